@@ -1,0 +1,48 @@
+# zin_module(NAME <target> DEPS <libs...>)
+#   One library per source folder: every .cpp below the folder is part of it (new files need no
+#   CMake edit), its headers sit beside the sources and are included as "<folder>/<file>.h" from
+#   the folder's parent. A folder with no sources yet becomes an interface target.
+function(zin_module)
+  cmake_parse_arguments(M "" "NAME;INCLUDE_ROOT" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT M_INCLUDE_ROOT)
+    get_filename_component(M_INCLUDE_ROOT ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  endif()
+  if(sources)
+    add_library(${M_NAME} STATIC ${sources})
+    target_include_directories(${M_NAME} PUBLIC ${M_INCLUDE_ROOT})
+    target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
+  else()
+    add_library(${M_NAME} INTERFACE)
+    target_include_directories(${M_NAME} INTERFACE ${M_INCLUDE_ROOT})
+    target_link_libraries(${M_NAME} INTERFACE ${M_DEPS})
+  endif()
+endfunction()
+
+# zin_add_tests(LIBS <libs...>)
+#   Every <name>_test.cpp in the calling folder becomes one test program run by CTest. The label
+#   comes from the file name: *_gl_test.cpp -> gl, *_audio_test.cpp -> audio, *_net_test.cpp -> net,
+#   *_e2e_test.cpp -> e2e, anything else -> unit. Tests run with the test's build folder as the
+#   working directory, where data fixtures are laid out.
+function(zin_add_tests)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" prefix "${rel}")
+  foreach(src ${tests})
+    get_filename_component(stem ${src} NAME_WE)
+    set(label unit)
+    foreach(kind gl audio net e2e)
+      if(stem MATCHES "_${kind}_test$")
+        set(label ${kind})
+      endif()
+    endforeach()
+    set(exe test_${prefix}_${stem})
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE ${T_LIBS} zin_test_support GTest::gtest GTest::gmock)
+    gtest_discover_tests(${exe}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS ${label})
+  endforeach()
+endfunction()

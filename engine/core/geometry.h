@@ -1,0 +1,40 @@
+// Plain value records for positions, sizes, rectangles and 3-D vectors, used by every
+// interface of the engine and the games. Units follow the caller.
+#pragma once
+
+namespace zin::util {
+
+template <typename T>
+struct Point {
+	T x{}, y{};
+	Point() = default;
+	Point(T x, T y) : x(x), y(y) {}
+	bool operator==(const Point &) const = default;
+};
+
+template <typename T>
+struct Size {
+	T w{}, h{};
+	Size() = default;
+	Size(T w, T h) : w(w), h(h) {}
+	bool operator==(const Size &) const = default;
+};
+
+// Covers x <= px < x + w and y <= py < y + h.
+template <typename T>
+struct Rectangle {
+	T x{}, y{}, w{}, h{};
+	Rectangle() = default;
+	Rectangle(T x, T y, T w, T h) : x(x), y(y), w(w), h(h) {}
+	bool operator==(const Rectangle &) const = default;
+};
+
+template <typename T>
+struct Vec3D {
+	T x{}, y{}, z{};
+	Vec3D() = default;
+	Vec3D(T x, T y, T z) : x(x), y(y), z(z) {}
+	bool operator==(const Vec3D &) const = default;
+};
+
+} // namespace zin::util

@@ -1,0 +1,77 @@
+#include "support/test_env.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace test_support {
+
+Temp_Dir::Temp_Dir()
+{
+	std::string pattern = (std::filesystem::temp_directory_path() / "zin-test-XXXXXX").string();
+	if (mkdtemp(pattern.data()) == nullptr) {
+		throw std::runtime_error("mkdtemp failed");
+	}
+	dir = pattern;
+}
+
+Temp_Dir::~Temp_Dir()
+{
+	std::error_code ec;
+	std::filesystem::remove_all(dir, ec);
+}
+
+Scoped_Env::Scoped_Env(const std::string &name, const std::optional<std::string> &value) : name(name)
+{
+	if (const char *old = std::getenv(name.c_str())) {
+		previous = old;
+	}
+	if (value) {
+		setenv(name.c_str(), value->c_str(), 1);
+	}
+	else {
+		unsetenv(name.c_str());
+	}
+}
+
+Scoped_Env::~Scoped_Env()
+{
+	if (previous) {
+		setenv(name.c_str(), previous->c_str(), 1);
+	}
+	else {
+		unsetenv(name.c_str());
+	}
+}
+
+Scoped_Cwd::Scoped_Cwd(const std::filesystem::path &dir) : previous(std::filesystem::current_path())
+{
+	std::filesystem::current_path(dir);
+}
+
+Scoped_Cwd::~Scoped_Cwd()
+{
+	std::error_code ec;
+	std::filesystem::current_path(previous, ec);
+}
+
+std::string read_file(const std::filesystem::path &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::ostringstream ss;
+	ss << in.rdbuf();
+	return ss.str();
+}
+
+void write_file(const std::filesystem::path &path, const std::string &bytes)
+{
+	if (path.has_parent_path()) {
+		std::filesystem::create_directories(path.parent_path());
+	}
+	std::ofstream out(path, std::ios::binary);
+	out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+} // namespace test_support

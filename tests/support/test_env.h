@@ -1,0 +1,51 @@
+// Helpers for tests: a temporary folder removed at the end of the test, an environment variable
+// set for the length of a scope, and whole-file reading and writing.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace test_support {
+
+class Temp_Dir {
+public:
+	Temp_Dir();
+	~Temp_Dir();
+	Temp_Dir(const Temp_Dir &) = delete;
+	Temp_Dir &operator=(const Temp_Dir &) = delete;
+
+	const std::filesystem::path &path() const { return dir; }
+	std::string str() const { return dir.string(); }
+
+private:
+	std::filesystem::path dir;
+};
+
+class Scoped_Env {
+public:
+	// Sets `name` to `value`, or unsets it when `value` is nullopt.
+	Scoped_Env(const std::string &name, const std::optional<std::string> &value);
+	~Scoped_Env();
+	Scoped_Env(const Scoped_Env &) = delete;
+	Scoped_Env &operator=(const Scoped_Env &) = delete;
+
+private:
+	std::string name;
+	std::optional<std::string> previous;
+};
+
+// Changes the working directory for the length of a scope.
+class Scoped_Cwd {
+public:
+	explicit Scoped_Cwd(const std::filesystem::path &dir);
+	~Scoped_Cwd();
+
+private:
+	std::filesystem::path previous;
+};
+
+std::string read_file(const std::filesystem::path &path);
+void write_file(const std::filesystem::path &path, const std::string &bytes);
+
+} // namespace test_support

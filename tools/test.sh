@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Sets everything up, builds the normal and the sanitizer configurations, and runs every test of
+# both under a virtual 1920x1080 X screen, with a throw-away home folder, SDL's dummy audio
+# driver and ALSA's null device. Exits non-zero when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash tools/setup.sh
+bash tools/build.sh normal
+bash tools/build.sh sanitize
+
+home=$(mktemp -d /tmp/zin-test-home.XXXXXX)
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/.config" "$home/.local/share" "$home/.cache" "$home/runtime"
+chmod 700 "$home/runtime"
+printf 'pcm.!default { type null }\n' >"$home/.asoundrc"
+
+export HOME="$home"
+export XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+export XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime"
+export SDL_AUDIODRIVER=dummy
+export ZIN_POPUP_ANSWER=0
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+jobs=$(nproc)
+xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+  status=0
+  echo "== normal build =="
+  ctest --test-dir build --output-on-failure -j '"$jobs"' || status=1
+  echo "== sanitizer build =="
+  ctest --test-dir build-sanitize --output-on-failure -j '"$jobs"' || status=1
+  exit $status
+'
