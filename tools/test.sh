@@ -25,7 +25,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-jobs=$(nproc)
+jobs=${ZIN_JOBS:-$(nproc)}
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   status=0
   echo "== normal build =="
