@@ -279,23 +279,25 @@ void make_small_images()
 }
 
 // Six smiley cells of 200 x 200, three to a row: open eyes, closing, closed, closed, opening,
-// and a broad grin that the blink holds last.
+// and a broad grin that the blink holds last. The face fills the middle of its cell, so that the
+// smileys the game places by the title's buttons only peek at them.
 void make_smileys()
 {
 	ALLEGRO_BITMAP *b = canvas(600, 400, rgb(0, 0, 0, 0));
 	const float openness[6] = {1.0f, 0.5f, 0.1f, 0.1f, 0.5f, 1.0f};
+	const float k = 0.6f; // face radius as a part of the cell's half
 	for (int i = 0; i < 6; i++) {
 		float cx = float(200 * (i % 3) + 100), cy = float(200 * (i / 3) + 100);
-		al_draw_filled_circle(cx + 4, cy + 6, 92, rgb(0, 0, 0, 70));
-		al_draw_filled_circle(cx, cy, 92, rgb(255, 210, 40));
-		al_draw_circle(cx, cy, 90, rgb(200, 120, 0), 5);
+		al_draw_filled_circle(cx + 4 * k, cy + 6 * k, 92 * k, rgb(0, 0, 0, 70));
+		al_draw_filled_circle(cx, cy, 92 * k, rgb(255, 210, 40));
+		al_draw_circle(cx, cy, 90 * k, rgb(200, 120, 0), 5 * k);
 		for (float ex : {-32.0f, 32.0f}) {
-			al_draw_filled_ellipse(cx + ex, cy - 25, 13, 22 * openness[i] + 1, rgb(40, 30, 20));
+			al_draw_filled_ellipse(cx + ex * k, cy - 25 * k, 13 * k, (22 * openness[i] + 1) * k, rgb(40, 30, 20));
 		}
-		float mouth = i == 5 ? 50 : 40;
-		al_draw_arc(cx, cy + 5, mouth, 0.3f, float(pi) - 0.6f, rgb(40, 30, 20), 9);
+		float mouth = (i == 5 ? 50 : 40) * k;
+		al_draw_arc(cx, cy + 5 * k, mouth, 0.3f, float(pi) - 0.6f, rgb(40, 30, 20), 9 * k);
 		if (i == 5) {
-			al_draw_filled_pieslice(cx, cy + 5, mouth, 0.3f, float(pi) - 0.6f, rgb(170, 40, 40));
+			al_draw_filled_pieslice(cx, cy + 5 * k, mouth, 0.3f, float(pi) - 0.6f, rgb(170, 40, 40));
 		}
 	}
 	write_png(b, "smiley2.png");
