@@ -169,7 +169,9 @@ int image_height(ALLEGRO_BITMAP *b)
 int run_program()
 {
 	std::srand(unsigned(std::time(nullptr)));
-	if (!al_install_system(ALLEGRO_VERSION_INT, std::atexit)) {
+	// Allegro is not shut down at exit: the window and the graphics driver live until the
+	// process ends, which keeps the driver's own allocations attributed to it in leak checks.
+	if (!al_install_system(ALLEGRO_VERSION_INT, nullptr)) {
 		log_error("Allegro could not start\n");
 		return 1;
 	}
@@ -239,10 +241,6 @@ int run_program()
 	save_config(config_path, game->settings);
 
 	free_resources(*resources);
-	resources.reset();
-	al_destroy_display(display);
-	al_destroy_timer(timer);
-	al_destroy_event_queue(queue);
 	return 0;
 }
 

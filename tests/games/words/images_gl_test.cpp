@@ -23,13 +23,8 @@ protected:
 		al_init_ttf_addon();
 		display = al_create_display(320, 480);
 	}
-	static void TearDownTestSuite()
-	{
-		if (display) {
-			al_destroy_display(display);
-		}
-		al_uninstall_system();
-	}
+	// The display stays open until the process ends: closing it unloads the graphics driver,
+	// whose own allocations would then show up as leaks of an unknown module.
 	void SetUp() override
 	{
 		if (!display) {

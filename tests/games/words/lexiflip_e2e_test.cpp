@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <sys/wait.h>
 #include <thread>
@@ -54,11 +55,11 @@ Window find_named(Display *dpy, Window w, const char *name)
 // The game as a child process, killed if a test leaves it running.
 class Game_Process {
 public:
-	Game_Process(const std::string &dir, const std::string &exe)
+	Game_Process(const std::string &dir, const std::string &exe, const std::string &log)
 	{
 		pid = fork();
 		if (pid == 0) {
-			if (chdir(dir.c_str()) != 0) {
+			if (chdir(dir.c_str()) != 0 || !std::freopen(log.c_str(), "w", stderr)) {
 				_exit(126);
 			}
 			execl(exe.c_str(), exe.c_str(), static_cast<char *>(nullptr));
@@ -196,10 +197,11 @@ TEST(Lexiflip_Program, PlaysALocalGameAndKeepsTheNameInItsConfiguration)
 	std::filesystem::create_directories(home.path() / "Lexiflip");
 	// Rows of score 0 make any finished game a high score.
 	write_file(home.path() / "Lexiflip" / "Lexiflip.cfg",
-	           "<cfg>\n\t<sound>0</sound>\n\t<0>\n\t\t<name>OLDAA</name>\n\t\t<score>0</score>\n\t</0>\n\t<1>\n\t\t<name>OLDBB</name>\n\t\t<score>0</score>\n\t</1>\n</cfg>\n");
+	           "<cfg>\n\t<sound>1</sound>\n\t<0>\n\t\t<name>OLDAA</name>\n\t\t<score>0</score>\n\t</0>\n\t<1>\n\t\t<name>OLDBB</name>\n\t\t<score>0</score>\n\t</1>\n</cfg>\n");
 	Scoped_Env config("XDG_CONFIG_HOME", home.str());
 
-	Game_Process game(LEXIFLIP_DIR, LEXIFLIP_EXE);
+	const std::string log = (home.path() / "stderr.txt").string();
+	Game_Process game(LEXIFLIP_DIR, LEXIFLIP_EXE, log);
 	Window_Driver w(dpy);
 	ASSERT_TRUE(w.find("Lexiflip", 20)) << "the window never appeared";
 	pause_ms(1500);
@@ -228,8 +230,12 @@ TEST(Lexiflip_Program, PlaysALocalGameAndKeepsTheNameInItsConfiguration)
 	XCloseDisplay(dpy);
 
 	std::string cfg = read_file(home.path() / "Lexiflip" / "Lexiflip.cfg");
-	EXPECT_NE(cfg.find("<sound>0</sound>"), std::string::npos) << cfg;
+	EXPECT_NE(cfg.find("<sound>1</sound>"), std::string::npos) << cfg;
 	EXPECT_NE(cfg.find("<name>ZEBRA</name>"), std::string::npos) << cfg;
 	// The new name outranks the old rows of the same score and pushes them down.
 	EXPECT_LT(cfg.find("ZEBRA"), cfg.find("OLDAA")) << cfg;
+
+	// Every picture, font and sound the game names was there and could be read.
+	std::string errors = read_file(log);
+	EXPECT_EQ(errors.find("(ERROR): cannot"), std::string::npos) << errors;
 }
