@@ -8,7 +8,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <csignal>
@@ -121,23 +120,42 @@ public:
 		return attributes.map_state == IsViewable;
 	}
 
+	// The pointer's move and the button's press and release go straight to the game's window,
+	// so no other window on the shared test screen can catch them.
 	void click(int x, int y)
 	{
-		Window child;
-		int rx, ry;
-		XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), x, y, &rx, &ry, &child);
-		XTestFakeMotionEvent(dpy, -1, rx, ry, CurrentTime);
-		XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
-		XFlush(dpy);
-		pause_ms(40);
-		XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
-		XFlush(dpy);
-		pause_ms(120);
+		XEvent motion{};
+		motion.xmotion.type = MotionNotify;
+		motion.xmotion.display = dpy;
+		motion.xmotion.window = window;
+		motion.xmotion.root = DefaultRootWindow(dpy);
+		motion.xmotion.x = x;
+		motion.xmotion.y = y;
+		motion.xmotion.same_screen = True;
+		XSendEvent(dpy, window, True, PointerMotionMask, &motion);
+		for (int type : {ButtonPress, ButtonRelease}) {
+			XEvent button{};
+			button.xbutton.type = type;
+			button.xbutton.display = dpy;
+			button.xbutton.window = window;
+			button.xbutton.root = DefaultRootWindow(dpy);
+			button.xbutton.x = x;
+			button.xbutton.y = y;
+			button.xbutton.button = Button1;
+			button.xbutton.same_screen = True;
+			XSendEvent(dpy, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &button);
+			XFlush(dpy);
+			pause_ms(40);
+		}
+		pause_ms(80);
 	}
 
 	// Counts the pixels of the window's rectangle whose colour is within 40 of (r, g, b).
 	int count_colour(int x, int y, int w, int h, int r, int g, int b)
 	{
+		XRaiseWindow(dpy, window);
+		XSync(dpy, False);
+		pause_ms(100);
 		XImage *image = XGetImage(dpy, window, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
 		if (!image) {
 			return -1;
