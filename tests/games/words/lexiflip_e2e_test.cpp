@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +25,13 @@ namespace {
 void pause_ms(int ms)
 {
 	std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Windows of other tests on the shared screen come and go while the tree is walked: an error
+// about one of them is not ours, and must not end the test (Xlib's default handler exits).
+int ignore_x_error(Display *, XErrorEvent *)
+{
+	return 0;
 }
 
 Window find_named(Display *dpy, Window w, const char *name)
@@ -58,6 +66,8 @@ public:
 	{
 		pid = fork();
 		if (pid == 0) {
+			// The game must not outlive a test that died.
+			prctl(PR_SET_PDEATHSIG, SIGKILL);
 			if (chdir(dir.c_str()) != 0 || !std::freopen(log.c_str(), "w", stderr)) {
 				_exit(126);
 			}
@@ -211,6 +221,7 @@ TEST(Lexiflip_Program, PlaysALocalGameAndKeepsTheNameInItsConfiguration)
 	if (!dpy) {
 		GTEST_SKIP() << "no X display";
 	}
+	XSetErrorHandler(ignore_x_error);
 	Temp_Dir home;
 	std::filesystem::create_directories(home.path() / "Lexiflip");
 	// Rows of score 0 make any finished game a high score.
