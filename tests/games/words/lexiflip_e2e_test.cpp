@@ -248,8 +248,14 @@ TEST(Lexiflip_Program, PlaysALocalGameAndKeepsTheNameInItsConfiguration)
 	for (char c : std::string("ZEBRA")) {
 		click_key(w, c);
 	}
-	pause_ms(1800);
-	// The high-score table of the local game says so in orange under its heading.
+	// The high-score screen (its teal background) comes after a fade of a second, longer on a
+	// busy machine; the table of the local game says so in orange under its heading.
+	int teal = 0;
+	for (int i = 0; i < 50 && teal < 350; i++) {
+		pause_ms(200);
+		teal = w.count_colour(0, 0, 20, 20, 40, 170, 170);
+	}
+	EXPECT_GE(teal, 350);
 	EXPECT_GT(w.count_colour(100, 105, 120, 40, 255, 165, 0), 30);
 
 	w.click(168, 431); // high scores: back
