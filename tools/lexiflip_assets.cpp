@@ -100,14 +100,23 @@ void shadow_text(ALLEGRO_FONT *font, ALLEGRO_COLOR colour, float x, float y, con
 	al_draw_text(font, colour, x, y, ALLEGRO_ALIGN_CENTRE, text);
 }
 
-// A rounded button with its label, filling the rectangle the game tests clicks against.
+// A button's label, centred in its rectangle.
+void button_label(int x, int y, int w, int h, const char *label)
+{
+	float ty = float(y + h / 2 - al_get_font_line_height(label_font) / 2);
+	shadow_text(label_font, rgb(255, 255, 255), float(x + w / 2), ty, label);
+}
+
+// A rounded button filling the rectangle the game tests clicks against, with its label unless
+// the label goes on the screen's overlay (above the smileys that sit on some buttons).
 void button(int x, int y, int w, int h, ALLEGRO_COLOR face, const char *label)
 {
 	al_draw_filled_rounded_rectangle(float(x + 2), float(y + 4), float(x + w + 2), float(y + h + 2), 12, 12, rgb(0, 0, 0, 90));
 	al_draw_filled_rounded_rectangle(float(x), float(y), float(x + w), float(y + h), 12, 12, face);
 	al_draw_rounded_rectangle(float(x) + 1.5f, float(y) + 1.5f, float(x + w) - 1.5f, float(y + h) - 1.5f, 11, 11, rgb(255, 255, 255, 200), 3);
-	float ty = float(y + h / 2 - al_get_font_line_height(label_font) / 2);
-	shadow_text(label_font, rgb(255, 255, 255), float(x + w / 2), ty, label);
+	if (label) {
+		button_label(x, y, w, h, label);
+	}
 }
 
 // A vertical gradient between two colours with faint diagonal stripes.
@@ -153,24 +162,32 @@ void make_screens()
 {
 	ALLEGRO_COLOR sky = rgb(70, 150, 230), deep = rgb(20, 40, 110);
 
+	// The title's and the choice screen's labels are on their overlays: smileys sit on the buttons.
 	ALLEGRO_BITMAP *b = background(sky, deep);
-	button(128, 254, 77, 46, green_face(), "Play");
-	button(128, 304, 79, 46, blue_face(), "Help");
-	button(124, 362, 84, 48, blue_face(), "Options");
-	button(109, 415, 117, 48, blue_face(), "Scores");
+	button(128, 254, 77, 46, green_face(), nullptr);
+	button(128, 304, 79, 46, blue_face(), nullptr);
+	button(124, 362, 84, 48, blue_face(), nullptr);
+	button(109, 415, 117, 48, blue_face(), nullptr);
 	write_packed(b, "title1.jpg");
 	b = overlay();
 	title_logo("Lexiflip", 120);
 	shadow_text(small_font, rgb(255, 255, 255), 160, 190, "three words, seven letters");
+	button_label(128, 254, 77, 46, "Play");
+	button_label(128, 304, 79, 46, "Help");
+	button_label(124, 362, 84, 48, "Options");
+	button_label(109, 415, 117, 48, "Scores");
 	write_packed(b, "title2.png");
 
 	b = background(rgb(90, 190, 120), rgb(20, 80, 50));
-	button(125, 268, 85, 50, green_face(), "Local");
-	button(103, 330, 127, 54, blue_face(), "Internet");
-	button(132, 408, 73, 45, red_face(), "Back");
+	button(125, 268, 85, 50, green_face(), nullptr);
+	button(103, 330, 127, 54, blue_face(), nullptr);
+	button(132, 408, 73, 45, red_face(), nullptr);
 	write_packed(b, "type1.jpg");
 	b = overlay();
 	title_logo("Play where?", 150);
+	button_label(125, 268, 85, 50, "Local");
+	button_label(103, 330, 127, 54, "Internet");
+	button_label(132, 408, 73, 45, "Back");
 	write_packed(b, "type2.png");
 
 	// The board: seven wells where the slots take letters, the current letter's frame on top.
@@ -182,7 +199,7 @@ void make_screens()
 		al_draw_filled_rounded_rectangle(x + 4, y + 4, x + 80, y + 80, 10, 10, rgb(255, 255, 255, 40));
 		al_draw_rounded_rectangle(x + 4, y + 4, x + 80, y + 80, 10, 10, rgb(255, 255, 255, 120), 2);
 	}
-	button(116, 388, 89, 56, rgb(200, 120, 40), "");
+	button(116, 388, 89, 56, rgb(200, 120, 40), nullptr);
 	shadow_text(label_font, rgb(255, 255, 255), 145, 401, "Skip");
 	write_packed(b, "game1.jpg");
 	b = overlay();
@@ -255,8 +272,7 @@ void make_small_images()
 		ALLEGRO_BITMAP *p = canvas(w, h, rgb(0, 0, 0, 0));
 		al_draw_filled_rounded_rectangle(1, 1, float(w - 1), float(h - 1), 12, 12, face);
 		al_draw_rounded_rectangle(2.5f, 2.5f, float(w) - 2.5f, float(h) - 2.5f, 11, 11, rgb(255, 255, 255), 3);
-		float ty = float(h / 2 - al_get_font_line_height(label_font) / 2);
-		shadow_text(label_font, rgb(255, 255, 255), float(w / 2), ty, label);
+		button_label(0, 0, w, h, label);
 		write_png(p, name);
 	};
 	// White faces: the game tints them gray or white to show the chosen one.
