@@ -8,6 +8,25 @@ Lattice_Event::Lattice_Event()
 {
 }
 
+namespace {
+
+// SDL reports axes as signed 16-bit values; the engine wants -1..1. The midpoint deliberately
+// maps a little above 0 (1/65535), so that -32768 and 32767 reach the ends exactly.
+float scale_axis(int16_t raw)
+{
+	return static_cast<float>(((raw + 32768.0) / 65535.0) * 2.0 - 1.0);
+}
+
+void set_pointer(Lattice_Event &ev, Lattice_Event_Type type, int button, float x, float y)
+{
+	ev.type = type;
+	ev.mouse.button = button;
+	ev.mouse.x = x;
+	ev.mouse.y = y;
+}
+
+} // namespace
+
 Lattice_Event lattice_sdl_convert_event(SDL_Event *event)
 {
 	Lattice_Event ev;
@@ -26,9 +45,54 @@ Lattice_Event lattice_sdl_convert_event(SDL_Event *event)
 			break;
 		case SDL_TEXTINPUT:
 			ev.type = EVENT_TEXT;
+			static_assert(sizeof ev.text == sizeof event->text.text);
 			std::memcpy(ev.text, event->text.text, sizeof ev.text);
 			ev.text[sizeof ev.text - 1] = 0;
 			break;
+		// A mouse event that SDL made from a finger arrives a second time as the finger event;
+		// only that one is kept.
+		case SDL_MOUSEMOTION:
+			if (event->motion.which == SDL_TOUCH_MOUSEID) {
+				break;
+			}
+			set_pointer(ev, EVENT_MOUSE_AXIS, event->motion.state & 0xff, static_cast<float>(event->motion.x), static_cast<float>(event->motion.y));
+			ev.mouse.dx = event->motion.xrel;
+			ev.mouse.dy = event->motion.yrel;
+			break;
+		case SDL_MOUSEBUTTONDOWN:
+		case SDL_MOUSEBUTTONUP:
+			if (event->button.which == SDL_TOUCH_MOUSEID) {
+				break;
+			}
+			set_pointer(ev, event->type == SDL_MOUSEBUTTONDOWN ? EVENT_MOUSE_DOWN : EVENT_MOUSE_UP, event->button.button, static_cast<float>(event->button.x), static_cast<float>(event->button.y));
+			break;
+		case SDL_MOUSEWHEEL:
+			set_pointer(ev, EVENT_MOUSE_WHEEL, -1, static_cast<float>(event->wheel.x), static_cast<float>(event->wheel.y));
+			break;
+		case SDL_CONTROLLERAXISMOTION:
+			ev.type = EVENT_JOY_AXIS;
+			ev.joystick.id = event->caxis.which;
+			ev.joystick.button = -1;
+			ev.joystick.axis = event->caxis.axis;
+			ev.joystick.value = scale_axis(event->caxis.value);
+			break;
+		case SDL_CONTROLLERBUTTONDOWN:
+		case SDL_CONTROLLERBUTTONUP:
+			ev.type = event->type == SDL_CONTROLLERBUTTONDOWN ? EVENT_JOY_DOWN : EVENT_JOY_UP;
+			ev.joystick.id = event->cbutton.which;
+			ev.joystick.button = event->cbutton.button;
+			ev.joystick.axis = -1;
+			break;
+		case SDL_FINGERDOWN:
+		case SDL_FINGERUP:
+		case SDL_FINGERMOTION: {
+			Lattice_Event_Type type = event->type == SDL_FINGERDOWN ? EVENT_MOUSE_DOWN : event->type == SDL_FINGERUP ? EVENT_MOUSE_UP : EVENT_MOUSE_AXIS;
+			set_pointer(ev, type, 1, event->tfinger.x, event->tfinger.y);
+			ev.mouse.normalised = true;
+			ev.mouse.is_touch = true;
+			ev.mouse.finger = event->tfinger.fingerId;
+			break;
+		}
 		default:
 			break;
 	}
