@@ -8,14 +8,12 @@ Lattice_Event::Lattice_Event()
 {
 }
 
-namespace {
-
-// SDL reports axes as signed 16-bit values; the engine wants -1..1. The midpoint deliberately
-// maps a little above 0 (1/65535), so that -32768 and 32767 reach the ends exactly.
-float scale_axis(int16_t raw)
+float lattice_scale_axis(int16_t raw)
 {
 	return static_cast<float>(((raw + 32768.0) / 65535.0) * 2.0 - 1.0);
 }
+
+namespace {
 
 void set_pointer(Lattice_Event &ev, Lattice_Event_Type type, int button, float x, float y)
 {
@@ -74,7 +72,7 @@ Lattice_Event lattice_sdl_convert_event(SDL_Event *event)
 			ev.joystick.id = event->caxis.which;
 			ev.joystick.button = -1;
 			ev.joystick.axis = event->caxis.axis;
-			ev.joystick.value = scale_axis(event->caxis.value);
+			ev.joystick.value = lattice_scale_axis(event->caxis.value);
 			break;
 		case SDL_CONTROLLERBUTTONDOWN:
 		case SDL_CONTROLLERBUTTONUP:
