@@ -208,6 +208,33 @@ TEST_F(Dev_Settings, editing_a_string)
 	EXPECT_EQ(name, "BrambleT");
 }
 
+TEST_F(Dev_Settings, the_edit_window_follows_the_caret)
+{
+	name = "0123456789012345678901234567890123456789"; // 40 bytes, 1 pixel each; column 25
+	select(2);
+	key(SDLK_RETURN);
+	EXPECT_EQ(list->get_cursor(), 40);
+	EXPECT_EQ(list->get_edit_offset(), 18); // the last 22 bytes and the caret fit
+	for (int i = 0; i < 30; i++) {
+		key(SDLK_LEFT);
+	}
+	EXPECT_EQ(list->get_cursor(), 10);
+	EXPECT_EQ(list->get_edit_offset(), 10);
+	for (int i = 0; i < 25; i++) {
+		key(SDLK_RIGHT);
+	}
+	EXPECT_EQ(list->get_cursor(), 35);
+	EXPECT_EQ(list->get_edit_offset(), 13);
+	for (int i = 0; i < 40; i++) {
+		key(SDLK_BACKSPACE);
+	}
+	EXPECT_EQ(list->get_cursor(), 0);
+	EXPECT_EQ(list->get_edit_offset(), 0);
+	EXPECT_EQ(list->get_edit_text(), "56789");
+	key(SDLK_DELETE);
+	EXPECT_EQ(list->get_edit_text(), "6789");
+}
+
 TEST_F(Dev_Settings, numbers_accept_only_their_characters)
 {
 	select(1);
