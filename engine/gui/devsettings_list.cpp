@@ -27,6 +27,19 @@ void draw_at(SDL_Color colour, const std::string &text, int x, int y)
 	gfx_seam().draw_text(colour, text, util::Point<float>(x, y));
 }
 
+// Draws a text that needs no cutting; answers whether there was nothing more to do.
+bool drawn_whole(SDL_Color colour, const std::string &text, util::Point<int> p, int max_width)
+{
+	if (text.empty()) {
+		return true;
+	}
+	if (width_of(text) <= max_width) {
+		draw_at(colour, text, p.x, p.y);
+		return true;
+	}
+	return false;
+}
+
 } // namespace
 
 DevSettings_List::DevSettings_List() : Widget(0, 0)
@@ -92,11 +105,7 @@ void DevSettings_List::draw()
 
 void DevSettings_List::draw_text_clamped(SDL_Color colour, const std::string &text, util::Point<int> p, int max_width)
 {
-	if (text.empty()) {
-		return;
-	}
-	if (width_of(text) <= max_width) {
-		draw_at(colour, text, p.x, p.y);
+	if (drawn_whole(colour, text, p, max_width)) {
 		return;
 	}
 	for (size_t n = text.size() - 1; n >= 1; n--) {
@@ -111,11 +120,7 @@ void DevSettings_List::draw_text_clamped(SDL_Color colour, const std::string &te
 
 void DevSettings_List::draw_text_scroll(SDL_Color colour, const std::string &text, util::Point<int> p, int max_width)
 {
-	if (text.empty()) {
-		return;
-	}
-	if (width_of(text) <= max_width) {
-		draw_at(colour, text, p.x, p.y);
+	if (drawn_whole(colour, text, p, max_width)) {
 		return;
 	}
 	const int len = static_cast<int>(text.size());

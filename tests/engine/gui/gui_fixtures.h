@@ -1,11 +1,12 @@
 // Shared fixtures of the GUI tests: a hand-driven clock, a seam that records what would be drawn
-// and a fixed-width font, and the screen stack's per-tick and per-frame protocol.
+// and a fixed-width font, and short names for the screen stack's tick and frame.
 #pragma once
 
 #include "core/plinth.h"
 #include "core/ticks.h"
 #include "gui/gfx_seam.h"
 #include "gui/gui.h"
+#include "gui/screen_stack.h"
 
 #include <string>
 #include <vector>
@@ -84,62 +85,19 @@ public:
 	std::vector<std::string> notifications;
 };
 
-// One logic tick of the screen stack, as the engine front end runs it.
 inline void update_stack()
 {
-	using zin::plinth::guis;
-	if (guis.empty()) {
-		return;
-	}
-	zin::gui::GUI *top = guis.back();
-	if (top->gui != nullptr && top->gui->get_focus() == nullptr) {
-		top->gui->set_focus(top->focus);
-	}
-	if (!top->is_transitioning_out()) {
-		top->update();
-	}
-	else if (top->is_transition_out_finished()) {
-		guis.pop_back();
-		delete top;
-	}
-	std::vector<zin::gui::GUI *> below(guis.begin(), guis.end() - (guis.empty() || guis.back() != top ? 0 : 1));
-	for (zin::gui::GUI *g : below) {
-		if (g->gui != nullptr && g->gui->get_focus() != nullptr) {
-			g->focus = g->gui->get_focus();
-			g->gui->set_focus(nullptr);
-		}
-		if (g->is_transitioning_out()) {
-			if (g->is_transition_out_finished()) {
-				std::erase(guis, g);
-				delete g;
-			}
-		}
-		else {
-			g->update_background();
-		}
-	}
+	zin::gui::update_screens();
 }
 
-// One frame of the screen stack.
 inline void draw_stack()
 {
-	using zin::plinth::guis;
-	size_t first = (!guis.empty() && guis.back()->is_fullscreen()) ? guis.size() - 1 : 0;
-	for (size_t i = first; i < guis.size(); i++) {
-		guis[i]->pre_draw();
-		guis[i]->draw_back();
-		guis[i]->draw();
-		guis[i]->draw_fore();
-	}
+	zin::gui::draw_screens();
 }
 
 inline void clear_stack()
 {
-	while (!zin::plinth::guis.empty()) {
-		zin::gui::GUI *g = zin::plinth::guis.back();
-		zin::plinth::guis.pop_back();
-		delete g;
-	}
+	zin::gui::delete_screens();
 }
 
 } // namespace gui_test

@@ -1,6 +1,7 @@
 // Screens: the exit protocol with the stack, the shared transition clock, each transition kind
 // frame by frame on a hand-driven clock, and the screens' aligned allocation.
 #include "gui/gui.h"
+#include "gui/screen_stack.h"
 #include "gui/transition.h"
 
 #include "gui_fixtures.h"
@@ -174,6 +175,35 @@ TEST_F(Screens, an_exit_restarts_the_opening_of_another_screen)
 	gui_test::draw_stack();
 	EXPECT_FLOAT_EQ(dialog->last_p, 0.2f);
 	(void)bottom;
+}
+
+TEST_F(Screens, closing_screens_below_the_top_leave_and_closing_tops_get_no_events)
+{
+	now = 0;
+	Probe_Screen *bottom = push();
+	Probe_Screen *middle = push();
+	Probe_Screen *top = push();
+	middle->exit();
+	gui_test::update_stack();
+	EXPECT_EQ(top->updates, 1);
+	EXPECT_EQ(bottom->background_updates, 1);
+	EXPECT_EQ(middle->background_updates, 0);
+	now = 500;
+	gui_test::update_stack();
+	EXPECT_EQ(zin::plinth::guis, (std::vector<GUI *>{bottom, top}));
+
+	struct Counting : Probe_Screen {
+		void handle_event(Lattice_Event *) override { events++; }
+		int events = 0;
+	};
+	auto *counting = new Counting;
+	zin::plinth::guis.push_back(counting);
+	Lattice_Event ev;
+	ev.type = EVENT_KEY_DOWN;
+	zin::gui::route_to_top_screen(&ev);
+	counting->exit();
+	zin::gui::route_to_top_screen(&ev);
+	EXPECT_EQ(counting->events, 1);
 }
 
 TEST_F(Screens, a_full_screen_top_hides_the_rest)
