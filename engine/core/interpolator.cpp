@@ -24,13 +24,18 @@ bool Interpolator::advance(int step, long double &t)
 	return true;
 }
 
-bool I_Basic::start(float, float b, float c, float, int duration)
+void Interpolator::begin(float b, float c, int duration)
 {
 	this->duration = duration;
 	elapsed = 0;
 	start_value = b;
 	end_value = c;
 	value = b;
+}
+
+bool I_Basic::start(float, float b, float c, float, int duration)
+{
+	begin(b, c, duration);
 	return true;
 }
 
@@ -69,11 +74,6 @@ bool I_Sin::interpolate(int step)
 	return running();
 }
 
-bool I_Pulse::start(float a, float b, float c, float d, int duration)
-{
-	return I_Basic::start(a, b, c, d, duration);
-}
-
 bool I_Pulse::interpolate(int step)
 {
 	elapsed += step;
@@ -81,9 +81,9 @@ bool I_Pulse::interpolate(int step)
 	return running();
 }
 
-bool I_One::start(float a, float b, float c, float d, int duration)
+bool I_One::start(float, float b, float c, float, int duration)
 {
-	I_Basic::start(a, b, c, d, duration);
+	begin(b, c, duration);
 	value = c;
 	return true;
 }
@@ -94,11 +94,6 @@ bool I_One::interpolate(int step)
 	return running();
 }
 
-bool I_Zero::start(float a, float b, float c, float d, int duration)
-{
-	return I_Basic::start(a, b, c, d, duration);
-}
-
 bool I_Zero::interpolate(int step)
 {
 	elapsed += step;
@@ -107,13 +102,9 @@ bool I_Zero::interpolate(int step)
 
 bool I_Hermite::start(float a, float b, float c, float d, int duration)
 {
-	this->duration = duration;
-	elapsed = 0;
+	begin(b, c, duration);
 	before = a;
-	start_value = b;
-	end_value = c;
 	after = d;
-	value = b;
 	return true;
 }
 

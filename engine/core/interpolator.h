@@ -21,6 +21,9 @@ protected:
 	// Answers false (and sets the value to the end value) when the duration is not positive.
 	bool advance(int step, long double &t);
 	bool running() const { return elapsed < duration; }
+	// Common to every `start`: the duration, no steps taken, the start and end values, and the
+	// value on the start value.
+	void begin(float b, float c, int duration);
 
 	float value = 0.0f;
 	int duration = 0;
@@ -54,7 +57,6 @@ public:
 // The start value for the first half of the steps, then the end value.
 class I_Pulse : public I_Basic {
 public:
-	bool start(float a, float b, float c, float d, int duration) override;
 	bool interpolate(int step) override;
 };
 
@@ -68,7 +70,6 @@ public:
 // Sits on the start value.
 class I_Zero : public I_Basic {
 public:
-	bool start(float a, float b, float c, float d, int duration) override;
 	bool interpolate(int step) override;
 };
 

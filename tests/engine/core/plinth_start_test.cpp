@@ -11,6 +11,7 @@
 #include "gui/input.h"
 #include "lattice/lattice_event.h"
 
+#include "support/args.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -116,17 +117,6 @@ public:
 	bool push_on_delete;
 };
 
-struct Args {
-	std::vector<std::string> storage;
-	std::vector<char *> ptrs;
-	explicit Args(std::vector<std::string> list) : storage(std::move(list))
-	{
-		for (auto &s : storage) {
-			ptrs.push_back(s.data());
-		}
-	}
-};
-
 class Plinth_Start : public testing::Test {
 protected:
 	void SetUp() override
@@ -168,14 +158,14 @@ protected:
 	}
 	void set_args(std::vector<std::string> list)
 	{
-		args = std::make_unique<Args>(std::move(list));
-		plinth::argc = int(args->ptrs.size());
-		plinth::argv = args->ptrs.data();
+		args = std::make_unique<test_support::Args>(std::move(list));
+		plinth::argc = args->argc();
+		plinth::argv = args->argv();
 	}
 
 	test_support::Temp_Dir dir;
 	test_support::Scoped_Env data_env{"XDG_DATA_HOME", dir.str()};
-	std::unique_ptr<Args> args;
+	std::unique_ptr<test_support::Args> args;
 };
 
 const Calls static_stages = {"SDL_Init 12337", "new CPA", "read_configuration", "audio::static_start",
