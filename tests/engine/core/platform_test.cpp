@@ -3,6 +3,7 @@
 #include "core/crashdump.h"
 #include "core/platform.h"
 #include "core/plinth.h"
+#include "core/util_start.h"
 
 #include "support/test_env.h"
 
@@ -111,7 +112,9 @@ TEST_F(Folders, OverrideIsAnsweredUnchangedUntilCleared)
 	EXPECT_TRUE(fs::is_directory(dir.path() / "other"));
 	EXPECT_FALSE(fs::exists(uncreated));
 
-	util::internal::clear_appdata_override();
+	// The next engine start forgets the override.
+	util::basic_start();
+	util::static_end();
 	EXPECT_EQ(util::get_appdata_dir(), data().string() + "/Corvane/Bramblet");
 }
 
