@@ -2,6 +2,7 @@
 // every module reaches (archive, configuration, screen stack, event objects, widget sound,
 // music) and the values the graphics, input and audio modules publish for each other. One
 // instance of each at namespace scope; the games and the framework read and write them directly.
+// Below the state: the engine's start stages and its end.
 #pragma once
 
 #include "core/geometry.h"
