@@ -6,7 +6,7 @@
 
 #include "core/plinth.h"
 #include "core/text.h"
-#include "core/ticks.h"
+#include "core/clock.h"
 #include "gui/gfx_seam.h"
 
 #include <algorithm>
@@ -49,7 +49,7 @@ DevSettings_List::DevSettings_List() : Widget(0, 0)
 	row_height = gfx_seam().font_height() + 1;
 	set_width(plinth::devsettings_max_width);
 	set_height(row_height * rows);
-	scroll_start = util::ticks();
+	scroll_start = util::get_ticks();
 	value_width = plinth::devsettings_max_width / 4;
 }
 
@@ -131,7 +131,7 @@ void DevSettings_List::draw_text_scroll(SDL_Color colour, const std::string &tex
 			break;
 		}
 	}
-	const uint32_t t = (util::ticks() - scroll_start) % static_cast<uint32_t>(S * 200 + 2000);
+	const uint32_t t = (util::get_ticks() - scroll_start) % static_cast<uint32_t>(S * 200 + 2000);
 	if (t > static_cast<uint32_t>(S * 200 + 999)) {
 		draw_at(colour, ellipsis + text.substr(S), p.x, p.y);
 		return;
@@ -161,7 +161,7 @@ void DevSettings_List::draw_edit(const std::string &text, util::Point<int> p, in
 	g.set_scissor(p.x, p.y + 1, width, row_height - 2);
 	const size_t from = std::min<size_t>(edit_offset, text.size());
 	draw_at(plinth::interface_edit_fg, text.substr(from), p.x + 1, p.y);
-	if (util::ticks() % 1000 <= 499) {
+	if (util::get_ticks() % 1000 <= 499) {
 		const size_t to = std::clamp<size_t>(cursor, from, text.size());
 		const int w = width_of(text.substr(from, to - from));
 		g.draw_line(plinth::interface_bg, util::Point<float>(p.x + w + 2, p.y + 2), util::Point<float>(p.x + w + 2, p.y + row_height - 4), 1.0f);

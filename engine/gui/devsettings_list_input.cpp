@@ -7,7 +7,7 @@
 
 #include "core/plinth.h"
 #include "core/text.h"
-#include "core/ticks.h"
+#include "core/clock.h"
 #include "gui/devsettings.h"
 #include "gui/gfx_seam.h"
 
@@ -81,7 +81,7 @@ void DevSettings_List::browse_key(int code, bool from_controller)
 				top = selected;
 			}
 		}
-		scroll_start = util::ticks();
+		scroll_start = util::get_ticks();
 	}
 	else if (code == plinth::key_d) {
 		if (selected < node->get_num_children() - 1) {
@@ -90,7 +90,7 @@ void DevSettings_List::browse_key(int code, bool from_controller)
 				top++;
 			}
 		}
-		scroll_start = util::ticks();
+		scroll_start = util::get_ticks();
 	}
 	else if (code == SDLK_RETURN) {
 		activate(from_controller);
@@ -114,7 +114,7 @@ void DevSettings_List::enter(Settings_Node *level)
 	}
 	top = 0;
 	selected = 0;
-	scroll_start = util::ticks();
+	scroll_start = util::get_ticks();
 }
 
 void DevSettings_List::activate(bool from_controller)

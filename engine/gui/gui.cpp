@@ -3,7 +3,7 @@
 
 #include "audio/mml.h"
 #include "core/plinth.h"
-#include "core/ticks.h"
+#include "core/clock.h"
 #include "gui/gfx_seam.h"
 #include "gui/transition.h"
 
@@ -49,7 +49,7 @@ void GUI::update_background()
 
 void GUI::draw_back()
 {
-	const float p = transition_progress(util::ticks(), transition_start_time, transition_duration);
+	const float p = transition_progress(util::get_ticks(), transition_start_time, transition_duration);
 	if (!transition) {
 		transitioning_in = false;
 		return;
@@ -255,7 +255,7 @@ void GUI::transition_end()
 void GUI::exit()
 {
 	transitioning_out = true;
-	transition_start_time = util::ticks();
+	transition_start_time = util::get_ticks();
 }
 
 bool GUI::is_transition_out_finished()
@@ -266,7 +266,7 @@ bool GUI::is_transition_out_finished()
 	if (!transition) {
 		return true;
 	}
-	const int32_t elapsed = static_cast<int32_t>(util::ticks() - transition_start_time);
+	const int32_t elapsed = static_cast<int32_t>(util::get_ticks() - transition_start_time);
 	if (elapsed < transition_duration) {
 		return false;
 	}
@@ -281,7 +281,7 @@ void GUI::pre_draw()
 {
 	if (!started_transition_timer) {
 		started_transition_timer = true;
-		transition_start_time = util::ticks();
+		transition_start_time = util::get_ticks();
 	}
 }
 

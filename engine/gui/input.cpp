@@ -4,7 +4,7 @@
 #include "core/log.h"
 #include "core/plinth.h"
 #include "core/text.h"
-#include "core/ticks.h"
+#include "core/clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,7 +164,7 @@ void push_event(const Lattice_Event &event)
 
 void update_repeats()
 {
-	const uint32_t now = util::ticks();
+	const uint32_t now = util::get_ticks();
 	for (Joystick &j : joysticks) {
 		for (Joy_Repeat &r : j.repeats) {
 			if (!repeat_due(now, r.start, r.sent)) {
@@ -224,7 +224,7 @@ void track_mouse(Lattice_Event *event)
 	switch (event->type) {
 		case EVENT_MOUSE_DOWN:
 			if (it == mouse_button_repeats.end() && !event->mouse.is_repeat) {
-				mouse_button_repeats.push_back({event->mouse.is_touch, event->mouse.button, event->mouse.finger, event->mouse.x, event->mouse.y, util::ticks(), true});
+				mouse_button_repeats.push_back({event->mouse.is_touch, event->mouse.button, event->mouse.finger, event->mouse.x, event->mouse.y, util::get_ticks(), true});
 			}
 			break;
 		case EVENT_MOUSE_UP:
@@ -297,7 +297,7 @@ int stick_direction(Lattice_Event *event)
 	}
 	if (entry == j->repeats.end()) {
 		if (!event->joystick.is_repeat) {
-			j->repeats.push_back({false, -1, axis, v < 0 ? -1 : 1, util::ticks(), true, false});
+			j->repeats.push_back({false, -1, axis, v < 0 ? -1 : 1, util::get_ticks(), true, false});
 		}
 	}
 	else if (!entry->pending) {
@@ -368,7 +368,7 @@ bool handle_event(Lattice_Event *event)
 			}
 			if (event->type == EVENT_JOY_DOWN) {
 				if (find_button_repeat(*j, event->joystick.button) == j->repeats.end() && !event->joystick.is_repeat) {
-					j->repeats.push_back({true, event->joystick.button, -1, 0, util::ticks(), true, false});
+					j->repeats.push_back({true, event->joystick.button, -1, 0, util::get_ticks(), true, false});
 				}
 			}
 			else if (event->type == EVENT_JOY_UP) {

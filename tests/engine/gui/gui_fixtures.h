@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/plinth.h"
-#include "core/ticks.h"
+#include "core/clock.h"
 #include "gui/gfx_seam.h"
 #include "gui/gui.h"
 #include "gui/screen_stack.h"
@@ -26,13 +26,13 @@ public:
 	Recording_Seam()
 	{
 		now = 0;
-		zin::util::internal::set_ticks_source(fake_ticks);
+		zin::util::internal::tick_source = fake_ticks;
 		zin::gui::set_gfx_seam(this);
 	}
 	~Recording_Seam() override
 	{
 		zin::gui::set_gfx_seam(nullptr);
-		zin::util::internal::set_ticks_source(nullptr);
+		zin::util::internal::tick_source = nullptr;
 	}
 
 	void set_target_work_image() override { calls.push_back("target work"); }

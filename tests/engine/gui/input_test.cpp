@@ -3,7 +3,8 @@
 #include "gui/input.h"
 
 #include "core/plinth.h"
-#include "core/ticks.h"
+#include "support/args.h"
+#include "core/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ protected:
 	void SetUp() override
 	{
 		now = 0;
-		zin::util::internal::set_ticks_source(fake_ticks);
+		zin::util::internal::tick_source = fake_ticks;
 		zin::plinth::pushed_events.clear();
 		zin::plinth::joystick_disconnect_callback = on_disconnect;
 		disconnects = 0;
@@ -59,7 +60,7 @@ protected:
 		end();
 		zin::plinth::pushed_events.clear();
 		zin::plinth::joystick_disconnect_callback = nullptr;
-		zin::util::internal::set_ticks_source(nullptr);
+		zin::util::internal::tick_source = nullptr;
 	}
 
 	// Plugs in a virtual controller and lets the module notice it; answers its instance id.
@@ -394,12 +395,9 @@ TEST(Input_Start, thresholds_from_the_command_line)
 		{{"game", "+joystick-deactivate-threshold", "0.25", "+joystick-activate-threshold"}, 0.8f, 0.25f},
 	};
 	for (const Case &c : cases) {
-		std::vector<char *> argv;
-		for (const std::string &a : c.args) {
-			argv.push_back(const_cast<char *>(a.c_str()));
-		}
-		zin::plinth::argc = static_cast<int>(argv.size());
-		zin::plinth::argv = argv.data();
+		test_support::Args args(c.args);
+		zin::plinth::argc = args.argc();
+		zin::plinth::argv = args.argv();
 		start();
 		EXPECT_FLOAT_EQ(zin::plinth::joystick_activate_threshold, c.activate);
 		EXPECT_FLOAT_EQ(zin::plinth::joystick_deactivate_threshold, c.deactivate);
