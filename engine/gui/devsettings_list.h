@@ -55,6 +55,7 @@ private:
 	void start_editing(Settings_Node *child);
 	void browse_key(int code, bool from_controller);
 	void edit_key(int code);
+	void caret_left();
 	void edit_text_event(const char *text);
 
 	int top = 0;

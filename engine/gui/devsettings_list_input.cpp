@@ -206,10 +206,7 @@ void DevSettings_List::edit_key(int code)
 		case SDLK_BACKSPACE:
 			if (cursor > 0) {
 				edit_text.erase(cursor - 1, 1);
-				cursor--;
-				if (cursor < edit_offset) {
-					edit_offset--;
-				}
+				caret_left();
 			}
 			break;
 		case SDLK_DELETE:
@@ -219,10 +216,7 @@ void DevSettings_List::edit_key(int code)
 			break;
 		case SDLK_LEFT:
 			if (cursor > 0) {
-				cursor--;
-				if (cursor < edit_offset) {
-					edit_offset--;
-				}
+				caret_left();
 			}
 			break;
 		case SDLK_RIGHT:
@@ -233,6 +227,15 @@ void DevSettings_List::edit_key(int code)
 			break;
 		default:
 			break;
+	}
+}
+
+// One byte back; the edit window follows the caret when it leaves at the left.
+void DevSettings_List::caret_left()
+{
+	cursor--;
+	if (cursor < edit_offset) {
+		edit_offset--;
 	}
 }
 

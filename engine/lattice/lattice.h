@@ -190,6 +190,9 @@ private:
 	// Layout: sizes by the rules of a widget's settings (already calculated sizes win).
 	int width_of(Lattice_Widget *widget);
 	int height_of(Lattice_Widget *widget);
+	int size_of(Lattice_Widget *widget, bool horizontal);
+	// A negative fraction: a share of what the widget's line leaves.
+	bool takes_share(Lattice_Widget *widget, bool horizontal) const;
 	int parent_width(Lattice_Widget *widget);
 	int parent_height(Lattice_Widget *widget);
 	Paddings paddings_of(Lattice_Widget *widget);

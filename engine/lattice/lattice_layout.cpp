@@ -66,38 +66,46 @@ Lattice::Paddings Lattice::paddings_of(Lattice_Widget *wd)
 
 int Lattice::width_of(Lattice_Widget *wd)
 {
-	if (wd->calculated_w >= 0) {
-		return wd->calculated_w;
-	}
-	Paddings p = paddings_of(wd);
-	if (wd->parent == nullptr) {
-		return width - (p.left + p.right);
-	}
-	if (!wd->use_percent_x || wd->fit_x) {
-		return wd->w;
-	}
-	if (wd->percent_x < 0.0f) {
-		return share_width(wd);
-	}
-	return fraction_of(wd->percent_x, parent_width(wd)) - (p.left + p.right);
+	return size_of(wd, true);
 }
 
 int Lattice::height_of(Lattice_Widget *wd)
 {
-	if (wd->calculated_h >= 0) {
-		return wd->calculated_h;
+	return size_of(wd, false);
+}
+
+// One dimension of a widget: the calculated size, else the root's share of the Lattice, the set
+// pixels (also while a fit is unresolved), a share of the line, or a fraction of the parent less
+// the widget's own paddings.
+int Lattice::size_of(Lattice_Widget *wd, bool horizontal)
+{
+	const int calculated = horizontal ? wd->calculated_w : wd->calculated_h;
+	if (calculated >= 0) {
+		return calculated;
 	}
-	Paddings p = paddings_of(wd);
+	const Paddings p = paddings_of(wd);
+	const int paddings = horizontal ? p.left + p.right : p.top + p.bottom;
 	if (wd->parent == nullptr) {
-		return height - (p.top + p.bottom);
+		return (horizontal ? width : height) - paddings;
 	}
-	if (!wd->use_percent_y || wd->fit_y) {
-		return wd->h;
+	const bool use_percent = horizontal ? wd->use_percent_x : wd->use_percent_y;
+	const bool fit = horizontal ? wd->fit_x : wd->fit_y;
+	if (!use_percent || fit) {
+		return horizontal ? wd->w : wd->h;
 	}
-	if (wd->percent_y < 0.0f) {
-		return share_height(wd);
+	if (takes_share(wd, horizontal)) {
+		return horizontal ? share_width(wd) : share_height(wd);
 	}
-	return fraction_of(wd->percent_y, parent_height(wd)) - (p.top + p.bottom);
+	const float percent = horizontal ? wd->percent_x : wd->percent_y;
+	return fraction_of(percent, horizontal ? parent_width(wd) : parent_height(wd)) - paddings;
+}
+
+bool Lattice::takes_share(Lattice_Widget *wd, bool horizontal) const
+{
+	if (horizontal) {
+		return wd->use_percent_x && !wd->fit_x && wd->percent_x < 0.0f;
+	}
+	return wd->use_percent_y && !wd->fit_y && wd->percent_y < 0.0f;
 }
 
 // The widget's share of the width its line leaves over. Siblings that take a share themselves
@@ -115,7 +123,7 @@ int Lattice::share_width(Lattice_Widget *wd)
 			}
 			continue;
 		}
-		int sw = (s->use_percent_x && s->percent_x < 0.0f && !s->fit_x) ? 0 : width_of(s);
+		int sw = takes_share(s, true) ? 0 : width_of(s);
 		int t = x + sw;
 		if (in_horizontal_flow(s) && !s->use_relative_position) {
 			// The flow advances twice here; screens were laid out with this.
@@ -153,7 +161,7 @@ int Lattice::share_height(Lattice_Widget *wd)
 			continue;
 		}
 		const int sw = width_of(s);
-		const int th = (s->use_percent_y && s->percent_y < 0.0f && !s->fit_y) ? 0 : height_of(s);
+		const int th = takes_share(s, false) ? 0 : height_of(s);
 		int t = x + sw;
 		bool test = false;
 		if (t <= pw) {

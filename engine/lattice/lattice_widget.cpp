@@ -3,6 +3,23 @@
 
 #include <algorithm>
 
+namespace {
+
+// A size or padding is either pixels or a fraction; setting one switches the kind.
+void set_pixels(int &pixels, bool &is_fraction, int value)
+{
+	pixels = value;
+	is_fraction = false;
+}
+
+void set_fraction(float &fraction, bool &is_fraction, float value)
+{
+	fraction = value;
+	is_fraction = true;
+}
+
+} // namespace
+
 Lattice_Widget::Lattice_Widget(int w, int h) : w(w), h(h)
 {
 }
@@ -85,50 +102,42 @@ void Lattice_Widget::set_parent(Lattice_Widget *new_parent)
 
 void Lattice_Widget::set_width(int value)
 {
-	w = value;
-	use_percent_x = false;
+	set_pixels(w, use_percent_x, value);
 }
 
 void Lattice_Widget::set_height(int value)
 {
-	h = value;
-	use_percent_y = false;
+	set_pixels(h, use_percent_y, value);
 }
 
 void Lattice_Widget::set_width(float percent)
 {
-	percent_x = percent;
-	use_percent_x = true;
+	set_fraction(percent_x, use_percent_x, percent);
 }
 
 void Lattice_Widget::set_height(float percent)
 {
-	percent_y = percent;
-	use_percent_y = true;
+	set_fraction(percent_y, use_percent_y, percent);
 }
 
 void Lattice_Widget::set_padding_left(int p)
 {
-	padding_left = p;
-	padding_left_is_percent = false;
+	set_pixels(padding_left, padding_left_is_percent, p);
 }
 
 void Lattice_Widget::set_padding_right(int p)
 {
-	padding_right = p;
-	padding_right_is_percent = false;
+	set_pixels(padding_right, padding_right_is_percent, p);
 }
 
 void Lattice_Widget::set_padding_top(int p)
 {
-	padding_top = p;
-	padding_top_is_percent = false;
+	set_pixels(padding_top, padding_top_is_percent, p);
 }
 
 void Lattice_Widget::set_padding_bottom(int p)
 {
-	padding_bottom = p;
-	padding_bottom_is_percent = false;
+	set_pixels(padding_bottom, padding_bottom_is_percent, p);
 }
 
 void Lattice_Widget::set_padding(int p)
@@ -141,26 +150,22 @@ void Lattice_Widget::set_padding(int p)
 
 void Lattice_Widget::set_padding_left(float p)
 {
-	padding_left_percent = p;
-	padding_left_is_percent = true;
+	set_fraction(padding_left_percent, padding_left_is_percent, p);
 }
 
 void Lattice_Widget::set_padding_right(float p)
 {
-	padding_right_percent = p;
-	padding_right_is_percent = true;
+	set_fraction(padding_right_percent, padding_right_is_percent, p);
 }
 
 void Lattice_Widget::set_padding_top(float p)
 {
-	padding_top_percent = p;
-	padding_top_is_percent = true;
+	set_fraction(padding_top_percent, padding_top_is_percent, p);
 }
 
 void Lattice_Widget::set_padding_bottom(float p)
 {
-	padding_bottom_percent = p;
-	padding_bottom_is_percent = true;
+	set_fraction(padding_bottom_percent, padding_bottom_is_percent, p);
 }
 
 void Lattice_Widget::set_padding(float p)
