@@ -1,8 +1,6 @@
 // The event record's construction and its conversion from SDL events.
 #include "lattice/lattice_event.h"
 
-#include <cstring>
-
 Lattice_Event::Lattice_Event()
 	: type(EVENT_NONE), keyboard{}, mouse{}, joystick{}, focus{}, text{}
 {
@@ -43,9 +41,11 @@ Lattice_Event lattice_sdl_convert_event(SDL_Event *event)
 			break;
 		case SDL_TEXTINPUT:
 			ev.type = EVENT_TEXT;
+			// Up to the terminating zero; a full buffer is cut to stay terminated.
 			static_assert(sizeof ev.text == sizeof event->text.text);
-			std::memcpy(ev.text, event->text.text, sizeof ev.text);
-			ev.text[sizeof ev.text - 1] = 0;
+			for (size_t i = 0; i < sizeof ev.text - 1 && event->text.text[i] != 0; i++) {
+				ev.text[i] = event->text.text[i];
+			}
 			break;
 		// A mouse event that SDL made from a finger arrives a second time as the finger event;
 		// only that one is kept.

@@ -86,7 +86,11 @@ TEST(Lattice_Event, quit_keys_and_text)
 	ev = lattice_sdl_convert_event(&text);
 	EXPECT_EQ(ev.type, EVENT_TEXT);
 	EXPECT_STREQ(ev.text, "\xc3\xa9t\xc3\xa9");
-	EXPECT_EQ(ev.text[31], 0); // always terminated, even from an unterminated buffer
+	EXPECT_EQ(ev.text[6], 0); // nothing behind SDL's terminating zero is taken
+
+	std::memset(text.text.text, 'y', sizeof text.text.text); // unterminated
+	ev = lattice_sdl_convert_event(&text);
+	EXPECT_EQ(std::string(ev.text), std::string(31, 'y'));
 }
 
 TEST(Lattice_Event, mouse_events)
