@@ -19,6 +19,19 @@ struct Grid {
 	std::vector<int> row_lines;
 };
 
+bool is_keyword(const std::string &word)
+{
+	return word == "tile" || word == "layer" || word == "solid" || word == "group";
+}
+
+// A grid runs up to a blank line, a comment or the next keyword line.
+bool is_grid_row(const std::string &line)
+{
+	std::istringstream words(line);
+	std::string first;
+	return !line.empty() && line[0] != ';' && !(words >> first && is_keyword(first));
+}
+
 class Source_Reader {
 public:
 	Source_Reader(const std::string &text, const std::string &source) : source(source)
@@ -83,7 +96,7 @@ public:
 					fail(line, "a second solid grid");
 				}
 				Grid grid{keyword == "solid", line, {}, {}};
-				while (i + 1 < lines.size() && !lines[i + 1].empty()) {
+				while (i + 1 < lines.size() && is_grid_row(lines[i + 1])) {
 					i++;
 					grid.rows.push_back(lines[i]);
 					grid.row_lines.push_back(int(i) + 1);
