@@ -12,10 +12,9 @@ namespace zin::util {
 namespace {
 
 // Open entries ordered for a max-heap: the lowest f, then the latest stamp, comes out first.
-bool later_in_open(const auto &a, const auto &b)
-{
-	return a.f != b.f ? a.f > b.f : a.stamp < b.stamp;
-}
+struct Later_In_Open {
+	bool operator()(const auto &a, const auto &b) const { return a.f != b.f ? a.f > b.f : a.stamp < b.stamp; }
+};
 
 bool contains(const std::vector<Point<int>> &list, Point<int> p)
 {
@@ -85,6 +84,8 @@ bool A_Star::start_search(Point<int> start, Point<int> goal)
 	}
 	box = {int(x0), int(y0), int(w), int(h)};
 	node_at.assign(size_t(w * h), -1);
+	nodes.reserve(size_t(w * h));
+	states.reserve(size_t(w * h));
 	return true;
 }
 
@@ -92,38 +93,37 @@ void A_Star::open_node(int node)
 {
 	states[size_t(node)].stamp = ++next_stamp;
 	open.push_back({nodes[size_t(node)].f, next_stamp, node});
-	std::push_heap(open.begin(), open.end(), later_in_open<Open_Entry, Open_Entry>);
+	std::push_heap(open.begin(), open.end(), Later_In_Open());
 }
 
-void A_Star::branch(int parent, Point<int> step, Point<int> goal, Flags flags)
+void A_Star::branch(Node &from, Point<int> step, Point<int> goal, Flags flags)
 {
-	Node &from = nodes[size_t(parent)];
 	Point<int> q(from.position.x + step.x, from.position.y + step.y);
 	if (q.x < box.x || q.y < box.y || q.x >= box.x + box.w || q.y >= box.y + box.h) {
 		return;
 	}
-	if (flags.check_solids && (flags.check_goal || !(q == goal)) && checkcoll(q, flags.allow_outside)) {
-		return;
-	}
 	int g = from.g + 1;
-	int h = heuristic(q, goal);
 	int &slot = node_at[size_t(q.y - box.y) * size_t(box.w) + size_t(q.x - box.x)];
 	if (slot < 0) {
+		if (flags.check_solids && (flags.check_goal || !(q == goal)) && checkcoll(q, flags.allow_outside)) {
+			return;
+		}
+		int h = heuristic(q, goal);
 		slot = int(nodes.size());
 		nodes.push_back({&from, q, g, h, g + h});
 		states.emplace_back();
 		open_node(slot);
 		return;
 	}
-	// An expanded cell is final: with unit steps and this heuristic its cost cannot improve.
+	// A cell with a node passed the collision test already. An expanded cell is final: with unit
+	// steps and this heuristic its cost cannot improve.
 	Node &n = nodes[size_t(slot)];
 	if (states[size_t(slot)].closed || n.g <= g) {
 		return;
 	}
 	n.parent = &from;
 	n.g = g;
-	n.h = h;
-	n.f = g + h;
+	n.f = g + n.h;
 	open_node(slot); // the older entry goes stale
 }
 
@@ -149,7 +149,7 @@ std::vector<A_Star::Node> A_Star::real_find_path(Point<int> start, Point<int> go
 	open_node(0);
 
 	while (!open.empty()) {
-		std::pop_heap(open.begin(), open.end(), later_in_open<Open_Entry, Open_Entry>);
+		std::pop_heap(open.begin(), open.end(), Later_In_Open());
 		Open_Entry e = open.back();
 		open.pop_back();
 		if (states[size_t(e.node)].stamp != e.stamp) {
@@ -165,10 +165,10 @@ std::vector<A_Star::Node> A_Star::real_find_path(Point<int> start, Point<int> go
 			return path;
 		}
 		// Up, left, right, down.
-		branch(e.node, {0, -1}, goal, flags);
-		branch(e.node, {-1, 0}, goal, flags);
-		branch(e.node, {1, 0}, goal, flags);
-		branch(e.node, {0, 1}, goal, flags);
+		branch(n, {0, -1}, goal, flags);
+		branch(n, {-1, 0}, goal, flags);
+		branch(n, {1, 0}, goal, flags);
+		branch(n, {0, 1}, goal, flags);
 		states[size_t(e.node)].closed = true;
 	}
 	return path;

@@ -13,7 +13,6 @@
 #include "core/way_point.h"
 
 #include <cstdint>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -74,7 +73,7 @@ private:
 	};
 
 	bool start_search(Point<int> start, Point<int> goal);
-	void branch(int parent, Point<int> step, Point<int> goal, Flags flags);
+	void branch(Node &parent, Point<int> step, Point<int> goal, Flags flags);
 	void open_node(int node);
 	bool goal_has_way_point(Point<int> goal) const;
 
@@ -83,9 +82,10 @@ private:
 	std::vector<Way_Point> way_points;
 	Node *final_node = nullptr;
 
-	// The last search: its nodes (a deque keeps `parent` pointers valid while it grows), their
-	// state, the open heap and, per cell of the search box, the cell's node or -1.
-	std::deque<Node> nodes;
+	// The last search: its nodes (room for one per cell of the search box is reserved, so that
+	// `parent` pointers stay valid), their state, the open heap and, per cell of the search box,
+	// the cell's node or -1.
+	std::vector<Node> nodes;
 	std::vector<Node_State> states;
 	std::vector<Open_Entry> open;
 	Rectangle<int> box;

@@ -29,11 +29,6 @@ Tilemap::Tilemap(util::Size<int> size, int num_layers)
 	}
 }
 
-bool Tilemap::in_map(util::Point<int> cell) const
-{
-	return cell.x >= 0 && cell.y >= 0 && cell.x < width && cell.y < height;
-}
-
 Cell_Range Tilemap::cells_inside(util::Point<int> top_left, util::Size<int> size) const
 {
 	auto span = [](int start, int length, int cells, int &first, int &last) {
@@ -133,11 +128,6 @@ util::Point<int> Tilemap::get_animated_tile(util::Point<int> p) const
 	}
 	util::Point<int> f = a->frames[k - 1];
 	return {p.x + f.x - a->x, p.y + f.y - a->y};
-}
-
-bool Tilemap::is_solid(int, util::Point<int> cell) const
-{
-	return !in_map(cell) || solid[index(cell)] != 0;
 }
 
 void Tilemap::set_solid(int, util::Point<int> top_left, util::Size<int> size, bool value)

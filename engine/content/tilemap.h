@@ -108,7 +108,7 @@ public:
 	util::Point<int> get_animated_tile(util::Point<int> sheet_position) const;
 
 	// Cells outside the map count as solid. The layer arguments are not used: one flag per cell.
-	bool is_solid(int layer, util::Point<int> cell) const;
+	bool is_solid(int, util::Point<int> cell) const { return !in_map(cell) || solid[index(cell)] != 0; }
 	void set_solid(int layer, util::Point<int> top_left, util::Size<int> size, bool solid);
 	// Whether a solid cell lies under the pixel rectangle; outside the map the nearest edge
 	// cells are tested instead.
@@ -128,7 +128,10 @@ private:
 
 	void read(const unsigned char *bytes, size_t size, const std::string &source);
 	void clean_up_for_save();
-	bool in_map(util::Point<int> cell) const;
+	bool in_map(util::Point<int> cell) const
+	{
+		return cell.x >= 0 && cell.y >= 0 && cell.x < width && cell.y < height;
+	}
 	// The cells of a rectangle that lie inside the map.
 	Cell_Range cells_inside(util::Point<int> top_left, util::Size<int> size) const;
 	size_t index(util::Point<int> cell) const { return size_t(cell.y) * size_t(width) + size_t(cell.x); }

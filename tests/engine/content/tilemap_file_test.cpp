@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 using namespace zin;
 using content_test::Bytes;
@@ -147,6 +148,34 @@ TEST(TilemapFile, ShortOrOversizedFilesAreRejected)
 	extra.data[0] = 'X';
 	extra.u8(42);
 	EXPECT_NO_THROW(Tilemap(extra.data.data(), extra.data.size(), "extra"));
+}
+
+TEST(TilemapFile, DamagedBytesLoadOrFailCleanly)
+{
+	// Random damage to a valid map (changed bytes, cuts, inserted bytes) must either load a map
+	// that writes back within its own size or fail with LoadError; under the sanitizers this also
+	// catches any read outside the bytes.
+	Bytes whole = quirky_map();
+	std::mt19937 rng(11);
+	for (int round = 0; round < 3000; round++) {
+		std::vector<unsigned char> bytes = whole.data;
+		int edits = 1 + int(rng() % 4);
+		for (int e = 0; e < edits && !bytes.empty(); e++) {
+			size_t at = rng() % bytes.size();
+			switch (rng() % 3) {
+			case 0: bytes[at] = static_cast<unsigned char>(rng()); break;
+			case 1: bytes.resize(at); break;
+			default: bytes.insert(bytes.begin() + long(at), static_cast<unsigned char>(rng())); break;
+			}
+		}
+		try {
+			Tilemap map(bytes.data(), bytes.size(), "damaged");
+			util::Size<int> size = map.get_size();
+			EXPECT_LE(size_t(size.w) * size_t(size.h) * size_t(1 + map.get_num_layers()), bytes.size());
+		}
+		catch (util::LoadError &) {
+		}
+	}
 }
 
 TEST(TilemapFile, FileSystemAndDataFolderForms)
