@@ -11,11 +11,6 @@ namespace zin::util {
 
 namespace {
 
-// Open entries ordered for a max-heap: the lowest f, then the latest stamp, comes out first.
-struct Later_In_Open {
-	bool operator()(const auto &a, const auto &b) const { return a.f != b.f ? a.f > b.f : a.stamp < b.stamp; }
-};
-
 bool contains(const std::vector<Point<int>> &list, Point<int> p)
 {
 	return std::find(list.begin(), list.end(), p) != list.end();
@@ -38,6 +33,11 @@ int A_Star::heuristic(Point<int> a, Point<int> b)
 }
 
 bool A_Star::checkcoll(Point<int> p, bool allow_outside) const
+{
+	return blocked(p, allow_outside);
+}
+
+inline bool A_Star::blocked(Point<int> p, bool allow_outside) const
 {
 	Size<int> size = tilemap ? tilemap->get_size() : Size<int>();
 	bool outside = p.x < 0 || p.y < 0 || p.x >= size.w || p.y >= size.h;
@@ -67,10 +67,11 @@ bool A_Star::goal_has_way_point(Point<int> goal) const
 
 bool A_Star::start_search(Point<int> start, Point<int> goal)
 {
-	final_node = nullptr;
-	nodes.clear();
-	states.clear();
-	open.clear();
+	final_node.reset();
+	open_entries.clear();
+	open_top.clear();
+	open_count = 0;
+	open_min = 0;
 	next_stamp = 0;
 
 	Size<int> size = tilemap ? tilemap->get_size() : Size<int>();
@@ -79,52 +80,70 @@ bool A_Star::start_search(Point<int> start, Point<int> goal)
 	int64_t w = x1 - x0 + 1, h = y1 - y0 + 1;
 	int64_t map_box = (int64_t(size.w) + 2) * (int64_t(size.h) + 2);
 	if (w * h > std::max(min_box_cells, 4 * map_box)) {
-		node_at.clear();
+		g_at.clear();
 		return false;
 	}
 	box = {int(x0), int(y0), int(w), int(h)};
-	node_at.assign(size_t(w * h), -1);
-	nodes.reserve(size_t(w * h));
-	states.reserve(size_t(w * h));
+	size_t cells = size_t(w * h);
+	g_at.assign(cells, -1);
+	if (link_cells < cells) {
+		parent_at = std::make_unique_for_overwrite<int[]>(cells);
+		stamp_at = std::make_unique_for_overwrite<uint32_t[]>(cells);
+		link_cells = cells;
+	}
 	return true;
 }
 
-void A_Star::open_node(int node)
+[[gnu::always_inline]] inline void A_Star::open_cell(int cell, Point<int> position, int f)
 {
-	states[size_t(node)].stamp = ++next_stamp;
-	open.push_back({nodes[size_t(node)].f, next_stamp, node});
-	std::push_heap(open.begin(), open.end(), Later_In_Open());
+	stamp_at[size_t(cell)] = ++next_stamp;
+	if (size_t(f) >= open_top.size()) {
+		open_top.resize(size_t(f) + 1, -1);
+	}
+	open_entries.push_back({next_stamp, cell, position, open_top[size_t(f)]});
+	open_top[size_t(f)] = int(open_entries.size()) - 1;
+	open_count++;
+	open_min = std::min(open_min, size_t(f));
 }
 
-void A_Star::branch(Node &from, Point<int> step, Point<int> goal, Flags flags)
+A_Star::Open_Entry A_Star::take_first_open()
 {
-	Point<int> q(from.position.x + step.x, from.position.y + step.y);
+	while (open_top[open_min] < 0) {
+		open_min++;
+	}
+	Open_Entry e = open_entries[size_t(open_top[open_min])];
+	open_top[open_min] = e.below;
+	open_count--;
+	return e;
+}
+
+// Inlined: it runs four times for every expanded node.
+[[gnu::always_inline]] inline void A_Star::branch(int from, Point<int> position, Point<int> step, Point<int> goal, Flags flags)
+{
+	Point<int> q(position.x + step.x, position.y + step.y);
 	if (q.x < box.x || q.y < box.y || q.x >= box.x + box.w || q.y >= box.y + box.h) {
 		return;
 	}
-	int g = from.g + 1;
-	int &slot = node_at[size_t(q.y - box.y) * size_t(box.w) + size_t(q.x - box.x)];
-	if (slot < 0) {
-		if (flags.check_solids && (flags.check_goal || !(q == goal)) && checkcoll(q, flags.allow_outside)) {
+	int cell = from + step.y * box.w + step.x;
+	int g = g_at[size_t(from)] + 1;
+	int &known = g_at[size_t(cell)];
+	if (known < 0) {
+		if (flags.check_solids && (flags.check_goal || !(q == goal)) && blocked(q, flags.allow_outside)) {
 			return;
 		}
-		int h = heuristic(q, goal);
-		slot = int(nodes.size());
-		nodes.push_back({&from, q, g, h, g + h});
-		states.emplace_back();
-		open_node(slot);
+		known = g;
+		parent_at[size_t(cell)] = from;
+		open_cell(cell, q, g + heuristic(q, goal));
 		return;
 	}
 	// A cell with a node passed the collision test already. An expanded cell is final: with unit
 	// steps and this heuristic its cost cannot improve.
-	Node &n = nodes[size_t(slot)];
-	if (states[size_t(slot)].closed || n.g <= g) {
+	if (stamp_at[size_t(cell)] == 0 || known <= g) {
 		return;
 	}
-	n.parent = &from;
-	n.g = g;
-	n.f = g + n.h;
-	open_node(slot); // the older entry goes stale
+	known = g;
+	parent_at[size_t(cell)] = from;
+	open_cell(cell, q, g + heuristic(q, goal)); // the older entry goes stale
 }
 
 std::vector<A_Star::Node> A_Star::real_find_path(Point<int> start, Point<int> goal, bool check_solids, bool check_goal,
@@ -141,35 +160,39 @@ std::vector<A_Star::Node> A_Star::real_find_path(Point<int> start, Point<int> go
 		return path;
 	}
 	Flags flags{check_solids, check_goal, allow_outside};
+	auto position_of = [&](int cell) { return Point<int>(box.x + cell % box.w, box.y + cell / box.w); };
 
-	int h = heuristic(start, goal);
-	nodes.push_back({nullptr, start, 0, h, h});
-	states.emplace_back();
-	node_at[size_t(start.y - box.y) * size_t(box.w) + size_t(start.x - box.x)] = 0;
-	open_node(0);
+	int start_cell = (start.y - box.y) * box.w + (start.x - box.x);
+	int goal_cell = (goal.y - box.y) * box.w + (goal.x - box.x);
+	g_at[size_t(start_cell)] = 0;
+	parent_at[size_t(start_cell)] = -1;
+	open_cell(start_cell, start, heuristic(start, goal));
 
-	while (!open.empty()) {
-		std::pop_heap(open.begin(), open.end(), Later_In_Open());
-		Open_Entry e = open.back();
-		open.pop_back();
-		if (states[size_t(e.node)].stamp != e.stamp) {
+	while (open_count > 0) {
+		Open_Entry e = take_first_open();
+		if (stamp_at[size_t(e.cell)] != e.stamp) {
 			continue;
 		}
-		Node &n = nodes[size_t(e.node)];
-		if (n.position == goal) {
-			final_node = &n;
-			for (const Node *p = &n; p->parent != nullptr; p = p->parent) {
-				path.push_back(*p);
+		if (e.cell == goal_cell) {
+			path.reserve(size_t(g_at[size_t(e.cell)]));
+			for (int c = e.cell; parent_at[size_t(c)] >= 0; c = parent_at[size_t(c)]) {
+				Node n;
+				n.position = position_of(c);
+				n.g = g_at[size_t(c)];
+				n.h = heuristic(n.position, goal);
+				n.f = n.g + n.h;
+				path.push_back(n);
 			}
 			std::reverse(path.begin(), path.end());
+			final_node = std::make_unique<Node>(path.empty() ? Node{nullptr, start, 0, 0, 0} : path.back());
 			return path;
 		}
 		// Up, left, right, down.
-		branch(n, {0, -1}, goal, flags);
-		branch(n, {-1, 0}, goal, flags);
-		branch(n, {1, 0}, goal, flags);
-		branch(n, {0, 1}, goal, flags);
-		states[size_t(e.node)].closed = true;
+		branch(e.cell, e.position, {0, -1}, goal, flags);
+		branch(e.cell, e.position, {-1, 0}, goal, flags);
+		branch(e.cell, e.position, {1, 0}, goal, flags);
+		branch(e.cell, e.position, {0, 1}, goal, flags);
+		stamp_at[size_t(e.cell)] = 0;
 	}
 	return path;
 }

@@ -6,13 +6,15 @@
 //
 // The search never leaves the map's box grown by one cell and stretched over start and goal: with
 // the outside counted as free, every shortest path fits in it, and an unreachable goal ends the
-// search once that box is exhausted.
+// search once that box is exhausted. A start or goal so far outside the map that the box would
+// exceed four times the map's own (and 65,536 cells) gives no path.
 #pragma once
 
 #include "core/geometry.h"
 #include "core/way_point.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,8 +28,7 @@ class A_Star {
 public:
 	using Way_Point = util::Way_Point;
 
-	// A search node and path element. `parent` points into the finder's last search and is only
-	// valid until the next one.
+	// A path element. `parent` is not used in paths handed out (it stays null).
 	struct Node {
 		Node *parent = nullptr;
 		Point<int> position;
@@ -56,40 +57,46 @@ public:
 	const std::vector<Way_Point> &get_way_points() const { return way_points; }
 	void set_way_points(std::vector<Way_Point> list) { way_points = std::move(list); }
 	// The goal node of the last successful search, or null.
-	const Node *get_final_node() const { return final_node; }
+	const Node *get_final_node() const { return final_node.get(); }
 
 private:
 	struct Open_Entry {
-		int f;
-		uint32_t stamp; // a later stamp wins among equal f
-		int node;
-	};
-	struct Node_State {
-		uint32_t stamp = 0; // the stamp of the node's live open entry
-		bool closed = false;
+		uint32_t stamp;
+		int cell;
+		Point<int> position;
+		int below; // the next entry down the same stack, or -1
 	};
 	struct Flags {
 		bool check_solids, check_goal, allow_outside;
 	};
 
 	bool start_search(Point<int> start, Point<int> goal);
-	void branch(Node &parent, Point<int> step, Point<int> goal, Flags flags);
-	void open_node(int node);
+	void branch(int from, Point<int> position, Point<int> step, Point<int> goal, Flags flags);
+	void open_cell(int cell, Point<int> position, int f);
+	Open_Entry take_first_open();
 	bool goal_has_way_point(Point<int> goal) const;
+	bool blocked(Point<int> cell, bool allow_outside) const;
 
 	gfx::Tilemap *tilemap;
 	std::vector<Rectangle<int>> solids;
 	std::vector<Way_Point> way_points;
-	Node *final_node = nullptr;
+	std::unique_ptr<Node> final_node;
 
-	// The last search: its nodes (room for one per cell of the search box is reserved, so that
-	// `parent` pointers stay valid), their state, the open heap and, per cell of the search box,
-	// the cell's node or -1.
-	std::vector<Node> nodes;
-	std::vector<Node_State> states;
-	std::vector<Open_Entry> open;
+	// The last search, over the cells of `box` (row by row): per cell its steps from the start (-1
+	// before it has a node), and for a cell with a node its parent cell (-1 for the start) and the
+	// stamp of its live open entry (0 once expanded). The open list is kept as one stack per f:
+	// f never falls below that of the node being expanded, so the lowest non-empty stack is found
+	// by walking upwards, and the top of a stack is the entry pushed last. An entry whose stamp is
+	// no longer its cell's is stale and skipped.
 	Rectangle<int> box;
-	std::vector<int> node_at;
+	std::vector<int> g_at;
+	std::unique_ptr<int[]> parent_at;      // left unset until a cell gets its node
+	std::unique_ptr<uint32_t[]> stamp_at;
+	size_t link_cells = 0;                 // the length of the two arrays above
+	std::vector<Open_Entry> open_entries;
+	std::vector<int> open_top; // per f, the top entry of its stack or -1
+	size_t open_count = 0;
+	size_t open_min = 0; // no non-empty stack lies below this f
 	uint32_t next_stamp = 0;
 };
 
