@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <optional>
 #include <random>
 
 using namespace zin;
@@ -48,6 +50,64 @@ Path find(gfx::Tilemap *map, Point<int> start, Point<int> goal, Flags f = {}, st
 	A_Star finder(map, std::move(solids));
 	finder.set_way_points(std::move(way_points));
 	return positions(finder.find_path(start, goal, f.check_solids, f.check_goal, f.allow_outside));
+}
+
+// The search as first described, with plain lists: the open list kept in order of f, a node going
+// in front of the first whose f is not below its own, nodes found by scanning. The finder must
+// expand in exactly this order, so it must return exactly these paths. With the outside free an
+// unreachable goal never ends this search: it gives up (nullopt) after `budget` nodes.
+std::optional<Path> list_search(A_Star &finder, Point<int> start, Point<int> goal, Flags flags)
+{
+	struct N {
+		int parent;
+		Point<int> p;
+		int g, f;
+		bool closed;
+	};
+	std::vector<N> nodes{{-1, start, 0, A_Star::heuristic(start, goal), false}};
+	std::vector<int> open{0};
+	auto insert = [&](int i) {
+		auto at = std::find_if(open.begin(), open.end(), [&](int o) { return nodes[size_t(o)].f >= nodes[size_t(i)].f; });
+		open.insert(at, i);
+	};
+	if (flags.check_goal && flags.check_solids && finder.checkcoll(goal, flags.allow_outside)) {
+		return {};
+	}
+	const size_t budget = 4000;
+	while (!open.empty()) {
+		if (nodes.size() > budget) {
+			return std::nullopt;
+		}
+		int i = open.front();
+		open.erase(open.begin());
+		if (nodes[size_t(i)].p == goal) {
+			Path path;
+			for (int k = i; nodes[size_t(k)].parent >= 0; k = nodes[size_t(k)].parent) {
+				path.insert(path.begin(), nodes[size_t(k)].p);
+			}
+			return path;
+		}
+		for (Point<int> d : {Point<int>(0, -1), {-1, 0}, {1, 0}, {0, 1}}) {
+			Point<int> q(nodes[size_t(i)].p.x + d.x, nodes[size_t(i)].p.y + d.y);
+			if (flags.check_solids && (flags.check_goal || !(q == goal)) && finder.checkcoll(q, flags.allow_outside)) {
+				continue;
+			}
+			int g = nodes[size_t(i)].g + 1;
+			auto found = std::find_if(nodes.begin(), nodes.end(), [&](const N &n) { return n.p == q; });
+			if (found == nodes.end()) {
+				nodes.push_back({i, q, g, g + A_Star::heuristic(q, goal), false});
+				insert(int(nodes.size()) - 1);
+			}
+			else if (!found->closed && found->g > g) {
+				int k = int(found - nodes.begin());
+				*found = {i, q, g, g + A_Star::heuristic(q, goal), false};
+				open.erase(std::find(open.begin(), open.end(), k));
+				insert(k);
+			}
+		}
+		nodes[size_t(i)].closed = true;
+	}
+	return Path();
 }
 
 // Installs a way-point provider for the length of a scope.
@@ -248,4 +308,36 @@ TEST(AStar, PathsAreShortestOnRandomMaps)
 			}
 		}
 	}
+}
+
+TEST(AStar, ExpansionOrderMatchesThePlainListSearch)
+{
+	std::mt19937 rng(3);
+	int compared = 0;
+	for (int round = 0; round < 40; round++) {
+		const int w = 12, h = 9;
+		auto map = std::make_unique<gfx::Tilemap>(util::Size<int>(w, h), 1);
+		std::uniform_int_distribution<int> coin(0, 9), cx(0, w - 1), cy(0, h - 1);
+		for (int y = 0; y < h; y++) {
+			for (int x = 0; x < w; x++) {
+				map->set_solid(0, {x, y}, {1, 1}, coin(rng) < 3);
+			}
+		}
+		std::vector<Rectangle<int>> rects = {{cx(rng), cy(rng), 2, 1}, {cx(rng), cy(rng), 1, 3}};
+		A_Star finder(map.get(), rects);
+		for (int pair = 0; pair < 10; pair++) {
+			Point<int> s(cx(rng), cy(rng)), g(cx(rng), cy(rng));
+			Flags flags{coin(rng) < 8, coin(rng) < 5, coin(rng) < 3};
+			std::optional<Path> expected = list_search(finder, s, g, flags);
+			Path found = positions(finder.real_find_path(s, g, flags.check_solids, flags.check_goal, flags.allow_outside));
+			if (expected) {
+				EXPECT_EQ(found, *expected) << round << " " << pair;
+				compared++;
+			}
+			else {
+				EXPECT_TRUE(found.empty()) << round << " " << pair;
+			}
+		}
+	}
+	EXPECT_GT(compared, 300);
 }
