@@ -84,9 +84,14 @@ public:
 	// the position is outside the sheet.
 	static bool all_clear(int sheet_x, int sheet_y);
 
+	// Forgets the sheets without deleting them and restarts the animation clock.
 	static void static_start();
+	// Deletes the sheets (device loss, end of video).
 	static void release_sheets();
+	// Appends sheets 0, 1, ... up to the first that cannot be read: from the data they are rebuilt
+	// padded for drawing, from the file system kept plain (for the save clean-up).
 	static void reload_sheets(bool from_filesystem);
+	// Null for an index without a sheet.
 	static Image *get_sheet(int index);
 	// Advances the animation clock by one logic tick.
 	static void update_all();
