@@ -31,6 +31,18 @@ std::unique_ptr<gfx::Tilemap> make_map(const std::vector<std::string> &rows)
 	return map;
 }
 
+// A map with about 30% of its cells solid.
+std::unique_ptr<gfx::Tilemap> random_map(std::mt19937 &rng, int w, int h)
+{
+	auto map = std::make_unique<gfx::Tilemap>(util::Size<int>(w, h), 1);
+	for (int y = 0; y < h; y++) {
+		for (int x = 0; x < w; x++) {
+			map->set_solid(0, {x, y}, {1, 1}, rng() % 10 < 3);
+		}
+	}
+	return map;
+}
+
 Path positions(const std::vector<A_Star::Node> &nodes)
 {
 	Path p;
@@ -271,13 +283,8 @@ TEST(AStar, PathsAreShortestOnRandomMaps)
 	std::mt19937 rng(7);
 	for (int round = 0; round < 20; round++) {
 		const int w = 24, h = 18;
-		auto map = std::make_unique<gfx::Tilemap>(util::Size<int>(w, h), 1);
+		auto map = random_map(rng, w, h);
 		std::uniform_int_distribution<int> coin(0, 9), cx(0, w - 1), cy(0, h - 1);
-		for (int y = 0; y < h; y++) {
-			for (int x = 0; x < w; x++) {
-				map->set_solid(0, {x, y}, {1, 1}, coin(rng) < 3);
-			}
-		}
 		for (int pair = 0; pair < 10; pair++) {
 			Point<int> s(cx(rng), cy(rng)), g(cx(rng), cy(rng));
 			map->set_solid(0, s, {1, 1}, false);
@@ -316,13 +323,8 @@ TEST(AStar, ExpansionOrderMatchesThePlainListSearch)
 	int compared = 0;
 	for (int round = 0; round < 40; round++) {
 		const int w = 12, h = 9;
-		auto map = std::make_unique<gfx::Tilemap>(util::Size<int>(w, h), 1);
+		auto map = random_map(rng, w, h);
 		std::uniform_int_distribution<int> coin(0, 9), cx(0, w - 1), cy(0, h - 1);
-		for (int y = 0; y < h; y++) {
-			for (int x = 0; x < w; x++) {
-				map->set_solid(0, {x, y}, {1, 1}, coin(rng) < 3);
-			}
-		}
 		std::vector<Rectangle<int>> rects = {{cx(rng), cy(rng), 2, 1}, {cx(rng), cy(rng), 1, 3}};
 		A_Star finder(map.get(), rects);
 		for (int pair = 0; pair < 10; pair++) {
