@@ -33,7 +33,8 @@ inline void stop_video()
 {
 	zin::gfx::end();
 	zin::gfx::static_end();
-	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	// SDL's video stays up: unloading the GL driver would hide the driver's own allocations
+	// from the leak checker's suppressions.
 }
 
 // A test suite whose tests share one window: 240 x 135 logical in 960 x 540.
