@@ -7,41 +7,30 @@
 #include "gfx/video_internal.h"
 
 #include <memory>
+#include <string>
 
 namespace zin::gfx::internal {
 
 namespace {
 
-const char *default_vertex_source =
-	"uniform mat4 modelview;\n"
-	"uniform mat4 proj;\n"
-	"attribute vec3 in_position;\n"
-	"attribute vec2 in_texcoord;\n"
-	"attribute vec4 in_colour;\n"
-	"varying vec2 texcoord;\n"
-	"varying vec4 colour;\n"
-	"void main()\n"
-	"{\n"
-	"	colour = in_colour;\n"
-	"	texcoord = in_texcoord;\n"
-	"	gl_Position = proj * modelview * vec4(in_position, 1.0);\n"
-	"}\n";
-
-const char *model_vertex_source =
-	"uniform mat4 modelview;\n"
-	"uniform mat4 proj;\n"
-	"attribute vec3 in_position;\n"
-	"attribute vec3 in_normal;\n"
-	"attribute vec2 in_texcoord;\n"
-	"attribute vec4 in_colour;\n"
-	"varying vec2 texcoord;\n"
-	"varying vec4 colour;\n"
-	"void main()\n"
-	"{\n"
-	"	colour = in_colour;\n"
-	"	texcoord = in_texcoord;\n"
-	"	gl_Position = proj * modelview * vec4(in_position, 1.0);\n"
-	"}\n";
+// The model stage declares a normal it does not use, so that models can hand theirs over.
+std::string vertex_source(bool with_normal)
+{
+	return std::string("uniform mat4 modelview;\n"
+		"uniform mat4 proj;\n"
+		"attribute vec3 in_position;\n") +
+		(with_normal ? "attribute vec3 in_normal;\n" : "") +
+		"attribute vec2 in_texcoord;\n"
+		"attribute vec4 in_colour;\n"
+		"varying vec2 texcoord;\n"
+		"varying vec4 colour;\n"
+		"void main()\n"
+		"{\n"
+		"	colour = in_colour;\n"
+		"	texcoord = in_texcoord;\n"
+		"	gl_Position = proj * modelview * vec4(in_position, 1.0);\n"
+		"}\n";
+}
 
 const char *default_fragment_source =
 	"varying vec4 colour;\n"
@@ -106,10 +95,10 @@ Shader *make_program(Stage &vertex, Shader::OpenGL_Shader *shared_vertex, Stage 
 void create_builtin_shaders()
 {
 	using P = Shader::Precision;
-	Stage default_vertex(Shader::load_opengl_vertex_shader(default_vertex_source, P::PRECISION_HIGH));
+	Stage default_vertex(Shader::load_opengl_vertex_shader(vertex_source(false), P::PRECISION_HIGH));
 	Stage default_fragment(Shader::load_opengl_fragment_shader(default_fragment_source, P::PRECISION_LOW));
 	Stage textured_fragment(Shader::load_opengl_fragment_shader(textured_fragment_source, P::PRECISION_HIGH));
-	Stage model_vertex(Shader::load_opengl_vertex_shader(model_vertex_source, P::PRECISION_LOW));
+	Stage model_vertex(Shader::load_opengl_vertex_shader(vertex_source(true), P::PRECISION_LOW));
 	Stage model_fragment(Shader::load_opengl_fragment_shader(model_fragment_source, P::PRECISION_LOW));
 	Stage appear_fragment(Shader::load_opengl_fragment_shader(appear_fragment_source, P::PRECISION_LOW));
 	Shader::OpenGL_Shader *shared_vertex = default_vertex.get();

@@ -249,18 +249,17 @@ void draw_triangle(SDL_Color colour, util::Point<float> A, util::Point<float> B,
 			push_out(C, A, B, thickness));
 		return;
 	}
-	cache_triangle(colour, B, B1, A);
-	cache_triangle(colour, A, A1, B1);
-	cache_triangle(colour, B, B2, A);
-	cache_triangle(colour, A, A2, B2);
-	cache_triangle(colour, C, C1, A);
-	cache_triangle(colour, A, A1, C1);
-	cache_triangle(colour, C, C2, A);
-	cache_triangle(colour, A, A2, C2);
-	cache_triangle(colour, C, C1, B);
-	cache_triangle(colour, B, B1, C1);
-	cache_triangle(colour, C, C2, B);
-	cache_triangle(colour, B, B2, C2);
+	// Each edge X-Y with its offset copy X'-Y' on either side is a strip of two triangles.
+	auto strip = [&](util::Point<float> x, util::Point<float> y, util::Point<float> x_off, util::Point<float> y_off) {
+		cache_triangle(colour, x, x_off, y);
+		cache_triangle(colour, y, y_off, x_off);
+	};
+	strip(B, A, B1, A1);
+	strip(B, A, B2, A2);
+	strip(C, A, C1, A1);
+	strip(C, A, C2, A2);
+	strip(C, B, C1, B1);
+	strip(C, B, C2, B2);
 }
 
 void draw_triangle_3d(SDL_Color colours[3], util::Vec3D<float> a, util::Vec3D<float> b, util::Vec3D<float> c)

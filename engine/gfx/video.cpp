@@ -76,9 +76,7 @@ void release_device_resources()
 	if (device_resources_released) {
 		return;
 	}
-	if (Vertex_Cache::instance()) {
-		Vertex_Cache::instance()->reset();
-	}
+	Vertex_Cache::instance()->reset();
 	Shader::release_all(true);
 	device_resources_released = true;
 }
