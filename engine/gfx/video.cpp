@@ -31,9 +31,9 @@ namespace internal {
 
 GFX_Context gfx_context;
 
-namespace {
-
 bool device_resources_released = false;
+
+namespace {
 
 void apply_window_size_limits()
 {
@@ -111,6 +111,7 @@ bool static_start()
 	max_aspect_ratio = 16.0f / 9.0f;
 	internal::reset_remembered_state();
 	gfx_context.work_image = nullptr;
+	internal::device_resources_released = false;
 	gfx_context.render_target = nullptr;
 	gfx_context.depth_stencil_buffer = nullptr;
 
@@ -287,13 +288,17 @@ bool restart(int scr_w, int scr_h, bool force_integer, int window_w, int window_
 
 void end()
 {
-	internal::Video_Lock lock;
-	gfx_context.started = false;
-	gfx_context.fullscreen = false;
-	if (TTF_WasInit()) {
-		TTF_Quit();
+	{
+		internal::Video_Lock lock;
+		gfx_context.started = false;
+		gfx_context.fullscreen = false;
+		if (TTF_WasInit()) {
+			TTF_Quit();
+		}
+		end_video();
 	}
-	end_video();
+	// The next start makes everything afresh.
+	internal::device_resources_released = false;
 }
 
 void end_video()

@@ -197,6 +197,38 @@ TEST_F(Video_Start, AContextTooOldFailsTheStartAfterOneRetry)
 	EXPECT_EQ(draw_and_read({0, 0}), (gl_test::Pixel{255, 0, 0, 255}));
 }
 
+uint32_t failed_window_id = 0;
+
+// Refuses the first context it is asked about, remembering that context's window.
+gfx::internal::GL_Capabilities old_driver_once()
+{
+	if (failed_window_id == 0) {
+		failed_window_id = gfx_context.window_id;
+		return {"1.4 Mesa", true};
+	}
+	return {"2.1 Mesa", true};
+}
+
+TEST_F(Video_Start, AFailedFirstStartIsRetriedWithTheDefaultSizeInAFreshWindow)
+{
+	auto saved = gfx::internal::read_gl_capabilities;
+	gfx::internal::read_gl_capabilities = old_driver_once;
+	failed_window_id = 0;
+	plinth::error_level = 2;
+	testing::internal::CaptureStdout();
+	bool started = gl_test::start_video(240, 135, false, 960, 540);
+	std::string out = testing::internal::GetCapturedStdout();
+	gfx::internal::read_gl_capabilities = saved;
+
+	ASSERT_TRUE(started);
+	EXPECT_NE(out.find("Retrying with default w/h...\n"), std::string::npos) << out;
+	ASSERT_NE(failed_window_id, 0u);
+	EXPECT_EQ(SDL_GetWindowFromID(failed_window_id), nullptr) << "the first window was left open";
+	EXPECT_NE(gfx_context.window_id, failed_window_id);
+	EXPECT_EQ(gfx::Shader::get_loaded_shaders().size(), 4u);
+	EXPECT_TRUE(gfx_context.started);
+}
+
 TEST_F(Video_Start, TheDirect3DSwitchLogsOnceAndKeepsOpenGL)
 {
 	set_args({"-opengl"});
