@@ -6,6 +6,7 @@
 #include "gfx/primitives.h"
 #include "gfx/shader.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -231,13 +232,15 @@ TEST_F(Video_Start, AFailedFirstStartIsRetriedWithTheDefaultSizeInAFreshWindow)
 
 TEST_F(Video_Start, TheDirect3DSwitchLogsOnceAndKeepsOpenGL)
 {
-	set_args({"-opengl"});
+	set_args({"-opengl", "+adapter", "5"});
+	plinth::adapter = 3;
 	plinth::error_level = 2;
 	testing::internal::CaptureStdout();
 	bool started = gl_test::start_video(240, 135, false, 960, 540);
 	std::string out = testing::internal::GetCapturedStdout();
 	ASSERT_TRUE(started);
 	EXPECT_TRUE(plinth::opengl);
+	EXPECT_EQ(plinth::adapter, 0) << "a display the system lacks selects the first";
 	const std::string line = "Direct3D 9 is not available; using OpenGL\n";
 	size_t at = out.find(line);
 	ASSERT_NE(at, std::string::npos) << out;
@@ -259,6 +262,9 @@ TEST_F(Video_Start, NoSizesAtAllOpenRealFullScreenAtTheDesktopSize)
 	EXPECT_EQ(plinth::screen_size, plinth::real_screen_size);
 	EXPECT_EQ(plinth::scale, 1.0f);
 	EXPECT_EQ(gfx::get_desktop_resolution(), util::Size<int>(desktop.w, desktop.h));
+	// Three quarters of the desktop: 1440 x 810 on a 1920 x 1080 screen holds 240 x 135 six times.
+	EXPECT_EQ(gfx::get_max_comfortable_scale({240, 135}),
+		std::min(int(0.75f * desktop.w) / 240, int(0.75f * desktop.h) / 135));
 	std::vector<util::Size<int>> modes = gfx::get_supported_video_modes();
 	EXPECT_NE(std::find(modes.begin(), modes.end(), util::Size<int>(desktop.w, desktop.h)), modes.end());
 	for (size_t i = 0; i < modes.size(); i++) {
