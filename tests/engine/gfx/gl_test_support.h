@@ -11,8 +11,11 @@
 #include "gfx/projection.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <type_traits>
 
@@ -21,6 +24,11 @@ namespace gl_test {
 // Starts SDL's video and the engine's graphics for a logical screen in a window.
 inline bool start_video(int scr_w, int scr_h, bool whole, int window_w, int window_h)
 {
+	// The software rasteriser draws on the calling thread and keeps no shader cache: no driver
+	// threads are left for the leak checker to trip over at exit, and parallel test programs do
+	// not each start a thread per core.
+	setenv("LP_NUM_THREADS", "0", 0);
+	setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
 		ADD_FAILURE() << "SDL video: " << SDL_GetError();
 		return false;
@@ -29,12 +37,34 @@ inline bool start_video(int scr_w, int scr_h, bool whole, int window_w, int wind
 	return zin::gfx::start(scr_w, scr_h, whole, window_w, window_h);
 }
 
+// Keeps every library loaded so far mapped for good. SDL unloads the GL driver when its video
+// stops; the driver's own allocations must stay attributable to it (and so suppressible) when
+// the leak checker runs at exit.
+inline void pin_loaded_libraries()
+{
+	dl_iterate_phdr(
+		[](dl_phdr_info *info, size_t, void *) {
+			if (info->dlpi_name && info->dlpi_name[0]) {
+				dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+			}
+			return 0;
+		},
+		nullptr);
+}
+
+// Stopping SDL's video also stops the driver's worker threads, which must not be running when
+// the process exits.
+inline void stop_sdl_video()
+{
+	pin_loaded_libraries();
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 inline void stop_video()
 {
 	zin::gfx::end();
 	zin::gfx::static_end();
-	// SDL's video stays up: unloading the GL driver would hide the driver's own allocations
-	// from the leak checker's suppressions.
+	stop_sdl_video();
 }
 
 // A test suite whose tests share one window: 240 x 135 logical in 960 x 540.

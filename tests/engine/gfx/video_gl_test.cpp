@@ -192,6 +192,7 @@ TEST_F(Video_Start, AContextTooOldFailsTheStartAfterOneRetry)
 	EXPECT_NE(out.find("start_video failed: " + reason + "\nRetrying with default w/h...\n"), std::string::npos) << out;
 	EXPECT_NE(out.find("start_video failed: " + reason + "\n", out.find("Retrying")), std::string::npos) << out;
 	gfx::static_end();
+	gl_test::stop_sdl_video();
 
 	// Nothing is left behind that would stop a later start.
 	ASSERT_TRUE(gl_test::start_video(240, 135, false, 960, 540));
