@@ -1,6 +1,7 @@
 // Primitives through the vertex cache (see primitives.h).
 #include "gfx/primitives.h"
 
+#include "core/collision.h"
 #include "core/plinth.h"
 #include "gfx/vertex_cache.h"
 
@@ -83,25 +84,6 @@ void draw_straight_line_worker(SDL_Color colour, util::Point<float> a, util::Poi
 	}
 }
 
-// Whether segments a1-a2 and b1-b2 meet, and where. Parallel segments never meet.
-bool segments_meet(util::Point<float> a1, util::Point<float> a2, util::Point<float> b1, util::Point<float> b2,
-	util::Point<float> &out)
-{
-	const float dxa = a2.x - a1.x, dya = a2.y - a1.y;
-	const float dxb = b2.x - b1.x, dyb = b2.y - b1.y;
-	const float d = dyb * dxa - dxb * dya;
-	const float ua = (dxb * (a1.y - b1.y) - dyb * (a1.x - b1.x)) / d;
-	if (!(ua >= 0.0f && ua <= 1.0f)) {
-		return false;
-	}
-	const float ub = (dxa * (a1.y - b1.y) - dya * (a1.x - b1.x)) / d;
-	if (!(ub >= 0.0f && ub <= 1.0f)) {
-		return false;
-	}
-	out = {a1.x + ua * dxa, a1.y + ua * dya};
-	return true;
-}
-
 // The two mitre points at Q of the edges P-Q and R-Q, one on each side of the edges.
 bool get_pts(float thickness, util::Point<float> p, util::Point<float> q, util::Point<float> r,
 	util::Point<float> &first, util::Point<float> &second)
@@ -121,12 +103,12 @@ bool get_pts(float thickness, util::Point<float> p, util::Point<float> q, util::
 	util::Point<float> a1, a2, b1, b2;
 	offset_line(m1x, m1y, t1, half_pi, a1, a2);
 	offset_line(m2x, m2y, t2, -half_pi, b1, b2);
-	if (!segments_meet(a1, a2, b1, b2, first)) {
+	if (!cd::line_line(&a1, &a2, &b1, &b2, &first)) {
 		return false;
 	}
 	offset_line(m1x, m1y, t1, -half_pi, a1, a2);
 	offset_line(m2x, m2y, t2, half_pi, b1, b2);
-	return segments_meet(a1, a2, b1, b2, second);
+	return cd::line_line(&a1, &a2, &b1, &b2, &second);
 }
 
 // A vertex moved half the thickness away from the middle of the opposite edge.

@@ -22,10 +22,9 @@ public:
 	explicit Recording_Screen(int id, bool with_layout) : id(id)
 	{
 		if (with_layout) {
-			gui = &layout;
+			gui = new Lattice(new Lattice_Widget(10, 10), 240, 135);
 		}
 	}
-	~Recording_Screen() override { gui = nullptr; }
 	void resize(util::Size<int> size) override
 	{
 		resizes.push_back({id, size});
@@ -35,7 +34,6 @@ public:
 		}
 	}
 	int id;
-	Lattice layout;
 	gui::GUI *push_on_resize = nullptr;
 };
 
