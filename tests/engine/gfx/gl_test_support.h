@@ -22,13 +22,18 @@
 namespace gl_test {
 
 // Starts SDL's video and the engine's graphics for a logical screen in a window.
-inline bool start_video(int scr_w, int scr_h, bool whole, int window_w, int window_h)
+// The software rasteriser draws on the calling thread and keeps no shader cache: no driver
+// threads are left for the leak checker to trip over at exit, and parallel test programs do not
+// each start a thread per core. Must run before SDL loads the driver.
+inline void use_single_threaded_driver()
 {
-	// The software rasteriser draws on the calling thread and keeps no shader cache: no driver
-	// threads are left for the leak checker to trip over at exit, and parallel test programs do
-	// not each start a thread per core.
 	setenv("LP_NUM_THREADS", "0", 0);
 	setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+}
+
+inline bool start_video(int scr_w, int scr_h, bool whole, int window_w, int window_h)
+{
+	use_single_threaded_driver();
 	if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
 		ADD_FAILURE() << "SDL video: " << SDL_GetError();
 		return false;
