@@ -5,6 +5,8 @@
 #include "core/plinth.h"
 #include "lattice/lattice_event.h"
 
+#include "support/args.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -111,14 +113,11 @@ protected:
 	void SetUp() override { saved_level = plinth::error_level; }
 	void TearDown() override { plinth::error_level = saved_level; }
 
-	util::Size<int> requested(std::vector<std::string> args, util::Size<int> given = {-1, -1})
+	util::Size<int> requested(std::vector<std::string> list, util::Size<int> given = {-1, -1})
 	{
-		args.insert(args.begin(), "game");
-		std::vector<char *> argv;
-		for (std::string &a : args) {
-			argv.push_back(a.data());
-		}
-		return gfx::requested_window_size(static_cast<int>(argv.size()), argv.data(), {240, 135}, given, {960, 540});
+		list.insert(list.begin(), "game");
+		test_support::Args args(std::move(list));
+		return gfx::requested_window_size(args.argc(), args.argv(), {240, 135}, given, {960, 540});
 	}
 	int saved_level = 1;
 };

@@ -6,7 +6,10 @@
 #include "gfx/primitives.h"
 #include "gfx/shader.h"
 
+#include "support/args.h"
+
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,14 +37,10 @@ protected:
 	}
 	void set_args(std::vector<std::string> list)
 	{
-		args = std::move(list);
-		args.insert(args.begin(), "game");
-		argv.clear();
-		for (std::string &a : args) {
-			argv.push_back(a.data());
-		}
-		plinth::argc = static_cast<int>(argv.size());
-		plinth::argv = argv.data();
+		list.insert(list.begin(), "game");
+		args = std::make_unique<test_support::Args>(std::move(list));
+		plinth::argc = args->argc();
+		plinth::argv = args->argv();
 	}
 	GLint get_int(GLenum what)
 	{
@@ -66,8 +65,7 @@ protected:
 	int saved_level = 1;
 	int saved_argc = 0;
 	char **saved_argv = nullptr;
-	std::vector<std::string> args;
-	std::vector<char *> argv;
+	std::unique_ptr<test_support::Args> args;
 };
 
 TEST_F(Video_Start, OpensAWindowWithAnOpenGLContextAndTheInitialState)
