@@ -166,6 +166,22 @@ TEST_F(Video_Start, RestartToAnotherSizeRebuildsTheWindowAndItsPrograms)
 	EXPECT_EQ(draw_and_read({0, 0}), (gl_test::Pixel{255, 0, 0, 255}));
 }
 
+TEST_F(Video_Start, AFullScreenRestartThatTurnsTheScreenRebuildsAllOfVideo)
+{
+	ASSERT_TRUE(gl_test::start_video(0, 0, false, -1, -1));
+	ASSERT_TRUE(gfx::is_real_fullscreen());
+	EXPECT_TRUE(gfx::restart(240, 135, false, 540, 960));
+	EXPECT_FALSE(gfx::is_real_fullscreen());
+	EXPECT_EQ(plinth::real_screen_size, util::Size<int>(540, 960));
+	// Four programs made afresh, the default one current.
+	const std::vector<gfx::Shader *> &after = gfx::Shader::get_loaded_shaders();
+	ASSERT_EQ(after.size(), 4u);
+	EXPECT_EQ(after[0], plinth::default_shader);
+	EXPECT_EQ(plinth::current_shader, plinth::default_shader);
+	EXPECT_EQ(get_int(GL_CURRENT_PROGRAM), GLint(plinth::default_shader->get_opengl_shader()));
+	EXPECT_EQ(draw_and_read({0, 0}), (gl_test::Pixel{255, 0, 0, 255}));
+}
+
 gfx::internal::GL_Capabilities old_driver()
 {
 	return {"1.4 Mesa", true};
