@@ -37,8 +37,14 @@ void put_header(std::vector<unsigned char> &out, util::Size<int> size, bool true
 	out.push_back(true_colour ? 8 : 0); // alpha bits; bit 5 clear: bottom row first
 }
 
+// Pixels that are written as the same index. Every transparent pixel is index 0, whatever its
+// colour, so a clear pixel must not join a run of an opaque one of the same colour (clear pixels
+// read from files are black, and an opaque black beside them would be lost).
 bool same_colour(const unsigned char *a, const unsigned char *b)
 {
+	if (a[3] == 0 || b[3] == 0) {
+		return a[3] == b[3];
+	}
 	return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 

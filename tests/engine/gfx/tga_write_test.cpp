@@ -130,6 +130,16 @@ TEST_F(TGA_Write, FourEqualPixelsARowBecomeOneRunPacketEach)
 	EXPECT_EQ(Bytes(file.begin() + 18, file.end()), (Bytes{131, 3, 131, 200}));
 }
 
+TEST_F(TGA_Write, ClearPixelsNeverJoinARunOfOpaqueBlack)
+{
+	plinth::palette[1] = SDL_Color{0, 0, 0, 255};
+	Bytes pixels{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0};
+	gfx::save_tga(path("k.tga"), pixels.data(), {5, 1}, false, {.save_rle = true});
+	Bytes file = file_bytes(path("k.tga"));
+	EXPECT_EQ(Bytes(file.begin() + 18 + 768, file.end()), (Bytes{129, 0, 129, 1, 0, 0}));
+	EXPECT_EQ(read_back(path("k.tga"), {5, 1}), pixels);
+}
+
 TEST_F(TGA_Write, ThePaletteGoesInAsBlueGreenRed)
 {
 	Bytes pixels = palette_pixel(1);
