@@ -62,7 +62,9 @@ public:
 private:
 	bool fill(size_t n)
 	{
-		std::memmove(buffer.data(), buffer.data() + pos, end - pos);
+		if (pos > 0 && end > pos) {
+			std::memmove(buffer.data(), buffer.data() + pos, end - pos);
+		}
 		end -= pos;
 		pos = 0;
 		size_t want = std::max(n, read_piece);
