@@ -11,6 +11,7 @@
 
 #include <array>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 using namespace zin;
@@ -352,4 +353,54 @@ TEST(TGA_Read, FromDataFilesAndTheFileSystem)
 	EXPECT_THROW(gfx::read_tga("gfx/images/tga_test/missing.tga", size, nullptr, nullptr, nullptr, nullptr, false, {}),
 		util::FileNotFoundError);
 	std::filesystem::remove_all(dir);
+}
+
+// Mangled copies of every fixture: each read either gives a whole image or a `LoadError`, and
+// the sanitizer build watches for any access outside the buffers.
+TEST(TGA_Read, MangledFilesFailCleanly)
+{
+	std::mt19937 random(20261217);
+	int read_whole = 0;
+	int refused = 0;
+	for (int type : {1, 2, 9, 10}) {
+		for (int depth : {8, 16, 24, 32}) {
+			if (((type & ~8) == 1) != (depth == 8)) {
+				continue;
+			}
+			const Bytes original = picture_file(type, depth, (type + depth) % 3 == 0);
+			for (int round = 0; round < 3000; round++) {
+				Bytes file = original;
+				int changes = 1 + int(random() % 4);
+				for (int n = 0; n < changes; n++) {
+					size_t at = random() % file.size();
+					switch (random() % 4) {
+					case 0:
+						file[at] = (unsigned char)random();
+						break;
+					case 1:
+						file[at] ^= (unsigned char)(1u << (random() % 8));
+						break;
+					case 2:
+						file.resize(at + 1);
+						break;
+					default:
+						file.insert(file.begin() + long(at), (unsigned char)random());
+						break;
+					}
+				}
+				try {
+					Read_Result r = read_bytes(file, {.premultiply_alpha = round % 2 == 0, .ignore_palette = round % 3 == 0});
+					ASSERT_GT(r.size.w, 0);
+					ASSERT_GT(r.size.h, 0);
+					read_whole++;
+				}
+				catch (const util::LoadError &) {
+					refused++;
+				}
+			}
+		}
+	}
+	// Both outcomes occur, so the mangling reaches past the header checks.
+	EXPECT_GT(read_whole, 1000);
+	EXPECT_GT(refused, 1000);
 }
