@@ -10,6 +10,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -19,19 +20,27 @@ namespace {
 
 constexpr size_t read_piece = 65536;
 
-// Reads ahead of the caller in pieces and hands out views of the bytes.
+// Hands out views of the stream's bytes: straight into the data of a memory stream (the data
+// archive's files are memory streams), else from pieces read ahead.
 class Byte_Reader {
 public:
-	explicit Byte_Reader(SDL_RWops *file) : file(file) {}
+	explicit Byte_Reader(SDL_RWops *file) : file(file)
+	{
+		if (file->type == SDL_RWOPS_MEMORY || file->type == SDL_RWOPS_MEMORY_RO) {
+			in_memory = true;
+			data = file->hidden.mem.here;
+			end = size_t(file->hidden.mem.stop - file->hidden.mem.here);
+		}
+	}
 
 	// The next `n` bytes, or null when the stream ends first (then `available` tells how many
 	// were left).
 	const unsigned char *take(size_t n)
 	{
-		if (end - pos < n && !fill(n)) {
+		if (end - pos < n && (in_memory || !fill(n))) {
 			return nullptr;
 		}
-		const unsigned char *p = buffer.data() + pos;
+		const unsigned char *p = data + pos;
 		pos += n;
 		return p;
 	}
@@ -50,10 +59,28 @@ public:
 
 	size_t available() const { return end - pos; }
 
-	// Moves the stream back over the bytes read ahead, so that it ends where the caller stopped.
+	// Bytes from the caller's place to the end of the stream, or SIZE_MAX when the stream cannot
+	// tell.
+	size_t bytes_left() const
+	{
+		if (in_memory) {
+			return end - pos;
+		}
+		Sint64 size = SDL_RWsize(file);
+		Sint64 at = SDL_RWtell(file);
+		if (size < 0 || at < 0) {
+			return SIZE_MAX;
+		}
+		return size_t(std::max<Sint64>(size - at, 0)) + (end - pos);
+	}
+
+	// Leaves the stream where the caller stopped.
 	void give_back()
 	{
-		if (end > pos) {
+		if (in_memory) {
+			file->hidden.mem.here += pos;
+		}
+		else if (end > pos) {
 			SDL_RWseek(file, -Sint64(end - pos), RW_SEEK_CUR);
 		}
 		pos = end = 0;
@@ -71,6 +98,7 @@ private:
 		if (buffer.size() < want) {
 			buffer.resize(want);
 		}
+		data = buffer.data();
 		while (end < n) {
 			size_t got = SDL_RWread(file, buffer.data() + end, 1, buffer.size() - end);
 			if (got == 0) {
@@ -82,6 +110,8 @@ private:
 	}
 
 	SDL_RWops *file;
+	bool in_memory = false;
+	const unsigned char *data = nullptr;
 	std::vector<unsigned char> buffer;
 	size_t pos = 0;
 	size_t end = 0;
@@ -170,81 +200,233 @@ void read_colour_map(Byte_Reader &in, TGA_Header &h)
 	}
 }
 
-// Puts converted pixels where the file order says and keeps the bounds and the transparency
-// report.
-class Pixel_Sink {
-public:
-	Pixel_Sink(unsigned char *pixels, const TGA_Header &h, const TGA_Read_Options &options, util::Point<int> *top_left,
-		util::Point<int> *bottom_right)
-		: pixels(pixels), header(h), options(options), width(h.width), height(h.height),
-		  top_first((h.image_descriptor & 0x20) != 0), bytes_per_pixel(h.pixel_depth / 8),
-		  top_left(top_left && bottom_right ? top_left : nullptr), bottom_right(bottom_right)
-	{
-	}
+uint8_t premultiply_channel(uint8_t c, uint8_t a)
+{
+	return uint8_t(c * (a / 255.0f));
+}
 
-	// Converts the stored pixel `src` into pixel `i` (file order) and repeats it `count` times.
-	void put(size_t i, const unsigned char *src, size_t count = 1)
+using U32x4 = uint32_t __attribute__((vector_size(16)));
+using I32x4 = int32_t __attribute__((vector_size(16)));
+using F32x4 = float __attribute__((vector_size(16)));
+
+// Stored 32-bit pixels (B, G, R, A) to R, G, B, A, four at a time, with the same single-precision
+// steps as `premultiply_channel` when premultiplying. Answers whether any alpha is 1 to 254.
+template <bool Premultiply>
+bool convert_32_bit(unsigned char *dest, const unsigned char *src, size_t n)
+{
+	I32x4 partly{};
+	size_t i = 0;
+	for (; i + 4 <= n; i += 4) {
+		U32x4 p;
+		std::memcpy(&p, src + i * 4, 16);
+		U32x4 a = p >> 24;
+		U32x4 r = (p >> 16) & 0xffu;
+		U32x4 g = (p >> 8) & 0xffu;
+		U32x4 b = p & 0xffu;
+		if constexpr (Premultiply) {
+			// Through signed lanes, which convert in one instruction; every value is below 256.
+			F32x4 f = __builtin_convertvector(I32x4(a), F32x4) / 255.0f;
+			auto times_alpha = [f](U32x4 c) {
+				return U32x4(__builtin_convertvector(__builtin_convertvector(I32x4(c), F32x4) * f, I32x4));
+			};
+			r = times_alpha(r);
+			g = times_alpha(g);
+			b = times_alpha(b);
+		}
+		U32x4 q = r | (g << 8) | (b << 16) | (a << 24);
+		std::memcpy(dest + i * 4, &q, 16);
+		partly |= (a - 1u) < 254u;
+	}
+	bool any = false;
+	for (int k = 0; k < 4; k++) {
+		any |= partly[k] != 0;
+	}
+	for (; i < n; i++) {
+		const unsigned char *s = src + i * 4;
+		unsigned char *d = dest + i * 4;
+		const uint8_t a = s[3];
+		d[0] = Premultiply ? premultiply_channel(s[2], a) : s[2];
+		d[1] = Premultiply ? premultiply_channel(s[1], a) : s[1];
+		d[2] = Premultiply ? premultiply_channel(s[0], a) : s[0];
+		d[3] = a;
+		any |= uint8_t(a - 1) < 254;
+	}
+	return any;
+}
+
+// Converts runs of stored pixels of one format. Colour-mapped pixels go through a table of the 256
+// converted entries and 32-bit pixels through a tight loop; the rare formats take `merge_bytes`
+// pixel by pixel.
+class Span_Converter {
+public:
+	Span_Converter(const TGA_Header &h, const TGA_Read_Options &options)
+		: header(h), options(options), bytes_per_pixel(h.pixel_depth / 8)
 	{
-		bool partly = false;
-		unsigned char rgba[4] = {0, 0, 0, 0};
-		bool clear = merge_bytes(rgba, src, bytes_per_pixel, header, &partly, options);
-		any_partly_transparent |= partly;
-		for (size_t n = 0; n < count; n++, i++) {
-			size_t row = i / width;
-			size_t column = i % width;
-			size_t buffer_row = top_first ? height - 1 - row : row;
-			std::memcpy(pixels + (buffer_row * width + column) * 4, rgba, 4);
-			if (!clear && top_left) {
-				widen(int(column), int(row));
+		if (h.colour_map_type == 1) {
+			kind = Kind::mapped;
+			for (int i = 0; i < 256; i++) {
+				bool partly = false;
+				unsigned char index = uint8_t(i);
+				merge_bytes(table[i], &index, 1, h, &partly, options);
 			}
 		}
+		else if (bytes_per_pixel == 4) {
+			kind = options.premultiply_alpha ? Kind::premultiplied : Kind::straight;
+		}
 	}
 
-	bool any_partly_transparent = false;
+	// Converts `n` stored pixels into consecutive RGBA pixels; answers whether any of them is
+	// partly transparent.
+	bool convert(unsigned char *dest, const unsigned char *src, size_t n) const
+	{
+		unsigned partly = 0;
+		switch (kind) {
+		case Kind::mapped:
+			for (size_t i = 0; i < n; i++) {
+				std::memcpy(dest + i * 4, table[src[i]], 4);
+			}
+			break;
+		case Kind::straight:
+			return convert_32_bit<false>(dest, src, n);
+		case Kind::premultiplied:
+			return convert_32_bit<true>(dest, src, n);
+		case Kind::other:
+			for (size_t i = 0; i < n; i++) {
+				bool p = false;
+				merge_bytes(dest + i * 4, src + i * bytes_per_pixel, bytes_per_pixel, header, &p, options);
+				partly |= p;
+			}
+			break;
+		}
+		return partly != 0;
+	}
 
 private:
-	void widen(int x, int y)
+	enum class Kind { mapped, straight, premultiplied, other };
+
+	const TGA_Header &header;
+	const TGA_Read_Options &options;
+	int bytes_per_pixel;
+	Kind kind = Kind::other;
+	unsigned char table[256][4] = {};
+};
+
+// Puts converted pixels where the file order says: pixel i of the file is column i % width of
+// the file's row i / width, and the buffer holds the bottom row first.
+class Pixel_Writer {
+public:
+	Pixel_Writer(unsigned char *pixels, const TGA_Header &h, const TGA_Read_Options &options)
+		: converter(h, options), pixels(pixels), width(size_t(h.width)), height(size_t(h.height)),
+		  top_first((h.image_descriptor & 0x20) != 0), bytes_per_pixel(h.pixel_depth / 8)
 	{
-		if (top_left->x < 0 || x < top_left->x) {
-			top_left->x = x;
-		}
-		if (top_left->y < 0 || y < top_left->y) {
-			top_left->y = y;
-		}
-		if (bottom_right->x < 0 || x > bottom_right->x) {
-			bottom_right->x = x;
-		}
-		if (bottom_right->y < 0 || y > bottom_right->y) {
-			bottom_right->y = y;
+	}
+
+	// `n` stored pixels from file pixel `i` on; they may continue over the following rows.
+	void span(size_t i, const unsigned char *src, size_t n)
+	{
+		while (n > 0) {
+			size_t piece = std::min(n, width - i % width);
+			partly_transparent |= converter.convert(at(i), src, piece);
+			src += piece * size_t(bytes_per_pixel);
+			i += piece;
+			n -= piece;
 		}
 	}
 
+	// One stored pixel repeated `n` times from file pixel `i` on.
+	void run(size_t i, const unsigned char *src, size_t n)
+	{
+		unsigned char rgba[4] = {};
+		partly_transparent |= converter.convert(rgba, src, 1);
+		while (n > 0) {
+			size_t piece = std::min(n, width - i % width);
+			unsigned char *dest = at(i);
+			for (size_t k = 0; k < piece; k++) {
+				std::memcpy(dest + k * 4, rgba, 4);
+			}
+			i += piece;
+			n -= piece;
+		}
+	}
+
+	bool partly_transparent = false;
+
+private:
+	unsigned char *at(size_t i) const
+	{
+		size_t row = i / width;
+		return pixels + ((top_first ? height - 1 - row : row) * width + i % width) * 4;
+	}
+
+	Span_Converter converter;
 	unsigned char *pixels;
-	const TGA_Header &header;
-	const TGA_Read_Options &options;
 	size_t width;
 	size_t height;
 	bool top_first;
 	int bytes_per_pixel;
-	util::Point<int> *top_left;
-	util::Point<int> *bottom_right;
 };
 
-void read_uncompressed(Byte_Reader &in, Pixel_Sink &sink, size_t width, size_t total, size_t bpp)
+void widen(util::Point<int> &top_left, util::Point<int> &bottom_right, int x, int y)
+{
+	if (top_left.x < 0 || x < top_left.x) {
+		top_left.x = x;
+	}
+	if (top_left.y < 0 || y < top_left.y) {
+		top_left.y = y;
+	}
+	if (bottom_right.x < 0 || x > bottom_right.x) {
+		bottom_right.x = x;
+	}
+	if (bottom_right.y < 0 || y > bottom_right.y) {
+		bottom_right.y = y;
+	}
+}
+
+// Widens the bounds to every pixel that is not fully transparent, rows counted in file order.
+// Converted pixels are fully transparent exactly when their alpha is 0, except the colourless
+// 8-bit pixels of a file without a colour map, which all count.
+void widen_to_opaque(const unsigned char *pixels, const TGA_Header &h, util::Point<int> &top_left,
+	util::Point<int> &bottom_right)
+{
+	const int w = h.width;
+	const int height = h.height;
+	if (h.colour_map_type == 0 && h.pixel_depth == 8) {
+		widen(top_left, bottom_right, 0, 0);
+		widen(top_left, bottom_right, w - 1, height - 1);
+		return;
+	}
+	const bool top_first = (h.image_descriptor & 0x20) != 0;
+	for (int y = 0; y < height; y++) {
+		const unsigned char *row = pixels + size_t(top_first ? height - 1 - y : y) * size_t(w) * 4;
+		int first = 0;
+		while (first < w && row[first * 4 + 3] == 0) {
+			first++;
+		}
+		if (first == w) {
+			continue;
+		}
+		int last = w - 1;
+		while (row[last * 4 + 3] == 0) {
+			last--;
+		}
+		widen(top_left, bottom_right, first, y);
+		widen(top_left, bottom_right, last, y);
+	}
+}
+
+void read_uncompressed(Byte_Reader &in, Pixel_Writer &out, size_t width, size_t total, size_t bpp)
 {
 	for (size_t row_start = 0; row_start < total; row_start += width) {
 		const unsigned char *src = in.take(width * bpp);
 		if (src == nullptr) {
 			end_of_file_at(row_start + in.available() / bpp);
 		}
-		for (size_t x = 0; x < width; x++) {
-			sink.put(row_start + x, src + x * bpp);
-		}
+		out.span(row_start, src, width);
 	}
 }
 
 // Packets may continue across rows but never past the last pixel.
-void read_run_length(Byte_Reader &in, Pixel_Sink &sink, size_t total, size_t bpp)
+void read_run_length(Byte_Reader &in, Pixel_Writer &out, size_t total, size_t bpp)
 {
 	size_t i = 0;
 	while (i < total) {
@@ -257,33 +439,27 @@ void read_run_length(Byte_Reader &in, Pixel_Sink &sink, size_t total, size_t bpp
 			throw util::LoadError(util::string_format("run-length packet runs past the image at pixel %zu", i));
 		}
 		if (packet[0] & 0x80) {
-			sink.put(i, packet + 1, count);
+			out.run(i, packet + 1, count);
 			i += count;
 			continue;
 		}
-		sink.put(i++, packet + 1);
+		out.span(i++, packet + 1, 1);
 		if (count > 1) {
 			const unsigned char *src = in.take((count - 1) * bpp);
 			if (src == nullptr) {
 				end_of_file_at(i + in.available() / bpp);
 			}
-			for (size_t n = 0; n + 1 < count; n++) {
-				sink.put(i++, src + n * bpp);
-			}
+			out.span(i, src, count - 1);
+			i += count - 1;
 		}
 	}
 }
 
 // Refuses a file too short for the pixels its header promises before the buffer is made, so a
 // few hostile bytes cannot claim a gigabyte. Streams of unknown size are left to the read itself.
-void check_stream_length(SDL_RWops *file, const Byte_Reader &in, const TGA_Header &h, size_t total, size_t bpp)
+void check_stream_length(const Byte_Reader &in, const TGA_Header &h, size_t total, size_t bpp)
 {
-	Sint64 size = SDL_RWsize(file);
-	Sint64 at = SDL_RWtell(file);
-	if (size < 0 || at < 0) {
-		return;
-	}
-	size_t left = size_t(std::max<Sint64>(size - at, 0)) + in.available();
+	const size_t left = in.bytes_left();
 	if (h.image_type & 8) {
 		size_t fewest_packets = (total + 127) / 128;
 		if (left / (1 + bpp) < fewest_packets) {
@@ -325,10 +501,9 @@ bool merge_bytes(unsigned char *dest, const unsigned char *src, int bytes_per_pi
 	case 4: {
 		uint8_t a = src[3];
 		if (options.premultiply_alpha) {
-			float f = a / 255.0f;
-			dest[0] = uint8_t(src[2] * f);
-			dest[1] = uint8_t(src[1] * f);
-			dest[2] = uint8_t(src[0] * f);
+			dest[0] = premultiply_channel(src[2], a);
+			dest[1] = premultiply_channel(src[1], a);
+			dest[2] = premultiply_channel(src[0], a);
 		}
 		else {
 			dest[0] = src[2];
@@ -356,7 +531,9 @@ bool merge_bytes(unsigned char *dest, const unsigned char *src, int bytes_per_pi
 		return (w & 0x8000) == 0;
 	}
 	default:
-		// 8-bit pixels without a colour map have no defined colour; the buffer keeps its zeros.
+		// 8-bit pixels without a colour map have no defined colour: they become zeros, yet count as
+		// not transparent.
+		std::memset(dest, 0, 4);
 		return false;
 	}
 }
@@ -376,18 +553,22 @@ std::unique_ptr<unsigned char[]> read_tga(SDL_RWops *file, util::Size<int> &size
 	size_t width = size_t(h.width);
 	size_t total = width * size_t(h.height);
 	size_t bpp = h.pixel_depth / 8;
-	check_stream_length(file, in, h, total, bpp);
-	std::unique_ptr<unsigned char[]> pixels(new unsigned char[total * 4]());
-	Pixel_Sink sink(pixels.get(), h, options, top_left, bottom_right);
+	check_stream_length(in, h, total, bpp);
+	// Every pixel is written below before the buffer is handed out, or the read throws.
+	std::unique_ptr<unsigned char[]> pixels(new unsigned char[total * 4]);
+	Pixel_Writer out(pixels.get(), h, options);
 	if (h.image_type & 8) {
-		read_run_length(in, sink, total, bpp);
+		read_run_length(in, out, total, bpp);
 	}
 	else {
-		read_uncompressed(in, sink, width, total, bpp);
+		read_uncompressed(in, out, width, total, bpp);
 	}
 	in.give_back();
 
-	if (partly_transparent && sink.any_partly_transparent) {
+	if (top_left && bottom_right) {
+		widen_to_opaque(pixels.get(), h, *top_left, *bottom_right);
+	}
+	if (partly_transparent && out.partly_transparent) {
 		*partly_transparent = true;
 	}
 	if (palette) {

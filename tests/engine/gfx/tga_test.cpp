@@ -404,3 +404,37 @@ TEST(TGA_Read, MangledFilesFailCleanly)
 	EXPECT_GT(read_whole, 1000);
 	EXPECT_GT(refused, 1000);
 }
+
+// Whole files are converted in bulk; every pixel must come out as `merge_bytes` makes it, for each
+// alpha and channel value, also in the pixels after the last full group of four.
+TEST(TGA_Read, BulkConversionAgreesWithMergeBytes)
+{
+	const int w = 259, h = 256;
+	Header_Fields f{.width = w, .height = h, .depth = 32};
+	Bytes file = header_bytes(f);
+	for (int y = 0; y < h; y++) {
+		for (int x = 0; x < w; x++) {
+			append(file, {(unsigned char)(x * 7), (unsigned char)(x * 3 + 1), (unsigned char)x, (unsigned char)y});
+		}
+	}
+	for (bool premultiply : {false, true}) {
+		gfx::TGA_Read_Options options{.premultiply_alpha = premultiply};
+		Read_Result r = read_bytes(file, options);
+		gfx::TGA_Header header;
+		header.pixel_depth = 32;
+		for (int i = 0; i < w * h; i++) {
+			unsigned char expected[4];
+			bool partly = false;
+			gfx::merge_bytes(expected, &file[18 + size_t(i) * 4], 4, header, &partly, options);
+			ASSERT_EQ(r.at(i), (RGBA{expected[0], expected[1], expected[2], expected[3]})) << i << " " << premultiply;
+		}
+		EXPECT_TRUE(r.partly);
+	}
+	// Opaque and clear pixels only, with a partial alpha first in the tail of a row and then not.
+	for (int alpha : {128, 255}) {
+		Header_Fields g{.width = 5, .height = 1, .depth = 32};
+		Bytes small = header_bytes(g);
+		append(small, {1, 1, 1, 255, 2, 2, 2, 0, 3, 3, 3, 255, 4, 4, 4, 255, 5, 5, 5, (unsigned char)alpha});
+		EXPECT_EQ(read_bytes(small).partly, alpha == 128);
+	}
+}
