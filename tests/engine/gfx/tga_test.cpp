@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -58,10 +59,20 @@ struct Read_Result {
 	RGBA at(int i) const { return {pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2], pixels[i * 4 + 3]}; }
 };
 
-Read_Result read_bytes(const Bytes &file, gfx::TGA_Read_Options options = {})
+// Reads `file` from a memory stream, or with `from_disk` from a file stream, which the reader
+// takes in pieces.
+Read_Result read_bytes(const Bytes &file, gfx::TGA_Read_Options options = {}, bool from_disk = false)
 {
 	Read_Result r;
-	SDL_RWops *rw = SDL_RWFromConstMem(file.data(), int(file.size()));
+	test_support::Temp_Dir dir;
+	SDL_RWops *rw = nullptr;
+	if (from_disk) {
+		test_support::write_file(dir.path() / "f.tga", std::string(file.begin(), file.end()));
+		rw = SDL_RWFromFile((dir.path() / "f.tga").c_str(), "rb");
+	}
+	else {
+		rw = SDL_RWFromConstMem(file.data(), int(file.size()));
+	}
 	try {
 		r.pixels = gfx::read_tga(rw, r.size, r.palette, &r.top_left, &r.bottom_right, &r.partly, options);
 	}
@@ -73,10 +84,10 @@ Read_Result read_bytes(const Bytes &file, gfx::TGA_Read_Options options = {})
 	return r;
 }
 
-std::string load_error_of(const Bytes &file)
+std::string load_error_of(const Bytes &file, bool from_disk = false)
 {
 	try {
-		read_bytes(file);
+		read_bytes(file, {}, from_disk);
 	}
 	catch (const util::LoadError &e) {
 		return e.error_message;
@@ -264,7 +275,48 @@ TEST(TGA_Read, TruncatedFilesNameThePixelBeingRead)
 	cases[2].file.resize(18 + 4 + 4);  // raw packet's first pixel only
 	cases[4].file.resize(18 + 5);
 	for (const Case &c : cases) {
-		EXPECT_EQ(load_error_of(c.file), c.message) << c.what;
+		for (bool from_disk : {false, true}) {
+			EXPECT_EQ(load_error_of(c.file, from_disk), c.message) << c.what << (from_disk ? " from disk" : "");
+		}
+	}
+}
+
+TEST(TGA_Read, FileStreamsReadInPiecesAsMemoryStreamsDo)
+{
+	// 300 x 300 in groups of a three-pixel run and a two-pixel raw packet: pieces of the read-ahead
+	// end inside packets and pixels.
+	const int side = 300;
+	Header_Fields f{.image_type = 10, .width = side, .height = side, .depth = 32};
+	Bytes file = header_bytes(f);
+	for (int group = 0; group < side * side / 5; group++) {
+		unsigned char v = (unsigned char)group;
+		append(file, {0x82, v, 1, 2, 255, 0x01, 3, v, 4, 255, 5, 6, v, 200});
+	}
+	Read_Result memory = read_bytes(file, {.premultiply_alpha = false});
+	Read_Result disk = read_bytes(file, {.premultiply_alpha = false}, true);
+	ASSERT_EQ(disk.size, util::Size<int>(side, side));
+	EXPECT_EQ(std::memcmp(memory.pixels.get(), disk.pixels.get(), size_t(side) * side * 4), 0);
+	EXPECT_EQ(disk.at(5 * 1000 + 2), (RGBA{2, 1, 1000 % 256, 255}));
+	EXPECT_EQ(disk.at(5 * 1000 + 4), (RGBA{(1000 % 256), 6, 5, 200}));
+	EXPECT_TRUE(disk.partly);
+}
+
+TEST(TGA_Read, TheStreamEndsRightAfterThePixels)
+{
+	// Two files back to back in one stream read one after the other.
+	Bytes both = picture_file(10, 32, false);
+	append(both, picture_file(2, 24, true));
+	test_support::Temp_Dir dir;
+	test_support::write_file(dir.path() / "two.tga", std::string(both.begin(), both.end()));
+	for (bool from_disk : {false, true}) {
+		SDL_RWops *rw = from_disk ? SDL_RWFromFile((dir.path() / "two.tga").c_str(), "rb")
+								  : SDL_RWFromConstMem(both.data(), int(both.size()));
+		util::Size<int> size;
+		auto first = gfx::read_tga(rw, size, nullptr, nullptr, nullptr, nullptr, {});
+		auto second = gfx::read_tga(rw, size, nullptr, nullptr, nullptr, nullptr, {});
+		EXPECT_EQ(SDL_RWtell(rw), Sint64(both.size())) << from_disk;
+		SDL_RWclose(rw);
+		EXPECT_EQ(std::memcmp(first.get(), second.get() + 3 * 4, 3 * 4), 0) << from_disk;
 	}
 }
 
