@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace zin;
@@ -128,4 +129,18 @@ TEST_F(Palette_Test, RefusesOtherFiles)
 	}
 	EXPECT_THROW(load("missing_test.gpl", 256, log), util::FileNotFoundError);
 	EXPECT_TRUE(same(colours[0], 1, 2, 3, 4));
+}
+
+TEST_F(Palette_Test, TheDefaultPaletteFillsTheEnginePaletteAndLeavesItsSizeToTheCaller)
+{
+	SDL_Color saved[256];
+	std::copy(std::begin(plinth::palette), std::end(plinth::palette), saved);
+	const int saved_size = plinth::palette_size;
+	plinth::palette[2] = SDL_Color{9, 9, 9, 9};
+	write("palette.gpl", "GIMP Palette\n255 0 255\n1 2 3\n");
+	EXPECT_EQ(gfx::load_default_palette(), 2);
+	EXPECT_TRUE(same(plinth::palette[1], 1, 2, 3));
+	EXPECT_TRUE(same(plinth::palette[2], 9, 9, 9, 9));
+	EXPECT_EQ(plinth::palette_size, saved_size);
+	std::copy(std::begin(saved), std::end(saved), plinth::palette);
 }
