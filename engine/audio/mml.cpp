@@ -54,6 +54,8 @@ void MML::static_start()
 	const SDL_AudioSpec &spec = audio_context.device_spec;
 	mml_globals.noise_i = 0.0f;
 	mml_globals.noise2_i = 1.0f;
+	mml_globals.use_mml_loops = false;
+	mml_globals.mml_loops = 0;
 	mml_globals.noise_skip = spec.freq > 0 ? 44100.0f / float(spec.freq) : 1.0f;
 	mml_globals.channels = spec.channels > 0 ? spec.channels : 1;
 	tmp.assign(size_t(spec.samples) * size_t(mml_globals.channels), 0.0f);
