@@ -404,7 +404,7 @@ void Loader::definition(const std::string &text, const std::string &first, int p
 				at = space + 1;
 			}
 			Reverb_Type &r = entry(reverbs, n);
-			r = Reverb_Type{std::clamp(fields[0], 0, max_echoes), fields[1], std::max(0, fields[2]), fields[3], fields[4]};
+			r = Reverb_Type{std::clamp(fields[0], 0, max_echoes), fields[1], std::clamp(fields[2], 0, max_reverb_span), fields[3], fields[4]};
 			break;
 		}
 		case 'S': {

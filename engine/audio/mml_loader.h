@@ -21,6 +21,8 @@ namespace internal {
 constexpr int max_definition_number = 1023;
 // Echoes per reverb definition, at most.
 constexpr int max_echoes = 32;
+// Milliseconds from a note to its last echo, at most.
+constexpr int max_reverb_span = 60000;
 
 struct Loaded_Track {
 	std::string text;

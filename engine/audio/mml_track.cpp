@@ -377,8 +377,10 @@ MML::Track::Curve_Reading MML::Track::read_curve(int curve, const internal::Curv
 	}
 	Curve_Reading r;
 	r.value = internal::curve_value(pitch_curve_kind, outer0, start, end, outer3, note_pos - run.segment_start + 1, int(seg_len));
-	int period = int(float(retrigger) * seg_len);
-	if (retrigger != 0 && period > 0) {
+	// A period under one frame (or past any note) means no retrigger.
+	double span = double(retrigger) * seg_len;
+	int period = (span >= 1.0 && span < 1.0e9) ? int(span) : 0;
+	if (period > 0) {
 		r.pos = float(note_pos % period);
 		r.len = float(period);
 		return r;
