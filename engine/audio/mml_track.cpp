@@ -11,6 +11,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace zin::audio {
@@ -127,7 +128,7 @@ void MML::Track::reset(unsigned offset)
 	retrigger = 0;
 	volume_curve_kind = pitch_curve_kind = duty_curve_kind = 0;
 	note_index = 0;
-	volume_key_index = volume_offset_key_index = duty_key_index = 0;
+	volume_cursor = volume_offset_cursor = duty_cursor = Key_Cursor{};
 	text_pos = 0;
 	buzz_factor = 0;
 	buzz_type = 0;
@@ -402,42 +403,69 @@ MML::Track::Curve_Reading MML::Track::read_curve(int curve, const internal::Curv
 	return r;
 }
 
-float MML::Track::read_keys(int &index, const internal::Keys &keys, int kind) const
+float MML::Track::read_keys_segment(Key_Cursor &cursor, const internal::Keys &keys, int kind, int now)
 {
 	int n = int(keys.size());
+	int &index = cursor.index;
+	auto flat = [&](float value, int until) {
+		cursor.flat_value = value;
+		cursor.flat_until = until;
+		return value;
+	};
 	if (n == 0) {
-		return 0.0f;
+		return flat(0.0f, INT_MAX);
 	}
-	while (index < n - 1 && clock >= keys[size_t(index)].first) {
+	while (index < n - 1 && now >= keys[size_t(index)].first) {
 		index++;
 	}
-	if (index == 0 || clock >= keys[size_t(index)].first) {
-		return keys[size_t(index)].second;
+	if (index == 0) {
+		return keys[0].second;
 	}
 	const auto &[t0, a] = keys[size_t(index) - 1];
 	const auto &[t1, b] = keys[size_t(index)];
+	if (now >= t1) {
+		// Past the last keyframe the last value holds.
+		return flat(b, INT_MAX);
+	}
 	if (a == b) {
-		return a;
+		return flat(a, t1);
 	}
 	float p0 = index >= 2 ? keys[size_t(index) - 2].second : a;
 	float p3 = index + 1 < n ? keys[size_t(index) + 1].second : b;
-	return internal::curve_value(kind, p0, a, b, p3, clock - t0 + 1, t1 - t0);
+	return internal::curve_value(kind, p0, a, b, p3, now - t0 + 1, t1 - t0);
 }
 
-float MML::Track::vol_from_phase(float phase, int wave, float frequency, float duty)
+inline float MML::Track::vol_from_phase(float phase, int wave, float frequency, float duty, int pos)
 {
-	const int *randomness = mml_globals.randomness;
 	switch (wave) {
 		case internal::WAVE_PULSE:
 			return phase < duty ? 1.0f : -1.0f;
+		case internal::WAVE_SAW:
+			return 2.0f * phase - 1.0f;
+		case internal::WAVE_SINE:
+			return float(std::sin(2.0 * 3.141592653589793 * phase));
+		case internal::WAVE_TRIANGLE:
+			return 4.0f * (1.0f - std::fabs(phase - 0.5f)) - 3.0f;
+		case internal::WAVE_NOISE:
+		case internal::WAVE_NOISE2:
+			return noise_value_at(wave, frequency, pos);
+		default:
+			return 0.0f;
+	}
+}
+
+float MML::Track::noise_value_at(int wave, float frequency, int pos)
+{
+	const int *randomness = mml_globals.randomness;
+	switch (wave) {
 		case internal::WAVE_NOISE: {
 			if (frequency <= 0.0f) {
 				return noise_value;
 			}
 			float period = 44100.0f / frequency;
-			float g = note_pos == 0 ? period : mml_globals.noise_i;
+			float g = pos == 0 ? period : mml_globals.noise_i;
 			if (g >= period) {
-				noise_value = float(randomness[note_pos % 8192]) / 4096.0f - 1.0f;
+				noise_value = float(randomness[pos % 8192]) / 4096.0f - 1.0f;
 				mml_globals.noise_i = g - period;
 			}
 			else {
@@ -445,17 +473,11 @@ float MML::Track::vol_from_phase(float phase, int wave, float frequency, float d
 			}
 			return noise_value;
 		}
-		case internal::WAVE_SAW:
-			return 2.0f * phase - 1.0f;
-		case internal::WAVE_SINE:
-			return float(std::sin(2.0 * 3.141592653589793 * phase));
-		case internal::WAVE_TRIANGLE:
-			return 4.0f * (1.0f - std::fabs(phase - 0.5f)) - 3.0f;
-		case internal::WAVE_NOISE2:
+		default:
 			if (mml_globals.noise2_i >= 1.0f) {
-				int r = randomness[8191 - (note_pos % 8192)];
+				int r = randomness[8191 - (pos % 8192)];
 				if (frequency > float(r)) {
-					noise2_value = float(randomness[note_pos % 8192]) / 4096.0f - 1.0f;
+					noise2_value = float(randomness[pos % 8192]) / 4096.0f - 1.0f;
 				}
 				mml_globals.noise2_i -= 1.0f;
 			}
@@ -463,8 +485,6 @@ float MML::Track::vol_from_phase(float phase, int wave, float frequency, float d
 				mml_globals.noise2_i += mml_globals.noise_skip;
 			}
 			return noise2_value;
-		default:
-			return 0.0f;
 	}
 }
 
@@ -484,50 +504,78 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 	int pitch_curve = curve_of_note(s.pitch_curve_of_note, pitch_curves);
 	int offset_curve = curve_of_note(s.pitch_offset_curve_of_note, offset_curves);
 	float offset_first = offset_curve >= 0 ? offset_curves[size_t(offset_curve)][0] : 0.0f;
+	const bool bent = pitch_curve >= 0 || offset_curve >= 0;
 	const double rate = plinth::samplerate > 0 ? plinth::samplerate : 44100;
 	const int channels = mml_globals.channels;
 	// A rest adds nothing, but its fade state and noise still move; its envelopes are read
 	// from the clock and need no stepping.
-	bool silent = rest && !is_noise(type) && !is_noise(buzz_type);
-	bool phase_shifted = type == internal::WAVE_SAW || type == internal::WAVE_TRIANGLE;
-	bool phase_zero = is_noise(type);
+	const bool silent = rest && !is_noise(type) && !is_noise(buzz_type);
+	const bool phase_shifted = type == internal::WAVE_SAW || type == internal::WAVE_TRIANGLE;
+	const bool phase_zero = is_noise(type);
+	// Inverse of the current fade length, valid while fading.
+	double fade_scale = fade_length > 0.0f ? 1.0 / fade_length : 0.0;
+	// The per-frame state lives in locals here (the output buffer could alias any member).
+	int pos = note_pos, now = clock;
+	float lx = last_x;
+	bool fad = fading;
+	float fl = fade_length;
 
-	for (int i = 0; i < count; i++) {
-		Curve_Reading p = read_curve(pitch_curve, pitch_curves, f0, f0, pitch_run);
-		Curve_Reading o = read_curve(offset_curve, offset_curves, offset_first, 0.0f, offset_run);
-		double freq = std::max(double(p.value) + o.value, 0.0);
-		double x = p.pos == float(note_pos) ? o.pos : p.pos;
-		double y = p.len == float(note_length) ? o.len : p.len;
+	for (int i = 0; i < count; i++, pos++, now++) {
+		if (silent && !bent && !(fad && lx > float(pos))) {
+			// A quiet stretch with no fade to start: only the positions move.
+			int quiet = count - i;
+			if (!fad && !no_fade) {
+				quiet = std::min(quiet, note_length - 512 - pos);
+			}
+			if (quiet > 0) {
+				pos += quiet - 1;
+				now += quiet - 1;
+				lx = float(pos);
+				i += quiet - 1;
+				continue;
+			}
+		}
+		double freq = f0, x = pos, y = note_length;
+		if (bent) {
+			note_pos = pos;
+			Curve_Reading p = read_curve(pitch_curve, pitch_curves, f0, f0, pitch_run);
+			Curve_Reading o = read_curve(offset_curve, offset_curves, offset_first, 0.0f, offset_run);
+			freq = std::max(double(p.value) + o.value, 0.0);
+			x = p.pos == float(note_pos) ? o.pos : p.pos;
+			y = p.len == float(note_length) ? o.len : p.len;
+		}
 		double cycles = freq * x / rate;
 
 		double factor = 1.0;
-		if (fading) {
-			if (last_x > x) {
-				fading = false;
+		if (fad) {
+			if (lx > x) {
+				fad = false;
 			}
 			else {
-				factor = (y - x) / fade_length;
+				factor = (y - x) * fade_scale;
 			}
 		}
-		else {
-			fade_length = freq > 0.0 ? float(std::min(512.0, (frac(cycles) + 2.0) * rate / freq)) : 512.0f;
-			if (!no_fade && fade_length > y - x) {
-				fading = true;
-				factor = (y - x) / fade_length;
+		else if (y - x < 512.0 && !no_fade) {
+			// A fade lasts at most 512 frames, so it can only start this close to the end.
+			fl = freq > 0.0 ? float(std::min(512.0, (frac(cycles) + 2.0) * rate / freq)) : 512.0f;
+			if (fl > y - x) {
+				fad = true;
+				fade_scale = 1.0 / fl;
+				factor = (y - x) * fade_scale;
 			}
 		}
-		last_x = float(x);
+		lx = float(x);
 
 		if (!silent) {
 			float phase = phase_zero ? 0.0f : float(frac(phase_shifted ? cycles + 0.25 : cycles));
-			float duty = read_keys(duty_key_index, s.duty_keys, duty_curve_kind);
-			float w = vol_from_phase(phase, type, float(freq), duty);
-			double v = double(read_keys(volume_key_index, s.volume_keys, volume_curve_kind)) +
-				read_keys(volume_offset_key_index, s.volume_offset_keys, volume_curve_kind);
+			float duty = read_keys(duty_cursor, s.duty_keys, duty_curve_kind, now);
+			float w = vol_from_phase(phase, type, float(freq), duty, pos);
+			double v = double(read_keys(volume_cursor, s.volume_keys, volume_curve_kind, now)) +
+				read_keys(volume_offset_cursor, s.volume_offset_keys, volume_curve_kind, now);
 			double out = std::clamp(v * factor * volume_share * w, -1.0, 1.0) * level * echo_volume;
 			if (buzz_factor > 0 && std::fabs(out) >= 0.05) {
 				int harmonic = buzz_factor % 2 == 0 ? buzz_factor - 1 : buzz_factor;
-				float w2 = vol_from_phase(float(std::fmod(double(phase), 1.0 / harmonic) * harmonic), buzz_type, float(freq), duty);
+				float w2 = vol_from_phase(float(std::fmod(double(phase), 1.0 / harmonic) * harmonic), buzz_type, float(freq), duty, pos);
 				bool high = type == internal::WAVE_PULSE ? w == 1.0f : phase < 0.5f;
 				double shift = double(buzz_volume) * 0.5 * echo_volume;
 				out += (high ? -shift : shift) + double(w2) * volume_share * buzz_volume * level * echo_volume;
@@ -540,9 +588,12 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 				}
 			}
 		}
-		note_pos++;
-		clock++;
 	}
+	note_pos = pos;
+	clock = now;
+	last_x = lx;
+	fading = fad;
+	fade_length = fl;
 }
 
 } // namespace zin::audio

@@ -57,6 +57,12 @@ private:
 		int segment = -1;
 		int segment_start = 0;
 	};
+	// Where a keyframe list is being read; a flat stretch is remembered until it ends.
+	struct Key_Cursor {
+		int index = 0;
+		int flat_until = 0;
+		float flat_value = 0.0f;
+	};
 	struct Curve_Reading {
 		float value;
 		float pos;
@@ -70,8 +76,16 @@ private:
 	// -1 unless the note's entry names a curve of at least two values.
 	int curve_of_note(const std::vector<int> &selection, const internal::Curves &curves) const;
 	Curve_Reading read_curve(int curve, const internal::Curves &curves, float first, float fallback, Curve_Run &run);
-	float read_keys(int &index, const internal::Keys &keys, int kind) const;
-	float vol_from_phase(float phase, int wave, float frequency, float duty);
+	// The value of a keyframe list at track time `now`.
+	static float read_keys(Key_Cursor &cursor, const internal::Keys &keys, int kind, int now)
+	{
+		return now < cursor.flat_until ? cursor.flat_value : read_keys_segment(cursor, keys, kind, now);
+	}
+	static float read_keys_segment(Key_Cursor &cursor, const internal::Keys &keys, int kind, int now);
+	// The wave's value at a phase; the noise waves draw from their table at note position `pos`.
+	float vol_from_phase(float phase, int wave, float frequency, float duty, int pos);
+	// The two noise waves: a new random value about `frequency` times a second, or by chance.
+	float noise_value_at(int wave, float frequency, int pos);
 
 	int type;
 	std::string text;
@@ -82,7 +96,7 @@ private:
 	int volume_curve_kind = 0, pitch_curve_kind = 0, duty_curve_kind = 0;
 	int octave = 4, default_length = 4, tempo = 120;
 	int note_index = 0;
-	int volume_key_index = 0, volume_offset_key_index = 0, duty_key_index = 0;
+	Key_Cursor volume_cursor, volume_offset_cursor, duty_cursor;
 	int text_pos = 0;
 	std::string note;
 	int note_length = 0, note_pos = 0;
