@@ -6,6 +6,7 @@
 #include "audio/mml_text.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -358,6 +359,22 @@ TEST_F(Mml_Synth, BuzzAddsAHarmonic)
 	for (float x : buzzed) {
 		ASSERT_LE(std::fabs(x), 2.0f);
 	}
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Mml_Synth, EngineWidgetSoundIsAShortBlip)
+{
+	auto source = std::filesystem::path(__FILE__).parent_path() / "../../../data/common/audio/mml/sfx/widget.mml";
+	zin::audio::MML widget(source.string(), true);
+	widget.set_pause_with_sfx(false);
+	widget.play(1.0f, false);
+	auto v = render(44100);
+	EXPECT_EQ(first_loud(v, 0.1f), 0);
+	EXPECT_LT(last_loud(v, 0.01f), 44100 / 4);
+	EXPECT_TRUE(widget.is_done());
 }
 
 } // namespace
