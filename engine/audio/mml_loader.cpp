@@ -49,11 +49,6 @@ struct Slot {
 	bool sample_sets_length = false;
 };
 
-struct Volume_Shape {
-	std::vector<float> values;
-	char kind = ' ';
-};
-
 class Loader {
 public:
 	explicit Loader(int rate) : rate(rate) {}
@@ -70,7 +65,9 @@ private:
 	std::vector<Slot> slots;
 	std::vector<std::vector<float>> duty_shapes;
 	std::vector<std::vector<float>> volume_offset_shapes;
-	std::vector<Volume_Shape> volume_shapes;
+	std::vector<std::vector<float>> volume_shapes;
+	// The kind letter of each volume shape: 'S' lays it over every note of its region.
+	std::vector<char> volume_shape_kinds;
 	Curves pitch_curves;
 	Curves pitch_offset_curves;
 	std::vector<Reverb_Type> reverbs;
@@ -134,6 +131,23 @@ void lay(Keys &keys, const std::vector<float> &shape, int a, int b, float baseli
 		keys.emplace_back(int(float(a) + float(k + 1) * step), v);
 		previous = v;
 	}
+}
+
+// Opens a region at `now` unless one is open (then answers false: this token closes it).
+bool open_region(int &selected, int &start, int now, int number)
+{
+	if (selected != -1) {
+		return false;
+	}
+	start = now;
+	selected = std::max(-1, number);
+	return true;
+}
+
+// The shape with that number, or null when none is defined.
+const std::vector<float> *defined(const std::vector<std::vector<float>> &table, int number)
+{
+	return (number >= 0 && size_t(number) < table.size() && !table[size_t(number)].empty()) ? &table[size_t(number)] : nullptr;
 }
 
 float float_step(int a, int b, size_t n)
@@ -228,11 +242,10 @@ void Loader::note(Slot &slot, const std::vector<std::string> &toks, size_t at)
 	if (is_note) {
 		slot.last_note_end = slot.clock;
 	}
-	int shape = slot.volume_shape_selected;
-	if (shape >= 0 && slot.volume_shape_start < start && size_t(shape) < volume_shapes.size() && volume_shapes[size_t(shape)].kind == 'S' &&
-		!volume_shapes[size_t(shape)].values.empty()) {
-		const auto &values = volume_shapes[size_t(shape)].values;
-		lay(slot.volume_keys, values, slot.last_note_start, start, slot.current_volume, float_step(slot.last_note_start, start, values.size()), true);
+	const auto *shape = defined(volume_shapes, slot.volume_shape_selected);
+	if (shape && slot.volume_shape_start < start && volume_shape_kinds[size_t(slot.volume_shape_selected)] == 'S') {
+		int a = slot.last_note_start;
+		lay(slot.volume_keys, *shape, a, start, slot.current_volume, float_step(a, start, shape->size()), true);
 	}
 	if (is_note && slot.sample_selected >= 0) {
 		int trigger_length = 0;
@@ -270,49 +283,37 @@ void Loader::region(Slot &slot, const std::string &t)
 		slot.sample_selected = n == slot.sample_selected ? -1 : n;
 	}
 	else if (starts_with(t, "@D")) {
-		if (slot.duty_shape_selected == -1) {
-			slot.duty_shape_start = now;
-			slot.duty_shape_selected = std::max(-1, number_at(t, 2));
+		if (open_region(slot.duty_shape_selected, slot.duty_shape_start, now, number_at(t, 2))) {
 			return;
 		}
-		int shape = slot.duty_shape_selected;
-		if (size_t(shape) < duty_shapes.size() && !duty_shapes[size_t(shape)].empty()) {
-			const auto &values = duty_shapes[size_t(shape)];
+		if (const auto *values = defined(duty_shapes, slot.duty_shape_selected)) {
 			int a = slot.duty_shape_start;
 			// Duty shapes step by whole frames.
-			float step = float((now - a) / int(values.size()));
-			lay(slot.duty_keys, values, a, now, slot.current_duty, step, false);
+			float step = float((now - a) / int(values->size()));
+			lay(slot.duty_keys, *values, a, now, slot.current_duty, step, false);
 			slot.duty_keys.emplace_back(now, slot.current_duty);
 		}
 		slot.duty_shape_selected = -1;
 	}
 	else if (starts_with(t, "@VA")) {
-		if (slot.volume_shape_selected == -1) {
-			slot.volume_shape_start = now;
-			slot.volume_shape_selected = std::max(-1, number_at(t, 4));
+		if (open_region(slot.volume_shape_selected, slot.volume_shape_start, now, number_at(t, 4))) {
 			return;
 		}
-		int shape = slot.volume_shape_selected;
-		if (size_t(shape) < volume_shapes.size() && !volume_shapes[size_t(shape)].values.empty()) {
-			const auto &values = volume_shapes[size_t(shape)].values;
+		if (const auto *values = defined(volume_shapes, slot.volume_shape_selected)) {
 			int a = slot.last_note_start, b = slot.last_note_end;
-			lay(slot.volume_keys, values, a, b, slot.current_volume, float_step(a, b, values.size()), true);
+			lay(slot.volume_keys, *values, a, b, slot.current_volume, float_step(a, b, values->size()), true);
 			slot.volume_keys.emplace_back(b, slot.current_volume);
 		}
 		slot.volume_shape_selected = -1;
 	}
 	else if (starts_with(t, "@V")) {
-		if (slot.volume_offset_selected == -1) {
-			slot.volume_offset_start = now;
-			slot.volume_offset_selected = std::max(-1, number_at(t, 3));
+		if (open_region(slot.volume_offset_selected, slot.volume_offset_start, now, number_at(t, 3))) {
 			slot.volume_offset_keys.emplace_back(now, 0.0f);
 			return;
 		}
-		int shape = slot.volume_offset_selected;
-		if (size_t(shape) < volume_offset_shapes.size() && !volume_offset_shapes[size_t(shape)].empty()) {
-			const auto &values = volume_offset_shapes[size_t(shape)];
+		if (const auto *values = defined(volume_offset_shapes, slot.volume_offset_selected)) {
 			int a = slot.volume_offset_start;
-			lay(slot.volume_offset_keys, values, a, now, 0.0f, float_step(a, now, values.size()), false);
+			lay(slot.volume_offset_keys, *values, a, now, 0.0f, float_step(a, now, values->size()), false);
 			slot.volume_offset_keys.emplace_back(now, 0.0f);
 		}
 		slot.volume_offset_selected = -1;
@@ -354,9 +355,8 @@ void Loader::definition(const std::string &text, const std::string &first, int p
 		case 'D': entry(duty_shapes, n) = values(begins_with_digit, 255.0f); break;
 		case 'V':
 			if (first.size() > 2 && first[2] == 'A') {
-				Volume_Shape &shape = entry(volume_shapes, n);
-				shape.kind = first.size() > 3 ? first[3] : ' ';
-				shape.values = values(begins_with_digit, 255.0f);
+				entry(volume_shapes, n) = values(begins_with_digit, 255.0f);
+				entry(volume_shape_kinds, n) = first.size() > 3 ? first[3] : ' ';
 			}
 			else {
 				entry(volume_offset_shapes, n) = values(begins_with_number, 255.0f);

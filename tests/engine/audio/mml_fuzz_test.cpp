@@ -96,7 +96,7 @@ TEST_F(Mml_Fuzz, RandomPiecesLoadAndPlayWithoutHarm)
 {
 	Text_Maker maker(20261217);
 	int loaded = 0;
-	for (int i = 0; i < 1500; i++) {
+	for (int i = 0; i < 3000; i++) {
 		std::string text = maker.piece();
 		std::unique_ptr<zin::audio::MML> p;
 		try {
@@ -117,7 +117,7 @@ TEST_F(Mml_Fuzz, RandomPiecesLoadAndPlayWithoutHarm)
 		render(512);
 		p->stop();
 	}
-	EXPECT_GT(loaded, 500);
+	EXPECT_GT(loaded, 1000);
 }
 
 } // namespace
