@@ -44,12 +44,38 @@ float read_value(const Sample_Instance &in, uint32_t k)
 	return 0.0f;
 }
 
-float read_interpolated(const Sample_Instance &in, uint32_t k, float p)
+// The two forms every converted sample has get their own readers; the rest go the general way.
+float read_float(const Sample_Instance &in, uint32_t k)
+{
+	return load<float>(in.data + size_t(k) * 4);
+}
+
+float read_s16(const Sample_Instance &in, uint32_t k)
+{
+	return float(load<int16_t>(in.data + size_t(k) * 2)) / 32767.0f;
+}
+
+using Reader = float (*)(const Sample_Instance &, uint32_t);
+
+Reader reader_for(const Sample_Instance &in)
+{
+	bool native = in.is_big_endian == (SDL_BYTEORDER == SDL_BIG_ENDIAN);
+	if (in.is_float && in.bits == 32 && native) {
+		return read_float;
+	}
+	if (!in.is_float && in.bits == 16 && in.is_signed && native && in.max_sample == 32767.0f) {
+		return read_s16;
+	}
+	return read_value;
+}
+
+float read_interpolated(const Sample_Instance &in, Reader read, uint32_t k, float p)
 {
 	int64_t last = int64_t(in.length) * in.channels - 1;
-	auto at = [&](int64_t i) { return read_value(in, uint32_t(std::clamp<int64_t>(i, 0, last))); };
+	auto at = [&](int64_t i) { return read(in, uint32_t(std::clamp<int64_t>(i, 0, last))); };
 	int ch = in.channels;
-	float frac = std::fmod(float(ch) * p, float(ch)) / float(ch);
+	// The fractional part of the source position (exact: p is never negative).
+	float frac = p - std::trunc(p);
 	double t = (std::trunc(double(frac) * 1000000.0) - 1.0) / 1000000.0;
 	return catmull_rom(at(int64_t(k) - ch), at(k), at(int64_t(k) + ch), at(int64_t(k) + 2 * ch), t);
 }
@@ -163,6 +189,7 @@ void mix_instance(Sample_Instance &in, const Mix_Target &t)
 	int mixed = (in.channels == 2 && t.channels == 2) ? 2 : 1;
 	bool spread = (t.channels == 2 && in.channels == 1);
 	uint32_t limit = in.length * uint32_t(in.channels);
+	Reader read = reader_for(in);
 	for (;;) {
 		bool interpolate = in.stretched_length != in.length;
 		float ratio = interpolate ? float(in.stretched_length) / float(in.length) : 1.0f;
@@ -176,7 +203,7 @@ void mix_instance(Sample_Instance &in, const Mix_Target &t)
 			float *dst = t.buffer + size_t(t.channels) * (size_t(out) + i);
 			for (int c = 0; c < mixed; c++) {
 				uint32_t k = b + uint32_t(c);
-				float v = interpolate ? read_interpolated(in, k, p) : read_value(in, std::min(k, limit - 1));
+				float v = interpolate ? read_interpolated(in, read, k, p) : read(in, std::min(k, limit - 1));
 				v *= gain;
 				dst[c] += v;
 				if (spread) {
