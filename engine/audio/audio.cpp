@@ -5,11 +5,11 @@
 #include "audio/mml.h"
 #include "audio/sample.h"
 
-#include "core/error.h"
 #include "core/log.h"
 #include "core/plinth.h"
 #include "core/text.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <vector>

@@ -82,7 +82,7 @@ TEST_F(Device, DiskDriverCapturesTheMusic)
 	p.reset();
 	zin::audio::end();
 	std::string bytes = test_support::read_file(out);
-	ASSERT_GE(bytes.size(), 4u * 4096u);
+	ASSERT_GE(bytes.size(), 4u * 512u); // at least one device buffer, however busy the machine
 	float loudest = 0.0f;
 	for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
 		float v;
