@@ -26,6 +26,18 @@ inline double frac(double x)
 	return x - std::trunc(x);
 }
 
+// The waves that depend on their phase alone; any unknown wave is silent.
+inline float wave_value(int wave, float phase, float duty)
+{
+	switch (wave) {
+		case internal::WAVE_PULSE: return phase < duty ? 1.0f : -1.0f;
+		case internal::WAVE_SAW: return 2.0f * phase - 1.0f;
+		case internal::WAVE_SINE: return float(std::sin(2.0 * 3.141592653589793 * phase));
+		case internal::WAVE_TRIANGLE: return 4.0f * (1.0f - std::fabs(phase - 0.5f)) - 3.0f;
+		default: return 0.0f;
+	}
+}
+
 bool is_noise(int wave)
 {
 	return wave == internal::WAVE_NOISE || wave == internal::WAVE_NOISE2;
@@ -437,21 +449,10 @@ float MML::Track::read_keys_segment(Key_Cursor &cursor, const internal::Keys &ke
 
 inline float MML::Track::vol_from_phase(float phase, int wave, float frequency, float duty, int pos)
 {
-	switch (wave) {
-		case internal::WAVE_PULSE:
-			return phase < duty ? 1.0f : -1.0f;
-		case internal::WAVE_SAW:
-			return 2.0f * phase - 1.0f;
-		case internal::WAVE_SINE:
-			return float(std::sin(2.0 * 3.141592653589793 * phase));
-		case internal::WAVE_TRIANGLE:
-			return 4.0f * (1.0f - std::fabs(phase - 0.5f)) - 3.0f;
-		case internal::WAVE_NOISE:
-		case internal::WAVE_NOISE2:
-			return noise_value_at(wave, frequency, pos);
-		default:
-			return 0.0f;
+	if (wave == internal::WAVE_NOISE || wave == internal::WAVE_NOISE2) {
+		return noise_value_at(wave, frequency, pos);
 	}
+	return wave_value(wave, phase, duty);
 }
 
 float MML::Track::noise_value_at(int wave, float frequency, int pos)
@@ -506,6 +507,7 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 	float offset_first = offset_curve >= 0 ? offset_curves[size_t(offset_curve)][0] : 0.0f;
 	const bool bent = pitch_curve >= 0 || offset_curve >= 0;
 	const double rate = plinth::samplerate > 0 ? plinth::samplerate : 44100;
+	const double inverse_rate = 1.0 / rate;
 	const int channels = mml_globals.channels;
 	// A rest adds nothing, but its fade state and noise still move; its envelopes are read
 	// from the clock and need no stepping.
@@ -514,6 +516,8 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 	const bool phase_zero = is_noise(type);
 	// Inverse of the current fade length, valid while fading.
 	double fade_scale = fade_length > 0.0f ? 1.0 / fade_length : 0.0;
+	// Plain notes run in steady stretches: one pitch, flat envelopes, no fade and no buzz.
+	const bool steady = !rest && !bent && buzz_factor == 0 && !phase_zero && type >= 0 && type <= internal::WAVE_TRIANGLE;
 	// The per-frame state lives in locals here (the output buffer could alias any member).
 	int pos = note_pos, now = clock;
 	float lx = last_x;
@@ -535,6 +539,17 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 				continue;
 			}
 		}
+		if (steady) {
+			int run = steady_run(count - i, now, no_fade ? INT_MAX : note_length - 512 - pos, fad);
+			if (run > 0) {
+				render_steady(buffer + size_t(i) * channels, run, f0, inverse_rate, pos);
+				pos += run - 1;
+				now += run - 1;
+				lx = float(pos);
+				i += run - 1;
+				continue;
+			}
+		}
 		double freq = f0, x = pos, y = note_length;
 		if (bent) {
 			note_pos = pos;
@@ -544,7 +559,7 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 			x = p.pos == float(note_pos) ? o.pos : p.pos;
 			y = p.len == float(note_length) ? o.len : p.len;
 		}
-		double cycles = freq * x / rate;
+		double cycles = freq * x * inverse_rate;
 
 		double factor = 1.0;
 		if (fad) {
@@ -594,6 +609,49 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 	last_x = lx;
 	fading = fad;
 	fade_length = fl;
+}
+
+int MML::Track::steady_run(int most, int now, int until_fade, bool fading_now)
+{
+	if (fading_now) {
+		return 0;
+	}
+	int run = std::min(most, until_fade);
+	const internal::Score &s = *score;
+	// Reading each list at `now` leaves its cursor holding the end of a flat stretch.
+	read_keys(duty_cursor, s.duty_keys, duty_curve_kind, now);
+	read_keys(volume_cursor, s.volume_keys, volume_curve_kind, now);
+	read_keys(volume_offset_cursor, s.volume_offset_keys, volume_curve_kind, now);
+	for (const Key_Cursor *c : {&duty_cursor, &volume_cursor, &volume_offset_cursor}) {
+		run = std::min(run, c->flat_until - now);
+	}
+	return run;
+}
+
+void MML::Track::render_steady(float *buffer, int run, double frequency, double inverse_rate, int pos)
+{
+	const int channels = mml_globals.channels;
+	const float duty = duty_cursor.flat_value;
+	const double gain = (double(volume_cursor.flat_value) + volume_offset_cursor.flat_value) * 1.0 * volume_share;
+	const double shift = (type == internal::WAVE_SAW || type == internal::WAVE_TRIANGLE) ? 0.25 : 0.0;
+	auto fill = [&](auto wave) {
+		for (int j = 0; j < run; j++) {
+			float phase = float(frac(frequency * double(pos + j) * inverse_rate + shift));
+			double out = std::clamp(gain * double(wave(phase)), -1.0, 1.0) * level * echo_volume;
+			float value = float(out);
+			float *frame = buffer + size_t(j) * channels;
+			for (int c = 0; c < channels; c++) {
+				frame[c] += value;
+			}
+		}
+	};
+	// One loop per wave, so that the wave's choice is made once per stretch.
+	switch (type) {
+		case internal::WAVE_PULSE: fill([duty](float p) { return wave_value(internal::WAVE_PULSE, p, duty); }); break;
+		case internal::WAVE_SAW: fill([](float p) { return wave_value(internal::WAVE_SAW, p, 0.0f); }); break;
+		case internal::WAVE_SINE: fill([](float p) { return wave_value(internal::WAVE_SINE, p, 0.0f); }); break;
+		default: fill([](float p) { return wave_value(internal::WAVE_TRIANGLE, p, 0.0f); }); break;
+	}
 }
 
 } // namespace zin::audio

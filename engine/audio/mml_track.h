@@ -84,6 +84,11 @@ private:
 	static float read_keys_segment(Key_Cursor &cursor, const internal::Keys &keys, int kind, int now);
 	// The wave's value at a phase; the noise waves draw from their table at note position `pos`.
 	float vol_from_phase(float phase, int wave, float frequency, float duty, int pos);
+	// Frames from track time `now` (at most `most`) that can run as one steady stretch.
+	int steady_run(int most, int now, int until_fade, bool fading_now);
+	// Adds a steady stretch of the wave, from note position `pos`, at the envelope values the
+	// cursors hold.
+	void render_steady(float *buffer, int run, double frequency, double inverse_rate, int pos);
 	// The two noise waves: a new random value about `frequency` times a second, or by chance.
 	float noise_value_at(int wave, float frequency, int pos);
 

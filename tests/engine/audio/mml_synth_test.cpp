@@ -378,3 +378,17 @@ TEST_F(Mml_Synth, EngineWidgetSoundIsAShortBlip)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Mml_Synth, SteadyNotesSoundExactlyAsBentOnes)
+{
+	// A pitch offset curve of zeros leaves the pitch alone but takes every frame the long way.
+	for (const char *body : {"@F0 a", "a", "@TYPE2 v200 c8 e8", "@TYPE3 m100 g", "@TYPE4 y30 >b16"}) {
+		std::string plain = std::string("A ") + body + "\n";
+		std::string bent = std::string("@PO0 0 0\nA @PO0 ") + body + "\n";
+		EXPECT_EQ(play(plain, 24000), play(bent, 24000)) << body;
+	}
+}
+
+} // namespace
