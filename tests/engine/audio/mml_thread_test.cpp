@@ -1,6 +1,8 @@
 // The main thread's sound operations against a mixer running on another thread: every list the
 // mixer walks (pieces, echo tracks, sample instances) changes only under the audio lock. Run
-// under ThreadSanitizer to prove it; in the other builds it still catches use after free.
+// under ThreadSanitizer to prove it (configure with -DZIN_BENCH=OFF and -fsanitize=thread in the
+// C, C++ and linker flags; TSAN_OPTIONS=halt_on_error=1); in the other builds it still catches
+// use after free.
 #include "audio_fixture.h"
 
 #include "audio/sample.h"
@@ -47,6 +49,10 @@ TEST_F(Mml_Threads, OperationsRaceTheMixerSafely)
 		zin::audio::pause_sfx(round % 5 == 0);
 		SDL_Delay(1);
 		p->play(1.0f, true); // restart while playing: fresh echoes
+		// Back to back, so that nothing else orders these writes against the mixer's reads.
+		for (int k = 0; k < 200; k++) {
+			p->set_master_volume(k % 2 ? 0.5f : 1.0f);
+		}
 		p->get_master_volume();
 		p->is_playing();
 		p->is_done();
