@@ -15,6 +15,16 @@ enum Curve_Kind { CURVE_LINEAR = 0, CURVE_HERMITE = 1, CURVE_SLOW = 2, CURVE_SIN
 // The value on the e-th frame (counted from 1) of a curve from a to b lasting `duration` frames;
 // p0 and p3 are the outer control points of the Catmull-Rom kind. The first frame reads a; the
 // end value itself is reached only past the end. A curve of no frames reads its end value.
+// The linear kind on its own (a flat line when `duration` is 0).
+inline float line_value(float a, float b, int e, int duration)
+{
+	if (duration <= 0) {
+		return b;
+	}
+	double t = double(e - 1) / double(duration);
+	return float(a + t * (double(b) - a));
+}
+
 inline float curve_value(int kind, float p0, float a, float b, float p3, int e, int duration)
 {
 	if (duration <= 0) {
@@ -35,7 +45,7 @@ inline float curve_value(int kind, float p0, float a, float b, float p3, int e, 
 			}
 			return float(a + (1.0 - std::sin(float(t * std::numbers::pi * 0.5 + std::numbers::pi / 2))) * (double(b) - a));
 		default:
-			return float(a + t * (double(b) - a));
+			return line_value(a, b, e, duration);
 	}
 }
 

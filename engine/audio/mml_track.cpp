@@ -422,6 +422,9 @@ float MML::Track::read_keys_segment(Key_Cursor &cursor, const internal::Keys &ke
 	auto flat = [&](float value, int until) {
 		cursor.flat_value = value;
 		cursor.flat_until = until;
+		cursor.line_until = until;
+		cursor.a = cursor.b = value;
+		cursor.duration = 0;
 		return value;
 	};
 	if (n == 0) {
@@ -442,6 +445,12 @@ float MML::Track::read_keys_segment(Key_Cursor &cursor, const internal::Keys &ke
 	if (a == b) {
 		return flat(a, t1);
 	}
+	bool straight = kind < internal::CURVE_HERMITE || kind > internal::CURVE_PULSE;
+	cursor.line_until = straight ? t1 : now;
+	cursor.t0 = t0;
+	cursor.duration = t1 - t0;
+	cursor.a = a;
+	cursor.b = b;
 	float p0 = index >= 2 ? keys[size_t(index) - 2].second : a;
 	float p3 = index + 1 < n ? keys[size_t(index) + 1].second : b;
 	return internal::curve_value(kind, p0, a, b, p3, now - t0 + 1, t1 - t0);
@@ -516,7 +525,8 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 	const bool phase_zero = is_noise(type);
 	// Inverse of the current fade length, valid while fading.
 	double fade_scale = fade_length > 0.0f ? 1.0 / fade_length : 0.0;
-	// Plain notes run in steady stretches: one pitch, flat envelopes, no fade and no buzz.
+	// Plain notes run in steady stretches: one pitch, flat or straight envelopes, no fade and no
+	// buzz.
 	const bool steady = !rest && !bent && buzz_factor == 0 && !phase_zero && type >= 0 && type <= internal::WAVE_TRIANGLE;
 	// The per-frame state lives in locals here (the output buffer could alias any member).
 	int pos = note_pos, now = clock;
@@ -542,7 +552,7 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 		if (steady) {
 			int run = steady_run(count - i, now, no_fade ? INT_MAX : note_length - 512 - pos, fad);
 			if (run > 0) {
-				render_steady(buffer + size_t(i) * channels, run, f0, inverse_rate, pos);
+				render_steady(buffer + size_t(i) * channels, run, f0, inverse_rate, pos, now);
 				pos += run - 1;
 				now += run - 1;
 				lx = float(pos);
@@ -618,26 +628,26 @@ int MML::Track::steady_run(int most, int now, int until_fade, bool fading_now)
 	}
 	int run = std::min(most, until_fade);
 	const internal::Score &s = *score;
-	// Reading each list at `now` leaves its cursor holding the end of a flat stretch.
+	// Reading each list at `now` leaves its cursor holding the line it is on.
 	read_keys(duty_cursor, s.duty_keys, duty_curve_kind, now);
 	read_keys(volume_cursor, s.volume_keys, volume_curve_kind, now);
 	read_keys(volume_offset_cursor, s.volume_offset_keys, volume_curve_kind, now);
 	for (const Key_Cursor *c : {&duty_cursor, &volume_cursor, &volume_offset_cursor}) {
-		run = std::min(run, c->flat_until - now);
+		run = std::min(run, c->line_until - now);
 	}
 	return run;
 }
 
-void MML::Track::render_steady(float *buffer, int run, double frequency, double inverse_rate, int pos)
+void MML::Track::render_steady(float *buffer, int run, double frequency, double inverse_rate, int pos, int now)
 {
 	const int channels = mml_globals.channels;
-	const float duty = duty_cursor.flat_value;
-	const double gain = (double(volume_cursor.flat_value) + volume_offset_cursor.flat_value) * 1.0 * volume_share;
 	const double shift = (type == internal::WAVE_SAW || type == internal::WAVE_TRIANGLE) ? 0.25 : 0.0;
+	const Key_Cursor &volume = volume_cursor, &offset = volume_offset_cursor, &duty = duty_cursor;
 	auto fill = [&](auto wave) {
 		for (int j = 0; j < run; j++) {
 			float phase = float(frac(frequency * double(pos + j) * inverse_rate + shift));
-			double out = std::clamp(gain * double(wave(phase)), -1.0, 1.0) * level * echo_volume;
+			double v = double(volume.line_at(now + j)) + offset.line_at(now + j);
+			double out = std::clamp(v * 1.0 * volume_share * double(wave(phase, duty.line_at(now + j))), -1.0, 1.0) * level * echo_volume;
 			float value = float(out);
 			float *frame = buffer + size_t(j) * channels;
 			for (int c = 0; c < channels; c++) {
@@ -647,10 +657,10 @@ void MML::Track::render_steady(float *buffer, int run, double frequency, double 
 	};
 	// One loop per wave, so that the wave's choice is made once per stretch.
 	switch (type) {
-		case internal::WAVE_PULSE: fill([duty](float p) { return wave_value(internal::WAVE_PULSE, p, duty); }); break;
-		case internal::WAVE_SAW: fill([](float p) { return wave_value(internal::WAVE_SAW, p, 0.0f); }); break;
-		case internal::WAVE_SINE: fill([](float p) { return wave_value(internal::WAVE_SINE, p, 0.0f); }); break;
-		default: fill([](float p) { return wave_value(internal::WAVE_TRIANGLE, p, 0.0f); }); break;
+		case internal::WAVE_PULSE: fill([](float p, float d) { return wave_value(internal::WAVE_PULSE, p, d); }); break;
+		case internal::WAVE_SAW: fill([](float p, float) { return wave_value(internal::WAVE_SAW, p, 0.0f); }); break;
+		case internal::WAVE_SINE: fill([](float p, float) { return wave_value(internal::WAVE_SINE, p, 0.0f); }); break;
+		default: fill([](float p, float) { return wave_value(internal::WAVE_TRIANGLE, p, 0.0f); }); break;
 	}
 }
 

@@ -2,6 +2,7 @@
 // frames one by one on the audio thread, shaped by the keyframes and curves of its score.
 #pragma once
 
+#include "audio/curve.h"
 #include "audio/mml.h"
 
 #include <memory>
@@ -57,11 +58,17 @@ private:
 		int segment = -1;
 		int segment_start = 0;
 	};
-	// Where a keyframe list is being read; a flat stretch is remembered until it ends.
+	// Where a keyframe list is being read. A flat stretch is remembered until it ends; a flat or
+	// straight segment is kept as a line from (t0, a) to (t0 + duration, b) valid until
+	// `line_until`, so that steady stretches can read it without the list.
 	struct Key_Cursor {
 		int index = 0;
 		int flat_until = 0;
 		float flat_value = 0.0f;
+		int line_until = 0;
+		int t0 = 0, duration = 0;
+		float a = 0.0f, b = 0.0f;
+		float line_at(int now) const { return internal::line_value(a, b, now - t0 + 1, duration); }
 	};
 	struct Curve_Reading {
 		float value;
@@ -86,9 +93,9 @@ private:
 	float vol_from_phase(float phase, int wave, float frequency, float duty, int pos);
 	// Frames from track time `now` (at most `most`) that can run as one steady stretch.
 	int steady_run(int most, int now, int until_fade, bool fading_now);
-	// Adds a steady stretch of the wave, from note position `pos`, at the envelope values the
-	// cursors hold.
-	void render_steady(float *buffer, int run, double frequency, double inverse_rate, int pos);
+	// Adds a steady stretch of the wave, from note position `pos` and track time `now`, along the
+	// envelope lines the cursors hold.
+	void render_steady(float *buffer, int run, double frequency, double inverse_rate, int pos, int now);
 	// The two noise waves: a new random value about `frequency` times a second, or by chance.
 	float noise_value_at(int wave, float frequency, int pos);
 

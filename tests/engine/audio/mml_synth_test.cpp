@@ -389,6 +389,10 @@ TEST_F(Mml_Synth, SteadyNotesSoundExactlyAsBentOnes)
 		std::string bent = std::string("@PO0 0 0\nA @PO0 ") + body + "\n";
 		EXPECT_EQ(play(plain, 24000), play(bent, 24000)) << body;
 	}
+	// Envelopes that ramp (volume shapes, offset regions, duty regions) as well.
+	std::string shapes = "@VAS0 255 100 30\n@VX1 -40 20\n@D2 20 200 90\n";
+	std::string notes = "@VAS0 @VX1 @D2 c4 d8 e8 @D2 @VX1 @VAS0 v90 f4\n";
+	EXPECT_EQ(play(shapes + "A " + notes, 70000), play(shapes + "@PO0 0 0\nA @PO0 " + notes, 70000));
 }
 
 } // namespace
