@@ -150,6 +150,7 @@ private:
 	int skip_whitespace();
 	std::string read_string();
 	std::string read_token(bool quoted);
+	void read_token_into(std::string &text, bool quoted);
 	std::string read_value();
 	void parse_node(Node *node, int depth);
 	void read_hash(Node *node, int depth);

@@ -161,12 +161,21 @@ int JSON::skip_whitespace()
 
 std::string JSON::read_string()
 {
-	return "\"" + read_token(true) + "\"";
+	std::string text(1, '"');
+	read_token_into(text, true);
+	text += '"';
+	return text;
 }
 
 std::string JSON::read_token(bool quoted)
 {
 	std::string text;
+	read_token_into(text, quoted);
+	return text;
+}
+
+void JSON::read_token_into(std::string &text, bool quoted)
+{
 	int previous = -1;
 	for (;;) {
 		int c = read_char();
@@ -175,7 +184,7 @@ std::string JSON::read_token(bool quoted)
 		}
 		if (quoted) {
 			if (c == '"' && previous != '\\') {
-				return text;
+				return;
 			}
 			if (c == '"') {
 				text.back() = '"';
@@ -191,7 +200,7 @@ std::string JSON::read_token(bool quoted)
 		else {
 			if (c == ',' || c == ']' || c == '}') {
 				unget(c);
-				return text;
+				return;
 			}
 			if (c != 0 && !is_space(c)) {
 				text += char(c);
@@ -277,7 +286,7 @@ void JSON::read_array(Node *node, int depth)
 		}
 		unget(c);
 		auto child = std::make_unique<Node>();
-		child->key = "[" + itos(index++) + "]";
+		child->key = "[" + std::to_string(index++) + "]";
 		parse_node(child.get(), depth);
 		node->add_child(child.release());
 	}
