@@ -11,6 +11,7 @@
 #define HAVE_RAPIDJSON 1
 #endif
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -56,6 +57,22 @@ void parse_zin(benchmark::State &state, const std::string &text)
 	}
 	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
+
+// The same without freeing the tree, to show what the reading itself costs.
+void BM_Zin_1MB_ParseOnly(benchmark::State &state)
+{
+	const std::string &text = big_text();
+	for (auto _ : state) {
+		SDL_RWops *stream = SDL_RWFromConstMem(text.data(), int(text.size()));
+		auto json = std::make_unique<zin::util::JSON>(stream);
+		state.PauseTiming();
+		json.reset();
+		SDL_RWclose(stream);
+		state.ResumeTiming();
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_Zin_1MB_ParseOnly)->Unit(benchmark::kMillisecond);
 
 void BM_Zin_Config(benchmark::State &state)
 {

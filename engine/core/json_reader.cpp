@@ -22,6 +22,12 @@ bool is_space(int c)
 	return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// A node being read, with whatever subtree it has so far, until it joins its container.
+struct Subtree_Deleter {
+	void operator()(JSON::Node *node) const { JSON::destroy(node); }
+};
+using Pending_Node = std::unique_ptr<JSON::Node, Subtree_Deleter>;
+
 } // namespace
 
 JSON::JSON(const std::string &filename, bool is_path)
@@ -259,7 +265,7 @@ void JSON::read_hash(Node *node, int depth)
 		if (c != '"') {
 			throw LoadError(string_printf("Parse error on line %d, expected } or \"", line));
 		}
-		auto child = std::make_unique<Node>();
+		Pending_Node child(new Node());
 		child->key = read_token(true);
 		c = skip_whitespace() < 0 ? -1 : read_char();
 		if (c != ':') {
@@ -284,8 +290,13 @@ void JSON::read_array(Node *node, int depth)
 		if (c == ',') {
 			continue;
 		}
+		if (c == '}') {
+			// An element would be an empty token that leaves this '}' unread: refused, or the
+			// array would take empty elements for ever.
+			throw LoadError(string_printf("Parse error on line %d, expected ]", line));
+		}
 		unget(c);
-		auto child = std::make_unique<Node>();
+		Pending_Node child(new Node());
 		child->key = "[" + std::to_string(index++) + "]";
 		parse_node(child.get(), depth);
 		node->add_child(child.release());

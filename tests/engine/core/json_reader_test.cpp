@@ -111,6 +111,10 @@ TEST(Json_Reader, ReportsErrorsWithTheirLines)
 		{"{\"a\":", "Load error: Premature end of file"},
 		{"{", "Load error: Premature end of file"},
 		{"{\"a\":1", "Load error: Premature end of file reading token"},
+		// Fails deep inside members that are not yet part of the tree, which must not leak.
+		{"{\"a\": {\"b\": [1, {\"c\": 2}, x}]}", "Load error: Parse error on line 1, expected ]"},
+		{"[\n}", "Load error: Parse error on line 2, expected ]"},
+		{"{\"a\": {\"b\": {\"c\": 1}, {", "Load error: Parse error on line 1, expected } or \""},
 	};
 	for (const Case &c : cases) {
 		EXPECT_EQ(parse(c.text), c.message) << c.text;
