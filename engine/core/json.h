@@ -148,6 +148,8 @@ private:
 	int refill();
 	void unget(int c);
 	int skip_whitespace();
+	// The next character that is not white space, or -1 at the end.
+	int read_non_space();
 	std::string read_string();
 	std::string read_token(bool quoted);
 	void read_token_into(std::string &text, bool quoted);

@@ -223,6 +223,15 @@ void store(JSON::Node *node, const T &v)
 	}
 }
 
+// Binds the node to a variable of T and gives both the value.
+template <typename T>
+void bind_and_set(JSON::Node *node, T *variable, const T &v)
+{
+	node->type = type_of<T>();
+	node->userdata = variable;
+	set_as(node, v);
+}
+
 } // namespace
 
 void JSON::Node::set_string(const std::string &v)
@@ -262,37 +271,27 @@ void JSON::Node::set_userdata(void *data)
 
 void JSON::Node::set_type_string(std::string *variable, const std::string &v)
 {
-	type = TYPE_STRING;
-	userdata = variable;
-	set_string(v);
+	bind_and_set(this, variable, v);
 }
 
 void JSON::Node::set_type_int(int *variable, int v)
 {
-	type = TYPE_INT;
-	userdata = variable;
-	set_int(v);
+	bind_and_set(this, variable, v);
 }
 
 void JSON::Node::set_type_bool(bool *variable, bool v)
 {
-	type = TYPE_BOOL;
-	userdata = variable;
-	set_bool(v);
+	bind_and_set(this, variable, v);
 }
 
 void JSON::Node::set_type_double(double *variable, double v)
 {
-	type = TYPE_DOUBLE;
-	userdata = variable;
-	set_double(v);
+	bind_and_set(this, variable, v);
 }
 
 void JSON::Node::set_type_byte(unsigned char *variable, unsigned char v)
 {
-	type = TYPE_BYTE;
-	userdata = variable;
-	set_byte(v);
+	bind_and_set(this, variable, v);
 }
 
 JSON::Node *JSON::Node::add_child(Node *child)
@@ -331,9 +330,7 @@ template <typename T>
 void JSON::Node::add_nested_value(const std::string &path, T *variable, const T &v, Trigger *t, bool ro)
 {
 	if (Node *node = find(path)) {
-		node->type = type_of<T>();
-		node->userdata = variable;
-		set_as(node, v);
+		bind_and_set(node, variable, v);
 		node->read_only = ro;
 		return;
 	}

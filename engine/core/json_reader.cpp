@@ -92,7 +92,7 @@ void JSON::end_input()
 void JSON::read_document()
 {
 	try {
-		int c = skip_whitespace() < 0 ? -1 : read_char();
+		int c = read_non_space();
 		if (c < 0) {
 			throw LoadError("Premature end of file");
 		}
@@ -165,6 +165,11 @@ int JSON::skip_whitespace()
 	return 0;
 }
 
+int JSON::read_non_space()
+{
+	return skip_whitespace() < 0 ? -1 : read_char();
+}
+
 std::string JSON::read_string()
 {
 	std::string text(1, '"');
@@ -223,7 +228,7 @@ std::string JSON::read_value()
 
 void JSON::parse_node(Node *node, int depth)
 {
-	int c = skip_whitespace() < 0 ? -1 : read_char();
+	int c = read_non_space();
 	if (c < 0) {
 		throw LoadError("Premature end of file");
 	}
@@ -252,7 +257,7 @@ void JSON::parse_node(Node *node, int depth)
 void JSON::read_hash(Node *node, int depth)
 {
 	for (;;) {
-		int c = skip_whitespace() < 0 ? -1 : read_char();
+		int c = read_non_space();
 		if (c < 0) {
 			throw LoadError("Premature end of file");
 		}
@@ -267,7 +272,7 @@ void JSON::read_hash(Node *node, int depth)
 		}
 		Pending_Node child(new Node());
 		child->key = read_token(true);
-		c = skip_whitespace() < 0 ? -1 : read_char();
+		c = read_non_space();
 		if (c != ':') {
 			throw LoadError(string_printf(": expected on line %d", line));
 		}
@@ -280,7 +285,7 @@ void JSON::read_array(Node *node, int depth)
 {
 	int index = 0;
 	for (;;) {
-		int c = skip_whitespace() < 0 ? -1 : read_char();
+		int c = read_non_space();
 		if (c < 0) {
 			throw LoadError("Premature end of file reading array");
 		}

@@ -30,6 +30,15 @@ protected:
 		plinth::internal::read_configuration();
 		plinth::cpa = nullptr;
 	}
+	// What a game sets before the static start, as the default tree expects it.
+	void set_game_values()
+	{
+		plinth::window_title = "Title";
+		plinth::organisation_name = "Org";
+		plinth::game_name = "Game";
+		plinth::logging = false;
+		plinth::error_level = 1;
+	}
 	void TearDown() override
 	{
 		delete plinth::plinth_json;
@@ -135,11 +144,7 @@ const char *const default_tree =
 
 TEST_F(Config_Test, WithoutAFileEveryKeyTakesItsDefault)
 {
-	plinth::window_title = "Title";
-	plinth::organisation_name = "Org";
-	plinth::game_name = "Game";
-	plinth::logging = false;
-	plinth::error_level = 1;
+	set_game_values();
 	plinth::key_l = 0;
 	plinth::dpad_below = true;
 	read(std::nullopt);
@@ -189,11 +194,7 @@ TEST_F(Config_Test, FileValuesOverrideDefaults)
 
 TEST_F(Config_Test, ABrokenFileIsAnEmptyOne)
 {
-	plinth::window_title = "Title";
-	plinth::organisation_name = "Org";
-	plinth::game_name = "Game";
-	plinth::logging = false;
-	plinth::error_level = 1;
+	set_game_values();
 	read(R"({"plinth": {"misc": {"logic_rate": 30)");
 	EXPECT_EQ(plinth::logic_rate, 60);
 	EXPECT_EQ(plinth::plinth_json->get_root()->to_json(0), default_tree);
