@@ -101,10 +101,12 @@ public:
 		// written with \" and \\ escaped so that the reader gives them back exactly.
 		std::string to_json(int level = 0);
 
+		// The child entered last under `key`, or null.
+		Node *child(const std::string &key);
+
 		std::string key;
 		std::string value;
 		std::vector<Node *> children;
-		std::map<std::string, Node *> hash;
 		Type type = TYPE_NONE;
 		void *userdata = nullptr;
 		Node *parent = nullptr;
@@ -112,6 +114,14 @@ public:
 		bool read_only = false;
 
 	private:
+		// Key to child for lookups, holding the last child entered under each key. It is
+		// brought up to date with `children` when a lookup needs it, so that documents that are
+		// only walked in order (most of them) never pay for it.
+		void update_key_map();
+
+		std::map<std::string, Node *> key_map;
+		size_t mapped = 0;
+
 		template <typename T>
 		T get_nested(const std::string &path, T *variable, const T &default_value, bool add_if_missing, bool read_only);
 		template <typename T>

@@ -141,11 +141,10 @@ JSON::Node *JSON::Node::find(const std::string &path)
 	Node *node = this;
 	std::string component;
 	while (!(component = t.next()).empty()) {
-		auto it = node->hash.find(component);
-		if (it == node->hash.end()) {
+		node = node->child(component);
+		if (node == nullptr) {
 			return nullptr;
 		}
-		node = it->second;
 	}
 	return node;
 }
@@ -298,8 +297,26 @@ JSON::Node *JSON::Node::add_child(Node *child)
 {
 	child->parent = this;
 	children.push_back(child);
-	hash[child->key] = child;
 	return child;
+}
+
+JSON::Node *JSON::Node::child(const std::string &k)
+{
+	update_key_map();
+	auto it = key_map.find(k);
+	return it == key_map.end() ? nullptr : it->second;
+}
+
+void JSON::Node::update_key_map()
+{
+	if (mapped > children.size()) {
+		// Children were taken out behind our back: start again.
+		key_map.clear();
+		mapped = 0;
+	}
+	for (; mapped < children.size(); mapped++) {
+		key_map[children[mapped]->key] = children[mapped];
+	}
 }
 
 JSON::Node *JSON::Node::add_child(const std::string &k, const std::string &v, Type t, void *data)
@@ -319,8 +336,8 @@ bool JSON::Node::add_nested(const std::string &path, Node *node)
 			current->add_child(node);
 			return true;
 		}
-		auto it = current->hash.find(component);
-		current = it != current->hash.end() ? it->second : current->add_child(component, "[hash]", TYPE_ADDED_HASH, nullptr);
+		Node *next = current->child(component);
+		current = next ? next : current->add_child(component, "[hash]", TYPE_ADDED_HASH, nullptr);
 		walked += '>';
 	}
 	return false;
@@ -411,9 +428,10 @@ unsigned char JSON::Node::get_nested_byte(const std::string &path, unsigned char
 
 bool JSON::Node::remove_child(Node *child, bool del)
 {
-	for (auto it = hash.begin(); it != hash.end(); ++it) {
+	update_key_map();
+	for (auto it = key_map.begin(); it != key_map.end(); ++it) {
 		if (it->second == child) {
-			hash.erase(it);
+			key_map.erase(it);
 			break;
 		}
 	}
@@ -425,6 +443,7 @@ bool JSON::Node::remove_child(Node *child, bool del)
 			break;
 		}
 	}
+	mapped = children.size();
 	// Only a node that was ours is freed; a stranger's stays with its owner.
 	if (del && found) {
 		JSON::destroy(child);

@@ -9,6 +9,7 @@
 #include "core/error.h"
 #include "core/text.h"
 
+#include <charconv>
 #include <memory>
 
 namespace zin::util {
@@ -246,11 +247,14 @@ void JSON::parse_node(Node *node, int depth)
 		}
 	}
 	else if (c == '"') {
-		node->value = read_string();
+		node->value.assign(1, '"');
+		read_token_into(node->value, true);
+		node->value += '"';
 	}
 	else {
 		unget(c);
-		node->value = read_token(false);
+		node->value.clear();
+		read_token_into(node->value, false);
 	}
 }
 
@@ -271,7 +275,7 @@ void JSON::read_hash(Node *node, int depth)
 			throw LoadError(string_printf("Parse error on line %d, expected } or \"", line));
 		}
 		Pending_Node child(new Node());
-		child->key = read_token(true);
+		read_token_into(child->key, true);
 		c = read_non_space();
 		if (c != ':') {
 			throw LoadError(string_printf(": expected on line %d", line));
@@ -302,7 +306,9 @@ void JSON::read_array(Node *node, int depth)
 		}
 		unget(c);
 		Pending_Node child(new Node());
-		child->key = "[" + std::to_string(index++) + "]";
+		char digits[16];
+		auto end = std::to_chars(digits, digits + sizeof digits, index++).ptr;
+		child->key.assign(1, '[').append(digits, end).push_back(']');
 		parse_node(child.get(), depth);
 		node->add_child(child.release());
 	}
