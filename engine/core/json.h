@@ -106,6 +106,8 @@ public:
 
 		std::string key;
 		std::string value;
+		// In document order. Add and remove through `add_child` and `remove_child`, which keep
+		// lookups in step with it.
 		std::vector<Node *> children;
 		Type type = TYPE_NONE;
 		void *userdata = nullptr;

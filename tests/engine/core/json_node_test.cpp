@@ -236,3 +236,21 @@ TEST(Json_Node, HostileStringsSurviveWriteAndRead)
 	}
 	EXPECT_EQ(again->get_root()->to_json(0), text);
 }
+
+TEST(Json_Node, LookupsSeeChildrenAddedOrTakenOutLater)
+{
+	auto json = read(R"({"a": 1})");
+	Node *root = json->get_root();
+	EXPECT_EQ(root->find("b"), nullptr);
+	root->add_child("b", "2", Node::TYPE_NONE, nullptr);
+	EXPECT_EQ(root->find("b")->value, "2");
+	root->add_child("a", "3", Node::TYPE_NONE, nullptr);
+	EXPECT_EQ(root->find("a")->value, "3");
+
+	// A caller that edits the children directly still gets lookups that match them.
+	Node *b = root->children[1];
+	root->children.erase(root->children.begin() + 1);
+	JSON::destroy(b);
+	EXPECT_EQ(root->find("b"), nullptr);
+	EXPECT_EQ(root->find("a")->value, "3");
+}
