@@ -162,10 +162,9 @@ private:
 	int skip_whitespace();
 	// The next character that is not white space, or -1 at the end.
 	int read_non_space();
-	std::string read_string();
-	std::string read_token(bool quoted);
-	void read_token_into(std::string &text, bool quoted);
-	std::string read_value();
+	// Appends a quoted string's text (entered after its opening quote, without the quotes) or
+	// a bare token to `text`.
+	void read_token(std::string &text, bool quoted);
 	void parse_node(Node *node, int depth);
 	void read_hash(Node *node, int depth);
 	void read_array(Node *node, int depth);

@@ -171,22 +171,7 @@ int JSON::read_non_space()
 	return skip_whitespace() < 0 ? -1 : read_char();
 }
 
-std::string JSON::read_string()
-{
-	std::string text(1, '"');
-	read_token_into(text, true);
-	text += '"';
-	return text;
-}
-
-std::string JSON::read_token(bool quoted)
-{
-	std::string text;
-	read_token_into(text, quoted);
-	return text;
-}
-
-void JSON::read_token_into(std::string &text, bool quoted)
+void JSON::read_token(std::string &text, bool quoted)
 {
 	int previous = -1;
 	for (;;) {
@@ -222,11 +207,6 @@ void JSON::read_token_into(std::string &text, bool quoted)
 	}
 }
 
-std::string JSON::read_value()
-{
-	return read_token(false);
-}
-
 void JSON::parse_node(Node *node, int depth)
 {
 	int c = read_non_space();
@@ -248,13 +228,13 @@ void JSON::parse_node(Node *node, int depth)
 	}
 	else if (c == '"') {
 		node->value.assign(1, '"');
-		read_token_into(node->value, true);
+		read_token(node->value, true);
 		node->value += '"';
 	}
 	else {
 		unget(c);
 		node->value.clear();
-		read_token_into(node->value, false);
+		read_token(node->value, false);
 	}
 }
 
@@ -275,7 +255,7 @@ void JSON::read_hash(Node *node, int depth)
 			throw LoadError(string_printf("Parse error on line %d, expected } or \"", line));
 		}
 		Pending_Node child(new Node());
-		read_token_into(child->key, true);
+		read_token(child->key, true);
 		c = read_non_space();
 		if (c != ':') {
 			throw LoadError(string_printf(": expected on line %d", line));
