@@ -9,6 +9,7 @@
 #include "core/data.h"
 #include "core/error.h"
 #include "core/log.h"
+#include "core/platform.h"
 #include "core/plinth.h"
 #include "core/text.h"
 
@@ -71,13 +72,14 @@ bool read_exactly(SDL_RWops *file, unsigned char *out, size_t size)
 	return true;
 }
 
-std::vector<std::string> visible_names(const fs::path &folder)
+// The names in a folder that don't begin with a full stop, in the system's order; none when it
+// is not a folder.
+std::vector<std::string> visible_names(const std::string &folder)
 {
 	std::vector<std::string> names;
-	std::error_code ec;
-	for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-		std::string name = it->path().filename().string();
-		if (!name.empty() && name[0] != '.') {
+	List_Directory listing(folder + "/*");
+	for (std::string name = listing.next(); !name.empty(); name = listing.next()) {
+		if (name[0] != '.') {
 			names.push_back(name);
 		}
 	}
@@ -86,14 +88,15 @@ std::vector<std::string> visible_names(const fs::path &folder)
 
 // Depth first: a folder's contents come before the rest of the list holding it, and a folder
 // with nothing visible in it is listed as if it were a file.
-void list_folder(const fs::path &folder, const std::string &prefix, std::vector<std::string> &out)
+void list_folder(const std::string &folder, const std::string &prefix, std::vector<std::string> &out)
 {
 	for (const std::string &name : visible_names(folder)) {
-		if (visible_names(folder / name).empty()) {
+		std::string path = folder + "/" + name;
+		if (visible_names(path).empty()) {
 			out.push_back(prefix + name);
 		}
 		else {
-			list_folder(folder / name, prefix + name + "/", out);
+			list_folder(path, prefix + name + "/", out);
 		}
 	}
 }
@@ -102,10 +105,10 @@ void list_folder(const fs::path &folder, const std::string &prefix, std::vector<
 
 CPA::CPA()
 {
-	std::error_code ec;
-	for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-		std::string name = it->path().filename().string();
-		if (name.size() < 4 || name.compare(name.size() - 4, 4, ".cpa") != 0 || !it->is_regular_file(ec)) {
+	List_Directory archives("*.cpa");
+	for (std::string name = archives.next(); !name.empty(); name = archives.next()) {
+		std::error_code ec;
+		if (!fs::is_regular_file(name, ec)) {
 			continue;
 		}
 		file = SDL_RWFromFile(name.c_str(), "rb");
@@ -125,8 +128,9 @@ CPA::CPA()
 		}
 		break;
 	}
-	for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-		if (it->path().filename() == "data") {
+	List_Directory entries("*");
+	for (std::string name = entries.next(); !name.empty(); name = entries.next()) {
+		if (name == "data") {
 			infomsg("Using data/.\n");
 			folder_mode = true;
 			return;
@@ -429,7 +433,8 @@ std::vector<std::string> CPA::get_all_filenames()
 {
 	std::vector<std::string> names;
 	if (folder_mode) {
-		list_folder(internal::data_folder(plinth::use_cwd), "", names);
+		std::string root = internal::data_folder(plinth::use_cwd);
+		list_folder(root.substr(0, root.size() - 1), "", names);
 		return names;
 	}
 	for (const auto &[name, entry] : info) {
