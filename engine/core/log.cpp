@@ -2,6 +2,7 @@
 #include "core/log.h"
 
 #include "core/plinth.h"
+#include "core/text.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -45,10 +46,7 @@ std::string tag(Level level)
 	if (!plinth::log_tags) {
 		return {};
 	}
-	std::string name = internal::get_game_name();
-	char buf[200];
-	std::snprintf(buf, sizeof buf, level_prefix(level), name.c_str());
-	return buf;
+	return string_format(level_prefix(level), internal::get_game_name().c_str());
 }
 
 void emit(Level level, const char *line)

@@ -74,3 +74,7 @@ public:
 
 // Converts one SDL event; reads the SDL event only and touches no state.
 Lattice_Event lattice_sdl_convert_event(SDL_Event *event);
+
+// A controller axis position as events carry it: -32768 gives -1 and 32767 gives 1, so the
+// resting position 0 reads 1/65535.
+float lattice_scale_axis(int16_t raw);

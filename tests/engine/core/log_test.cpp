@@ -86,6 +86,16 @@ TEST_F(Log_Test, TagsUseTheGameNameOrTheBuiltInName)
 	EXPECT_EQ(file_text(), "Corvane Plinth (ERROR): boom 5\nBramblet (INFO): hello\nBramblet (DEBUG): dbg\nplain\n");
 }
 
+TEST_F(Log_Test, ALongGameNameIsNotCutFromTheTag)
+{
+	plinth::error_level = 0;
+	plinth::log_tags = true;
+	plinth::game_name = std::string(300, 'n');
+	util::infomsg("a %d\n", 1);
+	util::infomsg(std::string("b\n"));
+	EXPECT_EQ(file_text(), plinth::game_name + " (INFO): a 1\n" + plinth::game_name + " (INFO): b\n");
+}
+
 TEST_F(Log_Test, TextFormsPrintPercentSignsAndLinesAreCut)
 {
 	plinth::error_level = 0;

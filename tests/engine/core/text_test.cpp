@@ -1,6 +1,8 @@
 // Switch parsing and text helpers.
 #include "core/text.h"
 
+#include "support/args.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,22 +10,7 @@
 
 using namespace zin::util;
 
-namespace {
-
-struct Args {
-	std::vector<std::string> storage;
-	std::vector<char *> ptrs;
-	explicit Args(std::vector<std::string> list) : storage(std::move(list))
-	{
-		for (auto &s : storage) {
-			ptrs.push_back(s.data());
-		}
-	}
-	int argc() const { return int(ptrs.size()); }
-	char **argv() { return ptrs.data(); }
-};
-
-} // namespace
+using test_support::Args;
 
 TEST(Switches, CheckArgsNeverMatchesTheProgramAndFindsTheFirst)
 {

@@ -1,0 +1,102 @@
+// MT19937 reference outputs and the mapping of raw outputs to a range.
+#include "core/random.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+
+using namespace zin;
+
+TEST(Random, SeedDefaultGivesTheReferenceSequence)
+{
+	const uint32_t reference[] = {3499211612u, 581869302u, 3890346734u, 3586334585u, 545404204u,
+		4161255391u, 3922919429u, 949333985u, 2715962298u, 1323567403u};
+	util::internal::forget_seed();
+	for (uint32_t expected : reference) {
+		EXPECT_EQ(util::rand(), expected); // unseeded: seeds itself with 5489
+	}
+	util::srand(5489);
+	for (uint32_t expected : reference) {
+		EXPECT_EQ(util::rand(), expected);
+	}
+	// The 10000th output of the default seed, across several regenerations of the block.
+	util::srand(5489);
+	for (int i = 1; i < 10000; i++) {
+		util::rand();
+	}
+	EXPECT_EQ(util::rand(), 4123659995u);
+}
+
+TEST(Random, MatchesTheStandardGeneratorForOtherSeeds)
+{
+	for (uint32_t seed : {0u, 1u, 19650218u, 0xffffffffu}) {
+		std::mt19937 reference(seed);
+		util::srand(seed);
+		for (int i = 0; i < 2000; i++) {
+			ASSERT_EQ(util::rand(), reference()) << "seed " << seed << " draw " << i;
+		}
+	}
+}
+
+TEST(Random, ReseedingRestartsTheSequence)
+{
+	util::srand(42);
+	uint32_t first = util::rand();
+	util::rand();
+	util::srand(42);
+	EXPECT_EQ(util::rand(), first);
+}
+
+TEST(Random, RangedValueFromRawOutput)
+{
+	struct Case {
+		uint32_t raw;
+		int min, max;
+		int expected;
+	} cases[] = {
+		{0xffffffffu, 0, 1, 1},       // the all-ones output gives max
+		{2147483647u, 0, 1, 0},       // u just below 0.5
+		{2147483648u, 0, 1, 1},
+		{0u, 0, 0, 0},
+		{123456u, 5, 5, 5},
+		{0xfffffffeu, 5, 5, 5},
+		{0xfffffffeu, 0, 9, 9},
+		{0u, 0, 9, 0},
+		{2000000000u, 3, 2, 3},       // width 0: min, except the all-ones output
+		{0xffffffffu, 3, 2, 2},
+		{0u, 3, 1, 3},                // width -1: 3 - u truncated
+		{5u, 3, 1, 2},
+		{0xffffffffu, 3, 1, 1},
+		{0u, -2, 2, -2},              // below zero: the smallest value only for u = 0 ...
+		{1u, -2, 2, -1},              // ... since truncation goes toward zero
+		{0x40000000u, -2, 2, 0},      // -0.75 -> 0
+		{0x80000000u, -2, 2, 0},      // 0.5 -> 0
+		{0xe0000000u, -2, 2, 2},      // 2.375 -> 2
+		{0xfffffffeu, INT_MIN, INT_MAX, INT_MIN}, // the width wraps to 0
+		{0x80000000u, 0, INT_MAX, -1073741824},   // width 2^31 wraps negative
+	};
+	for (auto &c : cases) {
+		EXPECT_EQ(util::internal::scale_to_range(c.raw, c.min, c.max), c.expected)
+			<< c.raw << " in " << c.min << ".." << c.max;
+	}
+}
+
+TEST(Random, RangedRandStaysInRangeAndReachesBothEnds)
+{
+	util::srand(7);
+	bool seen[6] = {};
+	for (int i = 0; i < 2000; i++) {
+		int v = util::rand(10, 15);
+		ASSERT_GE(v, 10);
+		ASSERT_LE(v, 15);
+		seen[v - 10] = true;
+	}
+	for (bool s : seen) {
+		EXPECT_TRUE(s);
+	}
+	util::srand(7);
+	uint32_t raw = util::rand();
+	util::srand(7);
+	EXPECT_EQ(util::rand(10, 15), util::internal::scale_to_range(raw, 10, 15));
+}
