@@ -22,7 +22,7 @@ Board with_letters(std::initializer_list<int> filled)
 
 } // namespace
 
-TEST(Board, SlotsSitOnTheGridAndOverlappingStripsGoToTheLowerSlot)
+TEST(Lexiflip_Board, SlotsSitOnTheGridAndOverlappingStripsGoToTheLowerSlot)
 {
 	Board b = make_board();
 	EXPECT_EQ(b.slots[0].x, 40);
@@ -45,7 +45,7 @@ TEST(Board, SlotsSitOnTheGridAndOverlappingStripsGoToTheLowerSlot)
 	}
 }
 
-TEST(Board, PlacingFollowsEachWordsOrderAndTheCornerRules)
+TEST(Lexiflip_Board, PlacingFollowsEachWordsOrderAndTheCornerRules)
 {
 	struct Case {
 		std::initializer_list<int> filled;
@@ -65,7 +65,7 @@ TEST(Board, PlacingFollowsEachWordsOrderAndTheCornerRules)
 	}
 }
 
-TEST(Board, InternetDigitNamesTheWordAPlacementGoesInto)
+TEST(Lexiflip_Board, InternetDigitNamesTheWordAPlacementGoesInto)
 {
 	EXPECT_EQ(word_digit(with_letters({}), 0), 0);
 	EXPECT_EQ(word_digit(with_letters({}), 2), 0);
@@ -76,7 +76,7 @@ TEST(Board, InternetDigitNamesTheWordAPlacementGoesInto)
 	EXPECT_EQ(word_digit(with_letters({1, 3, 4, 5}), 6), 1);
 }
 
-TEST(Board, FourSkipsBeforeAnyPlacementAndOneMorePerPlacedLetter)
+TEST(Lexiflip_Board, FourSkipsBeforeAnyPlacementAndOneMorePerPlacedLetter)
 {
 	Board b = make_board();
 	for (int i = 0; i < 4; i++) {
@@ -97,7 +97,7 @@ TEST(Board, FourSkipsBeforeAnyPlacementAndOneMorePerPlacedLetter)
 	EXPECT_EQ(skips_left(b), 0);
 }
 
-TEST(Board, ResetEmptiesTheBoardAndWaitsForTheFirstLetter)
+TEST(Lexiflip_Board, ResetEmptiesTheBoardAndWaitsForTheFirstLetter)
 {
 	Board b = with_letters({0, 1, 2});
 	b.current_letter = 'Q';
@@ -113,7 +113,7 @@ TEST(Board, ResetEmptiesTheBoardAndWaitsForTheFirstLetter)
 	EXPECT_EQ(b.slots[3].x, 200);
 }
 
-TEST(Board, LetterValuesFollowTheTiers)
+TEST(Lexiflip_Board, LetterValuesFollowTheTiers)
 {
 	EXPECT_EQ(letter_value('A'), 1);
 	EXPECT_EQ(letter_value('O'), 1);
@@ -129,7 +129,7 @@ TEST(Board, LetterValuesFollowTheTiers)
 	}
 }
 
-TEST(Board, LocalDrawIsWeightedTowardsCommonLettersAndSkipsNeverRepeat)
+TEST(Lexiflip_Board, LocalDrawIsWeightedTowardsCommonLettersAndSkipsNeverRepeat)
 {
 	std::srand(7);
 	int by_value[7] = {};
@@ -147,7 +147,7 @@ TEST(Board, LocalDrawIsWeightedTowardsCommonLettersAndSkipsNeverRepeat)
 	}
 }
 
-TEST(Scoring, WordsInTheListScoreTheirLettersOthersNothing)
+TEST(Lexiflip_Scoring, WordsInTheListScoreTheirLettersOthersNothing)
 {
 	std::vector<std::string> list = built_in_words();
 	EXPECT_EQ(score_word(list, "ZAX"), 12);
@@ -170,7 +170,7 @@ TEST(Scoring, WordsInTheListScoreTheirLettersOthersNothing)
 	EXPECT_EQ(score_board(b, {}), 0);
 }
 
-TEST(Scoring, BuiltInListHasItsPromisedShape)
+TEST(Lexiflip_Scoring, BuiltInListHasItsPromisedShape)
 {
 	std::vector<std::string> list = built_in_words();
 	ASSERT_EQ(list.size(), 795u);

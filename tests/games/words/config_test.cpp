@@ -12,7 +12,7 @@ using namespace test_support;
 
 namespace {
 
-class Config : public ::testing::Test {
+class Lexiflip_Config : public ::testing::Test {
 protected:
 	Temp_Dir dir;
 	std::string path = (dir.path() / "Lexiflip.cfg").string();
@@ -28,7 +28,7 @@ protected:
 
 } // namespace
 
-TEST_F(Config, ParserTable)
+TEST_F(Lexiflip_Config, ParserTable)
 {
 	XmlNode blank = parse(" \n\t \n");
 	EXPECT_EQ(blank.get_name(), "main");
@@ -70,7 +70,7 @@ TEST_F(Config, ParserTable)
 	EXPECT_EQ(tag_name("<"), "");
 }
 
-TEST_F(Config, DeepNestingStopsReadingInsteadOfExhaustingTheStack)
+TEST_F(Lexiflip_Config, DeepNestingStopsReadingInsteadOfExhaustingTheStack)
 {
 	std::string deep;
 	for (int i = 0; i < 200000; i++) {
@@ -85,13 +85,13 @@ TEST_F(Config, DeepNestingStopsReadingInsteadOfExhaustingTheStack)
 	EXPECT_EQ(depth, XmlNode::max_depth);
 }
 
-TEST_F(Config, MissingFileThrowsReadError)
+TEST_F(Lexiflip_Config, MissingFileThrowsReadError)
 {
 	XmlNode root("x");
 	EXPECT_THROW(root.load((dir.path() / "absent.cfg").string()), ReadError);
 }
 
-TEST_F(Config, WrittenTreeReadsBackTheSame)
+TEST_F(Lexiflip_Config, WrittenTreeReadsBackTheSame)
 {
 	XmlNode cfg("cfg");
 	cfg.add_child(std::make_unique<XmlNode>("sound", "1"));
@@ -113,7 +113,7 @@ TEST_F(Config, WrittenTreeReadsBackTheSame)
 	EXPECT_EQ(c->find("0")->find("empty")->get_value(), "");
 }
 
-TEST_F(Config, SettingsRoundTripThroughTheFile)
+TEST_F(Lexiflip_Config, SettingsRoundTripThroughTheFile)
 {
 	Settings s;
 	s.sound_on = false;
@@ -133,7 +133,7 @@ TEST_F(Config, SettingsRoundTripThroughTheFile)
 	}
 }
 
-TEST_F(Config, MissingFileGivesDefaults)
+TEST_F(Lexiflip_Config, MissingFileGivesDefaults)
 {
 	Settings s = load_config((dir.path() / "none" / "Lexiflip.cfg").string());
 	EXPECT_TRUE(s.sound_on);
@@ -143,7 +143,7 @@ TEST_F(Config, MissingFileGivesDefaults)
 	}
 }
 
-TEST_F(Config, DamagedFilesKeepWhatIsReadableAndDefaultTheRest)
+TEST_F(Lexiflip_Config, DamagedFilesKeepWhatIsReadableAndDefaultTheRest)
 {
 	write_file(path, "<cfg><sound>on</sound><1><name>BOBBY</name></1><2><score>99999999999</score></2><3>junk</3>");
 	Settings s = load_config(path);
@@ -179,7 +179,7 @@ TEST_F(Config, DamagedFilesKeepWhatIsReadableAndDefaultTheRest)
 	EXPECT_EQ(part.local_scores[3].name, "Lexie");
 }
 
-TEST_F(Config, AFailedWriteKeepsTheOldFile)
+TEST_F(Lexiflip_Config, AFailedWriteKeepsTheOldFile)
 {
 	Settings s;
 	s.local_scores[0] = {"KEEPS", 40};
@@ -194,7 +194,7 @@ TEST_F(Config, AFailedWriteKeepsTheOldFile)
 	EXPECT_TRUE(save_config((dir.path() / "a" / "b" / "Lexiflip.cfg").string(), s));
 }
 
-TEST(Read_Number, LeadingDigitsClampedToAnInt)
+TEST(Lexiflip_Read_Number, LeadingDigitsClampedToAnInt)
 {
 	EXPECT_EQ(read_number("12abc"), 12);
 	EXPECT_EQ(read_number("  -7"), -7);

@@ -7,7 +7,7 @@
 
 using namespace lexiflip;
 
-TEST(Decorations, SmileyReversesOnceOutsideAndComesBack)
+TEST(Lexiflip_Decorations, SmileyReversesOnceOutsideAndComesBack)
 {
 	Smiley s;
 	s.x = 319.9f;
@@ -30,7 +30,7 @@ TEST(Decorations, SmileyReversesOnceOutsideAndComesBack)
 	EXPECT_EQ(still.y, 20);
 }
 
-TEST(Decorations, SmileyRestsTwoHundredFiftyTicksThenBlinks)
+TEST(Lexiflip_Decorations, SmileyRestsTwoHundredFiftyTicksThenBlinks)
 {
 	Smiley s;
 	int ticks = 0;
@@ -55,7 +55,7 @@ TEST(Decorations, SmileyRestsTwoHundredFiftyTicksThenBlinks)
 	EXPECT_EQ(s.frame, 0);
 }
 
-TEST(Decorations, SetupPlacesSmileysInsideTheWindowAndTheFixedOnesOnTheirSpots)
+TEST(Lexiflip_Decorations, SetupPlacesSmileysInsideTheWindowAndTheFixedOnesOnTheirSpots)
 {
 	std::srand(11);
 	Decorations d;
@@ -73,7 +73,7 @@ TEST(Decorations, SetupPlacesSmileysInsideTheWindowAndTheFixedOnesOnTheirSpots)
 	EXPECT_EQ(d.fixed[4].dx, 0);
 }
 
-TEST(Decorations, HeadingSwaysAndPulsesWithinItsBounds)
+TEST(Lexiflip_Decorations, HeadingSwaysAndPulsesWithinItsBounds)
 {
 	std::srand(5);
 	Heading h;
@@ -91,7 +91,7 @@ TEST(Decorations, HeadingSwaysAndPulsesWithinItsBounds)
 	EXPECT_GT(max_angle, 0.1f);
 }
 
-TEST(Decorations, OverlaysFlashEveryFiveSecondsFromTenOn)
+TEST(Lexiflip_Decorations, OverlaysFlashEveryFiveSecondsFromTenOn)
 {
 	EXPECT_EQ(flash_alpha(0.1), 0);
 	EXPECT_EQ(flash_alpha(5.125), 0);

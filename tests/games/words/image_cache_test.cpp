@@ -33,7 +33,7 @@ struct Fake_Images {
 
 } // namespace
 
-TEST(Image_Cache, GoingFromTheTitleToAGameDropsTheTitleBackground)
+TEST(Lexiflip_Image_Cache, GoingFromTheTitleToAGameDropsTheTitleBackground)
 {
 	Fake_Images f;
 	for (const char *name : {"title1.jpg", "title2.png", "type1.jpg", "type2.png", "title1.jpg", "title2.png"}) {
@@ -48,7 +48,7 @@ TEST(Image_Cache, GoingFromTheTitleToAGameDropsTheTitleBackground)
 	EXPECT_EQ(f.cache.names(), (std::vector<std::string>{"title2.png", "type1.jpg", "type2.png", "game1.jpg", "game2.png"}));
 }
 
-TEST(Image_Cache, ALookupRefreshesAnImageAndTiesGoToTheEarliest)
+TEST(Lexiflip_Image_Cache, ALookupRefreshesAnImageAndTiesGoToTheEarliest)
 {
 	Fake_Images f;
 	for (const char *name : {"a", "b", "c", "d", "e"}) {

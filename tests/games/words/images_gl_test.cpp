@@ -14,7 +14,7 @@ using namespace test_support;
 
 namespace {
 
-class Images : public ::testing::Test {
+class Lexiflip_Images : public ::testing::Test {
 protected:
 	static void SetUpTestSuite()
 	{
@@ -61,7 +61,7 @@ protected:
 	}
 };
 
-ALLEGRO_DISPLAY *Images::display = nullptr;
+ALLEGRO_DISPLAY *Lexiflip_Images::display = nullptr;
 
 void expect_pixel(ALLEGRO_BITMAP *b, int x, int y, int r, int g, int bl, int a)
 {
@@ -75,7 +75,7 @@ void expect_pixel(ALLEGRO_BITMAP *b, int x, int y, int r, int g, int bl, int a)
 
 } // namespace
 
-TEST_F(Images, PackedImageLoadsWithItsRowsInOrderAndStraightAlpha)
+TEST_F(Lexiflip_Images, PackedImageLoadsWithItsRowsInOrderAndStraightAlpha)
 {
 	ALLEGRO_BITMAP *b = load_packed_screen(write_packed(), 320, 480);
 	ASSERT_NE(b, nullptr);
@@ -90,7 +90,7 @@ TEST_F(Images, PackedImageLoadsWithItsRowsInOrderAndStraightAlpha)
 	al_destroy_bitmap(b);
 }
 
-TEST_F(Images, MissingShortOrBrokenFilesShowBlack)
+TEST_F(Lexiflip_Images, MissingShortOrBrokenFilesShowBlack)
 {
 	ALLEGRO_BITMAP *missing = load_packed_screen((dir.path() / "absent.jpg").string(), 320, 480);
 	ASSERT_NE(missing, nullptr);
@@ -111,7 +111,7 @@ TEST_F(Images, MissingShortOrBrokenFilesShowBlack)
 	al_destroy_bitmap(junk);
 }
 
-TEST_F(Images, LetterTilesComeFromTheAtlasAndStrangeLettersDrawAsA)
+TEST_F(Lexiflip_Images, LetterTilesComeFromTheAtlasAndStrangeLettersDrawAsA)
 {
 	ALLEGRO_BITMAP *atlas = build_letter_atlas("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf");
 	ASSERT_NE(atlas, nullptr);

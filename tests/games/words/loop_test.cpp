@@ -45,7 +45,7 @@ public:
 
 } // namespace
 
-TEST(Loop, FirstPassUpdatesAndDrawsBeforeAnyTick)
+TEST(Lexiflip_Loop, FirstPassUpdatesAndDrawsBeforeAnyTick)
 {
 	Scripted_Host host;
 	EXPECT_FALSE(run_pass(host, true));
@@ -58,7 +58,7 @@ TEST(Loop, FirstPassUpdatesAndDrawsBeforeAnyTick)
 	EXPECT_EQ(host.rests, 2);
 }
 
-TEST(Loop, PiledUpTicksRunAtMostTenUpdates)
+TEST(Lexiflip_Loop, PiledUpTicksRunAtMostTenUpdates)
 {
 	Scripted_Host host;
 	host.queue.assign(30, Loop_Event::timer); // a second of ticks queued behind a fade
@@ -70,7 +70,7 @@ TEST(Loop, PiledUpTicksRunAtMostTenUpdates)
 	EXPECT_EQ(host.updates, 13);
 }
 
-TEST(Loop, EventsGoToTheScreenAndDrawingWaitsForAnEmptyQueue)
+TEST(Lexiflip_Loop, EventsGoToTheScreenAndDrawingWaitsForAnEmptyQueue)
 {
 	Scripted_Host host;
 	host.queue = {Loop_Event::other, Loop_Event::timer, Loop_Event::other};
@@ -83,7 +83,7 @@ TEST(Loop, EventsGoToTheScreenAndDrawingWaitsForAnEmptyQueue)
 	EXPECT_EQ(host.dispatched, 3);
 }
 
-TEST(Loop, CloseStopsTheDrainAndEndsTheLoopAfterThePass)
+TEST(Lexiflip_Loop, CloseStopsTheDrainAndEndsTheLoopAfterThePass)
 {
 	Scripted_Host host;
 	host.queue = {Loop_Event::timer, Loop_Event::close, Loop_Event::other, Loop_Event::timer};

@@ -20,7 +20,7 @@ Local_Scores rows(std::initializer_list<int> scores)
 
 } // namespace
 
-TEST(Local_Scores, RankIsTheFirstRowTheTotalReaches)
+TEST(Lexiflip_Local_Scores, RankIsTheFirstRowTheTotalReaches)
 {
 	Local_Scores d = default_local_scores();
 	EXPECT_EQ(d[4].name, "Lexie");
@@ -35,7 +35,7 @@ TEST(Local_Scores, RankIsTheFirstRowTheTotalReaches)
 	EXPECT_EQ(local_rank(r, 4), -1);
 }
 
-TEST(Local_Scores, InsertionPushesRowsDownAndTheLastOneOut)
+TEST(Lexiflip_Local_Scores, InsertionPushesRowsDownAndTheLastOneOut)
 {
 	Local_Scores r = rows({30, 20, 15, 10, 5});
 	insert_local_score(r, "NEWER", 15);
@@ -59,7 +59,7 @@ TEST(Local_Scores, InsertionPushesRowsDownAndTheLastOneOut)
 	EXPECT_EQ(low[3].name, "ROW3");
 }
 
-TEST(Keyboard, TwentySevenKeysFiveToARowEndingAtTheBottom)
+TEST(Lexiflip_Keyboard, TwentySevenKeysFiveToARowEndingAtTheBottom)
 {
 	Keys keys = make_keys();
 	EXPECT_EQ(keys[0].label, "A");

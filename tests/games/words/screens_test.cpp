@@ -104,7 +104,7 @@ void click_key(Game &g, Services &s, char c)
 	on_click(g, s, k.x + 25, k.y + 25);
 }
 
-class Screens : public ::testing::Test {
+class Lexiflip_Screens : public ::testing::Test {
 protected:
 	Game game;
 	Recording_Services services{game};
@@ -119,7 +119,7 @@ protected:
 
 } // namespace
 
-TEST_F(Screens, ComputedButtonsAreCentredWithAGap)
+TEST_F(Lexiflip_Screens, ComputedButtonsAreCentredWithAGap)
 {
 	EXPECT_EQ(game.on_button.x, 75);
 	EXPECT_EQ(game.on_button.y, 341);
@@ -129,7 +129,7 @@ TEST_F(Screens, ComputedButtonsAreCentredWithAGap)
 	EXPECT_TRUE(game.on_lit);
 }
 
-TEST_F(Screens, TitleButtonsLeadToTheirScreensAndStopTheMusic)
+TEST_F(Lexiflip_Screens, TitleButtonsLeadToTheirScreensAndStopTheMusic)
 {
 	click(game, services, buttons::help);
 	EXPECT_EQ(game.current, Screen_Id::scoring);
@@ -152,7 +152,7 @@ TEST_F(Screens, TitleButtonsLeadToTheirScreensAndStopTheMusic)
 	EXPECT_EQ(services.link.connects, 0); // the local table never touches the network
 }
 
-TEST_F(Screens, ButtonEdgesMissOnTheRightAndBottom)
+TEST_F(Lexiflip_Screens, ButtonEdgesMissOnTheRightAndBottom)
 {
 	const Button &p = buttons::play;
 	on_click(game, services, p.x + p.w, p.y);
@@ -163,7 +163,7 @@ TEST_F(Screens, ButtonEdgesMissOnTheRightAndBottom)
 	EXPECT_EQ(game.current, Screen_Id::choice);
 }
 
-TEST_F(Screens, WithSoundOffTheClickStillSoundsButNoMusicIsTouched)
+TEST_F(Lexiflip_Screens, WithSoundOffTheClickStillSoundsButNoMusicIsTouched)
 {
 	game.settings.sound_on = false;
 	click(game, services, buttons::options);
@@ -171,7 +171,7 @@ TEST_F(Screens, WithSoundOffTheClickStillSoundsButNoMusicIsTouched)
 	EXPECT_EQ(services.log, (std::vector<std::string>{"click", switched(Screen_Id::options), "click", switched(Screen_Id::title)}));
 }
 
-TEST_F(Screens, OptionsSwitchSoundWithoutStartingMusicUntilTheTitle)
+TEST_F(Lexiflip_Screens, OptionsSwitchSoundWithoutStartingMusicUntilTheTitle)
 {
 	game.settings.sound_on = false;
 	layout_buttons(game, 80, 46, 80, 150, 50);
@@ -191,7 +191,7 @@ TEST_F(Screens, OptionsSwitchSoundWithoutStartingMusicUntilTheTitle)
 	EXPECT_EQ(services.log, (std::vector<std::string>{"click", "click", "click", "music on", switched(Screen_Id::title)}));
 }
 
-TEST_F(Screens, ALocalGameFromTitleToTheTable)
+TEST_F(Lexiflip_Screens, ALocalGameFromTitleToTheTable)
 {
 	game.settings.local_scores = default_local_scores();
 	click(game, services, buttons::play);
@@ -243,7 +243,7 @@ TEST_F(Screens, ALocalGameFromTitleToTheTable)
 	EXPECT_EQ(services.link.connects, 0);
 }
 
-TEST_F(Screens, ALowLocalScoreGoesBackToTheTitleWithMusic)
+TEST_F(Lexiflip_Screens, ALowLocalScoreGoesBackToTheTitleWithMusic)
 {
 	game.settings.local_scores = default_local_scores();
 	game.current = Screen_Id::local_game;
@@ -260,7 +260,7 @@ TEST_F(Screens, ALowLocalScoreGoesBackToTheTitleWithMusic)
 	EXPECT_EQ(services.log[services.log.size() - 2], "music on");
 }
 
-TEST_F(Screens, InternetWithoutAServerShowsOneErrorAndStaysOnTheChoice)
+TEST_F(Lexiflip_Screens, InternetWithoutAServerShowsOneErrorAndStaysOnTheChoice)
 {
 	services.link.reachable = false;
 	game.current = Screen_Id::choice;
@@ -273,7 +273,7 @@ TEST_F(Screens, InternetWithoutAServerShowsOneErrorAndStaysOnTheChoice)
 	EXPECT_EQ(services.count("ERROR!"), 2);
 }
 
-TEST_F(Screens, AnInternetGameSendsTheWordOfEachPlacement)
+TEST_F(Lexiflip_Screens, AnInternetGameSendsTheWordOfEachPlacement)
 {
 	game.current = Screen_Id::choice;
 	services.link.reply = "OKC";
@@ -305,7 +305,7 @@ TEST_F(Screens, AnInternetGameSendsTheWordOfEachPlacement)
 	EXPECT_FALSE(services.link.open);
 }
 
-TEST_F(Screens, AFailedExchangeEndsTheInternetGameAtTheTitle)
+TEST_F(Lexiflip_Screens, AFailedExchangeEndsTheInternetGameAtTheTitle)
 {
 	game.current = Screen_Id::choice;
 	services.link.reply = "OKC" "OX";
@@ -325,7 +325,7 @@ TEST_F(Screens, AFailedExchangeEndsTheInternetGameAtTheTitle)
 	EXPECT_EQ(services.count("ERROR!"), 2);
 }
 
-TEST_F(Screens, VerdictLClosesTheConnectionAndOffersNoName)
+TEST_F(Lexiflip_Screens, VerdictLClosesTheConnectionAndOffersNoName)
 {
 	game.current = Screen_Id::choice;
 	services.link.reply = "OKA" "OKA" "OKA" "OKA" "OKA" "OKA" "OKA" "OK3,LX";
@@ -340,7 +340,7 @@ TEST_F(Screens, VerdictLClosesTheConnectionAndOffersNoName)
 	EXPECT_EQ(game.current, Screen_Id::title);
 }
 
-TEST_F(Screens, TicksAdvanceOnlyTheAnimationsOfTheCurrentScreen)
+TEST_F(Lexiflip_Screens, TicksAdvanceOnlyTheAnimationsOfTheCurrentScreen)
 {
 	setup_smileys(game.decorations);
 	Decorations before = game.decorations;

@@ -36,7 +36,7 @@ public:
 
 } // namespace
 
-TEST(Protocol, OkLettersAndBytes)
+TEST(Lexiflip_Protocol, OkLettersAndBytes)
 {
 	Script ok("OK");
 	EXPECT_TRUE(expect_ok(ok));
@@ -53,7 +53,7 @@ TEST(Protocol, OkLettersAndBytes)
 	EXPECT_EQ(receive_letter(bytes), -1); // closed
 }
 
-TEST(Protocol, FieldsEndAtACommaOrAfter999Bytes)
+TEST(Lexiflip_Protocol, FieldsEndAtACommaOrAfter999Bytes)
 {
 	Script s("CAT,," + std::string(999, 'x') + "," + std::string(1000, 'y') + ",NUL\0X,tail");
 	s.reply += std::string("\0", 1);
@@ -82,7 +82,7 @@ TEST(Protocol, FieldsEndAtACommaOrAfter999Bytes)
 	EXPECT_FALSE(send_line(sent, "s"));
 }
 
-TEST(Protocol, TableIsReplacedOnlyWhenAllTenFieldsArrived)
+TEST(Lexiflip_Protocol, TableIsReplacedOnlyWhenAllTenFieldsArrived)
 {
 	const std::string rows = "A,1,B,2,C,3,D,4,E,5,";
 	Internet_Scores table;
@@ -104,7 +104,7 @@ TEST(Protocol, TableIsReplacedOnlyWhenAllTenFieldsArrived)
 	EXPECT_EQ(read_internet_table(refused, kept), Table_Read::failed_before_rows);
 }
 
-TEST(Protocol, WordListFallsBackToNothingOnAnyFault)
+TEST(Lexiflip_Protocol, WordListFallsBackToNothingOnAnyFault)
 {
 	bool refused = true;
 	Script none("", false);

@@ -51,7 +51,7 @@ public:
 
 } // namespace
 
-TEST(Sound, NinthPlayTakesThePlaybackFurthestAlong)
+TEST(Lexiflip_Sound, NinthPlayTakesThePlaybackFurthestAlong)
 {
 	Fake_Device device;
 	Sound sound(&device);
@@ -74,7 +74,7 @@ TEST(Sound, NinthPlayTakesThePlaybackFurthestAlong)
 	EXPECT_EQ(choose_playback({{true, 3}, {false, 0}, {false, 0}}), 1);
 }
 
-TEST(Sound, MusicKeepsOneStreamHoweverOftenItStarts)
+TEST(Lexiflip_Sound, MusicKeepsOneStreamHoweverOftenItStarts)
 {
 	Fake_Device device;
 	Sound sound(&device);
@@ -91,7 +91,7 @@ TEST(Sound, MusicKeepsOneStreamHoweverOftenItStarts)
 	EXPECT_EQ(device.stream_log[device.stream_log.size() - 2], "stop 4");
 }
 
-TEST(Sound, MissingFilesAndNoDeviceAreSilent)
+TEST(Lexiflip_Sound, MissingFilesAndNoDeviceAreSilent)
 {
 	Fake_Device device;
 	device.missing = {"click.wav", "puzzle.ogg"};
