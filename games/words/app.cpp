@@ -6,6 +6,7 @@
 #include "words/draw.h"
 #include "words/log.h"
 #include "words/loop.h"
+#include "words/socket_link.h"
 #include "words/sound.h"
 
 #include <allegro5/allegro.h>
@@ -223,7 +224,7 @@ int run_program()
 		sound.start_music();
 	}
 
-	No_Server server;
+	Socket_Link server(server_address_from_env());
 	Allegro_Services services(*game, *resources, sound, server);
 	bool refused = false;
 	game->word_list = fetch_word_list(server, refused, show_loading, resources.get());
