@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -95,7 +97,11 @@ bool Socket_Link::connect()
 	bool connected = result == 0 || (errno == EINPROGRESS && finish_connect(fd, address.timeout_ms));
 	// From here on the socket blocks, for at most the time-out per byte.
 	timeval limit{address.timeout_ms / 1000, (address.timeout_ms % 1000) * 1000};
+	// A request goes out a byte per send; each should leave at once, not wait for the
+	// acknowledgement of the one before.
+	int no_delay = 1;
 	if (!connected || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+	    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay) != 0 ||
 	    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0 ||
 	    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0) {
 		close(fd);

@@ -71,6 +71,7 @@ struct Test_Server::Game_State {
 	int placed = 0;
 	int skips = 0;
 	char letter = 0;
+	size_t dealt = 0; // letters of the sequence dealt in this game
 	int qualified_total = -1; // a finished game's total waiting for its name
 	bool silent = false;
 };
@@ -218,7 +219,7 @@ void Test_Server::serve(int fd, int index)
 std::string Test_Server::answer(const std::string &line, Game_State &game)
 {
 	auto deal = [&] {
-		game.letter = config.letters.empty() ? 'A' : config.letters[next_letter++ % config.letters.size()];
+		game.letter = config.letters.empty() ? 'A' : config.letters[game.dealt++ % config.letters.size()];
 		return std::string("OK") + game.letter;
 	};
 	if (line == "w") {
@@ -262,7 +263,7 @@ std::string Test_Server::answer(const std::string &line, Game_State &game)
 				}
 			}
 		}
-		bool enters = total > config.table.back().score;
+		bool enters = total >= config.table.back().score;
 		game.qualified_total = enters ? total : -1;
 		// The byte after the verdict carries nothing.
 		return "OK" + std::to_string(total) + "," + (enters ? "H" : "L") + ".";
@@ -285,7 +286,7 @@ std::string Test_Server::answer(const std::string &line, Game_State &game)
 	if (is_name(line) && game.qualified_total >= 0) {
 		auto &rows = config.table;
 		size_t rank = 0;
-		while (rank < rows.size() && rows[rank].score >= game.qualified_total) {
+		while (rank < rows.size() && rows[rank].score > game.qualified_total) {
 			rank++;
 		}
 		for (size_t i = rows.size() - 1; i > rank; i--) {

@@ -42,8 +42,8 @@ struct Table_Row {
 
 struct Server_Config {
 	std::vector<std::string> words = {"CAT", "DOG", "ZOO", "TOE", "ZEE", "ZAX"};
-	std::string letters = "CATOEZE"; // dealt in order, round and round
-	// Best first; a total above the last row's score enters the table.
+	std::string letters = "CATOEZE"; // every game deals them from the first, round and round
+	// Best first; a total that reaches the last row's score enters the table, above any equal row.
 	std::array<Table_Row, 5> table = {{{"ALICE", 50}, {"BOBBY", 40}, {"CAROL", 30}, {"DAVID", 20}, {"ERICA", 10}}};
 	// By request line, counted from 0 over all connections.
 	std::map<int, Fault> faults;
@@ -85,7 +85,6 @@ private:
 	std::vector<std::string> received;
 	int ended = 0;
 	int step = 0;
-	size_t next_letter = 0;
 	mutable std::mutex mutex;
 	mutable std::condition_variable changed;
 	std::thread thread;
