@@ -27,7 +27,7 @@ TEST(Lexiflip_Program, PlaysALocalGameAndKeepsTheNameInItsConfiguration)
 	const std::string log = (home.path() / "stderr.txt").string();
 	Game_Process game(LEXIFLIP_DIR, LEXIFLIP_EXE, log);
 	Window_Driver w(dpy);
-	ASSERT_TRUE(w.find("Lexiflip", 20)) << "the window never appeared";
+	ASSERT_TRUE(w.find("Lexiflip", game, 0, 20)) << "the window never appeared";
 	pause_ms(1500);
 
 	w.click(166, 277); // title: play

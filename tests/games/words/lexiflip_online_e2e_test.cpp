@@ -70,7 +70,7 @@ TEST_F(Lexiflip_Online_Program, PlaysAnInternetGameToTheInternetTable)
 	Scoped_Env timeout("LEXIFLIP_SERVER_TIMEOUT_MS", "3000");
 	Game_Process game(LEXIFLIP_DIR, LEXIFLIP_EXE, log);
 	Window_Driver w(dpy);
-	ASSERT_TRUE(w.find("Lexiflip", 20)) << "the window never appeared";
+	ASSERT_TRUE(w.find("Lexiflip", game, 1, 20)) << "the window never appeared";
 	pause_ms(1500);
 
 	w.click(166, 277); // title: play

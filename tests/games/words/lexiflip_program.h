@@ -35,14 +35,34 @@ inline int ignore_x_error(Display *, XErrorEvent *)
 	return 0;
 }
 
-inline Window find_named(Display *dpy, Window w, const char *name)
+// The process that owns a window, from the _NET_WM_PID property Allegro sets; 0 when unknown.
+inline long window_pid(Display *dpy, Window w)
+{
+	Atom property = XInternAtom(dpy, "_NET_WM_PID", False);
+	Atom type;
+	int format;
+	unsigned long count, after;
+	unsigned char *data = nullptr;
+	long pid = 0;
+	if (XGetWindowProperty(dpy, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success && data) {
+		if (format == 32 && count == 1) {
+			pid = long(*reinterpret_cast<unsigned long *>(data));
+		}
+		XFree(data);
+	}
+	return pid;
+}
+
+// The window titled `name` that process `pid` opened: other programs' windows, even of the same
+// game started by another test at the same time, are never taken for it.
+inline Window find_named(Display *dpy, Window w, const char *name, long pid)
 {
 	// The title may be stored as UTF-8, which XFetchName does not return.
 	XTextProperty title{};
 	if (XGetWMName(dpy, w, &title) && title.value) {
 		bool same = std::strcmp(reinterpret_cast<const char *>(title.value), name) == 0;
 		XFree(title.value);
-		if (same) {
+		if (same && window_pid(dpy, w) == pid) {
 			return w;
 		}
 	}
@@ -51,7 +71,7 @@ inline Window find_named(Display *dpy, Window w, const char *name)
 	Window found = 0;
 	if (XQueryTree(dpy, w, &root, &parent, &children, &count)) {
 		for (unsigned i = 0; i < count && !found; i++) {
-			found = find_named(dpy, children[i], name);
+			found = find_named(dpy, children[i], name, pid);
 		}
 		if (children) {
 			XFree(children);
@@ -100,6 +120,7 @@ public:
 	}
 
 	bool running() const { return pid > 0; }
+	long id() const { return pid; }
 
 private:
 	pid_t pid = -1;
@@ -109,10 +130,12 @@ class Window_Driver {
 public:
 	explicit Window_Driver(Display *dpy) : dpy(dpy) {}
 
-	bool find(const char *name, int seconds)
+	// Finds the game's window and moves it to its own place on the screen, one of four side by
+	// side: tests that run at once each read back their own window's pixels, not another's.
+	bool find(const char *name, const Game_Process &game, int place, int seconds)
 	{
 		for (int i = 0; i < seconds * 10 && !window; i++) {
-			window = find_named(dpy, DefaultRootWindow(dpy), name);
+			window = find_named(dpy, DefaultRootWindow(dpy), name, game.id());
 			if (!window) {
 				pause_ms(100);
 			}
@@ -128,6 +151,8 @@ public:
 			}
 			pause_ms(100);
 		}
+		XMoveWindow(dpy, window, 40 + 460 * (place % 4), 300);
+		XSync(dpy, False);
 		return attributes.map_state == IsViewable;
 	}
 
