@@ -30,32 +30,8 @@ TEST(Lexiflip_Program, PlaysALocalGameAndKeepsTheNameInItsConfiguration)
 	ASSERT_TRUE(w.find("Lexiflip", game, 0, 20)) << "the window never appeared";
 	pause_ms(1500);
 
-	w.click(166, 277); // title: play
-	pause_ms(1400);
-	w.click(167, 293); // choice: local
-	pause_ms(1400);
-	for (int slot : {0, 2, 4, 5, 6, 1, 3}) {
-		click_slot(w, slot);
-	}
-	pause_ms(1600);
-	w.click(160, 430); // your score: continue
-	pause_ms(1600);
-	for (char c : std::string("ZEBRA")) {
-		click_key(w, c);
-	}
-	// The high-score screen (its teal background) comes after a fade of a second, longer on a
-	// busy machine; the table of the local game says so in orange under its heading.
-	int teal = 0;
-	for (int i = 0; i < 50 && teal < 350; i++) {
-		pause_ms(200);
-		teal = w.count_colour(0, 0, 20, 20, 40, 170, 170);
-	}
-	EXPECT_GE(teal, 350);
-	EXPECT_GT(w.count_colour(100, 105, 120, 40, 255, 165, 0), 30);
-
-	w.click(168, 431); // high scores: back
-	pause_ms(1400);
-	w.close();
+	EXPECT_TRUE(play_to_the_table(w, 167, 293, false, {0, 2, 4, 5, 6, 1, 3})); // local
+	back_and_close(w);
 	EXPECT_EQ(game.wait_for_exit(20), 0);
 	XCloseDisplay(dpy);
 

@@ -73,31 +73,9 @@ TEST_F(Lexiflip_Online_Program, PlaysAnInternetGameToTheInternetTable)
 	ASSERT_TRUE(w.find("Lexiflip", game, 1, 20)) << "the window never appeared";
 	pause_ms(1500);
 
-	w.click(166, 277); // title: play
-	pause_ms(1400);
-	w.click(166, 357); // choice: internet
-	pause_ms(1400);
-	w.click(160, 416); // game: skip
-	for (int slot : {1, 0, 3, 2, 6, 4, 5}) {
-		click_slot(w, slot);
-	}
-	pause_ms(1600);
-	w.click(160, 430); // your score: continue
-	pause_ms(1600);
-	for (char c : std::string("ZEBRA")) {
-		click_key(w, c);
-	}
-	// The table screen, and "(internet)" in orange under its heading.
-	int teal = 0;
-	for (int i = 0; i < 50 && teal < 350; i++) {
-		pause_ms(200);
-		teal = w.count_colour(0, 0, 20, 20, 40, 170, 170);
-	}
-	EXPECT_GE(teal, 350);
-	EXPECT_GT(w.count_colour(100, 105, 120, 40, 255, 165, 0), 30);
-	w.click(168, 431); // high scores: back
-	pause_ms(1400);
-	w.close();
+	// Internet; the first letter skipped, slot 6 placed with the right column.
+	EXPECT_TRUE(play_to_the_table(w, 166, 357, true, {1, 0, 3, 2, 6, 4, 5}));
+	back_and_close(w);
 	EXPECT_EQ(game.wait_for_exit(20), 0);
 
 	EXPECT_EQ(server.transcript(), (std::vector<std::string>{"w\n", "g\n3\n2\n0\n2\n0\n2\n1\n1\nZEBRA\n", "s\n"}));
