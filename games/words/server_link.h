@@ -45,5 +45,8 @@ Table_Read read_internet_table(Server_Link &link, Internet_Scores &rows);
 // server, a refusal, a broken or oversized list). `refused` tells a server that answered but
 // did not send "OK".
 std::vector<std::string> fetch_word_list(Server_Link &link, bool &refused, void (*progress)(int dots, void *data), void *data);
+// The list a game starts with: the server's, or the built-in one when no usable list came from
+// it. `refused` as above: the server answered the request with something else than "OK".
+std::vector<std::string> start_up_word_list(Server_Link &link, bool &refused, void (*progress)(int dots, void *data), void *data);
 
 } // namespace lexiflip

@@ -1,6 +1,7 @@
 // The socket link against the test server on 127.0.0.1: the word list byte by byte, every way a
 // word-list reply can go wrong, the table's two failure points, and the time-outs and closed
 // peers that must cost a failed exchange, never a frozen game or a dead process.
+#include "words/built_in_words.h"
 #include "words/socket_link.h"
 
 #include "lexiflip_test_server.h"
@@ -110,6 +111,35 @@ TEST(Lexiflip_Link, NoServerListeningIsNoRefusal)
 	EXPECT_FALSE(refused);
 	EXPECT_FALSE(link.send_byte('w'));
 	EXPECT_EQ(link.receive_byte(), -1);
+}
+
+TEST(Lexiflip_Link, TheGameStartsWithTheBuiltInListUnlessTheServerSendsAUsableOne)
+{
+	const size_t built_in = built_in_words().size();
+	struct Case {
+		const char *what;
+		std::map<int, Fault> faults;
+		bool listening;
+		size_t words;
+		bool refused;
+	};
+	for (const Case &c : {Case{"a good list", {}, true, 6, false}, Case{"no server", {}, false, built_in, false},
+	                      Case{"count 0", {{0, Fault::send("OK0,")}}, true, built_in, false},
+	                      Case{"broken mid-list", {{0, Fault::cut_after(10)}}, true, built_in, false},
+	                      Case{"refused", {{0, Fault::send("NO")}}, true, 0, true}}) {
+		SCOPED_TRACE(c.what);
+		Server_Config config;
+		config.faults = c.faults;
+		auto server = std::make_unique<Test_Server>(config);
+		Socket_Link link(address_of(*server));
+		if (!c.listening) {
+			server.reset();
+		}
+		bool refused = !c.refused;
+		EXPECT_EQ(start_up_word_list(link, refused, nullptr, nullptr).size(), c.words);
+		EXPECT_EQ(refused, c.refused);
+	}
+	EXPECT_EQ(built_in, 795u);
 }
 
 TEST(Lexiflip_Link, TableIsKeptOrReplacedByWhereItBreaks)
