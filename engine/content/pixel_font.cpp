@@ -66,10 +66,10 @@ void Pixel_Font::make_glyphs(util::Size<int> sheet_size, std::vector<unsigned ch
 	}
 	const int s = internal::pixel_font_size(info);
 	const long long cell_w = 6LL * s + 12;
-	const int cell_h = s + 4;
 	if (cell_w <= 0 || cell_w > sheet_size.w || s < 0) {
 		throw util::LoadError(util::string_printf("Pixel font sheet of %d pixels has no room for size %d", sheet_size.w, s));
 	}
+	const int cell_h = s + 4;
 	const int columns = sheet_size.w / int(cell_w);
 	height = s;
 	cell_width = 2 * s;
