@@ -280,6 +280,20 @@ int Font::get_cell_width() const
 
 namespace internal {
 
+int code_digits(uint32_t c, bool interpret_colour_codes, bool extra_glyph_codes)
+{
+	if (interpret_colour_codes && c == '|') {
+		return 2;
+	}
+	if (interpret_colour_codes && c == '#') {
+		return 6;
+	}
+	if (extra_glyph_codes && c == '@') {
+		return 2;
+	}
+	return 0;
+}
+
 int hex_digit(uint32_t c)
 {
 	if (c >= 'A' && c <= 'F') {
@@ -301,40 +315,33 @@ Text_Token next_token(const std::string &text, int &offset, bool interpret_colou
 	if (c == 0) {
 		return t;
 	}
+	const int digits = code_digits(c, interpret_colour_codes, extra_glyph_codes);
+	if (digits == 0) {
+		t.kind = Text_Token::character;
+		t.c = c;
+		return t;
+	}
 	int d[6];
-	if (interpret_colour_codes && c == '|') {
-		if (!read_digits(text, offset, 2, d)) {
-			t.kind = Text_Token::cut;
-			return t;
-		}
-		t.kind = Text_Token::new_colour;
-		t.colour = plinth::palette[(d[0] * 16 + d[1]) & 0xff];
+	if (!read_digits(text, offset, digits, d)) {
+		t.kind = Text_Token::cut;
 		return t;
 	}
-	if (interpret_colour_codes && c == '#') {
-		if (!read_digits(text, offset, 6, d)) {
-			t.kind = Text_Token::cut;
-			return t;
-		}
-		t.kind = Text_Token::new_colour;
-		t.colour = {Uint8((d[0] * 16 + d[1]) & 0xff), Uint8((d[2] * 16 + d[3]) & 0xff),
-			Uint8((d[4] * 16 + d[5]) & 0xff), 255};
-		return t;
-	}
-	if (extra_glyph_codes && c == '@') {
-		if (!read_digits(text, offset, 2, d)) {
-			t.kind = Text_Token::cut;
-			return t;
-		}
+	// Each value keeps its low 8 bits.
+	auto pair = [&d](int i) { return (d[i] * 16 + d[i + 1]) & 0xff; };
+	if (c == '@') {
 		t.kind = Text_Token::extra_glyph;
-		t.key = d[0] * 16 + d[1];
-		return t;
+		t.key = pair(0);
 	}
-	t.kind = Text_Token::character;
-	t.c = c;
+	else if (c == '|') {
+		t.kind = Text_Token::new_colour;
+		t.colour = plinth::palette[pair(0)];
+	}
+	else {
+		t.kind = Text_Token::new_colour;
+		t.colour = {Uint8(pair(0)), Uint8(pair(2)), Uint8(pair(4)), 255};
+	}
 	return t;
 }
-
 } // namespace internal
 
 } // namespace zin::gfx

@@ -146,6 +146,9 @@ struct Text_Token {
 // `zin::plinth::palette`; their index keeps its low 8 bits, so digits that are not hex never
 // reach outside the palette.
 Text_Token next_token(const std::string &text, int &offset, bool interpret_colour_codes, bool extra_glyph_codes);
+// The digits following a code's first character: 2 for "|" and "@", 6 for "#", 0 for a character
+// that starts no code under the flags.
+int code_digits(uint32_t c, bool interpret_colour_codes, bool extra_glyph_codes);
 // A code digit: 'A'..'F' and 'a'..'f' are 10..15, anything else its code point minus 48.
 int hex_digit(uint32_t c);
 

@@ -28,20 +28,9 @@ int typing_budget(const std::string &text, int elapsed, int delay, bool colour_c
 	const int length = util::utf8_len(text);
 	for (int i = 0; i < budget && i < length;) {
 		uint32_t c = util::utf8_char(text, i);
-		int code_length = 0;
-		int extra = 0;
-		if (colour_codes && c == '|') {
-			code_length = 2;
-			extra = 3;
-		}
-		else if (colour_codes && c == '#') {
-			code_length = 6;
-			extra = 7;
-		}
-		else if (extra_glyph_codes && c == '@') {
-			code_length = 2;
-			extra = 2;
-		}
+		const int code_length = internal::code_digits(c, colour_codes, extra_glyph_codes);
+		// Colour codes are free; an extra glyph costs its own character.
+		const int extra = code_length == 0 ? 0 : c == '@' ? code_length : code_length + 1;
 		if (i + code_length >= length) {
 			break; // a code cut short by the end of the text
 		}
@@ -108,12 +97,8 @@ int Font::draw_wrapped(SDL_Color colour, const std::string &text, util::Point<fl
 			if (c == ' ') {
 				space_seen = true;
 			}
-			else if ((interpret_colour_codes && c == '|') || (extra_glyph_codes && c == '@')) {
-				skip = 2;
-				measured = false;
-			}
-			else if (interpret_colour_codes && c == '#') {
-				skip = 6;
+			else if (int digits = internal::code_digits(c, interpret_colour_codes, extra_glyph_codes)) {
+				skip = digits;
 				measured = false;
 			}
 			else if (c == '^' || c == '$') {
