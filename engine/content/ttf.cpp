@@ -155,7 +155,7 @@ void TTF::create_glyph(uint32_t c, const std::vector<unsigned char> &pixels, uti
 
 namespace internal {
 
-Glyph_Cells::Glyph_Cells(int height, int sheet_size)
+Glyph_Cells::Glyph_Cells(int height, int sheet_size) : height(height)
 {
 	int cell_w = 2 * height + 2;
 	per_row = cell_w > 0 && sheet_size > 0 ? sheet_size / cell_w : 0;
@@ -164,8 +164,7 @@ Glyph_Cells::Glyph_Cells(int height, int sheet_size)
 
 util::Point<int> Glyph_Cells::position(int k) const
 {
-	int h = max_glyph.h - 1;
-	return {2 * (h + 1) * (k % per_row) + 1, (h + 2) * (k / per_row) + 1};
+	return {2 * (height + 1) * (k % per_row) + 1, (height + 2) * (k / per_row) + 1};
 }
 
 void blit_to_sheet(std::vector<unsigned char> &sheet, util::Size<int> sheet_size, const unsigned char *pixels,

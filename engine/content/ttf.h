@@ -46,6 +46,7 @@ namespace internal {
 // from its cell's top-left corner. A glyph never reaches past `max_glyph` (one pixel short of the
 // next cell), so neighbours never bleed into each other.
 struct Glyph_Cells {
+	int height = 0;
 	int per_row = 0;
 	util::Size<int> max_glyph;
 

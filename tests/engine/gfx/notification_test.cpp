@@ -138,6 +138,14 @@ TEST_F(Notification_Test, WideTextsTakeTwoLines)
 	auto glyphs = recorder.of_kind(Draw::glyph);
 	ASSERT_EQ(glyphs.size(), 450u);
 	EXPECT_EQ(glyphs[200].position, (Point<float>{float(1920 - m - 96), 63})); // one line lower
+
+	// One word wider than the screen: cut where it stops fitting, every character still drawn.
+	gfx::cancel_all_notifications();
+	gfx::add_notification(std::string(400, 'w'));
+	recorder.draws.clear();
+	gfx::draw_notifications();
+	EXPECT_EQ(recorder.of_kind(Draw::glyph).size(), 400u);
+	EXPECT_EQ(recorder.of_kind(Draw::fill)[0].size, (Size<float>{float(width_of(std::string(288, 'w')) + 6), 26}));
 }
 
 TEST(NotificationSplit, BreaksAtTheLastSpaceThatFitsAndNeverHangs)
