@@ -68,6 +68,7 @@ TEST(EngineFont, TrueTypeThenThePixelFontThenNone)
 	zin::gfx::destroy_fonts();
 	EXPECT_EQ(plinth::font, nullptr);
 	fs::remove_all(fonts / "font");
+	fs::remove(fonts / "engine_font_test.ttf");
 	plinth::font_name = name;
 	plinth::screen_size = screen;
 	TTF_Quit();
