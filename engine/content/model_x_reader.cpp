@@ -55,7 +55,14 @@ private:
 		int mesh_vertices = 0;
 	};
 
+	// Errors at a brace or the end of the input name the current line; errors about a word name
+	// the line the word started on (reading it may have consumed the line feed after it).
 	[[noreturn]] void fail(const char *fmt) const { throw util::LoadError(util::string_printf(fmt, line)); }
+	[[noreturn]] void fail_word(const char *fmt) const { throw util::LoadError(util::string_printf(fmt, word_line)); }
+	[[noreturn]] void fail_count(int n) const
+	{
+		throw util::LoadError(util::string_printf("Count is %d on line %d", n, word_line));
+	}
 
 	int read_byte();
 	void unget(int c) { unget_stack.push_back(c); }
@@ -95,6 +102,7 @@ private:
 	const unsigned char *p;
 	const unsigned char *end;
 	int line = 1;
+	int word_line = 1;
 	std::vector<int> unget_stack;
 };
 
@@ -189,6 +197,7 @@ std::string X_Parser::read_word()
 std::string X_Parser::next_word()
 {
 	skip_whitespace();
+	word_line = line;
 	return read_word();
 }
 
@@ -242,7 +251,7 @@ int X_Parser::read_count()
 {
 	int n = read_int();
 	if (n < 0 || size_t(n) > bytes_left()) {
-		throw util::LoadError(util::string_printf("Count is %d on line %d", n, line));
+		fail_count(n);
 	}
 	return n;
 }
@@ -251,7 +260,7 @@ int X_Parser::read_index(int limit)
 {
 	int i = read_int();
 	if (i < 0 || i >= limit) {
-		fail("Index out of range on line %d");
+		fail_word("Index out of range on line %d");
 	}
 	return i;
 }
@@ -272,7 +281,7 @@ int X_Parser::read_faces(int count, int limit, std::vector<int> &out, std::vecto
 	for (int f = 0; f < count; f++) {
 		int n = read_count();
 		if (n < 3) {
-			throw util::LoadError(util::string_printf("Face with %d corners on line %d", n, line));
+			throw util::LoadError(util::string_printf("Face with %d corners on line %d", n, word_line));
 		}
 		int first = read_index(limit);
 		int previous = read_index(limit);
@@ -313,7 +322,7 @@ void X_Parser::read_text_model()
 			int ticks = read_int();
 			// Key durations are 1000 / ticks whole milliseconds, which must not be 0.
 			if (ticks < 1 || ticks > 1000) {
-				throw util::LoadError(util::string_printf("Ticks per second %d out of range on line %d", ticks, line));
+				throw util::LoadError(util::string_printf("Ticks per second %d out of range on line %d", ticks, word_line));
 			}
 			ticks_per_second = ticks;
 			expect('}');
@@ -324,7 +333,7 @@ void X_Parser::read_text_model()
 std::unique_ptr<Model::Node> X_Parser::read_text_frame(Node *parent, int depth)
 {
 	if (depth >= max_frame_depth) {
-		fail("Frames nested too deeply on line %d");
+		fail_word("Frames nested too deeply on line %d");
 	}
 	auto node = std::make_unique<Node>();
 	node->parent = parent;
@@ -397,7 +406,7 @@ void X_Parser::unexpected(const std::string &word)
 void X_Parser::read_mesh(Node &node, Frame_State &state)
 {
 	if (state.has_mesh) {
-		fail("More than one Mesh on line %d");
+		fail_word("More than one Mesh on line %d");
 	}
 	state.has_mesh = true;
 	std::string word = required_word();
@@ -481,7 +490,7 @@ void X_Parser::read_material_list(Node &node, Frame_State &state)
 	}
 	for (int i = 0; i < materials; i++) {
 		if (next_word() != "Material") {
-			fail("Expected Material on line %d");
+			fail_word("Expected Material on line %d");
 		}
 		std::string word = next_word();
 		if (word.empty()) {
@@ -499,7 +508,7 @@ void X_Parser::read_material_list(Node &node, Frame_State &state)
 			continue;
 		}
 		if (word != "TextureFilename") {
-			fail("Expected } on line %d");
+			fail_word("Expected } on line %d");
 		}
 		int quotes = 0;
 		std::string file;
@@ -529,7 +538,7 @@ void X_Parser::read_skin_weights(Node &node, Frame_State &state)
 {
 	expect('{');
 	if (!state.has_mesh) {
-		fail("SkinWeights before Mesh on line %d");
+		fail_word("SkinWeights before Mesh on line %d");
 	}
 	auto set = std::make_unique<Model::Weights>();
 	std::string quoted = required_word();
@@ -559,7 +568,7 @@ void X_Parser::finish_mesh(Node &node, const Frame_State &state)
 	bool short_texcoords = mesh.has_texcoords && mesh.texcoords.size() / 2 < vertices;
 	bool short_colours = mesh.has_colours && mesh.colours.size() / 4 < vertices;
 	if (short_normals || short_texcoords || short_colours) {
-		fail("Index out of range on line %d");
+		fail_word("Index out of range on line %d");
 	}
 	node.create_arrays(mesh);
 }
@@ -603,7 +612,7 @@ std::unique_ptr<Model::Bone> X_Parser::read_animation()
 		read_matrix_keys(*bone);
 	}
 	else {
-		fail("Expected AnimationKey on line %d");
+		fail_word("Expected AnimationKey on line %d");
 	}
 	return bone;
 }
@@ -625,18 +634,18 @@ void X_Parser::read_srt_keys(Model::Bone &bone)
 		expect('{');
 		std::string type = next_word();
 		if (type != "0" && type != "1" && type != "2") {
-			throw util::LoadError(util::string_printf("Unknown AnimationKey type %s on line %d", type.c_str(), line));
+			throw util::LoadError(util::string_printf("Unknown AnimationKey type %s on line %d", type.c_str(), word_line));
 		}
 		int count = read_int();
 		if (count < 1 || size_t(count) > bytes_left()) {
-			throw util::LoadError(util::string_printf("Count is %d on line %d", count, line));
+			fail_count(count);
 		}
 		for (int k = 0; k < count; k++) {
 			required_word(); // key times are not used: key i is frame i
 			int values = read_int();
 			if (type == "0") {
 				if (values != 4) {
-					fail("Element count is not 4 on line %d");
+					fail_word("Element count is not 4 on line %d");
 				}
 				float w = read_float(), x = read_float(), y = read_float(), z = read_float();
 				// Files store the rotation the other way round from the matrices built here.
@@ -645,7 +654,7 @@ void X_Parser::read_srt_keys(Model::Bone &bone)
 			}
 			else {
 				if (values != 3) {
-					fail("Element count is not 3 on line %d");
+					fail_word("Element count is not 3 on line %d");
 				}
 				float x = read_float(), y = read_float(), z = read_float();
 				(type == "1" ? scales : positions).push_back(glm::vec3(x, y, z));
