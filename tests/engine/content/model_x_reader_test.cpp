@@ -7,7 +7,10 @@
 #include "model_fixtures.h"
 #include "support/test_env.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -256,6 +259,30 @@ TEST(ModelXReader, HeaderAndFileErrors)
 	Model model((dir.path() / "quad.x").string(), true);
 	EXPECT_EQ(model.find("Model")->num_triangles, 2);
 	EXPECT_EQ(Model::loaded_models.at((dir.path() / "quad.x").string()), &model.get_instance());
+}
+
+TEST(ModelXReader, DataFormReadsFromGfxModels)
+{
+	char *base = SDL_GetBasePath();
+	ASSERT_NE(base, nullptr);
+	std::filesystem::path models = std::filesystem::path(base) / "data" / "gfx" / "models";
+	SDL_free(base);
+	std::filesystem::create_directories(models);
+	test_support::write_file(models / "content_test.x", model_test::x_file(quad_frame("")));
+	{
+		Model model("content_test.x", false);
+		EXPECT_EQ(model.find("Model")->num_triangles, 2);
+		EXPECT_EQ(Model::loaded_models.at("gfx/models/content_test.x"), &model.get_instance());
+	}
+	EXPECT_EQ(Model::loaded_models.count("gfx/models/content_test.x"), 0u);
+	std::filesystem::remove(models / "content_test.x");
+	try {
+		Model model("content_test.x", false);
+		FAIL() << "loaded a missing file";
+	}
+	catch (util::FileNotFoundError &e) {
+		EXPECT_EQ(e.error_message, "File not found: Model gfx/models/content_test.x not found!");
+	}
 }
 
 TEST_F(Model_X_Reader_Quiet, DamagedFilesFailWithTheirLine)
