@@ -87,6 +87,7 @@ private:
 	std::unique_ptr<Node> read_text_frame(Node *parent, int depth);
 	void read_frame_item(Node &node, Frame_State &state, const std::string &word, int depth);
 	void read_mesh(Node &node, Frame_State &state);
+	int open_list(bool &present, std::vector<float> &list, size_t floats_per_entry);
 	void read_normals(Frame_State &state);
 	void read_texcoords(Frame_State &state);
 	void read_colours(Frame_State &state);
@@ -429,13 +430,20 @@ void X_Parser::read_mesh(Node &node, Frame_State &state)
 	mesh.triangles = read_faces(faces, state.mesh_vertices, mesh.faces, &mesh.face_triangles);
 }
 
+// Opens a per-entry list section: its brace and entry count; `list` is sized for the entries.
+int X_Parser::open_list(bool &present, std::vector<float> &list, size_t floats_per_entry)
+{
+	expect('{');
+	int count = read_count();
+	present = true;
+	list.resize(size_t(count) * floats_per_entry);
+	return count;
+}
+
 void X_Parser::read_normals(Frame_State &state)
 {
 	auto &mesh = state.mesh;
-	expect('{');
-	int count = read_count();
-	mesh.has_normals = true;
-	mesh.normals.resize(size_t(count) * 3);
+	int count = open_list(mesh.has_normals, mesh.normals, 3);
 	for (float &v : mesh.normals) {
 		v = read_float();
 	}
@@ -447,10 +455,7 @@ void X_Parser::read_normals(Frame_State &state)
 void X_Parser::read_texcoords(Frame_State &state)
 {
 	auto &mesh = state.mesh;
-	expect('{');
-	int count = read_count();
-	mesh.has_texcoords = true;
-	mesh.texcoords.resize(size_t(count) * 2);
+	open_list(mesh.has_texcoords, mesh.texcoords, 2);
 	for (size_t i = 0; i < mesh.texcoords.size(); i += 2) {
 		mesh.texcoords[i] = read_float();
 		mesh.texcoords[i + 1] = 1.0f - read_float();
@@ -461,10 +466,7 @@ void X_Parser::read_texcoords(Frame_State &state)
 void X_Parser::read_colours(Frame_State &state)
 {
 	auto &mesh = state.mesh;
-	expect('{');
-	int count = read_count();
-	mesh.has_colours = true;
-	mesh.colours.resize(size_t(count) * 4);
+	open_list(mesh.has_colours, mesh.colours, 4);
 	for (size_t i = 0; i < mesh.colours.size(); i += 4) {
 		required_word(); // the vertex index; colours are taken in file order
 		float rgba[4];

@@ -126,19 +126,18 @@ template <typename Damage> int fuzz(const std::string &seed, Damage damage, unsi
 	return loaded;
 }
 
-class ModelFuzz : public ::testing::Test {
+class ModelFuzz : public model_test::Quiet_Log_Test {
 protected:
 	void SetUp() override
 	{
-		plinth::error_level = 0;
+		Quiet_Log_Test::SetUp();
 		plinth::logic_rate = 60;
 	}
 	void TearDown() override
 	{
-		plinth::error_level = saved_level;
 		plinth::logic_rate = saved_rate;
+		Quiet_Log_Test::TearDown();
 	}
-	int saved_level = plinth::error_level;
 	int saved_rate = plinth::logic_rate;
 };
 

@@ -34,12 +34,7 @@ std::vector<float> corners(std::vector<std::vector<float>> file_vertices)
 
 const std::vector<float> bind_pose = corners({{0, 0, 5}, {1, 0, 5}, {1, 1, 5}, {0, 1, 5}});
 
-class ModelSkin : public ::testing::Test {
-protected:
-	void SetUp() override { plinth::error_level = 0; }
-	void TearDown() override { plinth::error_level = saved; }
-	int saved = plinth::error_level;
-};
+class ModelSkin : public model_test::Quiet_Log_Test {};
 
 } // namespace
 

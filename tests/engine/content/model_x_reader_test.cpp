@@ -43,12 +43,7 @@ std::string load_error(const std::string &bytes)
 	return "(loaded)";
 }
 
-class Model_X_Reader_Quiet : public ::testing::Test {
-protected:
-	void SetUp() override { plinth::error_level = 0; }
-	void TearDown() override { plinth::error_level = saved; }
-	int saved = plinth::error_level;
-};
+class ModelXReaderLogged : public model_test::Quiet_Log_Test {};
 
 } // namespace
 
@@ -111,7 +106,7 @@ TEST(ModelXReader, StoresNormalsFlippedTexcoordsAndPremultipliedColours)
 	EXPECT_EQ(std::vector<float>(v.begin() + 8, v.begin() + 12), (std::vector<float>{1, 1, 1, 1}));
 }
 
-TEST_F(Model_X_Reader_Quiet, CommentsTemplatesAndUnknownSectionsAreSkipped)
+TEST_F(ModelXReaderLogged, CommentsTemplatesAndUnknownSectionsAreSkipped)
 {
 	auto model = load_x(R"(# a comment line
 // another
@@ -285,7 +280,7 @@ TEST(ModelXReader, DataFormReadsFromGfxModels)
 	}
 }
 
-TEST_F(Model_X_Reader_Quiet, DamagedFilesFailWithTheirLine)
+TEST_F(ModelXReaderLogged, DamagedFilesFailWithTheirLine)
 {
 	std::string mesh = "Frame F {\n Mesh {\n 3; 0;0;0;, 1;0;0;, 0;1;0;;\n";
 	std::string tri = mesh + " 1; 3;0,1,2;;\n";
