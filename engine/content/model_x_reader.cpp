@@ -197,9 +197,16 @@ std::string X_Parser::read_word()
 
 std::string X_Parser::next_word()
 {
-	skip_whitespace();
-	word_line = line;
-	return read_word();
+	// A separator standing alone reads as an empty word; only the end of the input may end a
+	// section or the file, so such words are passed over.
+	for (;;) {
+		skip_whitespace();
+		word_line = line;
+		std::string word = read_word();
+		if (!word.empty() || (unget_stack.empty() && p == end)) {
+			return word;
+		}
+	}
 }
 
 std::string X_Parser::required_word()

@@ -112,6 +112,7 @@ TEST_F(ModelXReaderLogged, CommentsTemplatesAndUnknownSectionsAreSkipped)
 // another
 template Mesh { <3D82AB44> DWORD nVertices; array Vector vertices[nVertices]; }
 Header { 1; 0; 1; }
+ ; , ;
 Frame Fr#comment inside the name
  ame {
  VertexDuplicationIndices { 4; 4; 0, { nested } 1, 2, 3; }
@@ -120,6 +121,7 @@ Frame Fr#comment inside the name
   0,0,1,0, 7,8,9,1;; }
 }
 )");
+	// A separator standing alone does not end the file.
 	auto roots = model->get_nodes();
 	ASSERT_EQ(roots.size(), 1u);
 	EXPECT_EQ(roots[0]->name, "Frame");
