@@ -1,15 +1,78 @@
-// The graphics module's start and stop: video state, window, back end and the class-wide state of
-// every drawing module.
+// The graphics module's start and stop: the video state every drawing module shares, the one
+// window with its OpenGL 2.1 context, the video restart the games use to change window size or
+// full screen, and the display queries of the video settings screens.
 #pragma once
+
+#include "core/geometry.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace zin::gfx {
 
-// Static state of every drawing module, before any window exists.
+class Image;
+class Shader;
+
+// Static state of every drawing module, before any window exists. Always true.
 bool static_start();
-// Opens the window for a logical screen of `scr_w` x `scr_h` in a window of `window_w` x
-// `window_h`; `force_integer_scaling` allows only whole-number scales.
+// Brings video up for a logical screen of `scr_w` x `scr_h` in a window of `window_w` x
+// `window_h` (-1: let the switches or the desktop decide); `force_integer_scaling` prefers
+// whole-number scales. A failed video start is retried once with the default window size;
+// false when that fails too or when the font library cannot start.
 bool start(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h);
+// Rebuilds the window with new sizes while video is up. Always true.
+bool restart(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h);
 void end();
 void static_end();
+
+// Window size limits; remembered for later windows and applied at once while video is up.
+// (-1, -1) means none.
+void set_minimum_window_size(util::Size<int> size);
+void set_maximum_window_size(util::Size<int> size);
+void real_set_minimum_window_size(util::Size<int> size);
+void real_set_maximum_window_size(util::Size<int> size);
+
+util::Size<int> get_desktop_resolution();
+// Distinct display modes of display `adapter`, turned to the orientation of the current screen.
+std::vector<util::Size<int>> get_supported_video_modes();
+
+bool is_fullscreen();
+bool is_real_fullscreen();
+bool is_fullscreen_window();
+// There is no Direct3D device here: never lost.
+bool is_d3d_lost();
+
+namespace internal {
+
+// The video state record shared by the graphics modules, the event router and the GUI layer.
+struct GFX_Context {
+	bool started = false;           // false before `start`, during `restart` and after `end`
+	bool fullscreen = false;        // real (exclusive) full screen
+	bool fullscreen_window = false; // a full-screen desktop window
+	Image *target_image = nullptr;  // the image drawn into; null = the window
+	Image *work_image = nullptr;    // window-sized target the screen transitions draw into
+	Image *plasma = nullptr;        // noise image of the appear transition
+	SDL_Window *window = nullptr;
+	uint32_t window_id = 0;
+	bool restarting = false;
+	SDL_GLContext gl_context = nullptr;
+	SDL_mutex *video_mutex = nullptr; // guards target switches, cursor creation, restart, end
+	bool mouse_in_window = true;
+	Shader *textured_shader = nullptr;
+	Shader *default_shader = nullptr;
+	void *hwnd = nullptr;           // no native handle is kept on this platform
+	bool d3d_lost = false;          // never set: OpenGL only
+	void *render_target = nullptr;
+	void *depth_stencil_buffer = nullptr;
+};
+
+extern GFX_Context gfx_context;
+
+// Answers like SDL_GetCurrentDisplayMode: 0 and the mode's size and refresh rate, or 1.
+int My_SDL_GetCurrentDisplayMode(int adapter, SDL_DisplayMode *mode);
+
+} // namespace internal
 
 } // namespace zin::gfx

@@ -1,0 +1,275 @@
+// Sampled sounds: loading (WAV through SDL, converted to the device rate; FLAC through our
+// decoder, kept at its own rate) and the instances handed to the mixer.
+#include "audio/sample.h"
+#include "audio/audio.h"
+
+#include "core/data.h"
+#include "core/error.h"
+#include "core/log.h"
+#include "core/plinth.h"
+#include "core/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace zin::audio {
+
+using internal::audio_context;
+
+namespace {
+
+// Closes a stream the way it was opened.
+void close_stream(SDL_RWops *file, bool is_path)
+{
+	if (is_path) {
+		SDL_RWclose(file);
+	}
+	else {
+		util::close_file(file);
+	}
+}
+
+SDL_RWops *open_stream(const std::string &name, bool is_path)
+{
+	if (is_path) {
+		return SDL_RWFromFile(name.c_str(), "rb");
+	}
+	return util::open_file("audio/samples/" + name);
+}
+
+bool mixer_can_read(const SDL_AudioSpec &spec)
+{
+	int bits = SDL_AUDIO_BITSIZE(spec.format);
+	if (spec.channels < 1) {
+		return false;
+	}
+	if (SDL_AUDIO_ISFLOAT(spec.format)) {
+		return bits == 32;
+	}
+	return bits == 8 || bits == 16 || (bits == 32 && SDL_AUDIO_ISSIGNED(spec.format));
+}
+
+} // namespace
+
+Sample::Sample(const std::string &name, bool is_path)
+{
+	if (audio_context.mute) {
+		return;
+	}
+	SDL_RWops *file = open_stream(name, is_path);
+	bool flac = name.find(".flac") != std::string::npos;
+	if (file == nullptr) {
+		throw util::LoadError(flac ? "Error loading " + name : std::string("SDL_LoadWAV_RW failed"));
+	}
+	try {
+		if (flac) {
+			load_flac(file);
+		}
+		else {
+			load_wav(file, name);
+		}
+	}
+	catch (...) {
+		close_stream(file, is_path);
+		throw;
+	}
+	close_stream(file, is_path);
+}
+
+void Sample::load_flac(SDL_RWops *file)
+{
+	spec = new SDL_AudioSpec{};
+	std::string error_text;
+	data = decode_flac(file, error_text, spec);
+	if (data == nullptr) {
+		delete spec;
+		spec = nullptr;
+		util::debugmsg(error_text);
+		throw util::LoadError(error_text);
+	}
+	length = spec->size / spec->channels / (SDL_AUDIO_BITSIZE(spec->format) / 8);
+}
+
+void Sample::load_wav(SDL_RWops *file, const std::string &name)
+{
+	spec = new SDL_AudioSpec{};
+	Uint8 *wav = nullptr;
+	Uint32 bytes = 0;
+	if (SDL_LoadWAV_RW(file, 0, spec, &wav, &bytes) == nullptr) {
+		delete spec;
+		spec = nullptr;
+		throw util::LoadError("SDL_LoadWAV_RW failed");
+	}
+	spec->size = bytes;
+	if (!mixer_can_read(*spec)) {
+		SDL_FreeWAV(wav);
+		delete spec;
+		spec = nullptr;
+		throw util::LoadError("unsupported sample format in " + name);
+	}
+	data = wav;
+	data_is_wav_buffer = true;
+	length = bytes / spec->channels / (SDL_AUDIO_BITSIZE(spec->format) / 8);
+
+	bool s16 = util::bool_arg(false, plinth::argc, plinth::argv, "16bit-samples");
+	SDL_AudioFormat target = s16 ? AUDIO_S16SYS : AUDIO_F32SYS;
+	int rate = audio_context.device_spec.freq;
+	SDL_AudioCVT cvt;
+	if (rate <= 0 || SDL_BuildAudioCVT(&cvt, spec->format, spec->channels, spec->freq, target, 2, rate) != 1) {
+		return; // already in the mixer's form, or no conversion exists: the mixer reads it as it is
+	}
+	cvt.len = int(bytes);
+	auto converted = new uint8_t[size_t(bytes) * size_t(cvt.len_mult)];
+	std::memcpy(converted, wav, bytes);
+	cvt.buf = converted;
+	if (SDL_ConvertAudio(&cvt) != 0) {
+		delete[] converted;
+		return;
+	}
+	SDL_FreeWAV(wav);
+	data = converted;
+	data_is_wav_buffer = false;
+	spec->channels = 2;
+	spec->format = target;
+	spec->freq = rate;
+	spec->size = Uint32(cvt.len_cvt);
+	length = Uint32(cvt.len_cvt) / 2 / (s16 ? 2 : 4);
+}
+
+Sample::~Sample()
+{
+	{
+		internal::Audio_Lock lock;
+		delete_instances();
+	}
+	if (data_is_wav_buffer) {
+		SDL_FreeWAV(data);
+	}
+	else {
+		delete[] data;
+	}
+	delete spec;
+}
+
+void Sample::play(float volume, bool loop)
+{
+	play(volume, loop, 0);
+}
+
+void Sample::play(bool loop)
+{
+	play(1.0f, loop);
+}
+
+bool Sample::is_done()
+{
+	return done;
+}
+
+void Sample::stop()
+{
+	stop_all();
+}
+
+Sample_Instance *Sample::make_instance(float volume, bool loop, int is_music) const
+{
+	auto in = new Sample_Instance;
+	in->spec = spec;
+	in->data = data;
+	in->length = length;
+	double natural = double(audio_context.device_spec.freq) / double(spec->freq) * double(length);
+	in->stretched_length = uint32_t(std::min(natural, 4294967295.0));
+	in->looping = loop;
+	in->volume = volume;
+	in->sample = const_cast<Sample *>(this);
+	in->bits = SDL_AUDIO_BITSIZE(spec->format);
+	in->bytes = in->bits / 8;
+	in->is_float = SDL_AUDIO_ISFLOAT(spec->format);
+	in->is_signed = SDL_AUDIO_ISSIGNED(spec->format);
+	in->is_big_endian = SDL_AUDIO_ISBIGENDIAN(spec->format);
+	if (in->is_float) {
+		in->min_sample = -1.0f;
+		in->max_sample = 1.0f;
+	}
+	else {
+		in->min_sample = -std::ldexp(1.0f, in->bits - 1);
+		in->max_sample = std::ldexp(1.0f, in->bits - 1) - 1.0f;
+	}
+	in->is_music = is_music;
+	in->channels = spec->channels;
+	return in;
+}
+
+void Sample::play(float volume, bool loop, int is_music)
+{
+	if (audio_context.mute || spec == nullptr) {
+		// Nothing can sound: the play is over as soon as it starts.
+		done = true;
+		return;
+	}
+	Sample_Instance *in = make_instance(volume, loop, is_music);
+	done = false;
+	internal::Audio_Lock lock;
+	delete_instances();
+	audio_context.playing_samples.push_back(in);
+}
+
+Sample_Instance *Sample::play_stretched(float volume, unsigned int delay, unsigned int length, int is_music)
+{
+	if (audio_context.mute || spec == nullptr) {
+		done = true;
+		return nullptr;
+	}
+	Sample_Instance *in = make_instance(volume, false, is_music);
+	in->delay = int32_t(std::min(delay, 0x7fffffffu));
+	if (length != 0) {
+		in->stretched_length = length;
+	}
+	done = false;
+	internal::Audio_Lock lock;
+	audio_context.playing_samples.push_back(in);
+	return in;
+}
+
+void Sample::stop_all()
+{
+	internal::Audio_Lock lock;
+	delete_instances();
+	done = false;
+}
+
+void Sample::stop_instance(Sample_Instance *instance)
+{
+	internal::Audio_Lock lock;
+	auto &list = audio_context.playing_samples;
+	auto it = std::find(list.begin(), list.end(), instance);
+	if (it != list.end()) {
+		list.erase(it);
+		delete instance;
+	}
+}
+
+bool Sample::is_playing()
+{
+	internal::Audio_Lock lock;
+	auto &list = audio_context.playing_samples;
+	return std::any_of(list.begin(), list.end(), [this](Sample_Instance *in) { return in->sample == this; });
+}
+
+void Sample::set_done(bool value)
+{
+	done = value;
+}
+
+void Sample::delete_instances()
+{
+	auto &list = audio_context.playing_samples;
+	auto others_end = std::stable_partition(list.begin(), list.end(), [this](Sample_Instance *in) { return in->sample != this; });
+	for (auto it = others_end; it != list.end(); ++it) {
+		delete *it;
+	}
+	list.erase(others_end, list.end());
+}
+
+} // namespace zin::audio

@@ -1,0 +1,63 @@
+// Module state and internal steps of the video start, shared by the files of the graphics
+// module (video start, window, context, fitting, drawing state). Not for game code.
+#pragma once
+
+#include "core/geometry.h"
+#include "gfx/gfx.h"
+
+namespace zin::gfx {
+
+// Present waits for the display refresh.
+extern bool vsync;
+// The frame rate is drawn.
+extern bool show_fps;
+// Logical screen size asked for by the game; -1 = none.
+extern int scaled_w, scaled_h;
+extern bool force_integer_scaling;
+// Copies of the engine variables of the same names, taken at `start`.
+extern bool create_depth_buffer, create_stencil_buffer;
+extern util::Size<int> minimum_window_size, maximum_window_size;
+
+void start_video(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h);
+// Window size in and out: the size asked for, then the back-buffer size.
+void create_window(int scr_w, int scr_h, bool force_integer_scaling, int &window_w, int &window_h);
+void end_video();
+void destroy_window(bool release_d3d);
+
+namespace internal {
+
+// Holds the video mutex for a scope.
+class Video_Lock {
+public:
+	Video_Lock() { SDL_LockMutex(gfx_context.video_mutex); }
+	~Video_Lock() { SDL_UnlockMutex(gfx_context.video_mutex); }
+	Video_Lock(const Video_Lock &) = delete;
+	Video_Lock &operator=(const Video_Lock &) = delete;
+};
+
+// Binds the window settings ("plinth>gfx>fullscreen", "plinth>gfx>vsync", "plinth>gfx>show_fps")
+// into `gfx_context.fullscreen`, `vsync` and `show_fps`, then lets the switches "fullscreen",
+// "vsync" and "fps" override them.
+void bind_window_settings();
+
+// Requests the context attributes; must run before the window exists.
+void request_gl_attributes();
+// Makes the context of the new window, fetches the entry points, checks the context and sets the
+// initial state. Throws `zin::util::Error` when the context cannot run the engine.
+void create_gl_context();
+void destroy_gl_context();
+
+// Compiles and links the four built-in programs and makes the default one current.
+void create_builtin_shaders();
+void destroy_builtin_shaders();
+
+// Whether the context objects are released (between the two steps below).
+extern bool device_resources_released;
+// The device-resource cycle around a restart: everything that lives in the context is released
+// before the window goes and made again in the new context.
+void release_device_resources();
+void rebuild_device_resources();
+
+} // namespace internal
+
+} // namespace zin::gfx

@@ -1,0 +1,81 @@
+// The main thread's sound operations against a mixer running on another thread: every list the
+// mixer walks (pieces, echo tracks, sample instances) changes only under the audio lock. Run
+// under ThreadSanitizer to prove it (configure with -DZIN_BENCH=OFF and -fsanitize=thread in the
+// C, C++ and linker flags; TSAN_OPTIONS=halt_on_error=1); in the other builds it still catches
+// use after free.
+#include "audio_fixture.h"
+
+#include "audio/sample.h"
+
+#include "support/test_env.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class Mml_Threads : public audio_test::Render_Test {};
+
+std::string wav_of_silence_and_click()
+{
+	// A tiny 8-bit WAV, made by hand: 64 frames at 44100 Hz.
+	std::string data(64, char(200));
+	auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+	std::string fmt = std::string("\x01\x00\x01\x00", 4) + le32(44100) + le32(44100) + std::string("\x01\x00\x08\x00", 4);
+	std::string body = "WAVEfmt " + le32(16) + fmt + "data" + le32(uint32_t(data.size())) + data;
+	return "RIFF" + le32(uint32_t(body.size())) + body;
+}
+
+TEST_F(Mml_Threads, OperationsRaceTheMixerSafely)
+{
+	std::atomic<bool> running{true};
+	std::thread mixer([&] {
+		std::vector<float> buffer(512);
+		while (running) {
+			zin::audio::internal::mix_into(buffer.data(), 512);
+			// As a device would, leave the lock free between buffers.
+			std::this_thread::sleep_for(std::chrono::microseconds(50));
+		}
+	});
+	test_support::Temp_Dir dir;
+	test_support::write_file(dir.path() / "click.wav", wav_of_silence_and_click());
+	zin::audio::Sample click((dir.path() / "click.wav").string(), true);
+	const char *text = "@R0 {4 0 40 255 10}\n@R1 {2 3 20 200 100}\nA t480 @R0 l32 c d @R0 e @R1 f @R1\nB @TYPE2 l64 c r c\n";
+	for (int round = 0; round < 80; round++) {
+		auto p = piece(text);
+		p->play(0.8f, round % 2 == 0);
+		p->set_master_volume(0.5f);
+		p->set_pause_with_sfx(round % 3 == 0);
+		zin::audio::pause_sfx(round % 5 == 0);
+		SDL_Delay(1);
+		p->play(1.0f, true); // restart while playing: fresh echoes
+		// Back to back, so that nothing else orders these writes against the mixer's reads.
+		for (int k = 0; k < 200; k++) {
+			p->set_master_volume(k % 2 ? 0.5f : 1.0f);
+		}
+		p->get_master_volume();
+		p->is_playing();
+		p->is_done();
+		if (round % 4 == 0) {
+			p->pause();
+		}
+		if (round % 4 == 1) {
+			p->stop();
+		}
+		click.play(round % 2 == 0);
+		auto *later = click.play_stretched(0.5f, 300, 128, 0);
+		click.is_playing();
+		if (round % 3 == 0) {
+			zin::audio::Sample::stop_instance(later);
+		}
+		if (round % 7 == 0) {
+			click.stop();
+		}
+	}
+	running = false;
+	mixer.join();
+	zin::audio::pause_sfx(false);
+	SUCCEED();
+}
+
+} // namespace
