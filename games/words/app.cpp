@@ -2,10 +2,10 @@
 // screen, sound, redraws) and the main loop's host.
 #include "words/app.h"
 
-#include "words/built_in_words.h"
 #include "words/draw.h"
 #include "words/log.h"
 #include "words/loop.h"
+#include "words/socket_link.h"
 #include "words/sound.h"
 
 #include <allegro5/allegro.h>
@@ -223,16 +223,13 @@ int run_program()
 		sound.start_music();
 	}
 
-	No_Server server;
+	Socket_Link server(server_address_from_env());
 	Allegro_Services services(*game, *resources, sound, server);
 	bool refused = false;
-	game->word_list = fetch_word_list(server, refused, show_loading, resources.get());
+	game->word_list = start_up_word_list(server, refused, show_loading, resources.get());
 	if (refused) {
 		services.show_error();
 		return 1;
-	}
-	if (game->word_list.empty()) {
-		game->word_list = built_in_words();
 	}
 
 	Allegro_Loop loop(queue, *game, services, *resources);

@@ -1,6 +1,7 @@
 // Request and reply forms of the high-score protocol over any `Server_Link`.
 #include "words/server_link.h"
 
+#include "words/built_in_words.h"
 #include "words/config_file.h"
 
 namespace lexiflip {
@@ -116,6 +117,16 @@ std::vector<std::string> fetch_word_list(Server_Link &link, bool &refused, void 
 		}
 	}
 	link.end();
+	return words;
+}
+
+std::vector<std::string> start_up_word_list(Server_Link &link, bool &refused, void (*progress)(int dots, void *data), void *data)
+{
+	std::vector<std::string> words = fetch_word_list(link, refused, progress, data);
+	if (words.empty() && !refused) {
+		// A list that is empty or broken would leave no word valid even in the local game.
+		words = built_in_words();
+	}
 	return words;
 }
 

@@ -1,6 +1,7 @@
 // The high-score server as the game sees it: one connection at a time carrying bytes, and the
 // request and reply forms on top of it (lines out; "OK", single bytes and comma-ended fields in).
-// The connection itself sits behind `Server_Link`, so the game's paths run against any transport.
+// The connection itself sits behind `Server_Link` (TCP in the game, scripts in tests), so the
+// game's paths run against any transport.
 #pragma once
 
 #include "words/scores.h"
@@ -21,15 +22,6 @@ public:
 	virtual int receive_byte() = 0;
 	// Ends the connection; does nothing when none is open.
 	virtual void end() = 0;
-};
-
-// A server that is never there: every game runs locally.
-class No_Server final : public Server_Link {
-public:
-	bool connect() override { return false; }
-	bool send_byte(unsigned char) override { return false; }
-	int receive_byte() override { return -1; }
-	void end() override {}
 };
 
 constexpr int max_field_length = 999;
@@ -53,5 +45,8 @@ Table_Read read_internet_table(Server_Link &link, Internet_Scores &rows);
 // server, a refusal, a broken or oversized list). `refused` tells a server that answered but
 // did not send "OK".
 std::vector<std::string> fetch_word_list(Server_Link &link, bool &refused, void (*progress)(int dots, void *data), void *data);
+// The list a game starts with: the server's, or the built-in one when no usable list came from
+// it. `refused` as above: the server answered the request with something else than "OK".
+std::vector<std::string> start_up_word_list(Server_Link &link, bool &refused, void (*progress)(int dots, void *data), void *data);
 
 } // namespace lexiflip

@@ -4,12 +4,15 @@
 #include "words/built_in_words.h"
 #include "words/screens.h"
 
+#include "recording_services.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <deque>
 
 using namespace lexiflip;
+using namespace lexiflip_test;
 
 namespace {
 
@@ -55,59 +58,16 @@ public:
 	}
 };
 
-class Recording_Services final : public Services {
-public:
-	explicit Recording_Services(Game &game) : game(game) {}
-
-	std::vector<std::string> log;
-	Scripted_Server link;
-
-	void play_click() override { log.push_back("click"); }
-	void play_error() override { log.push_back("error"); }
-	void start_music() override { log.push_back("music on"); }
-	void stop_music() override { log.push_back("music off"); }
-	void switch_screen(Screen_Id to) override
-	{
-		log.push_back("switch " + std::to_string(int(to)));
-		game.current = to;
-	}
-	void show_error() override { log.push_back("ERROR!"); }
-	void redraw() override { log.push_back("redraw"); }
-	Server_Link &server() override { return link; }
-
-	int count(const std::string &what) const { return int(std::count(log.begin(), log.end(), what)); }
-
-private:
-	Game &game;
-};
-
 std::string switched(Screen_Id id)
 {
-	return "switch " + std::to_string(int(id));
-}
-
-void click(Game &g, Services &s, const Button &b)
-{
-	on_click(g, s, b.x + b.w / 2, b.y + b.h / 2);
-}
-
-constexpr int slot_centres[7][2] = {{81, 163}, {241, 163}, {81, 243}, {241, 243}, {81, 323}, {161, 323}, {241, 323}};
-
-void click_slot(Game &g, Services &s, int slot)
-{
-	on_click(g, s, slot_centres[slot][0], slot_centres[slot][1]);
-}
-
-void click_key(Game &g, Services &s, char c)
-{
-	const Key &k = g.keys[c == '<' ? 26 : c - 'A'];
-	on_click(g, s, k.x + 25, k.y + 25);
+	return lexiflip_test::Recording_Services::switched(id);
 }
 
 class Lexiflip_Screens : public ::testing::Test {
 protected:
 	Game game;
-	Recording_Services services{game};
+	Scripted_Server link;
+	lexiflip_test::Recording_Services services{game, link};
 
 	void SetUp() override
 	{
@@ -149,7 +109,7 @@ TEST_F(Lexiflip_Screens, TitleButtonsLeadToTheirScreensAndStopTheMusic)
 	EXPECT_TRUE(game.local_mode);
 	click(game, services, buttons::scores_back);
 	EXPECT_EQ(game.current, Screen_Id::title);
-	EXPECT_EQ(services.link.connects, 0); // the local table never touches the network
+	EXPECT_EQ(link.connects, 0); // the local table never touches the network
 }
 
 TEST_F(Lexiflip_Screens, ButtonEdgesMissOnTheRightAndBottom)
@@ -240,7 +200,7 @@ TEST_F(Lexiflip_Screens, ALocalGameFromTitleToTheTable)
 	EXPECT_EQ(game.settings.local_scores[0].name, "ZEBRA");
 	EXPECT_EQ(game.settings.local_scores[0].score, 19);
 	EXPECT_EQ(game.settings.local_scores[1].name, "Lexie");
-	EXPECT_EQ(services.link.connects, 0);
+	EXPECT_EQ(link.connects, 0);
 }
 
 TEST_F(Lexiflip_Screens, ALowLocalScoreGoesBackToTheTitleWithMusic)
@@ -262,7 +222,7 @@ TEST_F(Lexiflip_Screens, ALowLocalScoreGoesBackToTheTitleWithMusic)
 
 TEST_F(Lexiflip_Screens, InternetWithoutAServerShowsOneErrorAndStaysOnTheChoice)
 {
-	services.link.reachable = false;
+	link.reachable = false;
 	game.current = Screen_Id::choice;
 	click(game, services, buttons::internet);
 	EXPECT_EQ(game.current, Screen_Id::choice);
@@ -276,49 +236,49 @@ TEST_F(Lexiflip_Screens, InternetWithoutAServerShowsOneErrorAndStaysOnTheChoice)
 TEST_F(Lexiflip_Screens, AnInternetGameSendsTheWordOfEachPlacement)
 {
 	game.current = Screen_Id::choice;
-	services.link.reply = "OKC";
+	link.reply = "OKC";
 	click(game, services, buttons::internet);
 	ASSERT_EQ(game.current, Screen_Id::online_game);
 	EXPECT_EQ(game.board.current_letter, 'C');
 
-	services.link.reply = "OKZ" "OKA" "OKT" "OKO" "OKT" "OKO" "OKE" "OK30,HX";
+	link.reply = "OKZ" "OKA" "OKT" "OKO" "OKT" "OKO" "OKE" "OK30,HX";
 	click(game, services, buttons::skip);
 	for (int slot : {1, 0, 3, 2, 6, 4, 5}) { // slot 6 before the bottom row is ready: word 2
 		click_slot(game, services, slot);
 	}
-	EXPECT_EQ(services.link.sent, "g\n3\n2\n0\n2\n0\n2\n1\n1\n");
+	EXPECT_EQ(link.sent, "g\n3\n2\n0\n2\n0\n2\n1\n1\n");
 	EXPECT_EQ(game.current, Screen_Id::score);
 	EXPECT_EQ(game.score_text, "30");
 	EXPECT_TRUE(game.made_high_score);
-	EXPECT_TRUE(services.link.open); // kept for the name
+	EXPECT_TRUE(link.open); // kept for the name
 
 	click(game, services, game.continue_button);
-	services.link.reply = "OK" "OK" "AAAAA,50,BBBBB,40,CCCCC,30,DDDDD,20,EEEEE,10," + std::string(18, ',');
+	link.reply = "OK" "OK" "AAAAA,50,BBBBB,40,CCCCC,30,DDDDD,20,EEEEE,10," + std::string(18, ',');
 	for (char c : std::string("ZEBRA")) {
 		click_key(game, services, c);
 	}
-	EXPECT_EQ(services.link.sent.substr(services.link.sent.size() - 8), "ZEBRA\ns\n");
-	EXPECT_EQ(services.link.connects, 2);
+	EXPECT_EQ(link.sent.substr(link.sent.size() - 8), "ZEBRA\ns\n");
+	EXPECT_EQ(link.connects, 2);
 	EXPECT_EQ(game.current, Screen_Id::high_scores);
 	EXPECT_EQ(game.internet_scores[4].name, "EEEEE");
 	EXPECT_EQ(game.internet_scores[0].score, "50");
-	EXPECT_FALSE(services.link.open);
+	EXPECT_FALSE(link.open);
 }
 
 TEST_F(Lexiflip_Screens, AFailedExchangeEndsTheInternetGameAtTheTitle)
 {
 	game.current = Screen_Id::choice;
-	services.link.reply = "OKC" "OX";
+	link.reply = "OKC" "OX";
 	click(game, services, buttons::internet);
 	click_slot(game, services, 0);
 	EXPECT_EQ(game.current, Screen_Id::title);
 	EXPECT_EQ(services.count("ERROR!"), 1);
-	EXPECT_FALSE(services.link.open);
+	EXPECT_FALSE(link.open);
 	EXPECT_EQ(services.count("music on"), 1);
 
 	// A letter outside "A" to "Z" is a failed read too.
 	game.current = Screen_Id::choice;
-	services.link.reply = "OKC" "OK\x01";
+	link.reply = "OKC" "OK\x01";
 	click(game, services, buttons::internet);
 	click_slot(game, services, 0);
 	EXPECT_EQ(game.current, Screen_Id::title);
@@ -328,14 +288,14 @@ TEST_F(Lexiflip_Screens, AFailedExchangeEndsTheInternetGameAtTheTitle)
 TEST_F(Lexiflip_Screens, VerdictLClosesTheConnectionAndOffersNoName)
 {
 	game.current = Screen_Id::choice;
-	services.link.reply = "OKA" "OKA" "OKA" "OKA" "OKA" "OKA" "OKA" "OK3,LX";
+	link.reply = "OKA" "OKA" "OKA" "OKA" "OKA" "OKA" "OKA" "OK3,LX";
 	click(game, services, buttons::internet);
 	for (int slot : {0, 2, 4, 5, 6, 1, 3}) {
 		click_slot(game, services, slot);
 	}
 	EXPECT_EQ(game.current, Screen_Id::score);
 	EXPECT_FALSE(game.made_high_score);
-	EXPECT_FALSE(services.link.open);
+	EXPECT_FALSE(link.open);
 	click(game, services, game.continue_button);
 	EXPECT_EQ(game.current, Screen_Id::title);
 }
