@@ -5,6 +5,8 @@
 #include "audio/mml_loader.h"
 #include "audio/mml_text.h"
 
+#include "core/random.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -347,8 +349,28 @@ TEST_F(Mml_Synth, NoiseWavesStayInRangeAndVary)
 		EXPECT_LE(high, 1.0f) << text;
 		EXPECT_GT(high - low, 0.5f) << text;
 	}
-	// The noise table is the same in every run: MT19937 from seed 0 drawn into 0..8191.
-	EXPECT_EQ(zin::audio::internal::mml_globals.randomness[0], 4495);
+}
+
+TEST_F(Mml_Synth, NoiseTableComesFromTheEngineGeneratorAtSeedZero)
+{
+	// The same table in every run: the reference MT19937 from seed 0 drawn into 0..8191 (its
+	// first raw outputs are 2357136044 and 2546248239).
+	const int *table = zin::audio::internal::mml_globals.randomness;
+	EXPECT_EQ(table[0], 4495);
+	EXPECT_EQ(table[1], 4856);
+	// Starting the audio again makes the same table, and leaves the engine's generator seeded
+	// from the time rather than going on from seed 0.
+	zin::util::srand(0);
+	for (int i = 0; i < 8192; i++) {
+		zin::util::rand();
+	}
+	uint32_t after_table = zin::util::rand();
+	std::vector<int> first(table, table + 8192);
+	zin::audio::end();
+	zin::audio::static_start();
+	zin::audio::internal::start_without_device(rate, buffer_frames, 1, AUDIO_F32SYS);
+	EXPECT_TRUE(std::equal(first.begin(), first.end(), zin::audio::internal::mml_globals.randomness));
+	EXPECT_NE(zin::util::rand(), after_table);
 }
 
 TEST_F(Mml_Synth, BuzzAddsAHarmonic)
