@@ -171,9 +171,11 @@ void MML::Track::reset(unsigned offset)
 void MML::Track::make_echoes(unsigned offset)
 {
 	const auto &reverbs = *score->reverbs;
-	for (size_t r = 0; r < reverbs.size(); r++) {
+	std::vector<Track *> &echoes = mml->extra_tracks;
+	size_t before = echoes.size();
+	for (size_t r = 0; r < reverbs.size() && echoes.size() < internal::max_echo_tracks; r++) {
 		std::string mark = "@R" + util::itos(int(r));
-		if (text.find(mark) == std::string::npos) {
+		if (reverbs[r].count <= 0 || text.find(mark) == std::string::npos) {
 			continue;
 		}
 		// Only the notes between "@R r" marks sound in the echo; the rest of the text stays
@@ -196,7 +198,7 @@ void MML::Track::make_echoes(unsigned offset)
 		}
 		const Reverb_Type &rev = reverbs[r];
 		int kind = reverb_curve_kind(rev.kind);
-		for (int k = 1; k <= rev.count; k++) {
+		for (int k = 1; k <= rev.count && echoes.size() < internal::max_echo_tracks; k++) {
 			// Delays step from 0 towards the span over count + 1 steps, skipping the first.
 			int delay = int(internal::curve_value(kind, 0.0f, 0.0f, float(rev.span), float(rev.span), k + 1, rev.count + 1));
 			float volume = internal::curve_value(kind, float(rev.first), float(rev.first), float(rev.last), float(rev.last), k, rev.count);
@@ -204,16 +206,19 @@ void MML::Track::make_echoes(unsigned offset)
 			auto echo = new Track(type, echo_text, score, 0, {}, echo_delay, mml);
 			echo->echo_volume = volume / 255.0f;
 			echo->pause_with_sfx = mml->pause_with_sfx;
-			mml->extra_tracks.push_back(echo);
-			float share = master_volume / float(mml->extra_tracks.size());
-			for (Track *t : mml->extra_tracks) {
-				t->set_master_volume(share, master_volume);
-			}
+			echoes.push_back(echo);
 			if (playing) {
 				echo->done = false;
 				echo->loop = false;
 				echo->playing = true;
 			}
+		}
+	}
+	// Every echo of the piece shares this track's volume equally.
+	if (echoes.size() > before) {
+		float share = master_volume / float(echoes.size());
+		for (Track *t : echoes) {
+			t->set_master_volume(share, master_volume);
 		}
 	}
 }
@@ -291,7 +296,7 @@ int MML::Track::notelength(const std::string &n) const
 		if (tie.empty() || tie[0] != 'w') {
 			break;
 		}
-		length += internal::note_length(tie, has_sign, rate, tempo, default_length);
+		length = internal::add_frames(length, internal::note_length(tie, has_sign, rate, tempo, default_length));
 	}
 	return length;
 }
@@ -504,7 +509,7 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 	if (sample_selected >= 0) {
 		// The sample trigger plays this note.
 		note_pos += count;
-		clock += count;
+		clock = internal::add_frames(clock, count);
 		return;
 	}
 	const internal::Score &s = *score;
@@ -615,7 +620,9 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 		}
 	}
 	note_pos = pos;
-	clock = now;
+	// Played ties can make a track outlast what the loader counted; past the end of every
+	// keyframe list the clock need not count on.
+	clock = std::min(now, internal::max_piece_frames);
 	last_x = lx;
 	fading = fad;
 	fade_length = fl;
