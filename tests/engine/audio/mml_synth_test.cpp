@@ -415,6 +415,10 @@ TEST_F(Mml_Synth, SteadyNotesSoundExactlyAsBentOnes)
 	std::string shapes = "@VAS0 255 100 30\n@VX1 -40 20\n@D2 20 200 90\n";
 	std::string notes = "@VAS0 @VX1 @D2 c4 d8 e8 @D2 @VX1 @VAS0 v90 f4\n";
 	EXPECT_EQ(play(shapes + "A " + notes, 70000), play(shapes + "@PO0 0 0\nA @PO0 " + notes, 70000));
+	// Noise notes, and rests of a noise track, which still move the noise that the other noise
+	// track reads on.
+	std::string a = "@TYPE1 o3 c8 r8 c8 r16 c16", b = "@TYPE1 o6 r16 c8 c8 c4";
+	EXPECT_EQ(play("A " + a + "\nB " + b + "\n", 40000), play("@PO0 0 0\nA @PO0 " + a + "\nB @PO0 " + b + "\n", 40000));
 }
 
 } // namespace
