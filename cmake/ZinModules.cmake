@@ -23,7 +23,8 @@ endfunction()
 #   Every <name>_test.cpp in the calling folder becomes one test program run by CTest. The label
 #   comes from the file name: *_gl_test.cpp -> gl, *_audio_test.cpp -> audio, *_net_test.cpp -> net,
 #   *_e2e_test.cpp -> e2e, anything else -> unit. Tests run with the test's build folder as the
-#   working directory, where data fixtures are laid out.
+#   working directory, where data fixtures are laid out. With ZIN_TSAN only the *_thread_test
+#   programs become tests, gathered under the target zin_thread_tests.
 function(zin_add_tests)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -40,6 +41,14 @@ function(zin_add_tests)
     set(exe test_${prefix}_${stem})
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE ${T_LIBS} zin_test_support GTest::gtest GTest::gmock)
+    if(ZIN_TSAN)
+      # The other programs stay defined (test folders may refer to them) but are not tests here.
+      if(NOT stem MATCHES "_thread_test$")
+        set_target_properties(${exe} PROPERTIES EXCLUDE_FROM_ALL ON)
+        continue()
+      endif()
+      add_dependencies(zin_thread_tests ${exe})
+    endif()
     gtest_discover_tests(${exe}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       DISCOVERY_MODE PRE_TEST

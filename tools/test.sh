@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds the normal and the sanitizer configurations, and runs every test of
 # both under a virtual 1920x1080 X screen, with a throw-away home folder, SDL's dummy audio
-# driver and ALSA's null device. Exits non-zero when anything fails.
+# driver and ALSA's null device; then the thread tests under ThreadSanitizer, where any race
+# report fails them. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -9,6 +10,7 @@ root=$(pwd)
 bash tools/setup.sh
 bash tools/build.sh normal
 bash tools/build.sh sanitize
+bash tools/build.sh tsan
 
 home=$(mktemp -d /tmp/zin-test-home.XXXXXX)
 trap 'rm -rf "$home"' EXIT
@@ -24,6 +26,7 @@ export ZIN_POPUP_ANSWER=0
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 jobs=${ZIN_JOBS:-$(nproc)}
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
@@ -32,5 +35,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   ctest --test-dir build --output-on-failure -j '"$jobs"' || status=1
   echo "== sanitizer build =="
   ctest --test-dir build-sanitize --output-on-failure -j '"$jobs"' || status=1
+  echo "== thread sanitizer build (thread tests) =="
+  ctest --test-dir build-tsan --output-on-failure -j '"$jobs"' || status=1
   exit $status
 '

@@ -200,7 +200,9 @@ void end()
 		Sample::stop_instance(instance);
 	}
 	if (audio_device != 0) {
-		internal::Audio_Lock lock;
+		// Not under the audio lock: SDL's audio thread holds the device's own lock while the
+		// callback waits for ours, and closing waits for that one. Once closed, the callback
+		// never runs again.
 		SDL_CloseAudioDevice(audio_device);
 		audio_device = 0;
 	}

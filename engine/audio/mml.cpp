@@ -11,11 +11,12 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/plinth.h"
+#include "core/random.h"
 #include "core/text.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <random>
+#include <ctime>
 
 namespace zin::audio {
 
@@ -33,16 +34,16 @@ std::vector<MML *> loaded_mml;
 // One piece's mix, before it is added to the music buffer.
 std::vector<float> tmp;
 
-// The noise table is the same in every run: MT19937 from seed 0, each value drawn from 0..8191
-// the way the engine's ranged random numbers are.
+// The noise table is the same in every run: the engine's generator from seed 0, and then seeded
+// with the time again so that the game's own random numbers don't repeat. This runs on the main
+// thread before the device plays; the audio thread only reads the table.
 void make_randomness()
 {
-	std::mt19937 generator(0);
-	const double scale = 1.0 / 4294967295.0;
+	util::srand(0);
 	for (int &value : mml_globals.randomness) {
-		uint32_t raw = generator();
-		value = raw == 4294967295u ? 8191 : int(raw * scale * 8192.0);
+		value = util::rand(0, 8191);
 	}
+	util::srand(uint32_t(std::time(nullptr)));
 }
 
 } // namespace

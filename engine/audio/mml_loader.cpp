@@ -4,6 +4,7 @@
 #include "audio/mml_text.h"
 
 #include "core/data.h"
+#include "core/error.h"
 #include "core/log.h"
 #include "core/text.h"
 
@@ -56,6 +57,8 @@ public:
 	Loaded_MML finish();
 
 private:
+	// Moves the track's clock on; a piece too long to count is refused.
+	static void advance(Slot &slot, int frames);
 	void track_line(const std::string &text, int pos, Slot &slot);
 	void note(Slot &slot, const std::vector<std::string> &toks, size_t at);
 	void region(Slot &slot, const std::string &tok);
@@ -155,6 +158,14 @@ float float_step(int a, int b, size_t n)
 	return float(b - a) / float(n);
 }
 
+void Loader::advance(Slot &slot, int frames)
+{
+	if (int64_t(slot.clock) + frames > max_piece_frames) {
+		throw util::LoadError("MML piece too long");
+	}
+	slot.clock += frames;
+}
+
 void Loader::line(std::string text)
 {
 	for (size_t i = 0; i + 1 < text.size(); i++) {
@@ -210,7 +221,7 @@ void Loader::track_line(const std::string &text, int pos, Slot &slot)
 				break;
 			case 's': slot.sample_sets_length = n != 0; break;
 			case 'w':
-				slot.clock += note_length(t, true, rate, slot.tempo, slot.default_length);
+				advance(slot, note_length(t, true, rate, slot.tempo, slot.default_length));
 				slot.last_note_end = slot.clock;
 				break;
 			case 'r': note(slot, toks, i); break;
@@ -236,7 +247,7 @@ void Loader::note(Slot &slot, const std::vector<std::string> &toks, size_t at)
 		pitch_curve_pending = false;
 	}
 	int length = note_length(t, is_note, rate, slot.tempo, slot.default_length);
-	slot.clock += length;
+	advance(slot, length);
 	slot.pitch_curve_of_note.push_back(slot.pitch_curve_selected);
 	slot.pitch_offset_curve_of_note.push_back(slot.pitch_offset_curve_selected);
 	if (is_note) {
@@ -252,7 +263,7 @@ void Loader::note(Slot &slot, const std::vector<std::string> &toks, size_t at)
 		if (slot.sample_sets_length) {
 			trigger_length = length;
 			for (size_t j = at + 1; j < toks.size() && toks[j][0] == 'w'; j++) {
-				trigger_length += note_length(toks[j], true, rate, slot.tempo, slot.default_length);
+				trigger_length = add_frames(trigger_length, note_length(toks[j], true, rate, slot.tempo, slot.default_length));
 			}
 		}
 		bool repeat = !wav_starts.empty() && wav_starts.back().sample == slot.sample_selected && wav_starts.back().start == start;

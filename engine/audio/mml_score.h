@@ -2,6 +2,7 @@
 // tables one track plays from. A track and its echo copies share one score, read-only.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,10 @@ struct Sample_Instance;
 namespace internal {
 
 enum Wave_Type { WAVE_PULSE = 0, WAVE_NOISE = 1, WAVE_SAW = 2, WAVE_SINE = 3, WAVE_TRIANGLE = 4, WAVE_NOISE2 = 5 };
+
+// Echo tracks one piece holds at once, at most: far more than real reverb needs (even a looping
+// piece whose passes overlap), yet a text full of reverb marks can't swamp the audio thread.
+constexpr size_t max_echo_tracks = 512;
 
 struct Reverb_Type {
 	int count = 0;

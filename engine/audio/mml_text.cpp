@@ -94,7 +94,7 @@ int note_length(const std::string &tok, bool has_sign, int rate, int tempo, int 
 		}
 	}
 	// Far beyond any real note, but keeps the conversion to int defined.
-	total = std::clamp(total, 0.0L, 1.0e9L);
+	total = std::clamp(total, 0.0L, (long double)max_piece_frames);
 	return int(float(total));
 }
 

@@ -2,6 +2,8 @@
 // lengths and note pitches.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace zin::audio {
@@ -18,6 +20,16 @@ std::string token(const char *text, int *pos);
 
 namespace internal {
 
+// The most frames a piece may last (over six hours at 44100 Hz). The loader refuses longer
+// pieces, and every other count of frames stops here, far from the end of the int range.
+constexpr int max_piece_frames = 1 << 30;
+
+// a + b frames (both at least 0), held at `max_piece_frames`.
+inline int add_frames(int a, int b)
+{
+	return int(std::min<int64_t>(int64_t(a) + b, max_piece_frames));
+}
+
 void make_note_pitches();
 
 // The decimal number from character `at` of the token on (0 when there is none).
@@ -25,7 +37,7 @@ int number_at(const std::string &tok, size_t at);
 
 // Frames of a note, rest or tie token: its letter, a sign when `has_sign` allows one, a length
 // number (the default when missing or 0) and dots, each adding half of what the one before
-// added. Tempo in quarter notes per minute.
+// added. Tempo in quarter notes per minute. At most `max_piece_frames`.
 int note_length(const std::string &tok, bool has_sign, int rate, int tempo, int default_length);
 
 // Pitch of note letter a..g, sharpened (+1) or flattened (-1), in an octave. Notes past either

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace zin::audio {
 
@@ -20,10 +21,20 @@ using internal::mml_globals;
 
 namespace {
 
-// The remainder of x divided by 1, with the sign of x.
+// The remainder of x divided by 1, with the sign of x. Phases are almost always well inside the
+// range where the integer conversion truncates exactly (and faster than std::trunc).
 inline double frac(double x)
 {
+	if (x >= 0.0 && x < 4.0e18) {
+		return x - double(int64_t(x));
+	}
 	return x - std::trunc(x);
+}
+
+// The frames of one noise period at a frequency (of no use at or below 0).
+inline float noise_period(float frequency)
+{
+	return frequency > 0.0f ? 44100.0f / frequency : 0.0f;
 }
 
 // The waves that depend on their phase alone; any unknown wave is silent.
@@ -171,9 +182,11 @@ void MML::Track::reset(unsigned offset)
 void MML::Track::make_echoes(unsigned offset)
 {
 	const auto &reverbs = *score->reverbs;
-	for (size_t r = 0; r < reverbs.size(); r++) {
+	std::vector<Track *> &echoes = mml->extra_tracks;
+	size_t before = echoes.size();
+	for (size_t r = 0; r < reverbs.size() && echoes.size() < internal::max_echo_tracks; r++) {
 		std::string mark = "@R" + util::itos(int(r));
-		if (text.find(mark) == std::string::npos) {
+		if (reverbs[r].count <= 0 || text.find(mark) == std::string::npos) {
 			continue;
 		}
 		// Only the notes between "@R r" marks sound in the echo; the rest of the text stays
@@ -196,7 +209,7 @@ void MML::Track::make_echoes(unsigned offset)
 		}
 		const Reverb_Type &rev = reverbs[r];
 		int kind = reverb_curve_kind(rev.kind);
-		for (int k = 1; k <= rev.count; k++) {
+		for (int k = 1; k <= rev.count && echoes.size() < internal::max_echo_tracks; k++) {
 			// Delays step from 0 towards the span over count + 1 steps, skipping the first.
 			int delay = int(internal::curve_value(kind, 0.0f, 0.0f, float(rev.span), float(rev.span), k + 1, rev.count + 1));
 			float volume = internal::curve_value(kind, float(rev.first), float(rev.first), float(rev.last), float(rev.last), k, rev.count);
@@ -204,16 +217,19 @@ void MML::Track::make_echoes(unsigned offset)
 			auto echo = new Track(type, echo_text, score, 0, {}, echo_delay, mml);
 			echo->echo_volume = volume / 255.0f;
 			echo->pause_with_sfx = mml->pause_with_sfx;
-			mml->extra_tracks.push_back(echo);
-			float share = master_volume / float(mml->extra_tracks.size());
-			for (Track *t : mml->extra_tracks) {
-				t->set_master_volume(share, master_volume);
-			}
+			echoes.push_back(echo);
 			if (playing) {
 				echo->done = false;
 				echo->loop = false;
 				echo->playing = true;
 			}
+		}
+	}
+	// Every echo of the piece shares this track's volume equally.
+	if (echoes.size() > before) {
+		float share = master_volume / float(echoes.size());
+		for (Track *t : echoes) {
+			t->set_master_volume(share, master_volume);
 		}
 	}
 }
@@ -291,7 +307,7 @@ int MML::Track::notelength(const std::string &n) const
 		if (tie.empty() || tie[0] != 'w') {
 			break;
 		}
-		length += internal::note_length(tie, has_sign, rate, tempo, default_length);
+		length = internal::add_frames(length, internal::note_length(tie, has_sign, rate, tempo, default_length));
 	}
 	return length;
 }
@@ -459,12 +475,12 @@ float MML::Track::read_keys_segment(Key_Cursor &cursor, const internal::Keys &ke
 inline float MML::Track::vol_from_phase(float phase, int wave, float frequency, float duty, int pos)
 {
 	if (wave == internal::WAVE_NOISE || wave == internal::WAVE_NOISE2) {
-		return noise_value_at(wave, frequency, pos);
+		return noise_value_at(wave, frequency, noise_period(frequency), pos);
 	}
 	return wave_value(wave, phase, duty);
 }
 
-float MML::Track::noise_value_at(int wave, float frequency, int pos)
+float MML::Track::noise_value_at(int wave, float frequency, float period, int pos)
 {
 	const int *randomness = mml_globals.randomness;
 	switch (wave) {
@@ -472,7 +488,6 @@ float MML::Track::noise_value_at(int wave, float frequency, int pos)
 			if (frequency <= 0.0f) {
 				return noise_value;
 			}
-			float period = 44100.0f / frequency;
 			float g = pos == 0 ? period : mml_globals.noise_i;
 			if (g >= period) {
 				noise_value = float(randomness[pos % 8192]) / 4096.0f - 1.0f;
@@ -504,7 +519,7 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 	if (sample_selected >= 0) {
 		// The sample trigger plays this note.
 		note_pos += count;
-		clock += count;
+		clock = internal::add_frames(clock, count);
 		return;
 	}
 	const internal::Score &s = *score;
@@ -526,8 +541,8 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 	// Inverse of the current fade length, valid while fading.
 	double fade_scale = fade_length > 0.0f ? 1.0 / fade_length : 0.0;
 	// Plain notes run in steady stretches: one pitch, flat or straight envelopes, no fade and no
-	// buzz.
-	const bool steady = !rest && !bent && buzz_factor == 0 && !phase_zero && type >= 0 && type <= internal::WAVE_TRIANGLE;
+	// buzz. So do the rests of noise tracks, which only move the noise on.
+	const bool steady = (!rest || phase_zero) && !bent && buzz_factor == 0 && type >= 0 && type <= internal::WAVE_NOISE2;
 	// The per-frame state lives in locals here (the output buffer could alias any member).
 	int pos = note_pos, now = clock;
 	float lx = last_x;
@@ -550,9 +565,9 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 			}
 		}
 		if (steady) {
-			int run = steady_run(count - i, now, no_fade ? INT_MAX : note_length - 512 - pos, fad);
+			int run = steady_run(count - i, now, no_fade ? INT_MAX : note_length - 512 - pos, fad, !rest);
 			if (run > 0) {
-				render_steady(buffer + size_t(i) * channels, run, f0, inverse_rate, pos, now);
+				render_steady(buffer + size_t(i) * channels, run, f0, inverse_rate, pos, now, !rest);
 				pos += run - 1;
 				now += run - 1;
 				lx = float(pos);
@@ -615,18 +630,23 @@ void MML::Track::generate(float *buffer, int count, const std::string &n, int oc
 		}
 	}
 	note_pos = pos;
-	clock = now;
+	// Played ties can make a track outlast what the loader counted; past the end of every
+	// keyframe list the clock need not count on.
+	clock = std::min(now, internal::max_piece_frames);
 	last_x = lx;
 	fading = fad;
 	fade_length = fl;
 }
 
-int MML::Track::steady_run(int most, int now, int until_fade, bool fading_now)
+int MML::Track::steady_run(int most, int now, int until_fade, bool fading_now, bool sounding)
 {
 	if (fading_now) {
 		return 0;
 	}
 	int run = std::min(most, until_fade);
+	if (!sounding) {
+		return run;
+	}
 	const internal::Score &s = *score;
 	// Reading each list at `now` leaves its cursor holding the line it is on.
 	read_keys(duty_cursor, s.duty_keys, duty_curve_kind, now);
@@ -638,29 +658,64 @@ int MML::Track::steady_run(int most, int now, int until_fade, bool fading_now)
 	return run;
 }
 
-void MML::Track::render_steady(float *buffer, int run, double frequency, double inverse_rate, int pos, int now)
+void MML::Track::render_steady(float *buffer, int run, double frequency, double inverse_rate, int pos, int now, bool sounding)
 {
+	const float period = noise_period(float(frequency));
+	if (!sounding) {
+		for (int j = 0; j < run; j++) {
+			noise_value_at(type, float(frequency), period, pos + j);
+		}
+		return;
+	}
 	const int channels = mml_globals.channels;
 	const double shift = (type == internal::WAVE_SAW || type == internal::WAVE_TRIANGLE) ? 0.25 : 0.0;
 	const Key_Cursor &volume = volume_cursor, &offset = volume_offset_cursor, &duty = duty_cursor;
+	auto add = [&](int j, float value) {
+		if (channels == 1) {
+			buffer[j] += value;
+			return;
+		}
+		float *frame = buffer + size_t(j) * channels;
+		for (int c = 0; c < channels; c++) {
+			frame[c] += value;
+		}
+	};
+	auto phase_at = [&](int j) { return float(frac(frequency * double(pos + j) * inverse_rate + shift)); };
+	// Envelope lines that hold one value (the usual case) are read once; the value and the
+	// order of the arithmetic are those of the frame-by-frame form, so the frames are the same.
+	const bool level_envelope = volume.is_flat() && offset.is_flat();
+	const double gain = (double(volume.line_at(now)) + offset.line_at(now)) * 1.0 * volume_share;
+	auto value_of = [&](double wave) { return float(std::clamp(gain * wave, -1.0, 1.0) * level * echo_volume); };
 	auto fill = [&](auto wave) {
-		for (int j = 0; j < run; j++) {
-			float phase = float(frac(frequency * double(pos + j) * inverse_rate + shift));
-			double v = double(volume.line_at(now + j)) + offset.line_at(now + j);
-			double out = std::clamp(v * 1.0 * volume_share * double(wave(phase, duty.line_at(now + j))), -1.0, 1.0) * level * echo_volume;
-			float value = float(out);
-			float *frame = buffer + size_t(j) * channels;
-			for (int c = 0; c < channels; c++) {
-				frame[c] += value;
+		if (level_envelope) {
+			for (int j = 0; j < run; j++) {
+				add(j, value_of(double(wave(j))));
 			}
+			return;
+		}
+		for (int j = 0; j < run; j++) {
+			double v = double(volume.line_at(now + j)) + offset.line_at(now + j);
+			double out = std::clamp(v * 1.0 * volume_share * double(wave(j)), -1.0, 1.0) * level * echo_volume;
+			add(j, float(out));
 		}
 	};
 	// One loop per wave, so that the wave's choice is made once per stretch.
 	switch (type) {
-		case internal::WAVE_PULSE: fill([](float p, float d) { return wave_value(internal::WAVE_PULSE, p, d); }); break;
-		case internal::WAVE_SAW: fill([](float p, float) { return wave_value(internal::WAVE_SAW, p, 0.0f); }); break;
-		case internal::WAVE_SINE: fill([](float p, float) { return wave_value(internal::WAVE_SINE, p, 0.0f); }); break;
-		default: fill([](float p, float) { return wave_value(internal::WAVE_TRIANGLE, p, 0.0f); }); break;
+		case internal::WAVE_PULSE:
+			if (level_envelope && duty.is_flat()) {
+				// Only two values can come out.
+				const float high = value_of(1.0), low = value_of(-1.0), d = duty.line_at(now);
+				for (int j = 0; j < run; j++) {
+					add(j, phase_at(j) < d ? high : low);
+				}
+				break;
+			}
+			fill([&](int j) { return wave_value(internal::WAVE_PULSE, phase_at(j), duty.line_at(now + j)); });
+			break;
+		case internal::WAVE_SAW: fill([&](int j) { return wave_value(internal::WAVE_SAW, phase_at(j), 0.0f); }); break;
+		case internal::WAVE_SINE: fill([&](int j) { return wave_value(internal::WAVE_SINE, phase_at(j), 0.0f); }); break;
+		case internal::WAVE_TRIANGLE: fill([&](int j) { return wave_value(internal::WAVE_TRIANGLE, phase_at(j), 0.0f); }); break;
+		default: fill([&](int j) { return noise_value_at(type, float(frequency), period, pos + j); }); break;
 	}
 }
 

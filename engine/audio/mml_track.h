@@ -69,6 +69,8 @@ private:
 		int t0 = 0, duration = 0;
 		float a = 0.0f, b = 0.0f;
 		float line_at(int now) const { return internal::line_value(a, b, now - t0 + 1, duration); }
+		// The line reads one value all along.
+		bool is_flat() const { return a == b || duration <= 0; }
 	};
 	struct Curve_Reading {
 		float value;
@@ -91,13 +93,16 @@ private:
 	static float read_keys_segment(Key_Cursor &cursor, const internal::Keys &keys, int kind, int now);
 	// The wave's value at a phase; the noise waves draw from their table at note position `pos`.
 	float vol_from_phase(float phase, int wave, float frequency, float duty, int pos);
-	// Frames from track time `now` (at most `most`) that can run as one steady stretch.
-	int steady_run(int most, int now, int until_fade, bool fading_now);
+	// Frames from track time `now` (at most `most`) that can run as one steady stretch; only
+	// `sounding` stretches follow the envelopes.
+	int steady_run(int most, int now, int until_fade, bool fading_now, bool sounding);
 	// Adds a steady stretch of the wave, from note position `pos` and track time `now`, along the
-	// envelope lines the cursors hold.
-	void render_steady(float *buffer, int run, double frequency, double inverse_rate, int pos, int now);
+	// envelope lines the cursors hold. A stretch that is not `sounding` (the rest of a noise
+	// track) only moves the noise on.
+	void render_steady(float *buffer, int run, double frequency, double inverse_rate, int pos, int now, bool sounding);
 	// The two noise waves: a new random value about `frequency` times a second, or by chance.
-	float noise_value_at(int wave, float frequency, int pos);
+	// `period` is the frames of one noise period at `frequency`.
+	float noise_value_at(int wave, float frequency, float period, int pos);
 
 	int type;
 	std::string text;

@@ -121,3 +121,68 @@ TEST_F(Mml_Fuzz, RandomPiecesLoadAndPlayWithoutHarm)
 }
 
 } // namespace
+
+namespace {
+
+class Mml_Limits : public audio_test::Render_Test {};
+
+// `count` whole notes at tempo 1 with five dots: 20837250 frames each at 44100 Hz.
+std::string longest_notes(int count)
+{
+	std::string text = "A t1 l1";
+	for (int i = 0; i < count; i++) {
+		text += " c1.....";
+	}
+	return text + "\n";
+}
+
+TEST_F(Mml_Limits, PiecesTooLongToCountAreRefused)
+{
+	// 51 such notes fit in the longest piece the loader counts (2^30 frames), 52 don't.
+	auto p = piece(longest_notes(51));
+	EXPECT_FALSE(p->get_tracks().empty());
+	EXPECT_THROW(piece(longest_notes(52)), zin::util::LoadError);
+	EXPECT_THROW(piece(longest_notes(110)), zin::util::LoadError);
+}
+
+TEST_F(Mml_Limits, TiesPlayedLongerThanLoadedStayInRange)
+{
+	// Ties behind a rest read their sign as a missing length when played, so each "w-8" plays a
+	// whole note (l1) where the loader counted an eighth: the played rest would pass the int range.
+	std::string text = "A t1 l1 r";
+	for (int i = 0; i < 240; i++) {
+		text += " w-8";
+	}
+	auto p = piece(text + " c\n");
+	p->play(1.0f, false);
+	auto v = render(4096);
+	EXPECT_EQ(audio_test::last_loud(v, 0.0001f), -1);
+	EXPECT_FALSE(p->is_done());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Mml_Limits, EchoTracksOfAPieceAreBounded)
+{
+	// Forty reverbs of 32 echoes on each of two tracks would make 2560 echo tracks.
+	std::string text, marks;
+	for (int r = 0; r < 40; r++) {
+		text += "@R" + std::to_string(r) + " {32 0 500 255 100}\n";
+		marks += " @R" + std::to_string(r);
+	}
+	text += "A" + marks + " c8" + marks + "\nB" + marks + " e8" + marks + "\n";
+	auto p = piece(text);
+	p->play(1.0f, true);
+	ASSERT_EQ(p->get_extra_tracks().size(), zin::audio::internal::max_echo_tracks);
+	for (auto *echo : p->get_extra_tracks()) {
+		ASSERT_FLOAT_EQ(echo->get_master_volume_real(), 1.0f / float(zin::audio::internal::max_echo_tracks));
+	}
+	// The passes of a loop keep within the bound too.
+	auto v = render(44100);
+	EXPECT_LE(p->get_extra_tracks().size(), zin::audio::internal::max_echo_tracks);
+	EXPECT_GT(audio_test::last_loud(v, 0.001f), 0);
+}
+
+} // namespace

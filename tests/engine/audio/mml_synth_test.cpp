@@ -5,6 +5,8 @@
 #include "audio/mml_loader.h"
 #include "audio/mml_text.h"
 
+#include "core/random.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -347,8 +349,28 @@ TEST_F(Mml_Synth, NoiseWavesStayInRangeAndVary)
 		EXPECT_LE(high, 1.0f) << text;
 		EXPECT_GT(high - low, 0.5f) << text;
 	}
-	// The noise table is the same in every run: MT19937 from seed 0 drawn into 0..8191.
-	EXPECT_EQ(zin::audio::internal::mml_globals.randomness[0], 4495);
+}
+
+TEST_F(Mml_Synth, NoiseTableComesFromTheEngineGeneratorAtSeedZero)
+{
+	// The same table in every run: the reference MT19937 from seed 0 drawn into 0..8191 (its
+	// first raw outputs are 2357136044 and 2546248239).
+	const int *table = zin::audio::internal::mml_globals.randomness;
+	EXPECT_EQ(table[0], 4495);
+	EXPECT_EQ(table[1], 4856);
+	// Starting the audio again makes the same table, and leaves the engine's generator seeded
+	// from the time rather than going on from seed 0.
+	zin::util::srand(0);
+	for (int i = 0; i < 8192; i++) {
+		zin::util::rand();
+	}
+	uint32_t after_table = zin::util::rand();
+	std::vector<int> first(table, table + 8192);
+	zin::audio::end();
+	zin::audio::static_start();
+	zin::audio::internal::start_without_device(rate, buffer_frames, 1, AUDIO_F32SYS);
+	EXPECT_TRUE(std::equal(first.begin(), first.end(), zin::audio::internal::mml_globals.randomness));
+	EXPECT_NE(zin::util::rand(), after_table);
 }
 
 TEST_F(Mml_Synth, BuzzAddsAHarmonic)
@@ -393,6 +415,10 @@ TEST_F(Mml_Synth, SteadyNotesSoundExactlyAsBentOnes)
 	std::string shapes = "@VAS0 255 100 30\n@VX1 -40 20\n@D2 20 200 90\n";
 	std::string notes = "@VAS0 @VX1 @D2 c4 d8 e8 @D2 @VX1 @VAS0 v90 f4\n";
 	EXPECT_EQ(play(shapes + "A " + notes, 70000), play(shapes + "@PO0 0 0\nA @PO0 " + notes, 70000));
+	// Noise notes, and rests of a noise track, which still move the noise that the other noise
+	// track reads on.
+	std::string a = "@TYPE1 o3 c8 r8 c8 r16 c16", b = "@TYPE1 o6 r16 c8 c8 c4";
+	EXPECT_EQ(play("A " + a + "\nB " + b + "\n", 40000), play("@PO0 0 0\nA @PO0 " + a + "\nB @PO0 " + b + "\n", 40000));
 }
 
 } // namespace

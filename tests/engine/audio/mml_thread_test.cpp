@@ -1,8 +1,7 @@
 // The main thread's sound operations against a mixer running on another thread: every list the
-// mixer walks (pieces, echo tracks, sample instances) changes only under the audio lock. Run
-// under ThreadSanitizer to prove it (configure with -DZIN_BENCH=OFF and -fsanitize=thread in the
-// C, C++ and linker flags; TSAN_OPTIONS=halt_on_error=1); in the other builds it still catches
-// use after free.
+// mixer walks (pieces, echo tracks, sample instances) changes only under the audio lock. The
+// test script runs it under ThreadSanitizer (the build-tsan configuration), where any race
+// report fails it; in the other builds it still catches use after free.
 #include "audio_fixture.h"
 
 #include "audio/sample.h"
@@ -10,6 +9,7 @@
 #include "support/test_env.h"
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -75,6 +75,37 @@ TEST_F(Mml_Threads, OperationsRaceTheMixerSafely)
 	running = false;
 	mixer.join();
 	zin::audio::pause_sfx(false);
+	SUCCEED();
+}
+
+} // namespace
+
+namespace {
+
+// A real device this time: SDL's audio thread holds its own device lock around the mixing
+// callback, which then takes the audio lock.
+class Device_Threads : public testing::Test {
+protected:
+	void SetUp() override { zin::audio::static_start(); }
+	void TearDown() override
+	{
+		zin::audio::end();
+		SDL_QuitSubSystem(SDL_INIT_AUDIO);
+	}
+};
+
+TEST_F(Device_Threads, EndStopsTheDeviceWhileItMixes)
+{
+	test_support::Scoped_Env driver("SDL_AUDIODRIVER", "dummy");
+	const char *text = "@R0 {3 0 40 255 10}\nA @R0 l16 c e g @R0\n";
+	for (int round = 0; round < 5; round++) {
+		ASSERT_TRUE(zin::audio::start());
+		auto p = std::make_unique<zin::audio::MML>(SDL_RWFromConstMem(text, int(std::strlen(text))), false);
+		p->play(1.0f, true);
+		SDL_Delay(30);
+		p.reset();
+		zin::audio::end();
+	}
 	SUCCEED();
 }
 
