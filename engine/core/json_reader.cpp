@@ -1,33 +1,66 @@
 // The JSON reader: documents from data files, file-system paths and streams.
 //
-// Input is taken from memory a byte at a time with no call per byte; a stream is read in blocks
-// and whatever was read past the root's closing bracket is given back by seeking, so the stream
-// stands where a byte-at-a-time reader would have left it.
+// Input is scanned in place in a window of memory, with no call per byte: runs of ordinary bytes
+// are found by a table lookup and copied whole. A stream is read in blocks, and whatever was read
+// past the root's closing bracket is given back by seeking, so the stream stands where a
+// byte-at-a-time reader would have left it.
 #include "core/json.h"
 
 #include "core/data.h"
 #include "core/error.h"
 #include "core/text.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <memory>
 
 namespace zin::util {
 
 namespace {
 
-constexpr size_t BLOCK_SIZE = 4096;
+constexpr size_t BUFFER_SIZE = 16384;
 
-bool is_space(int c)
+// Character classes for the scanning loops.
+enum : unsigned char {
+	// White space as the C locale's isspace has it.
+	SPACE = 1,
+	// What ends a bare token.
+	TOKEN_END = 2,
+	// What a quoted string can't copy as it stands: its end, an escape, a line to count, a NUL
+	// to drop.
+	STRING_STOP = 4,
+	NUL_BYTE = 8,
+};
+
+constexpr std::array<unsigned char, 256> classes = [] {
+	std::array<unsigned char, 256> table{};
+	for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+		table[c] |= SPACE;
+	}
+	for (unsigned char c : {',', ']', '}'}) {
+		table[c] |= TOKEN_END;
+	}
+	for (unsigned char c : {'"', '\\', '\n', '\0'}) {
+		table[c] |= STRING_STOP;
+	}
+	table[0] |= NUL_BYTE;
+	return table;
+}();
+
+inline bool is(unsigned char c, unsigned char kinds)
 {
-	return c == ' ' || (c >= '\t' && c <= '\r');
+	return (classes[c] & kinds) != 0;
 }
 
-// A node being read, with whatever subtree it has so far, until it joins its container.
-struct Subtree_Deleter {
-	void operator()(JSON::Node *node) const { JSON::destroy(node); }
-};
-using Pending_Node = std::unique_ptr<JSON::Node, Subtree_Deleter>;
+// The first byte from `p` on that is one of `kinds`, or `end`.
+inline const unsigned char *scan(const unsigned char *p, const unsigned char *end, unsigned char kinds)
+{
+	while (p < end && !is(*p, kinds)) {
+		p++;
+	}
+	return p;
+}
 
 } // namespace
 
@@ -69,7 +102,6 @@ void JSON::begin_input(const unsigned char *bytes, size_t size, SDL_RWops *file)
 {
 	destroy(root);
 	root = nullptr;
-	ungot = -1;
 	line = 1;
 	input = bytes;
 	input_end = bytes + size;
@@ -77,7 +109,8 @@ void JSON::begin_input(const unsigned char *bytes, size_t size, SDL_RWops *file)
 	// A stream that can't seek is read a byte at a time so that nothing is read past the end.
 	stream_seekable = file && SDL_RWseek(file, 0, RW_SEEK_CUR) >= 0;
 	if (file) {
-		block.resize(stream_seekable ? BLOCK_SIZE : 1);
+		buffer_size = stream_seekable ? BUFFER_SIZE : 1;
+		buffer.reset(new unsigned char[buffer_size]);
 	}
 }
 
@@ -88,6 +121,8 @@ void JSON::end_input()
 	}
 	input = input_end = nullptr;
 	stream = nullptr;
+	buffer.reset();
+	buffer_size = 0;
 }
 
 void JSON::read_document()
@@ -100,120 +135,168 @@ void JSON::read_document()
 		if (c != '{' && c != '[') {
 			throw LoadError(string_printf("Unexpected symbol on line %d", line));
 		}
-		root = new Node("[root]", c == '{' ? "[hash]" : "[array]");
+		// The root is the first pending node; everything after it becomes its children.
+		root = make_node(nullptr);
+		root->key = "[root]";
 		if (c == '{') {
+			root->value = "[hash]";
 			read_hash(root, 1);
 		}
 		else {
+			root->value = "[array]";
 			read_array(root, 1);
 		}
+		pending.clear();
 	}
 	catch (...) {
-		end_input();
-		destroy(root);
 		root = nullptr;
+		end_input();
+		end_nodes();
 		throw;
 	}
 	end_input();
+	end_nodes();
 }
 
-int JSON::refill()
+bool JSON::refill()
 {
 	if (stream == nullptr) {
-		return -1;
+		return false;
 	}
-	size_t got = SDL_RWread(stream, block.data(), 1, block.size());
+	size_t got = SDL_RWread(stream, buffer.get(), 1, buffer_size);
 	if (got == 0) {
-		return -1;
+		return false;
 	}
-	input = block.data();
+	input = buffer.get();
 	input_end = input + got;
-	return 0;
+	return true;
 }
 
-inline int JSON::read_char()
+int JSON::peek_non_space()
 {
-	if (ungot >= 0) {
-		int c = ungot;
-		ungot = -1;
-		return c;
-	}
-	if (input == input_end && refill() < 0) {
-		return -1;
-	}
-	int c = *input++;
-	if (c == '\n') {
-		line++;
-	}
-	return c;
-}
-
-void JSON::unget(int c)
-{
-	ungot = c;
-}
-
-int JSON::skip_whitespace()
-{
-	int c;
-	do {
-		c = read_char();
-		if (c < 0) {
+	for (;;) {
+		while (input < input_end) {
+			unsigned char c = *input;
+			if (!is(c, SPACE)) {
+				return c;
+			}
+			line += c == '\n';
+			input++;
+		}
+		if (!refill()) {
 			return -1;
 		}
-	} while (is_space(c));
-	unget(c);
-	return 0;
+	}
 }
 
 int JSON::read_non_space()
 {
-	return skip_whitespace() < 0 ? -1 : read_char();
+	int c = peek_non_space();
+	if (c >= 0) {
+		input++;
+	}
+	return c;
 }
 
-void JSON::read_token(std::string &text, bool quoted)
+void JSON::read_string(std::string &text, bool with_quotes)
 {
-	int previous = -1;
-	for (;;) {
-		int c = read_char();
-		if (c < 0) {
-			throw LoadError("Premature end of file reading token");
-		}
-		if (quoted) {
-			if (c == '"' && previous != '\\') {
-				return;
-			}
-			if (c == '"') {
-				text.back() = '"';
-			}
-			else if (c == '\\' && previous == '\\') {
-				// The pair is one backslash, and it escapes nothing after it.
-				c = -1;
-			}
-			else if (c != 0) {
-				text += char(c);
-			}
+	// Most strings lie whole in the window with nothing in them to undo or count: one copy.
+	const unsigned char *stop = scan(input, input_end, STRING_STOP);
+	if (stop < input_end && *stop == '"') {
+		size_t size = size_t(stop - input);
+		if (with_quotes) {
+			text.resize(size + 2);
+			text[0] = '"';
+			std::memcpy(&text[1], input, size);
+			text[size + 1] = '"';
 		}
 		else {
-			if (c == ',' || c == ']' || c == '}') {
-				unget(c);
+			text.assign(reinterpret_cast<const char *>(input), size);
+		}
+		input = stop + 1;
+		return;
+	}
+
+	text.clear();
+	if (with_quotes) {
+		text += '"';
+	}
+	// Whether the last byte taken was a backslash that may escape a quote.
+	bool after_backslash = false;
+	for (;;) {
+		const unsigned char *start = input;
+		input = scan(input, input_end, STRING_STOP);
+		if (input > start) {
+			text.append(reinterpret_cast<const char *>(start), size_t(input - start));
+			after_backslash = false;
+		}
+		if (input == input_end) {
+			if (!refill()) {
+				throw LoadError("Premature end of file reading token");
+			}
+			continue;
+		}
+		unsigned char c = *input++;
+		if (c == '"') {
+			if (!after_backslash) {
+				if (with_quotes) {
+					text += '"';
+				}
 				return;
 			}
-			if (c != 0 && !is_space(c)) {
-				text += char(c);
-			}
+			// An escaped quote takes the place of its backslash.
+			text.back() = '"';
+			after_backslash = false;
 		}
-		previous = c;
+		else if (c == '\\') {
+			// A pair is one backslash, and it escapes nothing after it.
+			if (!after_backslash) {
+				text += '\\';
+			}
+			after_backslash = !after_backslash;
+		}
+		else {
+			// A line break stays in the string; a NUL byte is dropped.
+			if (c == '\n') {
+				line++;
+				text += '\n';
+			}
+			after_backslash = false;
+		}
+	}
+}
+
+void JSON::read_token(std::string &text)
+{
+	text.clear();
+	for (;;) {
+		const unsigned char *start = input;
+		input = scan(input, input_end, SPACE | TOKEN_END | NUL_BYTE);
+		text.append(reinterpret_cast<const char *>(start), size_t(input - start));
+		if (input == input_end) {
+			if (!refill()) {
+				throw LoadError("Premature end of file reading token");
+			}
+			continue;
+		}
+		unsigned char c = *input;
+		if (is(c, TOKEN_END)) {
+			return;
+		}
+		// White space and NUL bytes are dropped wherever they stand in the token.
+		line += c == '\n';
+		input++;
 	}
 }
 
 void JSON::parse_node(Node *node, int depth)
 {
-	int c = read_non_space();
+	int c = peek_non_space();
 	if (c < 0) {
 		throw LoadError("Premature end of file");
 	}
 	if (c == '{' || c == '[') {
+		input++;
 		if (depth >= MAX_DEPTH) {
 			throw LoadError(string_printf("Nesting too deep on line %d", line));
 		}
@@ -227,26 +310,24 @@ void JSON::parse_node(Node *node, int depth)
 		}
 	}
 	else if (c == '"') {
-		node->value.assign(1, '"');
-		read_token(node->value, true);
-		node->value += '"';
+		input++;
+		read_string(node->value, true);
 	}
 	else {
-		unget(c);
-		node->value.clear();
-		read_token(node->value, false);
+		read_token(node->value);
 	}
 }
 
 void JSON::read_hash(Node *node, int depth)
 {
+	size_t first = pending.size();
 	for (;;) {
 		int c = read_non_space();
 		if (c < 0) {
 			throw LoadError("Premature end of file");
 		}
 		if (c == '}') {
-			return;
+			break;
 		}
 		if (c == ',') {
 			continue;
@@ -254,44 +335,48 @@ void JSON::read_hash(Node *node, int depth)
 		if (c != '"') {
 			throw LoadError(string_printf("Parse error on line %d, expected } or \"", line));
 		}
-		Pending_Node child(new Node());
-		read_token(child->key, true);
-		c = read_non_space();
-		if (c != ':') {
+		Node *child = make_node(node);
+		read_string(child->key, false);
+		if (read_non_space() != ':') {
 			throw LoadError(string_printf(": expected on line %d", line));
 		}
-		parse_node(child.get(), depth);
-		node->add_child(child.release());
+		parse_node(child, depth);
 	}
+	adopt(node, first);
 }
 
 void JSON::read_array(Node *node, int depth)
 {
-	int index = 0;
+	size_t first = pending.size();
+	size_t index = 0;
 	for (;;) {
-		int c = read_non_space();
+		int c = peek_non_space();
 		if (c < 0) {
 			throw LoadError("Premature end of file reading array");
 		}
 		if (c == ']') {
-			return;
+			input++;
+			break;
 		}
 		if (c == ',') {
+			input++;
 			continue;
 		}
 		if (c == '}') {
 			// An element would be an empty token that leaves this '}' unread: refused, or the
 			// array would take empty elements for ever.
+			input++;
 			throw LoadError(string_printf("Parse error on line %d, expected ]", line));
 		}
-		unget(c);
-		Pending_Node child(new Node());
-		char digits[16];
-		auto end = std::to_chars(digits, digits + sizeof digits, index++).ptr;
-		child->key.assign(1, '[').append(digits, end).push_back(']');
-		parse_node(child.get(), depth);
-		node->add_child(child.release());
+		Node *child = make_node(node);
+		char key[24];
+		key[0] = '[';
+		char *end = std::to_chars(key + 1, key + sizeof key - 1, index++).ptr;
+		*end++ = ']';
+		child->key.assign(key, end);
+		parse_node(child, depth);
 	}
+	adopt(node, first);
 }
 
 bool JSON::remove(const std::string &path, bool del)
