@@ -177,12 +177,14 @@ private:
 	// Steps over white space, counting lines, and answers the next character without taking it,
 	// or -1 at the end.
 	int peek_non_space();
+	int skip_space();
 	// The next character that is not white space, taken; -1 at the end.
 	int read_non_space();
 	// A quoted string's text, entered after its opening quote; `with_quotes` keeps both quotes.
 	void read_string(std::string &text, bool with_quotes);
 	// A bare token, up to the ',', ']' or '}' that ends it, which stays unread.
 	void read_token(std::string &text);
+	// Reads the value of `node`, which the reader has just made: its texts are still empty.
 	void parse_node(Node *node, int depth);
 	void read_hash(Node *node, int depth);
 	void read_array(Node *node, int depth);
@@ -192,6 +194,7 @@ private:
 
 	// A new node under `parent`, placed in the block being filled and held in `pending`.
 	Node *make_node(Node *parent);
+	void next_block();
 	// Gives `node` the nodes pending since `first` as its children.
 	void adopt(Node *node, size_t first);
 	// Frees every node still pending and lets go of the block being filled.

@@ -3,7 +3,7 @@
 // the last of its nodes is destroyed, wherever that node went in the meantime (detached and kept
 // by a caller, or moved into another tree that outlives its document): every node stays
 // individually deletable, with `delete` or `JSON::destroy`, like one made by `new`.
-#include "core/json.h"
+#include "core/json_block.h"
 
 #include <algorithm>
 
@@ -18,52 +18,13 @@ constexpr uint32_t LARGEST_BLOCK_NODES = 512;
 
 } // namespace
 
-struct JSON::Node_Block {
-	// The block's living nodes, plus one while the reader fills it. Like the rest of a tree,
-	// counted on one thread only.
-	uint32_t refs;
-	uint32_t used;
-	uint32_t capacity;
-
-	static constexpr size_t header_size = (sizeof(uint32_t) * 3 + alignof(Node) - 1) / alignof(Node) * alignof(Node);
-
-	static Node_Block *make(uint32_t capacity)
-	{
-		void *memory = ::operator new(header_size + size_t(capacity) * sizeof(Node));
-		return new (memory) Node_Block{1, 0, capacity};
-	}
-
-	void *next_slot()
-	{
-		return reinterpret_cast<unsigned char *>(this) + header_size + size_t(used++) * sizeof(Node);
-	}
-
-	void release()
-	{
-		if (--refs == 0) {
-			::operator delete(this);
-		}
-	}
-};
-
-JSON::Node *JSON::make_node(Node *parent)
+void JSON::next_block()
 {
-	// The slot in `pending` comes first, so that nothing can fail between making the node and
-	// holding it.
-	pending.push_back(nullptr);
-	if (block == nullptr || block->used == block->capacity) {
-		Node_Block *next = Node_Block::make(block ? std::min(block->capacity * 2, LARGEST_BLOCK_NODES) : FIRST_BLOCK_NODES);
-		if (block) {
-			block->release();
-		}
-		block = next;
+	Node_Block *next = Node_Block::make(block ? std::min(block->capacity * 2, LARGEST_BLOCK_NODES) : FIRST_BLOCK_NODES);
+	if (block) {
+		block->release();
 	}
-	Node *node = ::new (block->next_slot()) Node();
-	node->block = block;
-	block->refs++;
-	node->parent = parent;
-	pending.back() = node;
-	return node;
+	block = next;
 }
 
 void JSON::adopt(Node *node, size_t first)

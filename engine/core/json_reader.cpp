@@ -4,7 +4,7 @@
 // are found by a table lookup and copied whole. A stream is read in blocks, and whatever was read
 // past the root's closing bracket is given back by seeking, so the stream stands where a
 // byte-at-a-time reader would have left it.
-#include "core/json.h"
+#include "core/json_block.h"
 
 #include "core/data.h"
 #include "core/error.h"
@@ -51,6 +51,11 @@ constexpr std::array<unsigned char, 256> classes = [] {
 inline bool is(unsigned char c, unsigned char kinds)
 {
 	return (classes[c] & kinds) != 0;
+}
+
+inline void append(std::string &text, const unsigned char *begin, const unsigned char *end)
+{
+	text.append(reinterpret_cast<const char *>(begin), size_t(end - begin));
 }
 
 // The first byte from `p` on that is one of `kinds`, or `end`.
@@ -137,13 +142,13 @@ void JSON::read_document()
 		}
 		// The root is the first pending node; everything after it becomes its children.
 		root = make_node(nullptr);
-		root->key = "[root]";
+		root->key.append("[root]");
 		if (c == '{') {
-			root->value = "[hash]";
+			root->value.append("[hash]");
 			read_hash(root, 1);
 		}
 		else {
-			root->value = "[array]";
+			root->value.append("[array]");
 			read_array(root, 1);
 		}
 		pending.clear();
@@ -172,16 +177,27 @@ bool JSON::refill()
 	return true;
 }
 
-int JSON::peek_non_space()
+inline int JSON::peek_non_space()
+{
+	if (input < input_end && !is(*input, SPACE)) {
+		return *input;
+	}
+	return skip_space();
+}
+
+int JSON::skip_space()
 {
 	for (;;) {
-		while (input < input_end) {
-			unsigned char c = *input;
-			if (!is(c, SPACE)) {
-				return c;
-			}
-			line += c == '\n';
-			input++;
+		const unsigned char *p = input;
+		int lines = 0;
+		while (p < input_end && is(*p, SPACE)) {
+			lines += *p == '\n';
+			p++;
+		}
+		input = p;
+		line += lines;
+		if (p < input_end) {
+			return *p;
 		}
 		if (!refill()) {
 			return -1;
@@ -189,7 +205,7 @@ int JSON::peek_non_space()
 	}
 }
 
-int JSON::read_non_space()
+inline int JSON::read_non_space()
 {
 	int c = peek_non_space();
 	if (c >= 0) {
@@ -204,14 +220,17 @@ void JSON::read_string(std::string &text, bool with_quotes)
 	const unsigned char *stop = scan(input, input_end, STRING_STOP);
 	if (stop < input_end && *stop == '"') {
 		size_t size = size_t(stop - input);
+		text.clear();
 		if (with_quotes) {
-			text.resize(size + 2);
-			text[0] = '"';
-			std::memcpy(&text[1], input, size);
-			text[size + 1] = '"';
+			if (size + 2 > text.capacity()) {
+				text.reserve(size + 2);
+			}
+			text += '"';
+			append(text, input, stop);
+			text += '"';
 		}
 		else {
-			text.assign(reinterpret_cast<const char *>(input), size);
+			append(text, input, stop);
 		}
 		input = stop + 1;
 		return;
@@ -227,7 +246,7 @@ void JSON::read_string(std::string &text, bool with_quotes)
 		const unsigned char *start = input;
 		input = scan(input, input_end, STRING_STOP);
 		if (input > start) {
-			text.append(reinterpret_cast<const char *>(start), size_t(input - start));
+			append(text, start, input);
 			after_backslash = false;
 		}
 		if (input == input_end) {
@@ -272,7 +291,7 @@ void JSON::read_token(std::string &text)
 	for (;;) {
 		const unsigned char *start = input;
 		input = scan(input, input_end, SPACE | TOKEN_END | NUL_BYTE);
-		text.append(reinterpret_cast<const char *>(start), size_t(input - start));
+		append(text, start, input);
 		if (input == input_end) {
 			if (!refill()) {
 				throw LoadError("Premature end of file reading token");
@@ -301,11 +320,11 @@ void JSON::parse_node(Node *node, int depth)
 			throw LoadError(string_printf("Nesting too deep on line %d", line));
 		}
 		if (c == '{') {
-			node->value = "[hash]";
+			node->value.append("[hash]");
 			read_hash(node, depth + 1);
 		}
 		else {
-			node->value = "[array]";
+			node->value.append("[array]");
 			read_array(node, depth + 1);
 		}
 	}
@@ -373,7 +392,7 @@ void JSON::read_array(Node *node, int depth)
 		key[0] = '[';
 		char *end = std::to_chars(key + 1, key + sizeof key - 1, index++).ptr;
 		*end++ = ']';
-		child->key.assign(key, end);
+		child->key.append(key, end);
 		parse_node(child, depth);
 	}
 	adopt(node, first);
