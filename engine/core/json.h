@@ -184,6 +184,10 @@ private:
 	void read_string(std::string &text, bool with_quotes);
 	// A bare token, up to the ',', ']' or '}' that ends it, which stays unread.
 	void read_token(std::string &text);
+	// The two above for any text: across refills, with escapes, line breaks, white space and
+	// NUL bytes. The two above take the common case in one step and leave the rest to these.
+	void read_string_piecewise(std::string &text, bool with_quotes);
+	void read_token_piecewise(std::string &text);
 	// Reads the value of `node`, which the reader has just made: its texts are still empty.
 	void parse_node(Node *node, int depth);
 	void read_hash(Node *node, int depth);

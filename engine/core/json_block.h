@@ -34,7 +34,8 @@ struct JSON::Node_Block {
 	}
 };
 
-inline JSON::Node *JSON::make_node(Node *parent)
+// Inlined into the reader's loops: it runs once per node.
+[[gnu::always_inline]] inline JSON::Node *JSON::make_node(Node *parent)
 {
 	// The slot in `pending` comes first, so that nothing can fail between making the node and
 	// holding it.

@@ -214,7 +214,7 @@ inline int JSON::read_non_space()
 	return c;
 }
 
-void JSON::read_string(std::string &text, bool with_quotes)
+inline void JSON::read_string(std::string &text, bool with_quotes)
 {
 	// Most strings lie whole in the window with nothing in them to undo or count: one copy.
 	const unsigned char *stop = scan(input, input_end, STRING_STOP);
@@ -235,7 +235,11 @@ void JSON::read_string(std::string &text, bool with_quotes)
 		input = stop + 1;
 		return;
 	}
+	read_string_piecewise(text, with_quotes);
+}
 
+void JSON::read_string_piecewise(std::string &text, bool with_quotes)
+{
 	text.clear();
 	if (with_quotes) {
 		text += '"';
@@ -285,7 +289,20 @@ void JSON::read_string(std::string &text, bool with_quotes)
 	}
 }
 
-void JSON::read_token(std::string &text)
+inline void JSON::read_token(std::string &text)
+{
+	// Most tokens lie whole in the window and end at their ',', ']' or '}' without white space.
+	const unsigned char *stop = scan(input, input_end, SPACE | TOKEN_END | NUL_BYTE);
+	if (stop < input_end && is(*stop, TOKEN_END)) {
+		text.clear();
+		append(text, input, stop);
+		input = stop;
+		return;
+	}
+	read_token_piecewise(text);
+}
+
+void JSON::read_token_piecewise(std::string &text)
 {
 	text.clear();
 	for (;;) {
