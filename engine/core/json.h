@@ -180,7 +180,8 @@ private:
 	int skip_space();
 	// The next character that is not white space, taken; -1 at the end.
 	int read_non_space();
-	// A quoted string's text, entered after its opening quote; `with_quotes` keeps both quotes.
+	// A quoted string's text, entered just after taking its opening quote from the window;
+	// `with_quotes` keeps both quotes.
 	void read_string(std::string &text, bool with_quotes);
 	// A bare token, up to the ',', ']' or '}' that ends it, which stays unread.
 	void read_token(std::string &text);

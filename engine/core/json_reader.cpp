@@ -179,6 +179,10 @@ bool JSON::refill()
 
 inline int JSON::peek_non_space()
 {
+	// One blank between tokens is the usual case.
+	if (input < input_end && *input == ' ') {
+		input++;
+	}
 	if (input < input_end && !is(*input, SPACE)) {
 		return *input;
 	}
@@ -219,19 +223,9 @@ inline void JSON::read_string(std::string &text, bool with_quotes)
 	// Most strings lie whole in the window with nothing in them to undo or count: one copy.
 	const unsigned char *stop = scan(input, input_end, STRING_STOP);
 	if (stop < input_end && *stop == '"') {
-		size_t size = size_t(stop - input);
 		text.clear();
-		if (with_quotes) {
-			if (size + 2 > text.capacity()) {
-				text.reserve(size + 2);
-			}
-			text += '"';
-			append(text, input, stop);
-			text += '"';
-		}
-		else {
-			append(text, input, stop);
-		}
+		// The opening quote was taken from this same window, just before.
+		append(text, with_quotes ? input - 1 : input, with_quotes ? stop + 1 : stop);
 		input = stop + 1;
 		return;
 	}
