@@ -200,6 +200,7 @@ private:
 	// A new node under `parent`, placed in the block being filled and held in `pending`.
 	Node *make_node(Node *parent);
 	void next_block();
+	static void free_node(Node *node);
 	// Gives `node` the nodes pending since `first` as its children.
 	void adopt(Node *node, size_t first);
 	// Frees every node still pending and lets go of the block being filled.

@@ -57,14 +57,7 @@ void JSON::Node::operator delete(void *memory)
 
 void JSON::Node::operator delete(Node *node, std::destroying_delete_t)
 {
-	Node_Block *home = node->block;
-	node->~Node();
-	if (home) {
-		home->release();
-	}
-	else {
-		::operator delete(node);
-	}
+	free_node(node);
 }
 
 } // namespace zin::util

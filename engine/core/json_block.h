@@ -34,6 +34,19 @@ struct JSON::Node_Block {
 	}
 };
 
+// What `delete` does to a node, inlined where whole trees are freed.
+inline void JSON::free_node(Node *node)
+{
+	Node_Block *home = node->block;
+	node->~Node();
+	if (home) {
+		home->release();
+	}
+	else {
+		::operator delete(node);
+	}
+}
+
 // Inlined into the reader's loops: it runs once per node.
 [[gnu::always_inline]] inline JSON::Node *JSON::make_node(Node *parent)
 {

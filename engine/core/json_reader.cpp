@@ -429,7 +429,7 @@ void JSON::destroy(Node *node)
 	for (Node *child : node->children) {
 		destroy(child);
 	}
-	delete node;
+	free_node(node);
 }
 
 } // namespace zin::util
