@@ -15,6 +15,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zin::util {
 
 namespace {
@@ -65,6 +69,58 @@ inline const unsigned char *scan(const unsigned char *p, const unsigned char *en
 		p++;
 	}
 	return p;
+}
+
+#if defined(__SSE2__)
+// The first of 16 bytes at `p` that `hits` marks, or null.
+inline const unsigned char *first_hit(const unsigned char *p, __m128i hits)
+{
+	int mask = _mm_movemask_epi8(hits);
+	return mask == 0 ? nullptr : p + __builtin_ctz(unsigned(mask));
+}
+#endif
+
+// `scan` for the end of a quoted string's plain run, 16 bytes at a time.
+inline const unsigned char *scan_string(const unsigned char *p, const unsigned char *end)
+{
+#if defined(__SSE2__)
+	const __m128i quote = _mm_set1_epi8('"');
+	const __m128i backslash = _mm_set1_epi8('\\');
+	const __m128i line_feed = _mm_set1_epi8('\n');
+	const __m128i nul = _mm_setzero_si128();
+	for (; end - p >= 16; p += 16) {
+		__m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+		__m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+		                            _mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed), _mm_cmpeq_epi8(bytes, nul)));
+		if (const unsigned char *hit = first_hit(p, hits)) {
+			return hit;
+		}
+	}
+#endif
+	return scan(p, end, STRING_STOP);
+}
+
+// `scan` for the end of a bare token's plain run, 16 bytes at a time. The wide test also stops
+// at control characters that end nothing; the byte test goes on from there.
+inline const unsigned char *scan_token(const unsigned char *p, const unsigned char *end)
+{
+#if defined(__SSE2__)
+	const __m128i blank = _mm_set1_epi8(' ');
+	const __m128i comma = _mm_set1_epi8(',');
+	const __m128i bracket = _mm_set1_epi8(']');
+	const __m128i brace = _mm_set1_epi8('}');
+	for (; end - p >= 16; p += 16) {
+		__m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+		__m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, blank), bytes);
+		__m128i hits = _mm_or_si128(_mm_or_si128(low, _mm_cmpeq_epi8(bytes, comma)),
+		                            _mm_or_si128(_mm_cmpeq_epi8(bytes, bracket), _mm_cmpeq_epi8(bytes, brace)));
+		if (const unsigned char *hit = first_hit(p, hits)) {
+			p = hit;
+			break;
+		}
+	}
+#endif
+	return scan(p, end, SPACE | TOKEN_END | NUL_BYTE);
 }
 
 } // namespace
@@ -221,7 +277,7 @@ inline int JSON::read_non_space()
 inline void JSON::read_string(std::string &text, bool with_quotes)
 {
 	// Most strings lie whole in the window with nothing in them to undo or count: one copy.
-	const unsigned char *stop = scan(input, input_end, STRING_STOP);
+	const unsigned char *stop = scan_string(input, input_end);
 	if (stop < input_end && *stop == '"') {
 		text.clear();
 		// The opening quote was taken from this same window, just before.
@@ -242,7 +298,7 @@ void JSON::read_string_piecewise(std::string &text, bool with_quotes)
 	bool after_backslash = false;
 	for (;;) {
 		const unsigned char *start = input;
-		input = scan(input, input_end, STRING_STOP);
+		input = scan_string(input, input_end);
 		if (input > start) {
 			append(text, start, input);
 			after_backslash = false;
@@ -286,7 +342,7 @@ void JSON::read_string_piecewise(std::string &text, bool with_quotes)
 inline void JSON::read_token(std::string &text)
 {
 	// Most tokens lie whole in the window and end at their ',', ']' or '}' without white space.
-	const unsigned char *stop = scan(input, input_end, SPACE | TOKEN_END | NUL_BYTE);
+	const unsigned char *stop = scan_token(input, input_end);
 	if (stop < input_end && is(*stop, TOKEN_END)) {
 		text.clear();
 		append(text, input, stop);
@@ -301,7 +357,7 @@ void JSON::read_token_piecewise(std::string &text)
 	text.clear();
 	for (;;) {
 		const unsigned char *start = input;
-		input = scan(input, input_end, SPACE | TOKEN_END | NUL_BYTE);
+		input = scan_token(input, input_end);
 		append(text, start, input);
 		if (input == input_end) {
 			if (!refill()) {
