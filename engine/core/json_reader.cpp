@@ -1,9 +1,9 @@
 // The JSON reader: documents from data files, file-system paths and streams.
 //
 // Input is scanned in place in a window of memory, with no call per byte: runs of ordinary bytes
-// are found by a table lookup and copied whole. A stream is read in blocks, and whatever was read
-// past the root's closing bracket is given back by seeking, so the stream stands where a
-// byte-at-a-time reader would have left it.
+// are found 16 bytes at a time where the processor allows, else by a table lookup, and copied
+// whole. A stream is read in blocks, and whatever was read past the root's closing bracket is
+// given back by seeking, so the stream stands where a byte-at-a-time reader would have left it.
 #include "core/json_block.h"
 
 #include "core/data.h"
