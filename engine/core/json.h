@@ -10,6 +10,8 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ public:
 };
 
 class JSON {
+	struct Node_Block;
+
 public:
 	class Node {
 	public:
@@ -43,6 +47,12 @@ public:
 		Node(std::string key, std::string value, Type type = TYPE_NONE, void *userdata = nullptr);
 		Node(const Node &) = delete;
 		Node &operator=(const Node &) = delete;
+
+		// `delete` frees a node made by `new` and a node made by a document's reader alike.
+		static void *operator new(std::size_t size);
+		static void operator delete(Node *node, std::destroying_delete_t);
+		// Only for a node whose constructor failed.
+		static void operator delete(void *memory);
 
 		// The node at a path of keys joined with '>' ("\>" inside a key); an empty path is this
 		// node, and an empty component ends the walk.
@@ -109,20 +119,27 @@ public:
 		// In document order. Add and remove through `add_child` and `remove_child`, which keep
 		// lookups in step with it.
 		std::vector<Node *> children;
-		Type type = TYPE_NONE;
 		void *userdata = nullptr;
 		Node *parent = nullptr;
 		Trigger *trigger = nullptr;
+		Type type = TYPE_NONE;
 		bool read_only = false;
 
 	private:
-		// Key to child for lookups, holding the last child entered under each key. It is
-		// brought up to date with `children` when a lookup needs it, so that documents that are
-		// only walked in order (most of them) never pay for it.
-		void update_key_map();
+		friend class JSON;
 
-		std::map<std::string, Node *> key_map;
-		size_t mapped = 0;
+		// Key to child for lookups, holding the last child entered under each key. It is made
+		// and brought up to date with `children` when a lookup needs it, so that nodes that are
+		// only walked in order (most of them) never pay for it.
+		struct Key_Map {
+			std::map<std::string, Node *> nodes;
+			size_t mapped = 0;
+		};
+		Key_Map &update_key_map();
+
+		std::unique_ptr<Key_Map> key_map;
+		// The block that holds a node made by the reader; null for a node made by `new`.
+		Node_Block *block = nullptr;
 
 		template <typename T>
 		T get_nested(const std::string &path, T *variable, const T &default_value, bool add_if_missing, bool read_only);
@@ -156,15 +173,23 @@ public:
 private:
 	// Input: a window of bytes, refilled from the stream in blocks when there is one. Bytes read
 	// ahead go back to the stream when the document ends.
-	int read_char();
-	int refill();
-	void unget(int c);
-	int skip_whitespace();
-	// The next character that is not white space, or -1 at the end.
+	bool refill();
+	// Steps over white space, counting lines, and answers the next character without taking it,
+	// or -1 at the end.
+	int peek_non_space();
+	int skip_space();
+	// The next character that is not white space, taken; -1 at the end.
 	int read_non_space();
-	// Appends a quoted string's text (entered after its opening quote, without the quotes) or
-	// a bare token to `text`.
-	void read_token(std::string &text, bool quoted);
+	// A quoted string's text, entered just after taking its opening quote from the window;
+	// `with_quotes` keeps both quotes.
+	void read_string(std::string &text, bool with_quotes);
+	// A bare token, up to the ',', ']' or '}' that ends it, which stays unread.
+	void read_token(std::string &text);
+	// The two above for any text: across refills, with escapes, line breaks, white space and
+	// NUL bytes. The two above take the common case in one step and leave the rest to these.
+	void read_string_piecewise(std::string &text, bool with_quotes);
+	void read_token_piecewise(std::string &text);
+	// Reads the value of `node`, which the reader has just made: its texts are still empty.
 	void parse_node(Node *node, int depth);
 	void read_hash(Node *node, int depth);
 	void read_array(Node *node, int depth);
@@ -172,15 +197,30 @@ private:
 	void begin_input(const unsigned char *bytes, size_t size, SDL_RWops *stream);
 	void end_input();
 
+	// A new node under `parent`, placed in the block being filled and held in `pending`.
+	Node *make_node(Node *parent);
+	void next_block();
+	static void free_node(Node *node);
+	// Gives `node` the nodes pending since `first` as its children.
+	void adopt(Node *node, size_t first);
+	// Frees every node still pending and lets go of the block being filled.
+	void end_nodes();
+
 	Node *root = nullptr;
-	int32_t ungot = -1;
 	int32_t line = 1;
 
 	const unsigned char *input = nullptr;
 	const unsigned char *input_end = nullptr;
 	SDL_RWops *stream = nullptr;
 	bool stream_seekable = false;
-	std::vector<unsigned char> block;
+	std::unique_ptr<unsigned char[]> buffer;
+	size_t buffer_size = 0;
+
+	// The members of the open containers read so far, in document order. A container takes its
+	// own when it closes, so a failed read finds here every node not yet in the tree.
+	std::vector<Node *> pending;
+	// Where the reader places new nodes; the document's hold on it ends with the read.
+	Node_Block *block = nullptr;
 };
 
 } // namespace zin::util

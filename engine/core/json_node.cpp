@@ -130,8 +130,8 @@ std::string written_value(const std::string &value)
 JSON::Node::Node(std::string key, std::string value, Type type, void *userdata) :
 	key(std::move(key)),
 	value(std::move(value)),
-	type(type),
-	userdata(userdata)
+	userdata(userdata),
+	type(type)
 {
 }
 
@@ -302,21 +302,26 @@ JSON::Node *JSON::Node::add_child(Node *child)
 
 JSON::Node *JSON::Node::child(const std::string &k)
 {
-	update_key_map();
-	auto it = key_map.find(k);
-	return it == key_map.end() ? nullptr : it->second;
+	Key_Map &map = update_key_map();
+	auto it = map.nodes.find(k);
+	return it == map.nodes.end() ? nullptr : it->second;
 }
 
-void JSON::Node::update_key_map()
+JSON::Node::Key_Map &JSON::Node::update_key_map()
 {
-	if (mapped > children.size()) {
+	if (key_map == nullptr) {
+		key_map = std::make_unique<Key_Map>();
+	}
+	Key_Map &map = *key_map;
+	if (map.mapped > children.size()) {
 		// Children were taken out behind our back: start again.
-		key_map.clear();
-		mapped = 0;
+		map.nodes.clear();
+		map.mapped = 0;
 	}
-	for (; mapped < children.size(); mapped++) {
-		key_map[children[mapped]->key] = children[mapped];
+	for (; map.mapped < children.size(); map.mapped++) {
+		map.nodes[children[map.mapped]->key] = children[map.mapped];
 	}
+	return map;
 }
 
 JSON::Node *JSON::Node::add_child(const std::string &k, const std::string &v, Type t, void *data)
@@ -428,10 +433,10 @@ unsigned char JSON::Node::get_nested_byte(const std::string &path, unsigned char
 
 bool JSON::Node::remove_child(Node *child, bool del)
 {
-	update_key_map();
-	for (auto it = key_map.begin(); it != key_map.end(); ++it) {
+	Key_Map &map = update_key_map();
+	for (auto it = map.nodes.begin(); it != map.nodes.end(); ++it) {
 		if (it->second == child) {
-			key_map.erase(it);
+			map.nodes.erase(it);
 			break;
 		}
 	}
@@ -443,7 +448,7 @@ bool JSON::Node::remove_child(Node *child, bool del)
 			break;
 		}
 	}
-	mapped = children.size();
+	map.mapped = children.size();
 	// Only a node that was ours is freed; a stranger's stays with its owner.
 	if (del && found) {
 		JSON::destroy(child);

@@ -182,6 +182,34 @@ TEST(Json_Node, RemovesNodes)
 	JSON::destroy(later);
 }
 
+TEST(Json_Node, ReadNodesOutliveTheirDocument)
+{
+	// Enough members that the reader's nodes fill several of its blocks.
+	std::string text = "{\"keep\": {\"x\": [1, 2]}, \"move\": {\"y\": \"z\"}, \"one\": 1";
+	for (int i = 0; i < 2000; i++) {
+		text += ", \"m" + std::to_string(i) + "\": [" + std::to_string(i) + "]";
+	}
+	text += "}";
+	auto source = read(text);
+	auto target = read("{}");
+	Node *kept = source->get_root()->find("keep");
+	ASSERT_TRUE(source->remove("keep", false));
+	Node *moved = source->get_root()->find("move");
+	ASSERT_TRUE(source->remove("move", false));
+	target->get_root()->add_child(moved);
+	// A node freed on its own leaves its neighbours whole.
+	Node *one = source->get_root()->find("one");
+	ASSERT_TRUE(source->get_root()->remove_child(one, false));
+	delete one;
+	EXPECT_EQ(source->get_root()->find("m1999>[0]")->as_int(), 1999);
+	source.reset();
+
+	EXPECT_EQ(kept->find("x>[1]")->as_int(), 2);
+	EXPECT_EQ(target->get_root()->find("move>y")->as_string(), "z");
+	EXPECT_EQ(target->get_root()->to_json(0), "{\n\t\"move\": {\n\t\t\"y\": \"z\"\n\t}\n}");
+	JSON::destroy(kept);
+}
+
 TEST(Json_Node, WritesTheLayoutOfTheTree)
 {
 	auto json = read(R"({"a": 1, "b": {}, "c": [true, "x"], "k": 1, "k": 2})");

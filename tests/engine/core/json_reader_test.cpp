@@ -83,6 +83,11 @@ TEST(Json_Reader, BuildsTheTreesOfTheDialect)
 		{"[1,,2]", "[array]\n[0]=1\n[1]=2\n"},
 		{"{\"k\":1,\"k\":2}", "[hash]\nk=1\nk=2\n"},
 		{"{\"\xC3\xA9\":\"\xE2\x82\xAC\"}", "[hash]\n\xC3\xA9=\"\xE2\x82\xAC\"\n"},
+		// Texts longer than the reader takes in one step, with what it must stop at far inside.
+		{"{\"a\": 0123456789abcdef\x01ghijklmnopq rstuvwxyz\n0123456789 ,"
+		 "\"b\":\"0123456789abcdef0123\\\"456789\nabcdef0123456789\\\\0123456789abcdef\"}",
+		 "[hash]\na=0123456789abcdef\x01ghijklmnopqrstuvwxyz0123456789\n"
+		 "b=\"0123456789abcdef0123\"456789\nabcdef0123456789\\0123456789abcdef\"\n"},
 	};
 	for (const Case &c : cases) {
 		EXPECT_EQ(parse(c.text), c.tree) << c.text;
