@@ -5,6 +5,7 @@
 #include "core/plinth.h"
 #include "core/text.h"
 #include "gfx/draw_state.h"
+#include "gfx/engine_seam.h"
 #include "gfx/fitting.h"
 #include "gfx/gfx.h"
 #include "gfx/image.h"
@@ -158,6 +159,7 @@ bool start(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 
 	gfx_context.started = true;
 	internal::apply_window_size_limits();
+	internal::install_engine_seam();
 	return true;
 }
 
@@ -284,6 +286,7 @@ void end()
 {
 	{
 		internal::Video_Lock lock;
+		internal::remove_engine_seam();
 		gfx_context.started = false;
 		gfx_context.fullscreen = false;
 		Tilemap::release_sheets();
