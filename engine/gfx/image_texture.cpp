@@ -51,6 +51,10 @@ void Image::Internal::upload(const unsigned char *pixels)
 	if (opengl_texture != 0) {
 		return;
 	}
+	// Without video there is nothing to make a texture in.
+	if (SDL_GL_GetCurrentContext() == nullptr) {
+		throw util::GLError("No OpenGL context");
+	}
 	glGenTextures_ptr(1, &opengl_texture);
 	if (opengl_texture == 0) {
 		throw util::GLError("glGenTextures failed");

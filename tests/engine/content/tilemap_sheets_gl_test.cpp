@@ -19,7 +19,7 @@ protected:
 	void SetUp() override
 	{
 		plinth::tile_size = 2;
-		files.write("gfx/images/tiles/tiles0.tga", sheet);
+		files.write_shared("gfx/images/tiles/tiles0.tga", sheet);
 	}
 	void TearDown() override { gfx::Tilemap::release_sheets(); }
 

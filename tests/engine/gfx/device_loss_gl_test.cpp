@@ -43,11 +43,11 @@ protected:
 	void SetUp() override
 	{
 		calls.clear();
-		files.write("gfx/images/device_loss_gl_test/a.tga", picture);
-		files.write("gfx/images/tiles/tiles0.tga", Picture(4, 2, image_test::gradient));
+		files.write("gfx/images/" + name, picture);
+		files.write_shared("gfx/images/tiles/tiles0.tga", Picture(4, 2, image_test::gradient));
 		plinth::tile_size = 2;
 		gfx::Tilemap::reload_sheets(false);
-		image = std::make_unique<gfx::Image>("device_loss_gl_test/a.tga");
+		image = std::make_unique<gfx::Image>(name);
 		plinth::guis.push_back(new Recording_Screen);
 		gfx::register_lost_device_callbacks(lost_callback, found_callback);
 	}
@@ -69,6 +69,7 @@ protected:
 	}
 
 	const std::vector<std::string> told_once = {"game lost (plasma)", "screen lost", "screen found", "game found"};
+	const std::string name = image_test::test_folder() + "/a.tga";
 	Picture picture{3, 2, image_test::gradient};
 	image_test::Data_Files files;
 	std::unique_ptr<gfx::Image> image;

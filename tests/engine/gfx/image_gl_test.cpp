@@ -20,7 +20,7 @@ protected:
 	void SetUp() override
 	{
 		picture = Picture(4, 3, image_test::gradient);
-		files.write("gfx/images/image_gl_test/a.tga", picture);
+		files.write("gfx/images/" + folder + "/a.tga", picture);
 	}
 	void TearDown() override { EXPECT_EQ(gfx::Image::get_unfreed_count(), 0); }
 
@@ -31,15 +31,16 @@ protected:
 		return Picture(pixels.get(), image.get_root()->internal->size);
 	}
 
+	const std::string folder = "image_gl_test/" + image_test::test_folder();
 	Picture picture{4, 3};
 	image_test::Data_Files files;
 };
 
 TEST_F(Image_Files, OnePathSharesOneTextureUntilTheLastImageGoes)
 {
-	auto first = std::make_unique<gfx::Image>("image_gl_test/a.tga");
-	auto second = std::make_unique<gfx::Image>("image_gl_test/a.tga");
-	EXPECT_EQ(first->filename, "gfx/images/image_gl_test/a.tga");
+	auto first = std::make_unique<gfx::Image>(folder + "/a.tga");
+	auto second = std::make_unique<gfx::Image>(folder + "/a.tga");
+	EXPECT_EQ(first->filename, "gfx/images/" + folder + "/a.tga");
 	EXPECT_EQ(first->internal, second->internal);
 	EXPECT_EQ(first->internal->refcount, 2);
 	EXPECT_EQ(gfx::Image::get_loaded_images().size(), 1u);
@@ -54,7 +55,7 @@ TEST_F(Image_Files, OnePathSharesOneTextureUntilTheLastImageGoes)
 	plinth::error_level = 2;
 	EXPECT_EQ(gfx::Image::get_unfreed_count(), 1);
 	plinth::error_level = saved_level;
-	EXPECT_NE(testing::internal::GetCapturedStdout().find("Unfreed: gfx/images/image_gl_test/a.tga."), std::string::npos);
+	EXPECT_NE(testing::internal::GetCapturedStdout().find("Unfreed: gfx/images/" + folder + "/a.tga."), std::string::npos);
 
 	second.reset();
 	EXPECT_TRUE(gfx::Image::get_loaded_images().empty());
@@ -62,12 +63,12 @@ TEST_F(Image_Files, OnePathSharesOneTextureUntilTheLastImageGoes)
 
 TEST_F(Image_Files, KeysAreCaseSensitiveButTheExtensionTestIsNot)
 {
-	files.write("gfx/images/image_gl_test/A.tga", Picture(2, 2, image_test::gradient));
-	files.write("gfx/images/image_gl_test/upper.TGA", Picture(1, 1, image_test::gradient));
+	files.write("gfx/images/" + folder + "/A.tga", Picture(2, 2, image_test::gradient));
+	files.write("gfx/images/" + folder + "/upper.TGA", Picture(1, 1, image_test::gradient));
 	files.write("ab", Picture(3, 1, image_test::gradient));
-	gfx::Image lower("image_gl_test/a.tga");
-	gfx::Image upper("image_gl_test/A.tga");
-	gfx::Image shouting("image_gl_test/upper.TGA");
+	gfx::Image lower(folder + "/a.tga");
+	gfx::Image upper(folder + "/A.tga");
+	gfx::Image shouting(folder + "/upper.TGA");
 	gfx::Image short_name("ab", true);
 	EXPECT_NE(lower.internal, upper.internal);
 	EXPECT_EQ(upper.size, util::Size<int>(2, 2));
@@ -78,14 +79,14 @@ TEST_F(Image_Files, KeysAreCaseSensitiveButTheExtensionTestIsNot)
 
 TEST_F(Image_Files, ReadingErrorsLeaveNothingBehind)
 {
-	files.write("gfx/images/image_gl_test/not_tga.png", picture);
-	EXPECT_THROW(gfx::Image("image_gl_test/missing.tga"), util::FileNotFoundError);
+	files.write("gfx/images/" + folder + "/not_tga.png", picture);
+	EXPECT_THROW(gfx::Image(folder + "/missing.tga"), util::FileNotFoundError);
 	try {
-		gfx::Image image("image_gl_test/not_tga.png");
+		gfx::Image image(folder + "/not_tga.png");
 		ADD_FAILURE() << "read a file that is not a TGA file";
 	}
 	catch (util::LoadError &e) {
-		EXPECT_NE(e.error_message.find("Could not read gfx/images/image_gl_test/not_tga.png"), std::string::npos);
+		EXPECT_NE(e.error_message.find("Could not read gfx/images/" + folder + "/not_tga.png"), std::string::npos);
 	}
 	test_support::Temp_Dir dir;
 	EXPECT_THROW(gfx::Image((dir.path() / "none.tga").string(), false, true), util::LoadError);
@@ -95,11 +96,11 @@ TEST_F(Image_Files, ReadingErrorsLeaveNothingBehind)
 TEST_F(Image_Files, KeptDataAndSubImageBounds)
 {
 	Picture sheet(4, 4, [](int x, int y) { return (x >= 2 && y == 1) ? Pixel{255, 255, 255, 255} : Pixel{0, 0, 0, 0}; });
-	files.write("gfx/images/image_gl_test/sheet.tga", sheet);
+	files.write("gfx/images/" + folder + "/sheet.tga", sheet);
 	std::unique_ptr<gfx::Image> kept;
 	{
 		gfx::Scoped_Image_Setting keep(gfx::Image::keep_data, true);
-		kept = std::make_unique<gfx::Image>("image_gl_test/sheet.tga");
+		kept = std::make_unique<gfx::Image>(folder + "/sheet.tga");
 	}
 	EXPECT_FALSE(gfx::Image::keep_data);
 	ASSERT_NE(kept->get_loaded_data(), nullptr);
@@ -117,7 +118,7 @@ TEST_F(Image_Files, KeptDataAndSubImageBounds)
 	EXPECT_EQ(tl, util::Point<int>(1, 1));
 	EXPECT_EQ(br, util::Point<int>(2, 1));
 
-	gfx::Image plain("image_gl_test/a.tga");
+	gfx::Image plain(folder + "/a.tga");
 	gfx::Image whole(&plain, {1, 1}, {2, 2});
 	whole.get_bounds(tl, br);
 	EXPECT_EQ(tl, util::Point<int>(0, 0));
@@ -126,7 +127,7 @@ TEST_F(Image_Files, KeptDataAndSubImageBounds)
 
 TEST_F(Image_Files, SubImagesOutsideTheirParentAreRefused)
 {
-	gfx::Image parent("image_gl_test/a.tga");
+	gfx::Image parent(folder + "/a.tga");
 	const struct {
 		util::Point<int> offset;
 		util::Size<int> size;
@@ -143,14 +144,14 @@ TEST_F(Image_Files, SavedImagesReadBackTheSame)
 {
 	test_support::Temp_Dir dir;
 	const std::string path = (dir.path() / "saved.tga").string();
-	gfx::Image unkept("image_gl_test/a.tga");
+	gfx::Image unkept(folder + "/a.tga");
 	EXPECT_THROW(unkept.save(path), util::Error);
 
 	Picture translucent(3, 2, [](int x, int y) { return Pixel{x * 50, y * 50, 10, 60 + x * 60}; });
-	files.write("gfx/images/image_gl_test/translucent.tga", translucent);
+	files.write("gfx/images/" + folder + "/translucent.tga", translucent);
 	gfx::Scoped_Image_Setting keep(gfx::Image::keep_data, true);
 	gfx::Scoped_Image_Setting straight(gfx::Image::premultiply_alpha, false);
-	gfx::Image image("image_gl_test/translucent.tga");
+	gfx::Image image(folder + "/translucent.tga");
 	ASSERT_TRUE(image.internal->has_translucency);
 	image.save(path);
 	gfx::Image again(path, false, true);
@@ -164,7 +165,7 @@ TEST_F(Image_Files, ReleasedTexturesComeBackFromWhereTheyWereRead)
 	Picture outside(2, 2, [](int x, int y) { return Pixel{200, 100 * x, 100 * y, 255}; });
 	image_test::write_tga(dir.path() / "outside.tga", outside);
 	gfx::Image from_disk((dir.path() / "outside.tga").string(), false, true);
-	gfx::Image from_data("image_gl_test/a.tga");
+	gfx::Image from_data(folder + "/a.tga");
 	gfx::Image sub(&from_data, {1, 1}, {2, 2});
 
 	gfx::Image::release_all(true);

@@ -79,6 +79,14 @@ inline void write_tga(const std::filesystem::path &path, const Picture &picture)
 	zin::gfx::save_tga(path.string(), picture.rgba.data(), picture.size, true, {false, true, false});
 }
 
+// The running test's own folder name: the tests of one program run side by side, each in its
+// own process, over the same data folder.
+inline std::string test_folder()
+{
+	const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
+	return std::string(info->test_suite_name()) + "." + info->name();
+}
+
 // Data files written by a test and removed with it.
 class Data_Files {
 public:
@@ -94,6 +102,9 @@ public:
 		write_tga(data_dir() / name, picture);
 		written.push_back(data_dir() / name);
 	}
+	// A file at a fixed name that tests running side by side write with the same content: it is
+	// replaced whole (never seen half-written) and left in place.
+	void write_shared(const std::string &name, const Picture &picture) { write_tga(data_dir() / name, picture); }
 
 private:
 	std::vector<std::filesystem::path> written;
