@@ -288,6 +288,13 @@ Image::Image(Image *parent, util::Point<int> offset, util::Size<int> sub_size)
 Image::~Image()
 {
 	release();
+	// A file record may outlive this image (another image of the file holds it); the shader
+	// module must not keep pointing at this one.
+	for (auto &unit : Shader::get_bound_images()) {
+		if (unit.second == this) {
+			unit.second = nullptr;
+		}
+	}
 	delete[] owned_data;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/plinth.h"
+#include "gfx/shader.h"
 #include "support/test_env.h"
 
 #include <memory>
@@ -59,6 +60,23 @@ TEST_F(Image_Files, OnePathSharesOneTextureUntilTheLastImageGoes)
 
 	second.reset();
 	EXPECT_TRUE(gfx::Image::get_loaded_images().empty());
+}
+
+TEST_F(Image_Files, AnImageDrawnAndDeletedWhileItsFileStaysLeavesNoBindingBehind)
+{
+	auto first = std::make_unique<gfx::Image>(folder + "/a.tga");
+	auto second = std::make_unique<gfx::Image>(folder + "/a.tga");
+	image_test::Canvas canvas(4, 4);
+	canvas.begin();
+	first->draw({0, 0}, 0);
+	const gfx::Image *gone = first.get();
+	first.reset();
+	for (const auto &unit : gfx::Shader::get_bound_images()) {
+		EXPECT_NE(unit.second, gone);
+	}
+	second->draw({0, 0}, 0);
+	EXPECT_EQ(canvas.read().rgba.size(), 64u);
+	second.reset();
 }
 
 TEST_F(Image_Files, KeysAreCaseSensitiveButTheExtensionTestIsNot)
