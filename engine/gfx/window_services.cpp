@@ -186,6 +186,16 @@ Image *gen_plasma(int seed, float, float, SDL_Color colour)
 
 namespace internal {
 
+SDL_Surface *get_mouse_cursor_surface()
+{
+	return mouse_cursor_surface;
+}
+
+SDL_Surface *get_window_icon()
+{
+	return window_icon;
+}
+
 void premultiply_surface(SDL_Surface *)
 {
 }

@@ -44,6 +44,10 @@ Image *gen_plasma(int seed, float unused_a, float unused_b, SDL_Color colour);
 
 namespace internal {
 
+// The surfaces the cursor and the icon were made from (null when none), for tests.
+SDL_Surface *get_mouse_cursor_surface();
+SDL_Surface *get_window_icon();
+
 // Leaves the surface unchanged (glyph surfaces are premultiplied by the image made from them).
 void premultiply_surface(SDL_Surface *surface);
 

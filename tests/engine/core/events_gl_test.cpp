@@ -15,7 +15,8 @@
 #include "gui/screen_stack.h"
 #include "lattice/lattice_event.h"
 
-#include "../gfx/gl_test_support.h"
+#include "engine/gfx/gl_test_support.h"
+#include "engine/gui/virtual_controller.h"
 
 #include <string>
 #include <vector>
@@ -135,14 +136,7 @@ protected:
 	// A virtual controller, opened by the input module; answers its id.
 	int attach_controller()
 	{
-		SDL_VirtualJoystickDesc desc;
-		SDL_zero(desc);
-		desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-		desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-		desc.naxes = 6;
-		desc.nbuttons = 15;
-		desc.name = "Virtual Pad";
-		virtual_index = SDL_JoystickAttachVirtualEx(&desc);
+		virtual_index = gui_test::attach_virtual_controller();
 		EXPECT_GE(virtual_index, 0) << SDL_GetError();
 		input::update();
 		EXPECT_TRUE(input::is_joystick_connected());
