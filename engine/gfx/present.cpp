@@ -32,29 +32,9 @@ int total_frames = 0;
 uint32_t fps_start = 0;
 int fps = 0;
 
-// The engine's argument list without "+width", "+height" and their values, then the new size
-// and "+fullscreen".
-std::vector<std::string> arguments_for_size(util::Size<int> size)
-{
-	std::vector<std::string> args;
-	for (int i = 0; i < plinth::argc; i++) {
-		const std::string arg = plinth::argv[i];
-		if (arg == "+width" || arg == "+height") {
-			i++;
-			continue;
-		}
-		args.push_back(arg);
-	}
-	for (const std::string &extra : {std::string("+width"), std::to_string(size.w), std::string("+height"),
-			 std::to_string(size.h), std::string("+fullscreen")}) {
-		args.push_back(extra);
-	}
-	return args;
-}
-
 void restart_at(util::Size<int> size)
 {
-	std::vector<std::string> args = arguments_for_size(size);
+	std::vector<std::string> args = internal::fullscreen_arguments(plinth::argc, plinth::argv, size);
 	std::vector<char *> pointers;
 	for (std::string &arg : args) {
 		pointers.push_back(arg.data());
@@ -85,13 +65,7 @@ void follow_desktop()
 	const util::Size<int> desktop(mode.w, mode.h);
 	const util::Size<int> window = plinth::real_screen_size;
 	if (last_screen_mode.w > 0 && desktop != last_screen_mode) {
-		util::Size<int> size = desktop;
-		if ((desktop.h < desktop.w) != (window.h < window.w)) {
-			std::vector<util::Size<int>> modes = get_supported_video_modes();
-			if (std::find(modes.begin(), modes.end(), window) != modes.end()) {
-				size = util::Size<int>(window.h, window.w);
-			}
-		}
+		const util::Size<int> size = internal::size_after_desktop_change(desktop, window, get_supported_video_modes);
 		if (size != window) {
 			restart_at(size);
 		}
@@ -175,6 +149,37 @@ int get_fps()
 }
 
 namespace internal {
+
+std::vector<std::string> fullscreen_arguments(int argc, char **argv, util::Size<int> size)
+{
+	std::vector<std::string> args;
+	for (int i = 0; i < argc; i++) {
+		const std::string arg = argv[i];
+		if (arg == "+width" || arg == "+height") {
+			i++;
+			continue;
+		}
+		args.push_back(arg);
+	}
+	for (const std::string &extra : {std::string("+width"), std::to_string(size.w), std::string("+height"),
+			 std::to_string(size.h), std::string("+fullscreen")}) {
+		args.push_back(extra);
+	}
+	return args;
+}
+
+util::Size<int> size_after_desktop_change(util::Size<int> desktop, util::Size<int> window,
+	std::vector<util::Size<int>> (*supported_modes)())
+{
+	if ((desktop.h < desktop.w) == (window.h < window.w)) {
+		return desktop;
+	}
+	std::vector<util::Size<int>> modes = supported_modes();
+	if (std::find(modes.begin(), modes.end(), window) != modes.end()) {
+		return util::Size<int>(window.h, window.w);
+	}
+	return desktop;
+}
 
 void get_screen_shake_matrices(glm::mat4 &modelview, glm::mat4 &projection)
 {

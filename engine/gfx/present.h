@@ -9,6 +9,8 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zin::gfx {
 
@@ -51,6 +53,15 @@ void reset_device_state();
 void mark_device_found();
 // The next `flip` in real full screen takes the desktop mode as it finds it (after a restart).
 void forget_desktop_mode();
+
+// The engine's argument list without "+width", "+height" and their values, then the new size
+// and "+fullscreen": what a restart in real full screen runs with.
+std::vector<std::string> fullscreen_arguments(int argc, char **argv, util::Size<int> size);
+// The size real full screen restarts at after the desktop changed from the window's mode to
+// `desktop`: the desktop's, or the window's own turned when only the orientation changed and
+// that size is still offered.
+util::Size<int> size_after_desktop_change(util::Size<int> desktop, util::Size<int> window,
+	std::vector<util::Size<int>> (*supported_modes)());
 
 // The shake's saved matrices (for tests).
 void get_screen_shake_matrices(glm::mat4 &modelview, glm::mat4 &projection);
