@@ -4,9 +4,10 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config git
+  cmake ninja-build g++ pkg-config git clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libfreetype-dev zlib1g-dev libflac-dev libglm-dev libbz2-dev
   liballegro5-dev liballegro-image5-dev liballegro-ttf5-dev liballegro-audio5-dev liballegro-acodec5-dev
+  libvorbis-dev libx11-dev
   libgl1-mesa-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   xvfb xauth fonts-dejavu-core

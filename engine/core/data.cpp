@@ -1,126 +1,195 @@
-// Data file access from the data folder beside the executable. (The archive path joins when the
-// archive reader lands.)
+// Data file access: the archive object when there is one, else the data folder beside the
+// executable read straight from disk.
 #include "core/data.h"
 
+#include "core/cpa.h"
 #include "core/error.h"
+#include "core/plinth.h"
 #include "core/text.h"
 
-#include <cstdarg>
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <fstream>
 #include <memory>
-#include <vector>
 
 namespace zin::util {
 
-namespace {
+namespace internal {
 
-std::string data_folder_path(const std::string &filename)
+std::string data_folder(bool use_cwd)
 {
 	std::string base;
-	if (char *p = SDL_GetBasePath()) {
-		base = p;
-		SDL_free(p);
-	}
-	return base + "data/" + filename;
-}
-
-// Reads the whole stream into a new array of `size` bytes; a short read leaves the rest zeroed.
-unsigned char *read_all(SDL_RWops *file, int size)
-{
-	auto bytes = new unsigned char[size > 0 ? size_t(size) : 1]();
-	int done = 0;
-	while (done < size) {
-		int piece = std::min(size - done, 32768);
-		size_t got = SDL_RWread(file, bytes + done, 1, size_t(piece));
-		done += int(got);
-		if (int(got) < piece) {
-			break;
+	if (!use_cwd) {
+		if (char *p = SDL_GetBasePath()) {
+			base = p;
+			SDL_free(p);
 		}
 	}
-	return bytes;
+	return base + "data/";
 }
 
-std::string bytes_to_text(unsigned char *bytes, int size)
+bool is_safe_data_name(const std::string &filename)
+{
+	if (filename.empty() || filename[0] == '/' || filename[0] == '\\') {
+		return false;
+	}
+	size_t start = 0;
+	while (start <= filename.size()) {
+		size_t end = filename.find_first_of("/\\", start);
+		if (end == std::string::npos) {
+			end = filename.size();
+		}
+		if (filename.compare(start, end - start, "..") == 0) {
+			return false;
+		}
+		start = end + 1;
+	}
+	return true;
+}
+
+} // namespace internal
+
+namespace {
+
+// The stream's length, or -1 when it is unknown or too large for the engine's int sizes.
+int stream_size(SDL_RWops *file)
+{
+	Sint64 n = SDL_RWsize(file);
+	return n < 0 || n > INT_MAX ? -1 : int(n);
+}
+
+// Reads a whole stream of `size` bytes into a new array with `extra` zeroed bytes after it;
+// throws `LoadError(name)` (closing the stream with `close`) when that fails.
+unsigned char *read_whole(SDL_RWops *file, int size, int extra, const std::string &name, void (*close)(SDL_RWops *))
+{
+	std::unique_ptr<unsigned char[]> bytes;
+	if (size > 0) {
+		bytes.reset(new (std::nothrow) unsigned char[size_t(size) + size_t(extra)]());
+	}
+	if (!bytes || SDL_RWread(file, bytes.get(), size_t(size), 1) != 1) {
+		close(file);
+		throw LoadError(name);
+	}
+	close(file);
+	return bytes.release();
+}
+
+void close_stream(SDL_RWops *file)
+{
+	SDL_RWclose(file);
+}
+
+std::string text_of(unsigned char *bytes, int size)
 {
 	std::unique_ptr<unsigned char[]> owned(bytes);
-	size_t n = 0;
-	while (n < size_t(size) && bytes[n] != 0) {
-		n++;
-	}
-	return std::string(reinterpret_cast<char *>(bytes), n);
+	auto text = reinterpret_cast<const char *>(bytes);
+	return std::string(text, strnlen(text, size_t(size)));
 }
 
 } // namespace
 
 SDL_RWops *open_file(const std::string &filename, int *size, bool raw)
 {
-	std::string path = data_folder_path(filename);
-	SDL_RWops *file = SDL_RWFromFile(path.c_str(), "rb");
+	if (plinth::cpa) {
+		SDL_RWops *file = plinth::cpa->open(filename, size, raw);
+		if (file == nullptr) {
+			throw FileNotFoundError(filename);
+		}
+		return file;
+	}
+	std::string path = internal::data_folder(false) + filename;
+	SDL_RWops *file = internal::is_safe_data_name(filename) ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
 	if (file == nullptr) {
 		throw FileNotFoundError(path);
 	}
 	if (size == nullptr) {
 		return file;
 	}
-	Sint64 n = SDL_RWsize(file);
-	*size = n < 0 ? 0 : int(n);
+	*size = stream_size(file);
 	if (!raw) {
 		return file;
 	}
-	unsigned char *bytes = read_all(file, *size);
-	SDL_RWclose(file);
-	return reinterpret_cast<SDL_RWops *>(bytes);
+	// Unlike a stream, a raw array is trusted whole: a short read is an error, not a silent tail.
+	return reinterpret_cast<SDL_RWops *>(read_whole(file, *size, 0, path, close_stream));
 }
 
 void close_file(SDL_RWops *file)
 {
-	if (file) {
+	if (file == nullptr) {
+		return;
+	}
+	if (plinth::cpa) {
+		plinth::cpa->close(file);
+	}
+	else {
 		SDL_RWclose(file);
 	}
 }
 
-void free_data(SDL_RWops *)
+void free_data(SDL_RWops *file)
 {
+	if (plinth::cpa) {
+		plinth::cpa->free_data(file);
+	}
 }
 
-unsigned char *slurp_file(const std::string &filename, int *size)
+namespace {
+
+unsigned char *slurp_data(const std::string &filename, int *size, int extra)
 {
 	int n = 0;
-	auto bytes = reinterpret_cast<unsigned char *>(open_file(filename, &n, true));
+	SDL_RWops *file = open_file(filename, &n);
+	unsigned char *bytes = read_whole(file, n, extra, filename, close_file);
 	if (size) {
 		*size = n;
 	}
 	return bytes;
 }
 
-std::string load_text(const std::string &filename)
-{
-	int n = 0;
-	unsigned char *bytes = slurp_file(filename, &n);
-	return bytes_to_text(bytes, n);
-}
-
-unsigned char *slurp_file_from_filesystem(const std::string &path, int *size)
+unsigned char *slurp_path(const std::string &path, int *size, int extra)
 {
 	SDL_RWops *file = SDL_RWFromFile(path.c_str(), "rb");
 	if (file == nullptr) {
 		throw FileNotFoundError(path);
 	}
-	Sint64 n = SDL_RWsize(file);
-	int count = n < 0 ? 0 : int(n);
-	unsigned char *bytes = read_all(file, count);
-	SDL_RWclose(file);
+	int n = stream_size(file);
+	unsigned char *bytes = read_whole(file, n, extra, path, close_stream);
 	if (size) {
-		*size = count;
+		*size = n;
 	}
 	return bytes;
 }
 
-std::string load_text_from_filesystem(const std::string &path)
+} // namespace
+
+unsigned char *slurp_file(const std::string &filename, int *size)
+{
+	return slurp_data(filename, size, 0);
+}
+
+std::string load_text(const std::string &filename)
 {
 	int n = 0;
-	unsigned char *bytes = slurp_file_from_filesystem(path, &n);
-	return bytes_to_text(bytes, n);
+	unsigned char *bytes = slurp_data(filename, &n, 1);
+	return text_of(bytes, n);
+}
+
+unsigned char *slurp_file_from_filesystem(const std::string &path, int *size)
+{
+	return slurp_path(path, size, 0);
+}
+
+std::string load_text_from_filesystem(const std::string &path)
+{
+	std::ifstream in(path);
+	std::string text;
+	std::string line;
+	while (std::getline(in, line)) {
+		text += line;
+		text += '\n';
+	}
+	return text;
 }
 
 int SDL_fgetc(SDL_RWops *file)
@@ -166,11 +235,16 @@ int SDL_fputs(const char *string, SDL_RWops *file)
 
 int SDL_fprintf(SDL_RWops *file, const char *fmt, ...)
 {
+	char buffer[1000];
 	va_list args;
 	va_start(args, fmt);
-	std::string text = string_vformat(fmt, args);
+	int n = internal::c99_vsnprintf(buffer, sizeof buffer, fmt, args);
 	va_end(args);
-	return int(SDL_RWwrite(file, text.data(), 1, text.size()));
+	if (n < 0) {
+		return 0;
+	}
+	size_t length = std::min(size_t(n), sizeof buffer - 1);
+	return int(SDL_RWwrite(file, buffer, 1, length));
 }
 
 } // namespace zin::util

@@ -1,5 +1,6 @@
 // The window settings of the engine configuration, read each time a window is made. The
 // switches "fullscreen", "vsync" and "fps" override them for one run.
+#include "core/json.h"
 #include "core/plinth.h"
 #include "core/text.h"
 #include "gfx/video_internal.h"
@@ -8,12 +9,16 @@ namespace zin::gfx::internal {
 
 void bind_window_settings()
 {
-	// The keys "plinth>gfx>fullscreen" (read-only), "plinth>gfx>vsync" (read-only) and
-	// "plinth>gfx>show_fps" bind these through `zin::plinth::plinth_json` once the configuration
-	// tree is available; until then they hold their defaults.
+	// Without a configuration tree (a test that skips the static start) the defaults stand.
 	gfx_context.fullscreen = false;
 	vsync = true;
 	show_fps = false;
+	if (plinth::plinth_json) {
+		util::JSON::Node *root = plinth::plinth_json->get_root();
+		gfx_context.fullscreen = root->get_nested_bool("plinth>gfx>fullscreen", &gfx_context.fullscreen, false, true, true);
+		vsync = root->get_nested_bool("plinth>gfx>vsync", &vsync, true, true, true);
+		show_fps = root->get_nested_bool("plinth>gfx>show_fps", &show_fps, false, true, false);
+	}
 
 	gfx_context.fullscreen = util::bool_arg(gfx_context.fullscreen, plinth::argc, plinth::argv, "fullscreen");
 	vsync = util::bool_arg(vsync, plinth::argc, plinth::argv, "vsync");

@@ -1,8 +1,6 @@
 // The engine configuration document as the developer settings editor's tree. Each JSON node is
 // wrapped once, on first sight, and the wrapper lives as long as the program; the editor keeps no
 // node of its own.
-#if __has_include("core/json.h")
-
 #include "core/json.h"
 #include "core/plinth.h"
 #include "gui/settings_node.h"
@@ -77,5 +75,3 @@ Settings_Node *configuration_root()
 Settings_Node *(*get_settings_root)() = configuration_root;
 
 } // namespace zin::gui
-
-#endif

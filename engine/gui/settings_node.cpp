@@ -5,11 +5,6 @@
 
 namespace zin::gui {
 
-#if !__has_include("core/json.h")
-// Without the configuration document the editor shows nothing (see json_settings.cpp).
-Settings_Node *(*get_settings_root)() = nullptr;
-#endif
-
 int Settings_Node::as_int()
 {
 	return std::atoi(get_value().c_str());

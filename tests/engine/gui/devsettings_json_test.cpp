@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#if __has_include("core/json.h")
-
 #include "core/json.h"
 #include "gui/devsettings.h"
 
@@ -70,12 +68,3 @@ TEST(Dev_Settings_Json, edits_reach_bound_variables)
 }
 
 } // namespace
-
-#else
-
-TEST(Dev_Settings_Json, needs_the_configuration_document)
-{
-	GTEST_SKIP() << "built without the JSON configuration document";
-}
-
-#endif

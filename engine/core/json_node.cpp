@@ -1,0 +1,478 @@
+// JSON tree nodes: key paths, conversions, variable binding, adding and removing, and the writer.
+#include "core/json.h"
+
+#include "core/text.h"
+#include "core/tokenizer.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace zin::util {
+
+namespace {
+
+// The value text a setter makes for each kind of variable.
+std::string text_of(const std::string &v)
+{
+	return "\"" + v + "\"";
+}
+std::string text_of(int v)
+{
+	return string_printf("%d", v);
+}
+std::string text_of(bool v)
+{
+	return v ? "true" : "false";
+}
+std::string text_of(double v)
+{
+	return string_printf("%f", v);
+}
+std::string text_of(unsigned char v)
+{
+	return string_printf("%d", int(v));
+}
+
+template <typename T>
+constexpr JSON::Node::Type type_of();
+template <>
+constexpr JSON::Node::Type type_of<std::string>()
+{
+	return JSON::Node::TYPE_STRING;
+}
+template <>
+constexpr JSON::Node::Type type_of<int>()
+{
+	return JSON::Node::TYPE_INT;
+}
+template <>
+constexpr JSON::Node::Type type_of<bool>()
+{
+	return JSON::Node::TYPE_BOOL;
+}
+template <>
+constexpr JSON::Node::Type type_of<double>()
+{
+	return JSON::Node::TYPE_DOUBLE;
+}
+template <>
+constexpr JSON::Node::Type type_of<unsigned char>()
+{
+	return JSON::Node::TYPE_BYTE;
+}
+
+std::string read_as(JSON::Node *node, std::string *)
+{
+	return node->as_string();
+}
+int read_as(JSON::Node *node, int *)
+{
+	return node->as_int();
+}
+bool read_as(JSON::Node *node, bool *)
+{
+	return node->as_bool();
+}
+double read_as(JSON::Node *node, double *)
+{
+	return node->as_double();
+}
+unsigned char read_as(JSON::Node *node, unsigned char *)
+{
+	return node->as_byte();
+}
+
+void set_as(JSON::Node *node, const std::string &v)
+{
+	node->set_string(v);
+}
+void set_as(JSON::Node *node, int v)
+{
+	node->set_int(v);
+}
+void set_as(JSON::Node *node, bool v)
+{
+	node->set_bool(v);
+}
+void set_as(JSON::Node *node, double v)
+{
+	node->set_double(v);
+}
+void set_as(JSON::Node *node, unsigned char v)
+{
+	node->set_byte(v);
+}
+
+// Backslashes and double quotes inside a written string, escaped for the reader.
+std::string escape_json(const std::string &text)
+{
+	std::string out;
+	out.reserve(text.size() + 2);
+	for (char c : text) {
+		if (c == '"' || c == '\\') {
+			out += '\\';
+		}
+		out += c;
+	}
+	return out;
+}
+
+std::string written_value(const std::string &value)
+{
+	if (value.size() >= 2 && value.front() == '"') {
+		return "\"" + escape_json(value.substr(1, value.size() - 2)) + "\"";
+	}
+	return value;
+}
+
+} // namespace
+
+JSON::Node::Node(std::string key, std::string value, Type type, void *userdata) :
+	key(std::move(key)),
+	value(std::move(value)),
+	type(type),
+	userdata(userdata)
+{
+}
+
+JSON::Node *JSON::Node::find(const std::string &path)
+{
+	Tokenizer t(path, '>');
+	Node *node = this;
+	std::string component;
+	while (!(component = t.next()).empty()) {
+		node = node->child(component);
+		if (node == nullptr) {
+			return nullptr;
+		}
+	}
+	return node;
+}
+
+void JSON::Node::update_value()
+{
+	if (userdata == nullptr) {
+		return;
+	}
+	switch (type) {
+		case TYPE_INT:
+			value = text_of(*static_cast<int *>(userdata));
+			break;
+		case TYPE_BOOL:
+			value = text_of(*static_cast<bool *>(userdata));
+			break;
+		case TYPE_DOUBLE:
+			value = text_of(*static_cast<double *>(userdata));
+			break;
+		case TYPE_STRING:
+			value = text_of(*static_cast<std::string *>(userdata));
+			break;
+		case TYPE_BYTE:
+			value = text_of(*static_cast<unsigned char *>(userdata));
+			break;
+		default:
+			break;
+	}
+}
+
+std::string JSON::Node::as_string()
+{
+	update_value();
+	if (value.size() >= 2 && value[0] == '"') {
+		return value.substr(1, value.size() - 2);
+	}
+	return value;
+}
+
+int JSON::Node::as_int()
+{
+	update_value();
+	return atoi(value.c_str());
+}
+
+bool JSON::Node::as_bool()
+{
+	update_value();
+	return value == "true";
+}
+
+double JSON::Node::as_double()
+{
+	update_value();
+	return atof(value.c_str());
+}
+
+unsigned char JSON::Node::as_byte()
+{
+	update_value();
+	return static_cast<unsigned char>(atoi(value.c_str()));
+}
+
+namespace {
+
+template <typename T>
+void store(JSON::Node *node, const T &v)
+{
+	node->value = text_of(v);
+	if (node->userdata) {
+		*static_cast<T *>(node->userdata) = v;
+	}
+	if (node->trigger) {
+		node->trigger->run();
+	}
+}
+
+// Binds the node to a variable of T and gives both the value.
+template <typename T>
+void bind_and_set(JSON::Node *node, T *variable, const T &v)
+{
+	node->type = type_of<T>();
+	node->userdata = variable;
+	set_as(node, v);
+}
+
+} // namespace
+
+void JSON::Node::set_string(const std::string &v)
+{
+	store(this, v);
+}
+
+void JSON::Node::set_int(int v)
+{
+	store(this, v);
+}
+
+void JSON::Node::set_bool(bool v)
+{
+	store(this, v);
+}
+
+void JSON::Node::set_double(double v)
+{
+	store(this, v);
+}
+
+void JSON::Node::set_byte(unsigned char v)
+{
+	store(this, v);
+}
+
+void JSON::Node::set_type(Type t)
+{
+	type = t;
+}
+
+void JSON::Node::set_userdata(void *data)
+{
+	userdata = data;
+}
+
+void JSON::Node::set_type_string(std::string *variable, const std::string &v)
+{
+	bind_and_set(this, variable, v);
+}
+
+void JSON::Node::set_type_int(int *variable, int v)
+{
+	bind_and_set(this, variable, v);
+}
+
+void JSON::Node::set_type_bool(bool *variable, bool v)
+{
+	bind_and_set(this, variable, v);
+}
+
+void JSON::Node::set_type_double(double *variable, double v)
+{
+	bind_and_set(this, variable, v);
+}
+
+void JSON::Node::set_type_byte(unsigned char *variable, unsigned char v)
+{
+	bind_and_set(this, variable, v);
+}
+
+JSON::Node *JSON::Node::add_child(Node *child)
+{
+	child->parent = this;
+	children.push_back(child);
+	return child;
+}
+
+JSON::Node *JSON::Node::child(const std::string &k)
+{
+	update_key_map();
+	auto it = key_map.find(k);
+	return it == key_map.end() ? nullptr : it->second;
+}
+
+void JSON::Node::update_key_map()
+{
+	if (mapped > children.size()) {
+		// Children were taken out behind our back: start again.
+		key_map.clear();
+		mapped = 0;
+	}
+	for (; mapped < children.size(); mapped++) {
+		key_map[children[mapped]->key] = children[mapped];
+	}
+}
+
+JSON::Node *JSON::Node::add_child(const std::string &k, const std::string &v, Type t, void *data)
+{
+	return add_child(new Node(k, v, t, data));
+}
+
+bool JSON::Node::add_nested(const std::string &path, Node *node)
+{
+	Tokenizer t(path, '>');
+	Node *current = this;
+	std::string walked;
+	std::string component;
+	while (!(component = t.next()).empty()) {
+		walked += component;
+		if (walked == path) {
+			current->add_child(node);
+			return true;
+		}
+		Node *next = current->child(component);
+		current = next ? next : current->add_child(component, "[hash]", TYPE_ADDED_HASH, nullptr);
+		walked += '>';
+	}
+	return false;
+}
+
+template <typename T>
+void JSON::Node::add_nested_value(const std::string &path, T *variable, const T &v, Trigger *t, bool ro)
+{
+	if (Node *node = find(path)) {
+		bind_and_set(node, variable, v);
+		node->read_only = ro;
+		return;
+	}
+	size_t last = path.rfind('>');
+	auto node = std::make_unique<Node>(last == std::string::npos ? path : path.substr(last + 1), text_of(v), type_of<T>(), variable);
+	node->trigger = t;
+	node->read_only = ro;
+	if (add_nested(path, node.get())) {
+		node.release();
+	}
+}
+
+void JSON::Node::add_nested_string(const std::string &path, std::string *variable, const std::string &v, Trigger *t, bool ro)
+{
+	add_nested_value(path, variable, v, t, ro);
+}
+
+void JSON::Node::add_nested_int(const std::string &path, int *variable, int v, Trigger *t, bool ro)
+{
+	add_nested_value(path, variable, v, t, ro);
+}
+
+void JSON::Node::add_nested_bool(const std::string &path, bool *variable, bool v, Trigger *t, bool ro)
+{
+	add_nested_value(path, variable, v, t, ro);
+}
+
+void JSON::Node::add_nested_double(const std::string &path, double *variable, double v, Trigger *t, bool ro)
+{
+	add_nested_value(path, variable, v, t, ro);
+}
+
+void JSON::Node::add_nested_byte(const std::string &path, unsigned char *variable, unsigned char v, Trigger *t, bool ro)
+{
+	add_nested_value(path, variable, v, t, ro);
+}
+
+template <typename T>
+T JSON::Node::get_nested(const std::string &path, T *variable, const T &default_value, bool add_if_missing, bool ro)
+{
+	if (Node *node = find(path)) {
+		T v = read_as(node, variable);
+		node->type = type_of<T>();
+		node->userdata = variable;
+		node->read_only = ro;
+		return v;
+	}
+	if (add_if_missing) {
+		add_nested_value(path, variable, default_value, nullptr, ro);
+	}
+	return default_value;
+}
+
+std::string JSON::Node::get_nested_string(const std::string &path, std::string *variable, const std::string &d, bool add, bool ro)
+{
+	return get_nested(path, variable, d, add, ro);
+}
+
+int JSON::Node::get_nested_int(const std::string &path, int *variable, int d, bool add, bool ro)
+{
+	return get_nested(path, variable, d, add, ro);
+}
+
+bool JSON::Node::get_nested_bool(const std::string &path, bool *variable, bool d, bool add, bool ro)
+{
+	return get_nested(path, variable, d, add, ro);
+}
+
+double JSON::Node::get_nested_double(const std::string &path, double *variable, double d, bool add, bool ro)
+{
+	return get_nested(path, variable, d, add, ro);
+}
+
+unsigned char JSON::Node::get_nested_byte(const std::string &path, unsigned char *variable, unsigned char d, bool add, bool ro)
+{
+	return get_nested(path, variable, d, add, ro);
+}
+
+bool JSON::Node::remove_child(Node *child, bool del)
+{
+	update_key_map();
+	for (auto it = key_map.begin(); it != key_map.end(); ++it) {
+		if (it->second == child) {
+			key_map.erase(it);
+			break;
+		}
+	}
+	bool found = false;
+	for (auto it = children.begin(); it != children.end(); ++it) {
+		if (*it == child) {
+			children.erase(it);
+			found = true;
+			break;
+		}
+	}
+	mapped = children.size();
+	// Only a node that was ours is freed; a stranger's stays with its owner.
+	if (del && found) {
+		JSON::destroy(child);
+	}
+	return found;
+}
+
+std::string JSON::Node::to_json(int level)
+{
+	update_value();
+	std::string out(size_t(level > 0 ? level : 0), '\t');
+	if (!key.empty() && key[0] != '[') {
+		out += string_printf("\"%s\": ", escape_json(key).c_str());
+	}
+	bool is_hash = value == "[hash]";
+	if (!is_hash && value != "[array]") {
+		return out + written_value(value);
+	}
+	out += is_hash ? "{\n" : "[\n";
+	for (size_t i = 0; i < children.size(); i++) {
+		out += children[i]->to_json(level + 1);
+		if (i + 1 < children.size()) {
+			out += ',';
+		}
+		out += '\n';
+	}
+	out.append(size_t(level > 0 ? level : 0), '\t');
+	out += is_hash ? '}' : ']';
+	return out;
+}
+
+} // namespace zin::util

@@ -1,0 +1,63 @@
+// Fuzz target for the JSON reader: any bytes give a tree or a LoadError, never a crash, and a
+// tree whose members all have names writes out to text that reads back to the same text.
+#include "core/error.h"
+#include "core/json.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Members that are empty or begin with '[' are written without their names, by design, and so
+// can't be read back.
+bool writable(zin::util::JSON::Node *node)
+{
+	for (zin::util::JSON::Node *child : node->children) {
+		if (node->value == "[hash]" && (child->key.empty() || child->key[0] == '[')) {
+			return false;
+		}
+		if (!writable(child)) {
+			return false;
+		}
+	}
+	return true;
+}
+
+struct Stream_Closer {
+	void operator()(SDL_RWops *stream) const { SDL_RWclose(stream); }
+};
+using Stream = std::unique_ptr<SDL_RWops, Stream_Closer>;
+
+std::string round_trip(const std::string &text)
+{
+	Stream stream(SDL_RWFromConstMem(text.data(), int(text.size())));
+	zin::util::JSON json(stream.get());
+	return json.get_root()->to_json(0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+	if (size == 0 || size > 1 << 20) {
+		return 0;
+	}
+	Stream stream(SDL_RWFromConstMem(data, int(size)));
+	// A NUL byte is dropped from a bare value, so one in front of a bracket or quote makes a
+	// value that reads differently once written; only texts without NULs must round-trip.
+	bool has_nul = std::memchr(data, 0, size) != nullptr;
+	try {
+		zin::util::JSON json(stream.get());
+		if (!has_nul && writable(json.get_root())) {
+			std::string text = json.get_root()->to_json(0);
+			if (round_trip(text) != text) {
+				__builtin_trap();
+			}
+		}
+	}
+	catch (zin::util::Error &) {
+	}
+	return 0;
+}
