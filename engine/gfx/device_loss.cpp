@@ -3,6 +3,7 @@
 // order, with the screens and the game told once each way.
 #include "gfx/present.h"
 
+#include "content/font.h"
 #include "content/tilemap.h"
 #include "core/log.h"
 #include "core/plinth.h"
@@ -94,6 +95,7 @@ void handle_lost_device(bool release, bool full)
 	delete gfx_context.plasma;
 	gfx_context.plasma = nullptr;
 	tell_screens([](gui::GUI *screen) { screen->lost_device(); });
+	Font::release_all();
 	Tilemap::release_sheets();
 	// Drawing must not go on into an image that is about to go.
 	if (gfx_context.target_image) {

@@ -1,4 +1,5 @@
 // Video start, restart and shutdown: the window, its context and the objects that live in it.
+#include "content/engine_font.h"
 #include "content/tilemap.h"
 #include "core/error.h"
 #include "core/log.h"
@@ -156,10 +157,12 @@ bool start(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 	if (TTF_Init() == -1) {
 		return false;
 	}
+	internal::install_engine_seam();
+	internal::install_engine_drawers();
+	load_fonts();
 
 	gfx_context.started = true;
 	internal::apply_window_size_limits();
-	internal::install_engine_seam();
 	return true;
 }
 
@@ -286,11 +289,13 @@ void end()
 {
 	{
 		internal::Video_Lock lock;
-		internal::remove_engine_seam();
 		gfx_context.started = false;
 		gfx_context.fullscreen = false;
 		Tilemap::release_sheets();
 		delete_mouse_cursors();
+		destroy_fonts();
+		internal::remove_engine_drawers();
+		internal::remove_engine_seam();
 		if (TTF_WasInit()) {
 			TTF_Quit();
 		}
