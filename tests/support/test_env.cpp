@@ -70,8 +70,15 @@ void write_file(const std::filesystem::path &path, const std::string &bytes)
 	if (path.has_parent_path()) {
 		std::filesystem::create_directories(path.parent_path());
 	}
-	std::ofstream out(path, std::ios::binary);
-	out.write(bytes.data(), std::streamsize(bytes.size()));
+	// Test programs run side by side and may lay out the same fixture at once: write a private
+	// file and rename it into place, so a reader never sees a half-written one.
+	std::filesystem::path temp = path;
+	temp += ".tmp" + std::to_string(getpid());
+	{
+		std::ofstream out(temp, std::ios::binary);
+		out.write(bytes.data(), std::streamsize(bytes.size()));
+	}
+	std::filesystem::rename(temp, path);
 }
 
 } // namespace test_support

@@ -46,6 +46,7 @@ private:
 };
 
 std::string read_file(const std::filesystem::path &path);
+// Creates the parent folders; the file appears whole (written aside and renamed into place).
 void write_file(const std::filesystem::path &path, const std::string &bytes);
 
 } // namespace test_support
