@@ -1,11 +1,17 @@
-// The image drawer of the notification, nine-patch and extra-glyph code and the fonts' glyph
-// renderer, connected to images: glyph sheets become textures when their pixels change, and each
-// sheet's glyphs are drawn in one batch.
+// The image drawer of the notification, nine-patch and extra-glyph code, the fonts' glyph
+// renderer and the models' textures and draws, connected to images and the vertex cache: glyph
+// sheets become textures when their pixels change, each sheet's glyphs are drawn in one batch,
+// and textured models draw through the model shader one texture span at a time.
 #include "gfx/engine_seam.h"
 
 #include "content/font_renderer.h"
+#include "content/model.h"
+#include "core/plinth.h"
 #include "gfx/image.h"
 #include "gfx/image_drawer.h"
+#include "gfx/projection.h"
+#include "gfx/shader.h"
+#include "gfx/vertex_cache.h"
 
 #include <cmath>
 #include <memory>
@@ -64,6 +70,48 @@ public:
 	}
 };
 
+// Texture paths come from the model file as full data paths.
+Image *load_model_texture(const std::string &path)
+{
+	return new Image(path, true, false);
+}
+
+void free_model_texture(Image *image)
+{
+	delete image;
+}
+
+void make_current(Shader *shader)
+{
+	plinth::current_shader = shader;
+	if (shader) {
+		shader->use();
+	}
+	update_projection();
+}
+
+void draw_model_batches(const Model::Draw_List &list)
+{
+	Vertex_Cache *cache = Vertex_Cache::instance();
+	if (!list.textured) {
+		for (const Model::Draw_Batch &batch : list.batches) {
+			cache->start(false);
+			cache->cache_3d_immediate(batch.vertices, batch.triangles);
+		}
+		return;
+	}
+	Shader *previous = plinth::current_shader;
+	make_current(plinth::model_shader);
+	if (plinth::model_shader) {
+		plinth::model_shader->set_colour("tint", list.tint);
+	}
+	for (const Model::Draw_Batch &batch : list.batches) {
+		cache->start(batch.texture, false);
+		cache->cache_3d_immediate(batch.vertices, batch.triangles);
+	}
+	make_current(previous);
+}
+
 Engine_Image_Drawer engine_image_drawer;
 Engine_Font_Renderer engine_font_renderer;
 
@@ -73,12 +121,18 @@ void install_engine_drawers()
 {
 	set_image_drawer(&engine_image_drawer);
 	set_font_renderer(&engine_font_renderer);
+	Model::load_texture = load_model_texture;
+	Model::free_texture = free_model_texture;
+	Model::draw_batches = draw_model_batches;
 }
 
 void remove_engine_drawers()
 {
 	set_image_drawer(nullptr);
 	set_font_renderer(nullptr);
+	Model::load_texture = nullptr;
+	Model::free_texture = nullptr;
+	Model::draw_batches = nullptr;
 }
 
 } // namespace zin::gfx::internal

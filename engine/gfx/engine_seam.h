@@ -7,7 +7,7 @@ namespace zin::gfx::internal {
 // The screens' drawing calls (engine_seam.cpp).
 void install_engine_seam();
 void remove_engine_seam();
-// The image drawer and the glyph renderer (engine_drawers.cpp).
+// The image drawer, the glyph renderer and the models' textures and draws (engine_drawers.cpp).
 void install_engine_drawers();
 void remove_engine_drawers();
 

@@ -3,6 +3,7 @@
 #include "gfx/present.h"
 
 #include "content/font.h"
+#include "content/model.h"
 #include "content/tilemap.h"
 #include "core/clock.h"
 #include "core/plinth.h"
@@ -160,6 +161,7 @@ void apply_screen_shake()
 void update_animations()
 {
 	Tilemap::update_all();
+	Model::update_all();
 }
 
 int get_fps()

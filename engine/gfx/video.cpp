@@ -1,5 +1,7 @@
 // Video start, restart and shutdown: the window, its context and the objects that live in it.
 #include "content/engine_font.h"
+#include "content/font.h"
+#include "content/model.h"
 #include "content/tilemap.h"
 #include "core/error.h"
 #include "core/log.h"
@@ -101,7 +103,9 @@ bool static_start()
 	Shader::static_start();
 	Vertex_Cache::static_start();
 	Image::static_start();
+	Font::static_start();
 	Tilemap::static_start();
+	Model::static_start();
 	static_start_primitives();
 	return true;
 }
