@@ -59,3 +59,14 @@ function(zin_compile_maps target)
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${outputs})
 endfunction()
+
+# zin_use_common_data(<executable target>)
+#   Copies the engine's shared data (palette, mouse cursor, window icons, engine font; made under
+#   ZIN_COMMON_DATA_DIR) into the data folder beside the executable after each build, where the
+#   engine looks for its data files.
+function(zin_use_common_data target)
+  add_dependencies(${target} data_common_images data_engine_font)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZIN_COMMON_DATA_DIR}/gfx $<TARGET_FILE_DIR:${target}>/data/gfx
+    VERBATIM)
+endfunction()

@@ -1,12 +1,15 @@
 // The class-wide tile sheet registry and the two places where tile maps meet the image layer:
 // reading a sheet (padded for drawing, see tile_sheet.h) and drawing a map's tiles from sheet 0
-// in one batch. Until images can be read and drawn, no sheet is ever found, so maps load,
-// answer queries and save (without the clean-up) but draw nothing.
+// in one batch.
 #include "content/tilemap.h"
 
 #include "core/error.h"
 #include "core/plinth.h"
+#include "gfx/draw_state.h"
 #include "gfx/image.h"
+#include "gfx/vertex_cache.h"
+
+#include <memory>
 
 namespace zin::gfx {
 
@@ -23,26 +26,66 @@ std::string sheet_name(int n)
 }
 
 // Reads sheet `name` ("gfx/images/" + name from the data, or the path itself with
-// `from_filesystem`) and, from the data, builds its padded form from `padded_tile_copies`. Null
-// when there is no such sheet.
+// `from_filesystem`). From the file system the sheet is kept as read; from the data its padded
+// form is drawn through a render target and kept instead. Throws the image errors.
 Image *load_sheet(const std::string &name, bool from_filesystem)
 {
-	(void)name;
-	(void)from_filesystem;
-	return nullptr;
+	std::unique_ptr<Image> loaded(new Image(name, false, from_filesystem));
+	if (from_filesystem) {
+		return loaded.release();
+	}
+	const int t = plinth::tile_size;
+	const util::Size<int> tiles = sheet_tiles(loaded->size, t);
+	std::unique_ptr<Image> padded;
+	{
+		Scoped_Image_Setting no_depth(Image::create_depth_buffer, false);
+		padded.reset(new Image(padded_sheet_size(loaded->size, t)));
+	}
+	Image *old_target = get_target_image();
+	set_target_image(padded.get());
+	loaded->start_batch();
+	Vertex_Cache::instance()->maybe_resize_cache(tiles.w * tiles.h * 9 * 6);
+	for (int r = 0; r < tiles.h; r++) {
+		for (int c = 0; c < tiles.w; c++) {
+			for (const Sheet_Copy &copy : padded_tile_copies({c, r}, t)) {
+				loaded->draw_region({float(copy.source.x), float(copy.source.y)}, {copy.source.w, copy.source.h},
+					{float(copy.dest.x), float(copy.dest.y)}, 0);
+			}
+		}
+	}
+	loaded->end_batch();
+	if (old_target) {
+		set_target_image(old_target);
+	}
+	else {
+		set_target_backbuffer();
+	}
+	return padded.release();
 }
 
 // Draws every quad from `sheet` untinted, in order, in one batch of the vertex cache.
 void draw_quads(Image *sheet, const std::vector<Tile_Quad> &quads)
 {
-	(void)sheet;
-	(void)quads;
+	if (quads.empty()) {
+		return;
+	}
+	sheet->start_batch();
+	for (const Tile_Quad &quad : quads) {
+		sheet->draw_region({float(quad.source.x), float(quad.source.y)}, {quad.source.w, quad.source.h}, quad.dest,
+			0);
+	}
+	sheet->end_batch();
 }
 
-// Sheet 0's pixels as kept from loading; none while images keep no pixel data.
+// Sheet 0's pixels as kept from loading (only a sheet read from the file system while images
+// keep their data has them).
 Sheet_Pixels kept_sheet_pixels()
 {
-	return {};
+	Image *sheet = sheets.empty() ? nullptr : sheets[0];
+	if (sheet == nullptr || sheet->get_loaded_data() == nullptr) {
+		return {};
+	}
+	return {sheet->get_loaded_data(), sheet->size};
 }
 
 } // namespace

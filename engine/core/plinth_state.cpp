@@ -88,9 +88,11 @@ gfx::Shader *current_shader = nullptr;
 SDL_Color palette[256] = {};
 int palette_size = 0;
 
-SDL_Color black{}, white{}, magenta{}, transparent{};
-SDL_Color interface_bg{}, interface_highlight{}, interface_text{}, interface_text_shadow{};
-SDL_Color interface_edit_fg{}, interface_edit_bg{};
+// The configuration's defaults, so that drawing before (or without) the configuration is right.
+SDL_Color black{0, 0, 0, 255}, white{255, 255, 255, 255}, magenta{255, 0, 255, 255}, transparent{0, 0, 0, 0};
+SDL_Color interface_bg{50, 150, 200, 255}, interface_highlight{50, 200, 250, 255}, interface_text{255, 255, 255, 255};
+SDL_Color interface_text_shadow{0, 0, 0, 255};
+SDL_Color interface_edit_fg{0, 0, 0, 255}, interface_edit_bg{255, 255, 255, 255};
 
 int notification_duration = 0;
 int notification_fade_duration = 0;

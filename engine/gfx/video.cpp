@@ -1,17 +1,21 @@
 // Video start, restart and shutdown: the window, its context and the objects that live in it.
+#include "content/tilemap.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/plinth.h"
 #include "core/text.h"
 #include "gfx/draw_state.h"
+#include "gfx/engine_seam.h"
 #include "gfx/fitting.h"
 #include "gfx/gfx.h"
 #include "gfx/image.h"
+#include "gfx/present.h"
 #include "gfx/primitives.h"
 #include "gfx/projection.h"
 #include "gfx/shader.h"
 #include "gfx/vertex_cache.h"
 #include "gfx/video_internal.h"
+#include "gfx/window_services.h"
 
 #include <SDL2/SDL_ttf.h>
 
@@ -30,8 +34,6 @@ util::Size<int> minimum_window_size(-1, -1), maximum_window_size(-1, -1);
 namespace internal {
 
 GFX_Context gfx_context;
-
-bool device_resources_released = false;
 
 namespace {
 
@@ -69,29 +71,6 @@ void choose_back_end(bool announce)
 
 } // namespace
 
-// The context objects of shaders and the vertex cache's open batch go before the window does;
-// images, screens and the other device users join this cycle with frame presentation.
-void release_device_resources()
-{
-	if (device_resources_released) {
-		return;
-	}
-	Vertex_Cache::instance()->reset();
-	Shader::release_all(true);
-	device_resources_released = true;
-}
-
-void rebuild_device_resources()
-{
-	Shader::reload_all(true);
-	plinth::current_shader = plinth::default_shader;
-	if (plinth::current_shader) {
-		plinth::current_shader->use();
-	}
-	set_screen_size(plinth::real_screen_size);
-	device_resources_released = false;
-}
-
 } // namespace internal
 
 using internal::gfx_context;
@@ -111,12 +90,17 @@ bool static_start()
 	max_aspect_ratio = 16.0f / 9.0f;
 	internal::reset_remembered_state();
 	gfx_context.work_image = nullptr;
-	internal::device_resources_released = false;
+	gfx_context.plasma = nullptr;
+	reset_window_services();
+	internal::reset_presentation();
+	internal::reset_device_state();
 	gfx_context.render_target = nullptr;
 	gfx_context.depth_stencil_buffer = nullptr;
 
 	Shader::static_start();
 	Vertex_Cache::static_start();
+	Image::static_start();
+	Tilemap::static_start();
 	static_start_primitives();
 	return true;
 }
@@ -158,6 +142,13 @@ bool start(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 		}
 	}
 
+	load_engine_palette();
+	const bool custom_cursor = util::bool_arg(true, plinth::argc, plinth::argv, "custom-cursor");
+	set_use_custom_cursor(custom_cursor);
+	if (custom_cursor) {
+		create_mouse_cursors();
+	}
+	set_window_icon();
 	SDL_PumpEvents();
 	gfx_context.d3d_lost = false;
 	gfx_context.target_image = nullptr;
@@ -168,6 +159,7 @@ bool start(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 
 	gfx_context.started = true;
 	internal::apply_window_size_limits();
+	internal::install_engine_seam();
 	return true;
 }
 
@@ -180,6 +172,8 @@ void start_video(int scr_w, int scr_h, bool force_integer, int window_w, int win
 	set_screen_size(plinth::real_screen_size);
 	util::infomsg("Window size: %dx%d, scaled size: %dx%d.\n", window_w, window_h, plinth::screen_size.w,
 		plinth::screen_size.h);
+	internal::recreate_plasma();
+	internal::recreate_work_image();
 	SDL_DisplayMode mode;
 	if (internal::My_SDL_GetCurrentDisplayMode(plinth::adapter, &mode) == 0) {
 		plinth::refresh_rate = mode.refresh_rate;
@@ -262,7 +256,7 @@ bool restart(int scr_w, int scr_h, bool force_integer, int window_w, int window_
 	int current_w = 0, current_h = 0;
 	SDL_GetWindowSize(gfx_context.window, &current_w, &current_h);
 	const bool orientation_changes = (window_w > window_h) != (current_w > current_h);
-	internal::release_device_resources();
+	internal::handle_lost_device(true, true);
 	if (gfx_context.fullscreen && orientation_changes) {
 		end_video();
 		gfx_context.fullscreen = false;
@@ -275,8 +269,10 @@ bool restart(int scr_w, int scr_h, bool force_integer, int window_w, int window_
 	}
 
 	internal::apply_window_size_limits();
-	internal::rebuild_device_resources();
+	internal::handle_found_device(true, true);
+	set_window_icon();
 	SDL_PumpEvents();
+	internal::forget_desktop_mode();
 
 	{
 		internal::Video_Lock lock;
@@ -290,21 +286,29 @@ void end()
 {
 	{
 		internal::Video_Lock lock;
+		internal::remove_engine_seam();
 		gfx_context.started = false;
 		gfx_context.fullscreen = false;
+		Tilemap::release_sheets();
+		delete_mouse_cursors();
 		if (TTF_WasInit()) {
 			TTF_Quit();
 		}
 		end_video();
 	}
 	// The next start makes everything afresh.
-	internal::device_resources_released = false;
+	internal::mark_device_found();
 }
 
 void end_video()
 {
+	if (gfx_context.target_image) {
+		set_target_backbuffer();
+	}
 	delete gfx_context.work_image;
 	gfx_context.work_image = nullptr;
+	delete gfx_context.plasma;
+	gfx_context.plasma = nullptr;
 	Vertex_Cache::destroy();
 	internal::destroy_builtin_shaders();
 	destroy_window(true);
@@ -312,6 +316,7 @@ void end_video()
 
 void destroy_window(bool)
 {
+	free_window_icon();
 	internal::destroy_gl_context();
 	if (gfx_context.window) {
 		SDL_DestroyWindow(gfx_context.window);

@@ -51,13 +51,6 @@ void destroy_gl_context();
 void create_builtin_shaders();
 void destroy_builtin_shaders();
 
-// Whether the context objects are released (between the two steps below).
-extern bool device_resources_released;
-// The device-resource cycle around a restart: everything that lives in the context is released
-// before the window goes and made again in the new context.
-void release_device_resources();
-void rebuild_device_resources();
-
 } // namespace internal
 
 } // namespace zin::gfx

@@ -1,6 +1,7 @@
 // Game controllers: opening and reopening, held buttons and their repeats, focus events, rumble.
 #include "gui/input.h"
 
+#include "core/events.h"
 #include "core/log.h"
 #include "core/plinth.h"
 #include "core/text.h"
@@ -159,7 +160,7 @@ bool repeat_due(uint32_t now, uint32_t start, bool &sent)
 
 void push_event(const Lattice_Event &event)
 {
-	plinth::pushed_events.push_back(event);
+	plinth::push_event(event);
 }
 
 void update_repeats()

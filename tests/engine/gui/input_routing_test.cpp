@@ -4,6 +4,7 @@
 #include "gui/gui.h"
 #include "gui/input.h"
 #include "gui/screen_stack.h"
+#include "virtual_controller.h"
 
 #include "core/plinth.h"
 
@@ -69,14 +70,7 @@ TEST_F(Routing, arrow_key_moves_the_focus)
 
 TEST_F(Routing, controller_d_pad_reported_by_sdl_moves_the_focus)
 {
-	SDL_VirtualJoystickDesc desc;
-	SDL_zero(desc);
-	desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-	desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-	desc.naxes = 6;
-	desc.nbuttons = 15;
-	desc.name = "Virtual Pad";
-	virtual_index = SDL_JoystickAttachVirtualEx(&desc);
+	virtual_index = gui_test::attach_virtual_controller();
 	ASSERT_GE(virtual_index, 0) << SDL_GetError();
 	input::update();
 	ASSERT_TRUE(input::is_joystick_connected());

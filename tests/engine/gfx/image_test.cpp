@@ -1,0 +1,33 @@
+// Images without video: no texture can be made, and nothing is left behind; the class-wide
+// settings come back after a temporary change even when it ends in an error.
+#include "gfx/image.h"
+
+#include "core/error.h"
+
+#include <gtest/gtest.h>
+
+using namespace zin;
+
+TEST(Image_Without_Video, NoTextureIsMadeAndNothingStays)
+{
+	EXPECT_THROW(gfx::Image(util::Size<int>(2, 2)), util::GLError);
+	auto *owned = new unsigned char[16]();
+	// The buffer handed over is freed with the failed image (the leak checker watches).
+	EXPECT_THROW(gfx::Image(owned, util::Size<int>(2, 2), true), util::GLError);
+	EXPECT_EQ(gfx::Image::get_unfreed_count(), 0);
+}
+
+TEST(Image_Settings, TemporaryChangesEndWithTheirScope)
+{
+	gfx::Image::static_start();
+	try {
+		gfx::Scoped_Image_Setting keep(gfx::Image::keep_data, true);
+		gfx::Scoped_Image_Setting straight(gfx::Image::premultiply_alpha, false);
+		EXPECT_TRUE(gfx::Image::keep_data);
+		throw util::Error("stop");
+	}
+	catch (util::Error &) {
+	}
+	EXPECT_FALSE(gfx::Image::keep_data);
+	EXPECT_TRUE(gfx::Image::premultiply_alpha);
+}
