@@ -2,6 +2,7 @@
 // frame-rate count and the cursor; drawing the screen stack; the per-tick animation step.
 #include "gfx/present.h"
 
+#include "content/sprite.h"
 #include "content/tilemap.h"
 #include "core/clock.h"
 #include "core/plinth.h"
@@ -141,6 +142,7 @@ void apply_screen_shake()
 void update_animations()
 {
 	Tilemap::update_all();
+	Sprite::update_all();
 }
 
 int get_fps()

@@ -1,4 +1,5 @@
 // Video start, restart and shutdown: the window, its context and the objects that live in it.
+#include "content/sprite.h"
 #include "content/tilemap.h"
 #include "core/error.h"
 #include "core/log.h"
@@ -101,6 +102,7 @@ bool static_start()
 	Vertex_Cache::static_start();
 	Image::static_start();
 	Tilemap::static_start();
+	Sprite::static_start();
 	static_start_primitives();
 	return true;
 }
