@@ -36,6 +36,7 @@ public:
 		std::vector<unsigned char> pixels;
 		uint32_t revision = 0;
 		std::unique_ptr<Image> texture;
+		uint32_t texture_revision = 0; // the revision `texture` was made from
 
 		Sheet(util::Size<int> size, std::vector<unsigned char> pixels);
 		~Sheet();
@@ -63,7 +64,8 @@ public:
 	virtual int get_height() = 0;
 
 	static void static_start();
-	// Drops the glyph cache of every loaded font (the graphics device is going away).
+	// Drops the glyph cache and the sheet textures of every loaded font (the graphics device is
+	// going away); the next draw makes them again.
 	static void release_all();
 	static const std::vector<Font *> &get_loaded_fonts();
 

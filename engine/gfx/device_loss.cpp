@@ -3,6 +3,7 @@
 // order, with the screens and the game told once each way.
 #include "gfx/present.h"
 
+#include "content/font.h"
 #include "content/tilemap.h"
 #include "core/log.h"
 #include "core/plinth.h"
@@ -95,6 +96,7 @@ void handle_lost_device(bool release, bool full)
 	gfx_context.plasma = nullptr;
 	tell_screens([](gui::GUI *screen) { screen->lost_device(); });
 	Tilemap::release_sheets();
+	Font::release_all();
 	// Drawing must not go on into an image that is about to go.
 	if (gfx_context.target_image) {
 		set_target_backbuffer();

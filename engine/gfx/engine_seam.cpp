@@ -1,12 +1,14 @@
 // The screens' drawing seam forwarded to the graphics module: matrices, targets, clears, the work
-// image (plain, stretched and dissolved through the plasma), primitives and clipping. The engine
-// font's calls keep the built-in answers until fonts are connected.
+// image (plain, stretched and dissolved through the plasma), primitives, clipping, the engine
+// font and the notifications.
 #include "gfx/engine_seam.h"
 
+#include "content/font.h"
 #include "core/plinth.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx.h"
 #include "gfx/image.h"
+#include "gfx/notification.h"
 #include "gfx/primitives.h"
 #include "gfx/projection.h"
 #include "gfx/shader.h"
@@ -85,6 +87,15 @@ public:
 	}
 	void set_scissor(int x, int y, int w, int h) override { gfx::set_scissor(x, y, w, h); }
 	void unset_scissor() override { gfx::unset_scissor(); }
+	int text_width(const std::string &text) override { return plinth::font ? plinth::font->get_text_width(text) : 0; }
+	int font_height() override { return plinth::font ? plinth::font->get_height() : 0; }
+	void draw_text(SDL_Color colour, const std::string &text, util::Point<float> position) override
+	{
+		if (plinth::font) {
+			plinth::font->draw(colour, text, position);
+		}
+	}
+	void add_notification(const std::string &text) override { gfx::add_notification(text); }
 	void restart_video_windowed(int w, int h) override
 	{
 		if (gfx_context.window) {

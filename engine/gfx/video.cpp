@@ -1,4 +1,5 @@
 // Video start, restart and shutdown: the window, its context and the objects that live in it.
+#include "content/engine_font.h"
 #include "content/sprite.h"
 #include "content/tilemap.h"
 #include "core/error.h"
@@ -158,6 +159,7 @@ bool start(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 	if (TTF_Init() == -1) {
 		return false;
 	}
+	reload_fonts();
 
 	gfx_context.started = true;
 	internal::apply_window_size_limits();
@@ -292,6 +294,7 @@ void end()
 		gfx_context.started = false;
 		gfx_context.fullscreen = false;
 		Tilemap::release_sheets();
+		destroy_fonts();
 		delete_mouse_cursors();
 		if (TTF_WasInit()) {
 			TTF_Quit();

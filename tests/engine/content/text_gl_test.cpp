@@ -1,11 +1,14 @@
-// Text drawn for real: a font renderer that uploads glyph sheets as textures and draws the glyphs
-// through the vertex cache, and DejaVu Sans text read back from a render target, in its colour and
-// inside the box its measurements give.
+// Text drawn for real through the engine's font renderer and image drawer: DejaVu Sans text read
+// back from a render target, in its colour and inside the box its measurements give, with sheets
+// uploaded again only when they change or the device goes away, and extra glyph images.
 #include "../gfx/gl_test_support.h"
 
 #include "content/font_renderer.h"
 #include "content/ttf.h"
-#include "gfx/vertex_cache.h"
+#include "gfx/image.h"
+#include "gfx/notification.h"
+#include "gfx/present.h"
+#include "gui/gfx_seam.h"
 
 #include <SDL2/SDL_ttf.h>
 
@@ -18,55 +21,6 @@ using gl_test::Pixel;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A sheet's pixels as a texture, made again whenever the sheet's revision moves on.
-struct Sheet_Texture : gfx::Image {
-	explicit Sheet_Texture(gfx::Font::Sheet &sheet) : revision(sheet.revision)
-	{
-		glGenTextures_ptr(1, &record.opengl_texture);
-		glBindTexture_ptr(GL_TEXTURE_2D, record.opengl_texture);
-		glTexImage2D_ptr(GL_TEXTURE_2D, 0, GL_RGBA, sheet.size.w, sheet.size.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-			sheet.pixels.data());
-		glTexParameteri_ptr(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-		glTexParameteri_ptr(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-		record.size = sheet.size;
-		size = sheet.size;
-		internal = &record;
-		bottom_up = true;
-	}
-	~Sheet_Texture() override
-	{
-		internal = nullptr;
-		glDeleteTextures_ptr(1, &record.opengl_texture);
-	}
-	uint32_t revision;
-	Internal record;
-};
-
-class GL_Font_Renderer : public gfx::Font_Renderer {
-public:
-	GL_Font_Renderer() { gfx::set_font_renderer(this); }
-	~GL_Font_Renderer() override { gfx::set_font_renderer(nullptr); }
-
-	void start_sheet(gfx::Font::Sheet &sheet) override
-	{
-		auto *texture = static_cast<Sheet_Texture *>(sheet.texture.get());
-		if (texture == nullptr || texture->revision != sheet.revision) {
-			sheet.texture = std::make_unique<Sheet_Texture>(sheet);
-			uploads++;
-		}
-		gfx::Vertex_Cache::instance()->start(sheet.texture.get());
-	}
-	void end_sheet(gfx::Font::Sheet &) override { gfx::Vertex_Cache::instance()->end(); }
-	void draw_glyph(gfx::Font::Sheet &, util::Rectangle<int> r, SDL_Color tint, util::Point<float> position) override
-	{
-		SDL_Color colours[4] = {tint, tint, tint, tint};
-		gfx::Vertex_Cache::instance()->cache(colours, {float(r.x), float(r.y)}, {float(r.w), float(r.h)}, position,
-			{float(r.w), float(r.h)}, 0);
-	}
-
-	int uploads = 0;
-};
 
 class Text_GL : public gl_test::Video_Suite {
 protected:
@@ -93,7 +47,6 @@ protected:
 
 TEST_F(Text_GL, ColouredTextLandsWhereItIsMeasured)
 {
-	GL_Font_Renderer renderer;
 	gfx::TTF font(name, 16, 256);
 	gl_test::Target target(200, 60);
 	gfx::set_target_image(&target.image);
@@ -129,11 +82,120 @@ TEST_F(Text_GL, ColouredTextLandsWhereItIsMeasured)
 	}
 	EXPECT_GT(red, 10);
 	EXPECT_GT(blue, 3);
-	EXPECT_EQ(renderer.uploads, 1);
 
-	// A new glyph changes the sheet, and the next draw uploads it again.
+	// The sheet is uploaded once, and again only when a new glyph changes it.
+	gfx::Font::Sheet &sheet = font.get_sheet(0);
+	gfx::Image *uploaded = sheet.texture.get();
+	ASSERT_NE(uploaded, nullptr);
+	font.draw({255, 0, 0, 255}, text, {20, 40});
+	EXPECT_EQ(sheet.texture.get(), uploaded);
 	font.draw({255, 255, 255, 255}, "k", {100, 20});
-	EXPECT_EQ(renderer.uploads, 2);
+	EXPECT_EQ(sheet.texture_revision, sheet.revision);
 	EXPECT_EQ(target.pixel(0, 0), (Pixel{0, 0, 0, 255}));
 	gfx::set_target_backbuffer();
+}
+
+TEST_F(Text_GL, GlyphsComeBackAfterTheDeviceGoes)
+{
+	gfx::TTF font(name, 16, 256);
+	gl_test::Target target(60, 30);
+	gfx::set_target_image(&target.image);
+	gfx::clear({0, 0, 0, 255});
+	font.draw({255, 255, 255, 255}, "I", {10, 5});
+	gfx::Font::release_all();
+	EXPECT_EQ(font.get_sheet_count(), 0);
+	gfx::clear({0, 0, 0, 255});
+	font.draw({0, 255, 0, 255}, "I", {10, 5});
+	int lit = 0;
+	for (int y = 0; y < 30; y++) {
+		for (int x = 0; x < 60; x++) {
+			lit += target.pixel(x, y) == Pixel{0, 255, 0, 255};
+		}
+	}
+	EXPECT_GT(lit, 5);
+	gfx::set_target_backbuffer();
+}
+
+TEST_F(Text_GL, ExtraGlyphImagesDrawThroughTheImageDrawer)
+{
+	gfx::TTF font(name, 16, 256);
+	std::vector<unsigned char> red(4 * 4 * 4, 255);
+	for (size_t i = 0; i < red.size(); i += 4) {
+		red[i + 1] = red[i + 2] = 0;
+	}
+	gfx::Image glyph(red.data(), {4, 4});
+	font.add_extra_glyph(1, &glyph);
+	gl_test::Target target(40, 30);
+	gfx::set_target_image(&target.image);
+	gfx::clear({0, 0, 0, 255});
+	// White tints nothing; the glyph follows the pen past the 'A', one pixel up like the text.
+	font.draw({255, 255, 255, 255}, "A@01", {8, 6});
+	const int x = 8 + font.get_glyph('A')->w;
+	EXPECT_EQ(target.pixel(x, 5), (Pixel{255, 0, 0, 255}));
+	EXPECT_EQ(target.pixel(x + 3, 8), (Pixel{255, 0, 0, 255}));
+	EXPECT_EQ(target.pixel(x + 4, 7), (Pixel{0, 0, 0, 255}));
+	EXPECT_EQ(target.pixel(x + 3, 9), (Pixel{0, 0, 0, 255}));
+	gfx::set_target_backbuffer();
+}
+
+namespace {
+
+// Video started with a TrueType engine font in the data: the screens' seam measures, draws and
+// notifies through it.
+class Engine_Font_GL : public testing::Test {
+protected:
+	static void SetUpTestSuite()
+	{
+		char *base = SDL_GetBasePath();
+		fonts = fs::path(base) / "data" / "gfx" / "fonts";
+		SDL_free(base);
+		fs::create_directories(fonts);
+		fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", fonts / name,
+			fs::copy_options::overwrite_existing);
+		plinth::font_name = name;
+		plinth::font_size = 12;
+		ASSERT_TRUE(gl_test::start_video(240, 135, false, 960, 540));
+	}
+	static void TearDownTestSuite()
+	{
+		gl_test::stop_video();
+		fs::remove(fonts / name);
+	}
+	static inline fs::path fonts;
+	static inline const std::string name = "engine_font_gl_" + std::to_string(getpid()) + ".ttf";
+};
+
+} // namespace
+
+TEST_F(Engine_Font_GL, TheScreensSeamUsesTheEngineFont)
+{
+	ASSERT_NE(plinth::font, nullptr);
+	ASSERT_NE(dynamic_cast<gfx::TTF *>(plinth::font), nullptr);
+	gui::Gfx_Seam &seam = gui::gfx_seam();
+	EXPECT_EQ(seam.font_height(), plinth::font->get_height());
+	EXPECT_EQ(seam.text_width("Wide"), plinth::font->get_text_width("Wide"));
+	EXPECT_GT(seam.text_width("Wide"), 20);
+
+	gl_test::Target target(60, 30);
+	gfx::set_target_image(&target.image);
+	gfx::clear({0, 0, 0, 255});
+	seam.draw_text({0, 255, 0, 255}, "HH", {5, 5});
+	int lit = 0;
+	for (int y = 0; y < 30; y++) {
+		for (int x = 0; x < 60; x++) {
+			lit += target.pixel(x, y) == Pixel{0, 255, 0, 255};
+		}
+	}
+	EXPECT_GT(lit, 4);
+	gfx::set_target_backbuffer();
+
+	seam.add_notification("Saved");
+	EXPECT_EQ(gfx::get_current_notification(), "Saved");
+	gfx::cancel_all_notifications();
+
+	// A lost device drops the glyphs; they come back at the next measure.
+	gfx::internal::handle_lost_device(true, true);
+	gfx::internal::handle_found_device(true, true);
+	EXPECT_EQ(seam.text_width("Wide"), plinth::font->get_text_width("Wide"));
+	EXPECT_GT(plinth::font->get_sheet_count(), 0);
 }
