@@ -158,6 +158,8 @@ public:
 	// File name as opened → instance of the model read from it. Does not own the instances.
 	static std::map<std::string, Instance *> loaded_models;
 	static void static_start();
+	// Points the three hooks above at the vertex cache and the image registry.
+	static void connect_video();
 	// Advances every started registered instance by one logic tick and fires due end callbacks.
 	static void update_all();
 

@@ -2,6 +2,7 @@
 // frame-rate count and the cursor; drawing the screen stack; the per-tick animation step.
 #include "gfx/present.h"
 
+#include "content/model.h"
 #include "content/sprite.h"
 #include "content/tilemap.h"
 #include "core/clock.h"
@@ -143,6 +144,7 @@ void update_animations()
 {
 	Tilemap::update_all();
 	Sprite::update_all();
+	Model::update_all();
 }
 
 int get_fps()

@@ -1,5 +1,6 @@
 // Video start, restart and shutdown: the window, its context and the objects that live in it.
 #include "content/engine_font.h"
+#include "content/model.h"
 #include "content/sprite.h"
 #include "content/tilemap.h"
 #include "core/error.h"
@@ -104,6 +105,8 @@ bool static_start()
 	Image::static_start();
 	Tilemap::static_start();
 	Sprite::static_start();
+	Model::static_start();
+	Model::connect_video();
 	static_start_primitives();
 	return true;
 }

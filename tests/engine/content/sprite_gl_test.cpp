@@ -6,6 +6,7 @@
 #include "content/sprite.h"
 #include "core/error.h"
 #include "core/plinth.h"
+#include "gfx/present.h"
 
 #include <filesystem>
 #include <fstream>
@@ -292,8 +293,12 @@ TEST_F(Sprites, UpdateOnOneSpriteAdvancesItsWholeGroup)
 	b.update();
 	EXPECT_EQ(a.get_elapsed(), 32u);
 	EXPECT_EQ(b.get_elapsed(), 16u);
+	// The graphics module's per-tick animation step advances every group.
+	gfx::update_animations();
+	EXPECT_EQ(a.get_elapsed(), 48u);
+	EXPECT_EQ(b.get_elapsed(), 32u);
 	a.sync_with(&b, false);
-	EXPECT_EQ(a.get_elapsed(), 16u);
+	EXPECT_EQ(a.get_elapsed(), 32u);
 }
 
 } // namespace
