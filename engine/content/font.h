@@ -36,7 +36,6 @@ public:
 		std::vector<unsigned char> pixels;
 		uint32_t revision = 0;
 		std::unique_ptr<Image> texture;
-		uint32_t texture_revision = 0; // the revision `texture` was made from
 
 		Sheet(util::Size<int> size, std::vector<unsigned char> pixels);
 		~Sheet();

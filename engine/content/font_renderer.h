@@ -1,8 +1,8 @@
 // Where font drawing meets the graphics layer. `Font::draw` hands every glyph to the renderer in
 // use, sheet by sheet; the renderer turns a sheet's pixels into a texture when they change and
 // batches the glyph quads. Fonts never call the graphics layer for glyphs themselves, so their
-// layout runs (and is tested) without a window; the built-in renderer draws, tests install
-// recording ones. Extra-glyph images go through the image drawer of
+// layout runs (and is tested) without a window; the engine installs the renderer that draws,
+// tests install recording ones. Extra-glyph images go through the image drawer of
 // gfx/image_drawer.h like any other image.
 #pragma once
 
@@ -26,8 +26,7 @@ public:
 		util::Point<float> position);
 };
 
-// The renderer in use; the built-in one uploads sheets into images and draws through them (it
-// needs the graphics context).
+// The renderer in use; the built-in one draws nothing.
 Font_Renderer &font_renderer();
 // Installs a renderer (not owned); null puts the built-in one back.
 void set_font_renderer(Font_Renderer *renderer);

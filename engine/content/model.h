@@ -95,7 +95,8 @@ public:
 		// Expands `mesh` into `vertices` and re-indexes the weight sets (filled per file vertex)
 		// per expanded vertex. Indices must already be checked against their lists.
 		void create_arrays(const Mesh_Source &mesh);
-		// Adds a texture path; the image comes from `Model::load_texture` (may be null).
+		// Adds a texture path; the image comes from `Model::load_texture` (may be null). Paths
+		// come from model files: an empty one, an absolute one or one with ".." throws LoadError.
 		void add_texture(const std::string &path);
 		// The topmost ancestor.
 		Node *root();
@@ -158,8 +159,6 @@ public:
 	// File name as opened → instance of the model read from it. Does not own the instances.
 	static std::map<std::string, Instance *> loaded_models;
 	static void static_start();
-	// Points the three hooks above at the vertex cache and the image registry.
-	static void connect_video();
 	// Advances every started registered instance by one logic tick and fires due end callbacks.
 	static void update_all();
 

@@ -95,8 +95,8 @@ void handle_lost_device(bool release, bool full)
 	delete gfx_context.plasma;
 	gfx_context.plasma = nullptr;
 	tell_screens([](gui::GUI *screen) { screen->lost_device(); });
-	Tilemap::release_sheets();
 	Font::release_all();
+	Tilemap::release_sheets();
 	// Drawing must not go on into an image that is about to go.
 	if (gfx_context.target_image) {
 		set_target_backbuffer();

@@ -1,6 +1,6 @@
 // The screens' drawing seam forwarded to the graphics module: matrices, targets, clears, the work
-// image (plain, stretched and dissolved through the plasma), primitives, clipping, the engine
-// font and the notifications.
+// image (plain, stretched and dissolved through the plasma), primitives, clipping, the engine font
+// and notifications.
 #include "gfx/engine_seam.h"
 
 #include "content/font.h"
@@ -85,8 +85,6 @@ public:
 	{
 		gfx::draw_line(colour, a, b, thickness);
 	}
-	void set_scissor(int x, int y, int w, int h) override { gfx::set_scissor(x, y, w, h); }
-	void unset_scissor() override { gfx::unset_scissor(); }
 	int text_width(const std::string &text) override { return plinth::font ? plinth::font->get_text_width(text) : 0; }
 	int font_height() override { return plinth::font ? plinth::font->get_height() : 0; }
 	void draw_text(SDL_Color colour, const std::string &text, util::Point<float> position) override
@@ -96,6 +94,8 @@ public:
 		}
 	}
 	void add_notification(const std::string &text) override { gfx::add_notification(text); }
+	void set_scissor(int x, int y, int w, int h) override { gfx::set_scissor(x, y, w, h); }
+	void unset_scissor() override { gfx::unset_scissor(); }
 	void restart_video_windowed(int w, int h) override
 	{
 		if (gfx_context.window) {

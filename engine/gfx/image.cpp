@@ -3,6 +3,7 @@
 #include "gfx/image.h"
 
 #include "core/error.h"
+#include "core/json.h"
 #include "core/log.h"
 #include "core/plinth.h"
 #include "core/text.h"
@@ -396,15 +397,29 @@ void Image::save(const std::string &path)
 void Image::static_start()
 {
 	gfx::internal::reset_target_binding();
-	dumping_colours = false;
-	keep_data = false;
-	save_rle = false;
-	ignore_palette = false;
-	create_depth_buffer = false;
-	create_stencil_buffer = false;
-	premultiply_alpha = true;
-	save_rgba = false;
-	save_palettes = true;
+	const struct {
+		const char *key;
+		bool *variable;
+		bool default_value;
+	} settings[] = {
+		{"dumping_colours", &dumping_colours, false},
+		{"keep_data", &keep_data, false},
+		{"save_rle", &save_rle, false},
+		{"ignore_palette", &ignore_palette, false},
+		{"create_depth_buffer", &create_depth_buffer, false},
+		{"create_stencil_buffer", &create_stencil_buffer, false},
+		{"premultiply_alpha", &premultiply_alpha, true},
+		{"save_rgba", &save_rgba, false},
+		{"save_palettes", &save_palettes, true},
+	};
+	// Each setting stays bound to its configuration key; without a configuration the defaults stand.
+	for (const auto &s : settings) {
+		*s.variable = s.default_value;
+		if (plinth::plinth_json) {
+			*s.variable = plinth::plinth_json->get_root()->get_nested_bool(std::string("plinth>gfx>image>") + s.key,
+				s.variable, s.default_value, true, false);
+		}
+	}
 }
 
 int Image::get_unfreed_count()

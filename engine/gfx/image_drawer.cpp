@@ -1,10 +1,8 @@
-// The image drawer in use and the built-in one, which draws through the images.
+// The image drawer in use and the built-in one.
 #include "gfx/image_drawer.h"
 
 #include "gfx/image.h"
 #include "gfx/primitives.h"
-
-#include <cmath>
 
 namespace zin::gfx {
 
@@ -13,33 +11,24 @@ namespace {
 Image_Drawer built_in;
 Image_Drawer *current = &built_in;
 
-util::Size<int> whole_pixels(util::Size<float> size)
-{
-	return {int(std::lround(size.w)), int(std::lround(size.h))};
-}
-
 } // namespace
 
-void Image_Drawer::start_batch(Image *image)
+void Image_Drawer::start_batch(Image *)
 {
-	image->start_batch();
 }
 
-void Image_Drawer::end_batch(Image *image)
+void Image_Drawer::end_batch(Image *)
 {
-	image->end_batch();
 }
 
-void Image_Drawer::draw_region_tinted(Image *image, SDL_Color tint, util::Point<float> source_position,
-	util::Size<float> source_size, util::Point<float> position, int flags)
+void Image_Drawer::draw_region_tinted(Image *, SDL_Color, util::Point<float>, util::Size<float>, util::Point<float>,
+	int)
 {
-	image->draw_region_tinted(tint, source_position, whole_pixels(source_size), position, flags);
 }
 
-void Image_Drawer::stretch_region_tinted(Image *image, SDL_Color tint, util::Point<float> source_position,
-	util::Size<float> source_size, util::Point<float> position, util::Size<float> size, int flags)
+void Image_Drawer::stretch_region_tinted(Image *, SDL_Color, util::Point<float>, util::Size<float>,
+	util::Point<float>, util::Size<float>, int)
 {
-	image->stretch_region_tinted(tint, source_position, whole_pixels(source_size), position, whole_pixels(size), flags);
 }
 
 void Image_Drawer::fill_rectangle(SDL_Color colour, util::Point<float> position, util::Size<float> size)

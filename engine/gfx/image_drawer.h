@@ -1,7 +1,7 @@
 // The image drawing calls of the notification, fancy-text and nine-patch services and of the fonts'
 // extra glyphs. They go through this drawer so that their layout runs (and is tested) without
-// textures; the built-in drawer forwards to the images' own draws and fills rectangles with the
-// primitives.
+// textures; the built-in drawer fills rectangles with the primitives and leaves image drawing to
+// the one the engine installs once images draw.
 #pragma once
 
 #include "core/geometry.h"

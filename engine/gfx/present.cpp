@@ -2,6 +2,7 @@
 // frame-rate count and the cursor; drawing the screen stack; the per-tick animation step.
 #include "gfx/present.h"
 
+#include "content/font.h"
 #include "content/model.h"
 #include "content/sprite.h"
 #include "content/tilemap.h"
@@ -75,6 +76,22 @@ void follow_desktop()
 	last_screen_mode = desktop;
 }
 
+// White at every offset of a 4 x 4 block, then black over its two middle rows.
+void draw_fps()
+{
+	const std::string text = std::to_string(fps);
+	for (int y = 0; y < 4; y++) {
+		for (int x = 0; x < 4; x++) {
+			plinth::font->draw(plinth::white, text, {float(x), float(y)}, true, false, true, false);
+		}
+	}
+	for (int y = 1; y <= 2; y++) {
+		for (int x = 0; x < 4; x++) {
+			plinth::font->draw(plinth::black, text, {float(x), float(y)}, true, false, true, false);
+		}
+	}
+}
+
 void count_frame()
 {
 	const uint32_t now = util::get_ticks();
@@ -95,7 +112,9 @@ void count_frame()
 void flip()
 {
 	follow_desktop();
-	// The frame-rate counter needs the engine font, which draws once fonts are connected.
+	if (!gfx_context.restarting && show_fps && plinth::font) {
+		draw_fps();
+	}
 	if (gfx_context.window) {
 		SDL_GL_SwapWindow(gfx_context.window);
 	}

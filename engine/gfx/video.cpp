@@ -1,5 +1,6 @@
 // Video start, restart and shutdown: the window, its context and the objects that live in it.
 #include "content/engine_font.h"
+#include "content/font.h"
 #include "content/model.h"
 #include "content/sprite.h"
 #include "content/tilemap.h"
@@ -103,10 +104,10 @@ bool static_start()
 	Shader::static_start();
 	Vertex_Cache::static_start();
 	Image::static_start();
+	Font::static_start();
 	Tilemap::static_start();
 	Sprite::static_start();
 	Model::static_start();
-	Model::connect_video();
 	static_start_primitives();
 	return true;
 }
@@ -162,11 +163,12 @@ bool start(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 	if (TTF_Init() == -1) {
 		return false;
 	}
-	reload_fonts();
+	internal::install_engine_seam();
+	internal::install_engine_drawers();
+	load_fonts();
 
 	gfx_context.started = true;
 	internal::apply_window_size_limits();
-	internal::install_engine_seam();
 	return true;
 }
 
@@ -293,12 +295,13 @@ void end()
 {
 	{
 		internal::Video_Lock lock;
-		internal::remove_engine_seam();
 		gfx_context.started = false;
 		gfx_context.fullscreen = false;
 		Tilemap::release_sheets();
-		destroy_fonts();
 		delete_mouse_cursors();
+		destroy_fonts();
+		internal::remove_engine_drawers();
+		internal::remove_engine_seam();
 		if (TTF_WasInit()) {
 			TTF_Quit();
 		}

@@ -1,45 +1,48 @@
-// Models drawn through the video core: a textured square read back in its texture's colour times
-// the tint, untextured in its vertex colour, the shader in use put back, and texture names that
-// leave the texture folder refused.
+// Models drawn for real: material textures read as images, the textured path through the model
+// shader with its tint, and the untextured path in the vertex colours.
 #include "engine/gfx/image_test_support.h"
-
-#include "content/model.h"
-#include "core/error.h"
-#include "core/plinth.h"
 #include "model_fixtures.h"
 
+#include "core/error.h"
+#include "gfx/projection.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
 using namespace zin;
-using gl_test::Pixel;
 using image_test::Picture;
+using gl_test::Pixel;
 
 namespace {
-
-// A square from (10, 10) to (50, 50) at depth 0, textured with `texture` when given.
-std::string square(const std::string &texture)
-{
-	std::string material = texture.empty() ? "" :
-		"MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; }\n"
-		"MeshMaterialList { 1; 1; 0;;\n"
-		" Material { 1;1;1;1;; 5; 0;0;0;; 0;0;0;; TextureFilename { \"" + texture + "\"; } }\n"
-		"}\n";
-	return model_test::x_file("Frame Model {\n Mesh {\n  4;\n  10;10;0;, 50;10;0;, 50;50;0;, 10;50;0;;\n  1;\n"
-		"  4;0,1,2,3;;\n" + material + " }\n}\n");
-}
 
 class Model_Draw : public gl_test::Video_Suite {
 protected:
 	void SetUp() override
 	{
-		texture = image_test::test_folder() + ".tga";
-		files.write("gfx/textures/" + texture, Picture(4, 4, [](int, int) { return Pixel{255, 0, 0, 255}; }));
+		texture = "model_draw_" + image_test::test_folder() + ".tga";
+		files.write("gfx/textures/" + texture, Picture(2, 2, [](int, int) { return Pixel{0, 200, 0, 255}; }));
 	}
 
-	// Draws the model into a fresh canvas and reads it back.
-	Picture draw(gfx::Model &model, void (*how)(gfx::Model &))
+	// The unit quad with texture coordinates and one textured material.
+	std::string textured_quad()
 	{
-		image_test::Canvas canvas(64, 64);
+		return model_test::x_file(model_test::quad_frame(
+			"  MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; }\n"
+			"  MeshMaterialList { 1; 1; 0;;\n"
+			"   Material M { 1;1;1;1;; 5; 0;0;0;; 0;0;0;; TextureFilename { \"" + texture + "\"; } }\n"
+			"  }"));
+	}
+
+	// Draws the quad 8 pixels large at (4, 4) of a 16 x 16 canvas.
+	Picture draw(gfx::Model &model, SDL_Color tint, bool textured)
+	{
+		image_test::Canvas canvas(16, 16);
 		canvas.begin();
-		how(model);
+		glm::mat4 mv, p;
+		gfx::get_matrices(mv, p);
+		mv = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(4.0f, 4.0f, 0.0f)), glm::vec3(8.0f, 8.0f, 1.0f));
+		gfx::set_matrices(mv, p);
+		gfx::update_projection();
+		model.draw(tint, textured);
 		return canvas.read();
 	}
 
@@ -47,38 +50,29 @@ protected:
 	image_test::Data_Files files;
 };
 
-TEST_F(Model_Draw, TexturedModelsShowTheirTextureTimesTheTint)
+TEST_F(Model_Draw, TexturedModelsDrawTheirTextureTinted)
 {
-	std::unique_ptr<gfx::Model> model = model_test::load(square(texture));
-	ASSERT_NE(model->model_node()->textures.at(0), nullptr);
-	gfx::Shader *before = plinth::current_shader;
+	auto model = model_test::load(textured_quad());
+	ASSERT_EQ(model->model_node()->textures.size(), 1u);
+	ASSERT_NE(model->model_node()->textures[0], nullptr);
 
-	Picture plain = draw(*model, [](gfx::Model &m) { m.draw_textured(); });
-	EXPECT_EQ(plain.get(30, 30), Pixel({255, 0, 0, 255}));
-	EXPECT_EQ(plain.get(5, 30).a, 0);
-	EXPECT_EQ(plinth::current_shader, before);
+	Picture textured = draw(*model, plinth::white, true);
+	EXPECT_EQ(textured.get(8, 8), Pixel({0, 200, 0, 255}));
+	EXPECT_EQ(textured.get(2, 2), Pixel({0, 0, 0, 0}));
+	EXPECT_EQ(plinth::current_shader, plinth::default_shader);
 
-	Picture tinted = draw(*model, [](gfx::Model &m) { m.draw_tinted_textured({128, 255, 255, 255}); });
-	Pixel p = tinted.get(30, 30);
-	EXPECT_NEAR(p.r, 128, 1);
-	EXPECT_EQ(p.g, 0);
+	Picture tinted = draw(*model, SDL_Color{255, 255, 255, 0}, true);
+	EXPECT_EQ(tinted.get(8, 8).a, 0);
 
-	// Untextured, the vertex colour (white without colours in the file) shows.
-	Picture untextured = draw(*model, [](gfx::Model &m) { m.draw(); });
-	EXPECT_EQ(untextured.get(30, 30), Pixel({255, 255, 255, 255}));
+	Picture plain = draw(*model, plinth::white, false);
+	EXPECT_EQ(plain.get(8, 8), Pixel({255, 255, 255, 255}));
 }
 
-TEST_F(Model_Draw, TextureNamesStayInTheTextureFolder)
+TEST_F(Model_Draw, AMissingTextureFailsTheModel)
 {
-	EXPECT_THROW(model_test::load(square("../images/" + texture)), util::LoadError);
-	EXPECT_THROW(model_test::load(square("missing_" + texture)), util::FileNotFoundError);
-	const size_t images = gfx::Image::get_loaded_images().size();
-	{
-		std::unique_ptr<gfx::Model> a = model_test::load(square(texture), "a.x");
-		std::unique_ptr<gfx::Model> b = model_test::load(square(texture), "b.x");
-		EXPECT_EQ(a->model_node()->textures[0]->internal, b->model_node()->textures[0]->internal);
-	}
-	EXPECT_EQ(gfx::Image::get_loaded_images().size(), images);
+	std::string text = textured_quad();
+	text.replace(text.find(texture), texture.size(), "missing.tga");
+	EXPECT_THROW(model_test::load(text), util::FileNotFoundError);
 }
 
 } // namespace

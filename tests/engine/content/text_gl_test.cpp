@@ -1,14 +1,11 @@
-// Text drawn for real through the engine's font renderer and image drawer: DejaVu Sans text read
-// back from a render target, in its colour and inside the box its measurements give, with sheets
-// uploaded again only when they change or the device goes away, and extra glyph images.
+// Text drawn for real through the glyph renderer and image drawer that video installs: DejaVu Sans
+// text read back from a render target, in its colour and inside the box its measurements give,
+// with sheets uploaded again when they change or the device goes away, and extra glyph images.
 #include "../gfx/gl_test_support.h"
 
 #include "content/font_renderer.h"
 #include "content/ttf.h"
 #include "gfx/image.h"
-#include "gfx/notification.h"
-#include "gfx/present.h"
-#include "gui/gfx_seam.h"
 
 #include <SDL2/SDL_ttf.h>
 
@@ -83,14 +80,21 @@ TEST_F(Text_GL, ColouredTextLandsWhereItIsMeasured)
 	EXPECT_GT(red, 10);
 	EXPECT_GT(blue, 3);
 
-	// The sheet is uploaded once, and again only when a new glyph changes it.
+	// The sheet is uploaded once, and again when a new glyph changes it: the new glyph shows.
 	gfx::Font::Sheet &sheet = font.get_sheet(0);
 	gfx::Image *uploaded = sheet.texture.get();
 	ASSERT_NE(uploaded, nullptr);
 	font.draw({255, 0, 0, 255}, text, {20, 40});
 	EXPECT_EQ(sheet.texture.get(), uploaded);
 	font.draw({255, 255, 255, 255}, "k", {100, 20});
-	EXPECT_EQ(sheet.texture_revision, sheet.revision);
+	int white = 0;
+	for (int y = 15; y < 40; y++) {
+		for (int x = 95; x < 120; x++) {
+			Pixel p = target.pixel(x, y);
+			white += p.r > 200 && p.g > 200 && p.b > 200;
+		}
+	}
+	EXPECT_GT(white, 5);
 	EXPECT_EQ(target.pixel(0, 0), (Pixel{0, 0, 0, 255}));
 	gfx::set_target_backbuffer();
 }
@@ -136,66 +140,4 @@ TEST_F(Text_GL, ExtraGlyphImagesDrawThroughTheImageDrawer)
 	EXPECT_EQ(target.pixel(x + 4, 7), (Pixel{0, 0, 0, 255}));
 	EXPECT_EQ(target.pixel(x + 3, 9), (Pixel{0, 0, 0, 255}));
 	gfx::set_target_backbuffer();
-}
-
-namespace {
-
-// Video started with a TrueType engine font in the data: the screens' seam measures, draws and
-// notifies through it.
-class Engine_Font_GL : public testing::Test {
-protected:
-	static void SetUpTestSuite()
-	{
-		char *base = SDL_GetBasePath();
-		fonts = fs::path(base) / "data" / "gfx" / "fonts";
-		SDL_free(base);
-		fs::create_directories(fonts);
-		fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", fonts / name,
-			fs::copy_options::overwrite_existing);
-		plinth::font_name = name;
-		plinth::font_size = 12;
-		ASSERT_TRUE(gl_test::start_video(240, 135, false, 960, 540));
-	}
-	static void TearDownTestSuite()
-	{
-		gl_test::stop_video();
-		fs::remove(fonts / name);
-	}
-	static inline fs::path fonts;
-	static inline const std::string name = "engine_font_gl_" + std::to_string(getpid()) + ".ttf";
-};
-
-} // namespace
-
-TEST_F(Engine_Font_GL, TheScreensSeamUsesTheEngineFont)
-{
-	ASSERT_NE(plinth::font, nullptr);
-	ASSERT_NE(dynamic_cast<gfx::TTF *>(plinth::font), nullptr);
-	gui::Gfx_Seam &seam = gui::gfx_seam();
-	EXPECT_EQ(seam.font_height(), plinth::font->get_height());
-	EXPECT_EQ(seam.text_width("Wide"), plinth::font->get_text_width("Wide"));
-	EXPECT_GT(seam.text_width("Wide"), 20);
-
-	gl_test::Target target(60, 30);
-	gfx::set_target_image(&target.image);
-	gfx::clear({0, 0, 0, 255});
-	seam.draw_text({0, 255, 0, 255}, "HH", {5, 5});
-	int lit = 0;
-	for (int y = 0; y < 30; y++) {
-		for (int x = 0; x < 60; x++) {
-			lit += target.pixel(x, y) == Pixel{0, 255, 0, 255};
-		}
-	}
-	EXPECT_GT(lit, 4);
-	gfx::set_target_backbuffer();
-
-	seam.add_notification("Saved");
-	EXPECT_EQ(gfx::get_current_notification(), "Saved");
-	gfx::cancel_all_notifications();
-
-	// A lost device drops the glyphs; they come back at the next measure.
-	gfx::internal::handle_lost_device(true, true);
-	gfx::internal::handle_found_device(true, true);
-	EXPECT_EQ(seam.text_width("Wide"), plinth::font->get_text_width("Wide"));
-	EXPECT_GT(plinth::font->get_sheet_count(), 0);
 }

@@ -3,6 +3,8 @@
 #include "gfx/image.h"
 
 #include "core/error.h"
+#include "core/json.h"
+#include "core/plinth.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,26 @@ TEST(Image_Settings, TemporaryChangesEndWithTheirScope)
 	}
 	catch (util::Error &) {
 	}
+	EXPECT_FALSE(gfx::Image::keep_data);
+	EXPECT_TRUE(gfx::Image::premultiply_alpha);
+}
+
+TEST(Image_Settings, TheNineKeysComeFromTheConfigurationAndStayBound)
+{
+	const char text[] = R"({"plinth":{"gfx":{"image":{"keep_data":true,"premultiply_alpha":false,"save_rgba":"true"}}}})";
+	SDL_RWops *rw = SDL_RWFromConstMem(text, int(sizeof(text) - 1));
+	plinth::plinth_json = new util::JSON(rw);
+	SDL_RWclose(rw);
+	gfx::Image::static_start();
+	EXPECT_TRUE(gfx::Image::keep_data);
+	EXPECT_FALSE(gfx::Image::premultiply_alpha);
+	EXPECT_FALSE(gfx::Image::save_rgba); // only the bare word true reads as true
+	EXPECT_TRUE(gfx::Image::save_palettes);
+	util::JSON::Node *root = plinth::plinth_json->get_root();
+	EXPECT_NE(root->find("plinth>gfx>image>create_stencil_buffer"), nullptr);
+	delete plinth::plinth_json;
+	plinth::plinth_json = nullptr;
+	gfx::Image::static_start();
 	EXPECT_FALSE(gfx::Image::keep_data);
 	EXPECT_TRUE(gfx::Image::premultiply_alpha);
 }
