@@ -1,6 +1,8 @@
-// Frame-list numbers, the CSV frame list and the frame choice of sprite animations.
+// Frame-list numbers, both forms of frame list, the sheet check and the frame choice of sprite
+// animations.
 #include "content/sprite_frames.h"
 
+#include "core/error.h"
 #include "core/text.h"
 #include "core/tokenizer.h"
 
@@ -8,6 +10,46 @@
 #include <climits>
 
 namespace zin::gfx {
+
+namespace {
+
+using Node = util::JSON::Node;
+
+Node *require(Node *node, const std::string &key, const std::string &missing)
+{
+	Node *found = node->find(key);
+	if (found == nullptr) {
+		throw util::Error("JSON::Node parsing error, frame missing " + missing);
+	}
+	return found;
+}
+
+} // namespace
+
+std::vector<Sprite_Frame> parse_json_frames(Node *root)
+{
+	Node *frames = root->find("frames");
+	if (frames == nullptr) {
+		throw util::Error("Invalid sprite JSON::Node, no frames hash");
+	}
+	std::vector<Sprite_Frame> list;
+	for (Node *child : frames->children) {
+		Node *frame = require(child, "frame", "frame hash");
+		Sprite_Frame entry;
+		entry.rect.x = read_frame_number(require(frame, "x", "x")->value);
+		entry.rect.y = read_frame_number(require(frame, "y", "y")->value);
+		entry.rect.w = read_frame_number(require(frame, "w", "w")->value);
+		entry.rect.h = read_frame_number(require(frame, "h", "h")->value);
+		entry.duration = uint32_t(read_frame_number(require(child, "duration", "duration")->value));
+		list.push_back(entry);
+	}
+	return list;
+}
+
+bool frame_fits(const util::Rectangle<int> &r, util::Size<int> sheet)
+{
+	return r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0 && r.x <= sheet.w - r.w && r.y <= sheet.h - r.h;
+}
 
 int read_frame_number(const std::string &text)
 {

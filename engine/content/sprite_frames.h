@@ -1,8 +1,9 @@
-// The plain rules of sprite animations that need no images: reading the numbers and the CSV form
-// of a frame list, and which frame shows at a given time.
+// The plain rules of sprite animations that need no images: reading the numbers and both forms of
+// a frame list, checking frames against their sheet, and which frame shows at a given time.
 #pragma once
 
 #include "core/geometry.h"
+#include "core/json.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,13 @@ struct Sprite_Frame {
 // A decimal integer as frame lists write them: leading white space and one sign allowed, the
 // first other character ends the number, no digits read as 0. Values beyond int saturate.
 int read_frame_number(const std::string &text);
+
+// The frames of a JSON frame list document (its root's "frames" hash or array, each child with
+// "frame" {"x", "y", "w", "h"} and "duration"). A missing key throws `zin::util::Error` naming it.
+std::vector<Sprite_Frame> parse_json_frames(util::JSON::Node *root);
+
+// Whether a frame is not empty and lies inside a sheet of that size.
+bool frame_fits(const util::Rectangle<int> &rect, util::Size<int> sheet);
 
 // A CSV frame list: a header line, then "duration,x,y,w,h" lines (fields may be quoted). An empty
 // line, or one with any of its first five fields empty, ends the list. Every frame takes the

@@ -15,38 +15,6 @@ namespace {
 
 const std::string prefix = "gfx/sprites/";
 
-using Node = util::JSON::Node;
-
-Node *require(Node *node, const std::string &key, const std::string &missing)
-{
-	Node *found = node->find(key);
-	if (found == nullptr) {
-		throw util::Error("JSON::Node parsing error, frame missing " + missing);
-	}
-	return found;
-}
-
-std::vector<Sprite_Frame> parse_json_frames(const std::string &filename)
-{
-	util::JSON json(filename);
-	Node *frames = json.get_root()->find("frames");
-	if (frames == nullptr) {
-		throw util::Error("Invalid sprite JSON::Node, no frames hash");
-	}
-	std::vector<Sprite_Frame> list;
-	for (Node *child : frames->children) {
-		Node *frame = require(child, "frame", "frame hash");
-		Sprite_Frame entry;
-		entry.rect.x = read_frame_number(require(frame, "x", "x")->value);
-		entry.rect.y = read_frame_number(require(frame, "y", "y")->value);
-		entry.rect.w = read_frame_number(require(frame, "w", "w")->value);
-		entry.rect.h = read_frame_number(require(frame, "h", "h")->value);
-		entry.duration = uint32_t(read_frame_number(require(child, "duration", "duration")->value));
-		list.push_back(entry);
-	}
-	return list;
-}
-
 // Frame rectangles come from data: one that is empty or leaves its sheet is refused here rather
 // than read past the sheet's pixels.
 void cut_frames(Sprite::Animation &animation, const std::vector<Sprite_Frame> &frames, const std::string &sheet_name)
@@ -54,7 +22,7 @@ void cut_frames(Sprite::Animation &animation, const std::vector<Sprite_Frame> &f
 	const util::Size<int> sheet = animation.sheet->size;
 	for (const Sprite_Frame &frame : frames) {
 		const util::Rectangle<int> &r = frame.rect;
-		if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x > sheet.w - r.w || r.y > sheet.h - r.h) {
+		if (!frame_fits(r, sheet)) {
 			throw util::LoadError(util::string_printf("%s: frame (%d, %d, %d, %d) lies outside the %dx%d sheet",
 				sheet_name.c_str(), r.x, r.y, r.w, r.h, sheet.w, sheet.h));
 		}
@@ -70,7 +38,8 @@ std::unique_ptr<Sprite::Animation> read_animation(const std::string &base)
 	const std::string sheet_name = base + ".tga";
 	std::unique_ptr<Sprite::Animation> animation(new Sprite::Animation());
 	try {
-		std::vector<Sprite_Frame> frames = parse_json_frames(base + ".json");
+		util::JSON json(base + ".json");
+		std::vector<Sprite_Frame> frames = parse_json_frames(json.get_root());
 		animation->sheet.reset(new Image(sheet_name, true));
 		cut_frames(*animation, frames, sheet_name);
 	}
@@ -120,7 +89,7 @@ void Sprite::load(const std::string &json, const std::string &directory, bool co
 
 	util::JSON description(image_directory + "/sprite.json");
 	bool first = true;
-	for (Node *child : description.get_root()->children) {
+	for (util::JSON::Node *child : description.get_root()->children) {
 		const std::string name = child->value;
 		std::unique_ptr<Animation> animation;
 		{
