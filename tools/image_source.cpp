@@ -123,16 +123,6 @@ private:
 	std::optional<std::pair<int, int>> art_at;
 };
 
-std::vector<std::string> split(const std::string &line)
-{
-	std::istringstream in(line);
-	std::vector<std::string> words;
-	for (std::string w; in >> w;) {
-		words.push_back(w);
-	}
-	return words;
-}
-
 std::vector<std::string> Reader::run(const std::string &text)
 {
 	std::istringstream in(text);
@@ -141,7 +131,7 @@ std::vector<std::string> Reader::run(const std::string &text)
 		if (!line.empty() && line.back() == '\r') {
 			line.pop_back();
 		}
-		std::vector<std::string> words = split(line);
+		std::vector<std::string> words = split_words(line);
 		if (art_at) {
 			if (words.size() == 1 && words[0] == "end") {
 				art_at.reset();
@@ -418,6 +408,16 @@ Canvas &Reader::canvas()
 }
 
 } // namespace
+
+std::vector<std::string> split_words(const std::string &line)
+{
+	std::istringstream in(line);
+	std::vector<std::string> words;
+	for (std::string w; in >> w;) {
+		words.push_back(w);
+	}
+	return words;
+}
 
 std::vector<std::string> build_images(const std::string &text, const std::string &source_name,
 	const std::filesystem::path &out_dir)

@@ -29,6 +29,9 @@
 
 namespace tools {
 
+// The white-space separated words of a description line.
+std::vector<std::string> split_words(const std::string &line);
+
 // Draws and writes every image and palette of `text` under `out_dir` and answers the files written
 // (relative paths, in order). Mistakes throw `zin::util::Error` with "<source_name>:<line>: ...".
 std::vector<std::string> build_images(const std::string &text, const std::string &source_name,

@@ -54,23 +54,13 @@ private:
 	bool in_art = false;
 };
 
-std::vector<std::string> split(const std::string &line)
-{
-	std::istringstream in(line);
-	std::vector<std::string> words;
-	for (std::string w; in >> w;) {
-		words.push_back(w);
-	}
-	return words;
-}
-
 std::string Reader::translate(const std::string &text)
 {
 	std::istringstream in(text);
 	std::string out;
 	for (std::string line; std::getline(in, line);) {
 		line_number++;
-		std::vector<std::string> words = split(line);
+		std::vector<std::string> words = split_words(line);
 		if (in_art) {
 			in_art = !(words.size() == 1 && words[0] == "end");
 			out += line + "\n";

@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		return 0;
 	}
 	SDL_RWops *stream = SDL_RWFromConstMem(text.data(), int(text.size()));
+	if (stream == nullptr) { // SDL refuses an empty block
+		return 0;
+	}
 	try {
 		zin::util::JSON json(stream);
 		check(zin::gfx::parse_json_frames(json.get_root()));

@@ -61,6 +61,9 @@ TEST(Sprite_Frames_Fuzz, DamagedListsGiveFramesOrErrors)
 		check(gfx::parse_csv_frames(damage(csv_seed, rng)));
 		const std::string text = damage(json_seed, rng);
 		SDL_RWops *stream = SDL_RWFromConstMem(text.data(), int(text.size()));
+		if (stream == nullptr) { // SDL refuses an empty block
+			continue;
+		}
 		try {
 			util::JSON json(stream);
 			check(gfx::parse_json_frames(json.get_root()));
