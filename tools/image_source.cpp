@@ -41,9 +41,13 @@ struct Canvas {
 	bool rle = false;
 	std::vector<unsigned char> pixels; // top row first
 	std::map<char, RGBA> keys;
+	int origin_x = 0; // where the positions of the drawing commands count from
+	int origin_y = 0;
 
 	void plot(int x, int y, const RGBA &c)
 	{
+		x += origin_x;
+		y += origin_y;
 		if (x >= 0 && y >= 0 && x < w && y < h) {
 			std::copy(c.begin(), c.end(), pixels.begin() + (size_t(y) * size_t(w) + size_t(x)) * 4);
 		}
@@ -51,8 +55,8 @@ struct Canvas {
 
 	void rect(int x, int y, int rw, int rh, const RGBA &c)
 	{
-		for (int j = std::max(y, 0); j < std::min(y + rh, h); j++) {
-			for (int i = std::max(x, 0); i < std::min(x + rw, w); i++) {
+		for (int j = std::max(y, -origin_y); j < std::min(y + rh, h - origin_y); j++) {
+			for (int i = std::max(x, -origin_x); i < std::min(x + rw, w - origin_x); i++) {
 				plot(i, j, c);
 			}
 		}
@@ -119,16 +123,6 @@ private:
 	std::optional<std::pair<int, int>> art_at;
 };
 
-std::vector<std::string> split(const std::string &line)
-{
-	std::istringstream in(line);
-	std::vector<std::string> words;
-	for (std::string w; in >> w;) {
-		words.push_back(w);
-	}
-	return words;
-}
-
 std::vector<std::string> Reader::run(const std::string &text)
 {
 	std::istringstream in(text);
@@ -137,7 +131,7 @@ std::vector<std::string> Reader::run(const std::string &text)
 		if (!line.empty() && line.back() == '\r') {
 			line.pop_back();
 		}
-		std::vector<std::string> words = split(line);
+		std::vector<std::string> words = split_words(line);
 		if (art_at) {
 			if (words.size() == 1 && words[0] == "end") {
 				art_at.reset();
@@ -226,7 +220,7 @@ void Reader::command(const std::vector<std::string> &words)
 	}
 	else if (verb == "fill") {
 		expect_words(words, 2, 2);
-		canvas().rect(0, 0, canvas().w, canvas().h, colour(words[1]));
+		canvas().rect(-canvas().origin_x, -canvas().origin_y, canvas().w, canvas().h, colour(words[1]));
 	}
 	else if (verb == "rect" || verb == "frame") {
 		expect_words(words, 6, 6);
@@ -257,6 +251,11 @@ void Reader::command(const std::vector<std::string> &words)
 	else if (verb == "line") {
 		expect_words(words, 6, 6);
 		canvas().line(number(words[1]), number(words[2]), number(words[3]), number(words[4]), colour(words[5]));
+	}
+	else if (verb == "origin") {
+		expect_words(words, 3, 3);
+		canvas().origin_x = number(words[1]);
+		canvas().origin_y = number(words[2]);
 	}
 	else if (verb == "key") {
 		expect_words(words, 3, 3);
@@ -409,6 +408,16 @@ Canvas &Reader::canvas()
 }
 
 } // namespace
+
+std::vector<std::string> split_words(const std::string &line)
+{
+	std::istringstream in(line);
+	std::vector<std::string> words;
+	for (std::string w; in >> w;) {
+		words.push_back(w);
+	}
+	return words;
+}
 
 std::vector<std::string> build_images(const std::string &text, const std::string &source_name,
 	const std::filesystem::path &out_dir)

@@ -16,6 +16,8 @@
 //   line <x0> <y0> <x1> <y1> <colour>  a one-pixel line
 //   key <character> <colour>           what a character stands for in art
 //   art <x> <y>                        the lines up to "end" are rows of characters from (x, y)
+//   origin <x> <y>                     the positions of the commands below count from (x, y) of
+//                                      the image (until the next image); fill still fills it all
 //
 // Colours are "#rrggbb", "#rrggbbaa", "clear" (transparent) or a palette colour's name. Drawing is
 // clipped to the image; file names are relative to the output folder and may hold sub-folders.
@@ -26,6 +28,9 @@
 #include <vector>
 
 namespace tools {
+
+// The white-space separated words of a description line.
+std::vector<std::string> split_words(const std::string &line);
 
 // Draws and writes every image and palette of `text` under `out_dir` and answers the files written
 // (relative paths, in order). Mistakes throw `zin::util::Error` with "<source_name>:<line>: ...".

@@ -64,6 +64,10 @@ void Font::release_all()
 {
 	for (Font *f : loaded_fonts) {
 		f->clear_cache();
+		// Fonts that keep their sheets (pixel fonts) upload them again.
+		for (std::unique_ptr<Sheet> &sheet : f->sheets) {
+			sheet->texture.reset();
+		}
 	}
 }
 

@@ -63,7 +63,8 @@ public:
 	virtual int get_height() = 0;
 
 	static void static_start();
-	// Drops the glyph cache of every loaded font (the graphics device is going away).
+	// Drops the glyph cache and the sheet textures of every loaded font (the graphics device is
+	// going away); the next draw makes them again.
 	static void release_all();
 	static const std::vector<Font *> &get_loaded_fonts();
 

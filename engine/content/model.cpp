@@ -8,6 +8,7 @@
 #include "core/plinth.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace zin::gfx {
 
@@ -267,6 +268,15 @@ Model::Node *Model::Node::root()
 
 void Model::Node::add_texture(const std::string &path)
 {
+	// Paths are data names; the data layer would follow ".." or a leading "/" out of the data.
+	const std::filesystem::path name(path);
+	bool plain = !path.empty() && !name.has_root_path();
+	for (const auto &part : name) {
+		plain = plain && part != "..";
+	}
+	if (!plain) {
+		throw util::LoadError("Model texture is not a data name: " + path);
+	}
 	texture_paths.push_back(path);
 	textures.push_back(load_texture ? load_texture(path) : nullptr);
 }

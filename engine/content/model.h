@@ -95,7 +95,8 @@ public:
 		// Expands `mesh` into `vertices` and re-indexes the weight sets (filled per file vertex)
 		// per expanded vertex. Indices must already be checked against their lists.
 		void create_arrays(const Mesh_Source &mesh);
-		// Adds a texture path; the image comes from `Model::load_texture` (may be null).
+		// Adds a texture path; the image comes from `Model::load_texture` (may be null). Paths
+		// come from model files: an empty one, an absolute one or one with ".." throws LoadError.
 		void add_texture(const std::string &path);
 		// The topmost ancestor.
 		Node *root();

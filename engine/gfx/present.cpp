@@ -4,6 +4,7 @@
 
 #include "content/font.h"
 #include "content/model.h"
+#include "content/sprite.h"
 #include "content/tilemap.h"
 #include "core/clock.h"
 #include "core/plinth.h"
@@ -161,6 +162,7 @@ void apply_screen_shake()
 void update_animations()
 {
 	Tilemap::update_all();
+	Sprite::update_all();
 	Model::update_all();
 }
 

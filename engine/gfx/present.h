@@ -21,7 +21,7 @@ void draw_guis();
 void screen_shake(float amount, unsigned int duration);
 // `flip` runs this every frame; game code may run it between its own drawing passes.
 void apply_screen_shake();
-// One logic tick of tile-map and model animations.
+// One logic tick of tile-map, sprite and model animations.
 void update_animations();
 void register_lost_device_callbacks(void (*lost)(), void (*found)());
 void get_lost_device_callbacks(void (**lost)(), void (**found)());

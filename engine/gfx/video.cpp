@@ -2,6 +2,7 @@
 #include "content/engine_font.h"
 #include "content/font.h"
 #include "content/model.h"
+#include "content/sprite.h"
 #include "content/tilemap.h"
 #include "core/error.h"
 #include "core/log.h"
@@ -105,6 +106,7 @@ bool static_start()
 	Image::static_start();
 	Font::static_start();
 	Tilemap::static_start();
+	Sprite::static_start();
 	Model::static_start();
 	static_start_primitives();
 	return true;

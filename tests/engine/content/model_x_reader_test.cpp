@@ -187,6 +187,23 @@ TEST(ModelXReader, MaterialsNameTexturesAndSpreadOverFannedFaces)
 	EXPECT_EQ(node->triangle_materials, (std::vector<int>{2, 2, 0, 1, 1}));
 }
 
+TEST(ModelXReader, TextureNamesStayInTheData)
+{
+	for (const char *name : {"../images/wood.tga", "sub/../../wood.tga", "../../../../etc/passwd"}) {
+		const std::string text = std::string(R"(Frame Model {
+ Mesh {
+  3; 0;0;0;, 1;0;0;, 1;1;0;;
+  1; 3;0,1,2;;
+  MeshMaterialList { 1; 1; 0;;
+   Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { ")") + name + R"("; } }
+  }
+ }
+}
+)";
+		EXPECT_THROW(load_x(text), util::LoadError) << name;
+	}
+}
+
 TEST(ModelXReader, KeyFormsGiveOneMatrixPerKey)
 {
 	auto model = load_x(R"(AnimTicksPerSecond { 25; }

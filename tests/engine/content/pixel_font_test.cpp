@@ -3,6 +3,7 @@
 #include "content/pixel_font.h"
 
 #include "core/error.h"
+#include "gfx/image.h"
 #include "gfx/tga.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,12 @@ TEST(PixelFont, GridAndMeasuredWidths)
 	EXPECT_EQ(font.get_sheet_count(), 1);
 	EXPECT_EQ(font.get_sheet(0).pixels, sheet.pixels);
 	EXPECT_EQ(font.get_text_width("ab"), 8);
+
+	// Pixel fonts keep their sheets when the device goes, but not the textures made from them.
+	font.get_sheet(0).texture = std::make_unique<zin::gfx::Image>();
+	zin::gfx::Font::release_all();
+	EXPECT_EQ(font.get_sheet_count(), 1);
+	EXPECT_EQ(font.get_sheet(0).texture, nullptr);
 }
 
 TEST(PixelFont, DefaultSizeDuplicatesAndLongLists)

@@ -1,11 +1,11 @@
-// Text drawn for real: a font renderer that uploads glyph sheets as textures and draws the glyphs
-// through the vertex cache, and DejaVu Sans text read back from a render target, in its colour and
-// inside the box its measurements give.
+// Text drawn for real through the glyph renderer and image drawer that video installs: DejaVu Sans
+// text read back from a render target, in its colour and inside the box its measurements give,
+// with sheets uploaded again when they change or the device goes away, and extra glyph images.
 #include "../gfx/gl_test_support.h"
 
 #include "content/font_renderer.h"
 #include "content/ttf.h"
-#include "gfx/vertex_cache.h"
+#include "gfx/image.h"
 
 #include <SDL2/SDL_ttf.h>
 
@@ -18,55 +18,6 @@ using gl_test::Pixel;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A sheet's pixels as a texture, made again whenever the sheet's revision moves on.
-struct Sheet_Texture : gfx::Image {
-	explicit Sheet_Texture(gfx::Font::Sheet &sheet) : revision(sheet.revision)
-	{
-		glGenTextures_ptr(1, &record.opengl_texture);
-		glBindTexture_ptr(GL_TEXTURE_2D, record.opengl_texture);
-		glTexImage2D_ptr(GL_TEXTURE_2D, 0, GL_RGBA, sheet.size.w, sheet.size.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-			sheet.pixels.data());
-		glTexParameteri_ptr(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-		glTexParameteri_ptr(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-		record.size = sheet.size;
-		size = sheet.size;
-		internal = &record;
-		bottom_up = true;
-	}
-	~Sheet_Texture() override
-	{
-		internal = nullptr;
-		glDeleteTextures_ptr(1, &record.opengl_texture);
-	}
-	uint32_t revision;
-	Internal record;
-};
-
-class GL_Font_Renderer : public gfx::Font_Renderer {
-public:
-	GL_Font_Renderer() { gfx::set_font_renderer(this); }
-	~GL_Font_Renderer() override { gfx::set_font_renderer(nullptr); }
-
-	void start_sheet(gfx::Font::Sheet &sheet) override
-	{
-		auto *texture = static_cast<Sheet_Texture *>(sheet.texture.get());
-		if (texture == nullptr || texture->revision != sheet.revision) {
-			sheet.texture = std::make_unique<Sheet_Texture>(sheet);
-			uploads++;
-		}
-		gfx::Vertex_Cache::instance()->start(sheet.texture.get());
-	}
-	void end_sheet(gfx::Font::Sheet &) override { gfx::Vertex_Cache::instance()->end(); }
-	void draw_glyph(gfx::Font::Sheet &, util::Rectangle<int> r, SDL_Color tint, util::Point<float> position) override
-	{
-		SDL_Color colours[4] = {tint, tint, tint, tint};
-		gfx::Vertex_Cache::instance()->cache(colours, {float(r.x), float(r.y)}, {float(r.w), float(r.h)}, position,
-			{float(r.w), float(r.h)}, 0);
-	}
-
-	int uploads = 0;
-};
 
 class Text_GL : public gl_test::Video_Suite {
 protected:
@@ -93,7 +44,6 @@ protected:
 
 TEST_F(Text_GL, ColouredTextLandsWhereItIsMeasured)
 {
-	GL_Font_Renderer renderer;
 	gfx::TTF font(name, 16, 256);
 	gl_test::Target target(200, 60);
 	gfx::set_target_image(&target.image);
@@ -129,11 +79,65 @@ TEST_F(Text_GL, ColouredTextLandsWhereItIsMeasured)
 	}
 	EXPECT_GT(red, 10);
 	EXPECT_GT(blue, 3);
-	EXPECT_EQ(renderer.uploads, 1);
 
-	// A new glyph changes the sheet, and the next draw uploads it again.
+	// The sheet is uploaded once, and again when a new glyph changes it: the new glyph shows.
+	gfx::Font::Sheet &sheet = font.get_sheet(0);
+	gfx::Image *uploaded = sheet.texture.get();
+	ASSERT_NE(uploaded, nullptr);
+	font.draw({255, 0, 0, 255}, text, {20, 40});
+	EXPECT_EQ(sheet.texture.get(), uploaded);
 	font.draw({255, 255, 255, 255}, "k", {100, 20});
-	EXPECT_EQ(renderer.uploads, 2);
+	int white = 0;
+	for (int y = 15; y < 40; y++) {
+		for (int x = 95; x < 120; x++) {
+			Pixel p = target.pixel(x, y);
+			white += p.r > 200 && p.g > 200 && p.b > 200;
+		}
+	}
+	EXPECT_GT(white, 5);
 	EXPECT_EQ(target.pixel(0, 0), (Pixel{0, 0, 0, 255}));
+	gfx::set_target_backbuffer();
+}
+
+TEST_F(Text_GL, GlyphsComeBackAfterTheDeviceGoes)
+{
+	gfx::TTF font(name, 16, 256);
+	gl_test::Target target(60, 30);
+	gfx::set_target_image(&target.image);
+	gfx::clear({0, 0, 0, 255});
+	font.draw({255, 255, 255, 255}, "I", {10, 5});
+	gfx::Font::release_all();
+	EXPECT_EQ(font.get_sheet_count(), 0);
+	gfx::clear({0, 0, 0, 255});
+	font.draw({0, 255, 0, 255}, "I", {10, 5});
+	int lit = 0;
+	for (int y = 0; y < 30; y++) {
+		for (int x = 0; x < 60; x++) {
+			lit += target.pixel(x, y) == Pixel{0, 255, 0, 255};
+		}
+	}
+	EXPECT_GT(lit, 5);
+	gfx::set_target_backbuffer();
+}
+
+TEST_F(Text_GL, ExtraGlyphImagesDrawThroughTheImageDrawer)
+{
+	gfx::TTF font(name, 16, 256);
+	std::vector<unsigned char> red(4 * 4 * 4, 255);
+	for (size_t i = 0; i < red.size(); i += 4) {
+		red[i + 1] = red[i + 2] = 0;
+	}
+	gfx::Image glyph(red.data(), {4, 4});
+	font.add_extra_glyph(1, &glyph);
+	gl_test::Target target(40, 30);
+	gfx::set_target_image(&target.image);
+	gfx::clear({0, 0, 0, 255});
+	// White tints nothing; the glyph follows the pen past the 'A', one pixel up like the text.
+	font.draw({255, 255, 255, 255}, "A@01", {8, 6});
+	const int x = 8 + font.get_glyph('A')->w;
+	EXPECT_EQ(target.pixel(x, 5), (Pixel{255, 0, 0, 255}));
+	EXPECT_EQ(target.pixel(x + 3, 8), (Pixel{255, 0, 0, 255}));
+	EXPECT_EQ(target.pixel(x + 4, 7), (Pixel{0, 0, 0, 255}));
+	EXPECT_EQ(target.pixel(x + 3, 9), (Pixel{0, 0, 0, 255}));
 	gfx::set_target_backbuffer();
 }

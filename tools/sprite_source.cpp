@@ -1,0 +1,215 @@
+// The sprite description reader. Sprite commands become image commands line for line (so that
+// the image reader's errors name the right line); the sheets are then drawn by the image reader
+// and the frame lists written beside them.
+#include "sprite_source.h"
+
+#include "image_source.h"
+
+#include "core/error.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace tools {
+
+namespace {
+
+using zin::util::Error;
+
+struct Animation {
+	std::string name;
+	int w = 0, h = 0;
+	int frames = 0;
+	bool csv = false;
+	std::vector<int> durations; // one per cell begun so far
+	int line = 0;
+};
+
+struct Sprite {
+	std::string folder;
+	std::vector<Animation> animations;
+	int line = 0;
+};
+
+class Reader {
+public:
+	explicit Reader(const std::string &source_name) : source_name(source_name) {}
+
+	// The image description that draws the sheets.
+	std::string translate(const std::string &text);
+	std::vector<std::string> write(const std::filesystem::path &out_dir);
+
+private:
+	[[noreturn]] void fail(int line, const std::string &what) const
+	{
+		throw Error(source_name + ":" + std::to_string(line) + ": " + what);
+	}
+	std::string command(const std::vector<std::string> &words, const std::string &line);
+	void finish_animation();
+	int number(const std::string &word, int least) const;
+
+	std::string source_name;
+	int line_number = 0;
+	std::vector<Sprite> sprites;
+	bool in_art = false;
+};
+
+std::string Reader::translate(const std::string &text)
+{
+	std::istringstream in(text);
+	std::string out;
+	for (std::string line; std::getline(in, line);) {
+		line_number++;
+		std::vector<std::string> words = split_words(line);
+		if (in_art) {
+			in_art = !(words.size() == 1 && words[0] == "end");
+			out += line + "\n";
+			continue;
+		}
+		if (!words.empty() && words[0] == "art") {
+			in_art = true;
+		}
+		out += (words.empty() ? line : command(words, line)) + "\n";
+	}
+	finish_animation();
+	for (const Sprite &s : sprites) {
+		if (s.animations.empty()) {
+			fail(s.line, "sprite " + s.folder + " has no animation");
+		}
+	}
+	return out;
+}
+
+std::string Reader::command(const std::vector<std::string> &words, const std::string &line)
+{
+	const std::string &verb = words[0];
+	if (verb == "sprite") {
+		if (words.size() != 2) {
+			fail(line_number, "sprite takes a folder");
+		}
+		finish_animation();
+		sprites.push_back({words[1], {}, line_number});
+		return "#";
+	}
+	if (verb == "animation") {
+		if (words.size() < 5 || words.size() > 6 || (words.size() == 6 && words[5] != "csv")) {
+			fail(line_number, "animation takes a name, a cell width and height, a cell count and csv");
+		}
+		if (sprites.empty()) {
+			fail(line_number, "animation outside a sprite");
+		}
+		if (words[1].find_first_of("/\\\"") != std::string::npos) {
+			fail(line_number, "an animation name is a bare word: " + words[1]);
+		}
+		finish_animation();
+		Animation a{words[1], number(words[2], 1), number(words[3], 1), number(words[4], 1), words.size() == 6, {},
+			line_number};
+		Sprite &sprite = sprites.back();
+		for (const Animation &other : sprite.animations) {
+			if (other.name == a.name) {
+				fail(line_number, "animation " + a.name + " twice in one sprite");
+			}
+		}
+		sprite.animations.push_back(a);
+		return "image " + sprite.folder + "/" + a.name + ".tga " + std::to_string(a.w * a.frames) + " " +
+			std::to_string(a.h);
+	}
+	if (verb == "cell") {
+		if (words.size() != 2) {
+			fail(line_number, "cell takes a duration");
+		}
+		if (sprites.empty() || sprites.back().animations.empty()) {
+			fail(line_number, "cell outside an animation");
+		}
+		Animation &a = sprites.back().animations.back();
+		if (int(a.durations.size()) == a.frames) {
+			fail(line_number, "more cells than animation " + a.name + " has");
+		}
+		a.durations.push_back(number(words[1], 0));
+		return "origin " + std::to_string(a.w * int(a.durations.size() - 1)) + " 0";
+	}
+	return line;
+}
+
+void Reader::finish_animation()
+{
+	if (sprites.empty() || sprites.back().animations.empty()) {
+		return;
+	}
+	const Animation &a = sprites.back().animations.back();
+	if (int(a.durations.size()) != a.frames) {
+		fail(a.line, "animation " + a.name + " has " + std::to_string(a.frames) + " cells but " +
+			std::to_string(a.durations.size()) + " are drawn");
+	}
+}
+
+int Reader::number(const std::string &word, int least) const
+{
+	char *end = nullptr;
+	long v = std::strtol(word.c_str(), &end, 10);
+	if (word.empty() || *end != 0 || v < least || v > 100000) {
+		fail(line_number, "not a number from " + std::to_string(least) + " to 100000: " + word);
+	}
+	return int(v);
+}
+
+std::string frame_list(const Animation &a)
+{
+	std::ostringstream out;
+	if (a.csv) {
+		out << "duration,x,y,w,h\n";
+		for (size_t i = 0; i < a.durations.size(); i++) {
+			out << a.durations[i] << "," << int(i) * a.w << ",0," << a.w << "," << a.h << "\n";
+		}
+		return out.str();
+	}
+	out << "{\n\t\"frames\": [\n";
+	for (size_t i = 0; i < a.durations.size(); i++) {
+		out << "\t\t{ \"frame\": { \"x\": " << int(i) * a.w << ", \"y\": 0, \"w\": " << a.w << ", \"h\": " << a.h
+			<< " }, \"duration\": " << a.durations[i] << " }\n";
+	}
+	out << "\t]\n}\n";
+	return out.str();
+}
+
+std::vector<std::string> Reader::write(const std::filesystem::path &out_dir)
+{
+	std::vector<std::string> written;
+	auto put = [&](const std::string &file, const std::string &content) {
+		std::ofstream out(out_dir / file, std::ios::binary);
+		out << content;
+		out.close();
+		if (!out) {
+			throw Error(source_name + ": could not write " + (out_dir / file).string());
+		}
+		written.push_back(file);
+	};
+	for (const Sprite &s : sprites) {
+		// The names are bare words (the engine reads a quoted name with its quotes), and a bare
+		// word runs on to the next comma.
+		std::string description = "[\n";
+		for (const Animation &a : s.animations) {
+			description += "\t" + a.name + ",\n";
+			put(s.folder + "/" + a.name + (a.csv ? ".csv" : ".json"), frame_list(a));
+		}
+		put(s.folder + "/sprite.json", description + "]\n");
+	}
+	return written;
+}
+
+} // namespace
+
+std::vector<std::string> build_sprites(const std::string &text, const std::string &source_name,
+	const std::filesystem::path &out_dir)
+{
+	Reader reader(source_name);
+	const std::string images = reader.translate(text);
+	// The sheets go first: the image reader checks every output name, and so each sprite folder.
+	std::vector<std::string> written = build_images(images, source_name, out_dir);
+	for (std::string &file : reader.write(out_dir)) {
+		written.push_back(file);
+	}
+	return written;
+}
+
+} // namespace tools
