@@ -1,8 +1,10 @@
 // Writes the seeds of the TGA, tile map and model fuzz targets into corpus/ (the folder given):
 // tiny TGA files of every type and depth the reader takes, maps made with the engine's map
-// writer, and small ".X" texts with their binary forms saved by the engine. Run by hand when the
-// formats change; its output is kept in the source tree.
+// writer, and small ".X" texts (one the model tests' skin) with their binary forms saved by the
+// engine. Run by hand when the formats change (`ninja fuzz_seeds` in the fuzz project's build
+// folder); its output is kept in the source tree.
 #include "content/model.h"
+#include "content/model_fixtures.h"
 #include "content/tilemap.h"
 #include "core/data.h"
 #include "support/fuzz_files.h"
@@ -145,52 +147,12 @@ Frame Shape {
 }
 )";
 
-// Two bones under "Armature" moving a skinned quad; "Walk" uses both key forms.
-const char *const skin = R"(AnimTicksPerSecond { 30; }
-Frame Root {
- FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,5,1;; }
- Frame Armature {
-  Frame Bone0 {
-   Frame Bone1 {
-   }
-  }
- }
- Frame Model {
-  Mesh Body {
-   4;
-   0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;
-   1;
-   4;0,1,2,3;;
-   MeshMaterialList { 1; 1; 0;;
-    Material Wood { 1;1;1;1;; 5; 0;0;0;; 0;0;0;; TextureFilename { "wood.tga"; } }
-   }
-   XSkinMeshHeader { 2; 4; 2; }
-   SkinWeights { "Bone0"; 3; 0,1,2; 1,1,0.5; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
-   SkinWeights { "Bone1"; 2; 2,3; 0.5,1; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,-1,0,1;; }
-  }
- }
-}
-AnimationSet Walk {
- Animation {
-  {Bone0}
-  AnimationKey { 0; 2; 0;4;1,0,0,0;;, 10;4;0.7,0,0.7,0;;; }
-  AnimationKey { 1; 2; 0;3;1,1,1;;, 10;3;1,2,1;;; }
-  AnimationKey { 2; 2; 0;3;0,0,0;;, 10;3;1,0,0;;; }
- }
- Animation {
-  AnimationKey { 4; 2;
-   0;16;1,0,0,0, 0,1,0,0, 0,0,1,0, 0,3,0,1;;,
-   10;16;1,0,0,0, 0,1,0,0, 0,0,1,0, 0,2,0,1;;;
-  }
-  {Bone1}
- }
-}
-)";
-
 void model_seeds(const std::filesystem::path &x_dir, const std::filesystem::path &binary_dir)
 {
 	const std::string header = "xof 0303txt 0032";
-	for (auto [name, text] : {std::pair{"quad", quad}, {"pentagon", pentagon}, {"skin", skin}}) {
+	// The model tests' two-bone skin, which plays both key forms.
+	const std::string skin = model_test::two_bone_model.substr(header.size());
+	for (auto [name, text] : {std::pair{"quad", quad}, {"pentagon", pentagon}, {"skin", skin.c_str()}}) {
 		const std::string body = text;
 		write(x_dir / (std::string(name) + ".x"), Bytes(body.begin(), body.end()));
 		const std::string file = header + body;

@@ -14,6 +14,9 @@
 
 namespace {
 
+// Every byte of an image read is summed into it, so the sanitizer sees a short buffer.
+volatile unsigned pixel_sum;
+
 struct Trickle {
 	const uint8_t *data;
 	size_t size;
@@ -106,7 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 			image_size.h > zin::gfx::max_tga_side) {
 			std::abort();
 		}
-		// Every byte of the buffer is read, so the sanitizer sees a short one.
 		unsigned sum = 0;
 		const size_t bytes = size_t(image_size.w) * size_t(image_size.h) * 4;
 		for (size_t i = 0; i < bytes; i++) {
@@ -115,8 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		if (bounds) {
 			check_bounds(top_left, bottom_right, image_size);
 		}
-		static volatile unsigned sink;
-		sink = sum;
+		pixel_sum = sum;
 		if (mode & 16) {
 			round_trip(pixels.get(), image_size);
 		}
