@@ -532,7 +532,8 @@ void X_Parser::read_material_list(Node &node, Frame_State &state)
 			if (c == '"') {
 				quotes++;
 			}
-			else if (quotes == 1) {
+			else if (quotes == 1 && c != 0) {
+				// As in every other name: the binary form cannot hold a zero byte in one.
 				file += char(c);
 			}
 		}

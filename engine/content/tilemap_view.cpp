@@ -4,6 +4,7 @@
 
 #include "content/tile_sheet.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zin::gfx {
@@ -18,7 +19,8 @@ void visible_span(int cells, int t, int screen, float offset, int &first, int &l
 	first = 0;
 	if (offset < 0) {
 		int q = int(skipped / float(t));
-		first = q > cells - 1 ? cells - 1 : q;
+		// Not below cell 0 for an axis without cells: that range stays empty.
+		first = q > cells - 1 ? std::max(cells - 1, 0) : q;
 	}
 	last = cells - 1;
 	if (offset + float(cells * t) > float(screen)) {

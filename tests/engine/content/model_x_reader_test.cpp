@@ -204,6 +204,22 @@ TEST(ModelXReader, TextureNamesStayInTheData)
 	}
 }
 
+TEST(ModelXReader, TextureNamesDropZeroBytesAsTheBinaryFormDoes)
+{
+	const std::string text = std::string(R"(Frame Model {
+ Mesh {
+  3; 0;0;0;, 1;0;0;, 1;1;0;;
+  1; 3;0,1,2;;
+  MeshMaterialList { 1; 1; 0;;
+   Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { "red)") + std::string(3, '\0') + R"(.tga"; } }
+  }
+ }
+}
+)";
+	auto model = load_x(text);
+	EXPECT_EQ(model->find("Model")->texture_paths, std::vector<std::string>{"gfx/textures/red.tga"});
+}
+
 TEST(ModelXReader, KeyFormsGiveOneMatrixPerKey)
 {
 	auto model = load_x(R"(AnimTicksPerSecond { 25; }

@@ -181,6 +181,11 @@ TEST(TilemapView, VisibleCells)
 	}
 	EXPECT_TRUE(gfx::visible_cells({0, 5}, 16, {320, 240}, {0, 0}).empty());
 	EXPECT_TRUE(gfx::visible_cells({10, 5}, 0, {320, 240}, {0, 0}).empty());
+	// Scrolled left or up, a map without columns or rows still shows nothing (not cell -1).
+	EXPECT_TRUE(gfx::visible_cells({0, 5}, 16, {320, 240}, {-20, -20}).empty());
+	EXPECT_TRUE(gfx::visible_cells({5, 0}, 16, {320, 240}, {-20, -20}).empty());
+	Tilemap empty({0, 4096}, 2);
+	EXPECT_TRUE(empty.tile_quads(0, 1, {-3.5f, -7.0f}, true, 16, {320, 240}).empty());
 }
 
 TEST(TilemapView, ClippingTrimsTilesToTheCentredBand)

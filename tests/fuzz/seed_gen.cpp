@@ -1,0 +1,181 @@
+// Writes the seeds of the TGA, tile map and model fuzz targets into corpus/ (the folder given):
+// tiny TGA files of every type and depth the reader takes, maps made with the engine's map
+// writer, and small ".X" texts (one the model tests' skin) with their binary forms saved by the
+// engine. Run by hand when the formats change (`ninja fuzz_seeds` in the fuzz project's build
+// folder); its output is kept in the source tree.
+#include "content/model.h"
+#include "content/model_fixtures.h"
+#include "content/tilemap.h"
+#include "core/data.h"
+#include "support/fuzz_files.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void write(const std::filesystem::path &path, const Bytes &bytes)
+{
+	std::filesystem::create_directories(path.parent_path());
+	std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void le16(Bytes &out, int v)
+{
+	out.push_back(uint8_t(v & 0xff));
+	out.push_back(uint8_t(v >> 8));
+}
+
+// A 3 x 2 TGA of `type` and `depth`, top row first when `top_first`; run-length types hold one
+// run packet and raw packets for the rest, the second crossing a row. Colour-mapped ones carry
+// four palette entries, the third magenta.
+Bytes tga(int type, int depth, bool top_first)
+{
+	const int w = 3, h = 2, bpp = depth / 8;
+	const bool mapped = (type & ~8) == 1;
+	Bytes out{0, uint8_t(mapped ? 1 : 0), uint8_t(type)};
+	le16(out, 0);
+	le16(out, mapped ? 4 : 0);
+	out.push_back(mapped ? 24 : 0);
+	le16(out, 0);
+	le16(out, 0);
+	le16(out, w);
+	le16(out, h);
+	out.push_back(uint8_t(depth));
+	out.push_back(uint8_t((top_first ? 0x20 : 0) | (depth == 32 ? 8 : depth == 16 ? 1 : 0)));
+	if (mapped) {
+		for (uint8_t c : {0, 0, 0, 0, 0, 255, 255, 0, 255, 40, 200, 90}) {
+			out.push_back(c);
+		}
+	}
+	auto pixel = [&](int i) {
+		for (int b = 0; b < bpp; b++) {
+			out.push_back(uint8_t(mapped ? i % 4 : (i * 53 + b * 97) | (b == 3 ? (i % 3) * 60 : 0)));
+		}
+	};
+	if (type & 8) {
+		out.push_back(0x81); // pixel 0 twice
+		pixel(0);
+		out.push_back(0x03); // pixels 2 to 5, across the row
+		for (int i = 2; i < w * h; i++) {
+			pixel(i);
+		}
+	}
+	else {
+		for (int i = 0; i < w * h; i++) {
+			pixel(i);
+		}
+	}
+	return out;
+}
+
+void tga_seeds(const std::filesystem::path &dir)
+{
+	// The mode byte: 0x15 premultiplies, asks for bounds and saves; 0x0a reads through a slow
+	// stream with the engine palette.
+	for (int type : {1, 2, 9, 10}) {
+		for (int depth : {8, 16, 24, 32}) {
+			if ((type & ~8) == 1 && depth != 8) {
+				continue;
+			}
+			for (uint8_t mode : {0x15, 0x0a}) {
+				Bytes bytes{mode};
+				Bytes file = tga(type, depth, mode == 0x0a);
+				bytes.insert(bytes.end(), file.begin(), file.end());
+				write(dir / ("t" + std::to_string(type) + "_" + std::to_string(depth) + "_" + std::to_string(mode) + ".tga"), bytes);
+			}
+		}
+	}
+}
+
+void tilemap_seeds(const std::filesystem::path &dir)
+{
+	zin::gfx::Tilemap small({3, 2}, 2);
+	small.set_tile(0, {0, 0}, {1, 0}, true);
+	small.set_tile(0, {2, 1}, {2, 2}, false);
+	small.set_tile(1, {0, 0}, {3, 1}, false);
+	small.set_tile(1, {1, 1}, {0, 0}, true);
+	small.add_group({7, {1, 0}, {2, 2}});
+	write(dir / "small.tm3", small.to_bytes());
+
+	zin::gfx::Tilemap wide({9, 1}, 1);
+	for (int x = 0; x < 9; x++) {
+		wide.set_tile(0, {x, 0}, {x % 4, x % 3}, x % 2 == 0);
+	}
+	write(dir / "row.tm3", wide.to_bytes());
+	write(dir / "empty.tm3", zin::gfx::Tilemap({0, 0}, 0).to_bytes());
+}
+
+const char *const quad = R"(Frame Model {
+ Mesh {
+  4;
+  0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;
+  1;
+  4;0,1,2,3;;
+  MeshNormals { 1; 0;0;1;; 1; 4;0,0,0,0;; }
+  MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; }
+  MeshVertexColors { 4; 0;1;0;0;1;;, 1;0;1;0;1;;, 2;0;0;1;1;;, 3;1;1;1;0.5;;; }
+ }
+}
+)";
+
+const char *const pentagon = R"(// a pentagon and a square, two materials
+template Mesh {
+ <3D82AB44-62DA-11cf-AB39-0020AF71E433>
+ [...]
+}
+Frame Shape {
+ FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 2,0,0,1;; }
+ Mesh Body {
+  6;
+  0;1;0;, 1;0.3;0;, 0.6;-0.8;0;, -0.6;-0.8;0;, -1;0.3;0;, 0;0;1;;
+  2;
+  5;0,1,2,3,4;,
+  3;0,1,5;;
+  MeshMaterialList { 2; 2; 0, 1;;
+   Material Red { 1;0;0;1;; 5; 0;0;0;; 0;0;0;; TextureFilename { "red.tga"; } }
+   Material { 0;0;1;1;; 5; 0;0;0;; 0;0;0;; }
+  }
+ }
+}
+)";
+
+void model_seeds(const std::filesystem::path &x_dir, const std::filesystem::path &binary_dir)
+{
+	const std::string header = "xof 0303txt 0032";
+	// The model tests' two-bone skin, which plays both key forms.
+	const std::string skin = model_test::two_bone_model.substr(header.size());
+	for (auto [name, text] : {std::pair{"quad", quad}, {"pentagon", pentagon}, {"skin", skin.c_str()}}) {
+		const std::string body = text;
+		write(x_dir / (std::string(name) + ".x"), Bytes(body.begin(), body.end()));
+		const std::string file = header + body;
+		zin::gfx::Model model(reinterpret_cast<const unsigned char *>(file.data()), file.size(), name);
+		const std::string path = fuzz::temp_path("seed.cpm");
+		model.save_binary_model(path);
+		int size = 0;
+		std::unique_ptr<unsigned char[]> bytes(zin::util::slurp_file_from_filesystem(path, &size));
+		write(binary_dir / (std::string(name) + ".cpm"), Bytes(bytes.get() + 4, bytes.get() + size));
+	}
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+	if (argc != 2) {
+		std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+		return 2;
+	}
+	const std::filesystem::path corpus = argv[1];
+	tga_seeds(corpus / "tga");
+	tilemap_seeds(corpus / "tilemap");
+	model_seeds(corpus / "model_x", corpus / "model_binary");
+	return 0;
+}
