@@ -29,6 +29,8 @@ internal::Output_Format output_format;
 std::vector<float> music_buf;
 std::vector<float> sfx_buf;
 std::atomic<bool> sfx_paused_flag{false};
+// The effect volume as the mixer sees it (see publish_volumes).
+std::atomic<float> mixer_sfx_volume{1.0f};
 std::atomic<bool> quit_requested{false};
 
 int arg_value(const char *name, int default_value)
@@ -63,7 +65,7 @@ void audio_callback(void *, Uint8 *stream, int len)
 	std::fill_n(sfx_buf.data(), values, 0.0f);
 	bool paused = sfx_paused_flag.load(std::memory_order_relaxed);
 	MML::mix(music_buf.data(), frames, paused);
-	internal::Mix_Target target{sfx_buf.data(), frames, channels, paused, float(plinth::sfx_volume)};
+	internal::Mix_Target target{sfx_buf.data(), frames, channels, paused, mixer_sfx_volume.load(std::memory_order_relaxed)};
 	for (Sample_Instance *instance : audio_context.playing_samples) {
 		internal::mix_instance(*instance, target);
 	}
@@ -76,6 +78,7 @@ void audio_callback(void *, Uint8 *stream, int len)
 
 void reset_state(bool mute)
 {
+	publish_volumes();
 	plinth::music = nullptr;
 	audio_context.mute = mute;
 	if (audio_context.mutex == nullptr) {
@@ -149,6 +152,11 @@ bool static_start()
 	sfx_paused_flag = false;
 	quit_requested = false;
 	return true;
+}
+
+void publish_volumes()
+{
+	mixer_sfx_volume.store(float(plinth::sfx_volume), std::memory_order_relaxed);
 }
 
 bool start()

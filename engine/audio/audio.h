@@ -20,6 +20,11 @@ bool start();
 // Stops everything, closes the device and frees the mixer.
 void end();
 
+// Hands the effect volume (`zin::plinth::sfx_volume`, owned by the main thread, where the
+// configuration and the games change it) to the mixer, which never reads the setting itself.
+// The front end calls it once per logic tick; `start` calls it too.
+void publish_volumes();
+
 // While on, sound effects (and MML pieces that pause with them) stand still.
 void pause_sfx(bool paused);
 int millis_to_samples(int millis);

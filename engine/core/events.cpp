@@ -1,6 +1,7 @@
 // The router and the per-tick update (see events.h).
 #include "core/events.h"
 
+#include "audio/audio.h"
 #include "core/clock.h"
 #include "core/plinth.h"
 #include "gfx/draw_state.h"
@@ -180,6 +181,7 @@ Lattice_Event *pop_pushed_event()
 
 bool update()
 {
+	audio::publish_volumes();
 	if (waiting_for_fullscreen_change || waiting_for_resize || quitting) {
 		return false;
 	}

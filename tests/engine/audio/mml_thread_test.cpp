@@ -4,11 +4,15 @@
 // report fails it; in the other builds it still catches use after free.
 #include "audio_fixture.h"
 
+#include "audio/audio.h"
 #include "audio/sample.h"
+#include "core/plinth.h"
 
 #include "support/test_env.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -52,6 +56,9 @@ TEST_F(Mml_Threads, OperationsRaceTheMixerSafely)
 		// Back to back, so that nothing else orders these writes against the mixer's reads.
 		for (int k = 0; k < 200; k++) {
 			p->set_master_volume(k % 2 ? 0.5f : 1.0f);
+			// The effect volume setting belongs to the main thread; the mixer sees published copies.
+			zin::plinth::sfx_volume = k % 2 ? 0.5 : 1.0;
+			zin::audio::publish_volumes();
 		}
 		p->get_master_volume();
 		p->is_playing();
@@ -75,7 +82,36 @@ TEST_F(Mml_Threads, OperationsRaceTheMixerSafely)
 	running = false;
 	mixer.join();
 	zin::audio::pause_sfx(false);
+	zin::plinth::sfx_volume = 1.0;
+	zin::audio::publish_volumes();
 	SUCCEED();
+}
+
+TEST_F(Mml_Threads, TheMixerUsesTheLastPublishedEffectVolume)
+{
+	test_support::Temp_Dir dir;
+	test_support::write_file(dir.path() / "click.wav", wav_of_silence_and_click());
+	zin::audio::Sample click((dir.path() / "click.wav").string(), true);
+	auto peak_of_one_play = [&] {
+		std::vector<float> buffer(512);
+		click.play(false);
+		zin::audio::internal::mix_into(buffer.data(), 512);
+		float peak = 0.0f;
+		for (float v : buffer) {
+			peak = std::max(peak, std::abs(v));
+		}
+		return peak;
+	};
+	zin::plinth::sfx_volume = 1.0;
+	zin::audio::publish_volumes();
+	float full = peak_of_one_play();
+	ASSERT_GT(full, 0.1f);
+	zin::plinth::sfx_volume = 0.5;
+	EXPECT_FLOAT_EQ(peak_of_one_play(), full); // not yet published
+	zin::audio::publish_volumes();
+	EXPECT_NEAR(peak_of_one_play(), full * 0.5f, 1e-4f);
+	zin::plinth::sfx_volume = 1.0;
+	zin::audio::publish_volumes();
 }
 
 } // namespace
