@@ -1,6 +1,7 @@
 // JSON trees: key paths, conversions, binding to variables, adding and removing, and the writer,
 // including the round trip of strings holding quotes and backslashes.
 #include "core/json.h"
+#include "support/json_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,7 @@ namespace {
 
 std::unique_ptr<JSON> read(const std::string &text)
 {
-	SDL_RWops *stream = SDL_RWFromConstMem(text.data(), int(text.size()));
-	auto json = std::make_unique<JSON>(stream);
-	SDL_RWclose(stream);
-	return json;
+	return test_support::json_from_text(text);
 }
 
 struct Counting_Trigger : zin::util::Trigger {

@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "core/json.h"
 #include "core/plinth.h"
+#include "support/json_text.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,7 @@ TEST(Image_Settings, TemporaryChangesEndWithTheirScope)
 TEST(Image_Settings, TheNineKeysComeFromTheConfigurationAndStayBound)
 {
 	const char text[] = R"({"plinth":{"gfx":{"image":{"keep_data":true,"premultiply_alpha":false,"save_rgba":"true"}}}})";
-	SDL_RWops *rw = SDL_RWFromConstMem(text, int(sizeof(text) - 1));
-	plinth::plinth_json = new util::JSON(rw);
-	SDL_RWclose(rw);
+	plinth::plinth_json = test_support::json_from_text(text).release();
 	gfx::Image::static_start();
 	EXPECT_TRUE(gfx::Image::keep_data);
 	EXPECT_FALSE(gfx::Image::premultiply_alpha);

@@ -4,6 +4,7 @@
 #include "gfx/video_internal.h"
 
 #include "support/args.h"
+#include "support/json_text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,10 @@ using namespace zin;
 
 namespace {
 
-util::JSON *document(const char *text)
-{
-	SDL_RWops *rw = SDL_RWFromConstMem(text, int(strlen(text)));
-	auto json = new util::JSON(rw);
-	SDL_RWclose(rw);
-	return json;
-}
-
 struct Scoped_Config {
 	explicit Scoped_Config(const char *text, test_support::Args &args)
 	{
-		plinth::plinth_json = document(text);
+		plinth::plinth_json = test_support::json_from_text(text).release();
 		plinth::argc = args.argc();
 		plinth::argv = args.argv();
 	}

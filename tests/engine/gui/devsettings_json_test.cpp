@@ -1,6 +1,7 @@
 // The developer settings editor over the engine's configuration document: a key typed in the
 // editor reaches the program variable bound to it, and read-only keys refuse.
 #include "gui_fixtures.h"
+#include "support/json_text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,7 @@ TEST(Dev_Settings_Json, edits_reach_bound_variables)
 	zin::plinth::devsettings_num_rows = 6;
 	zin::plinth::devsettings_max_width = 100;
 	const char text[] = "{ \"plinth\": { \"misc\": { \"rate\": 60, \"title\": \"Bramblet\" } } }";
-	SDL_RWops *file = SDL_RWFromConstMem(text, sizeof text - 1);
-	auto *json = new zin::util::JSON(file);
-	SDL_RWclose(file);
+	auto *json = test_support::json_from_text(text).release();
 	zin::plinth::plinth_json = json;
 	int rate = 0, locked = 0;
 	std::string title;
