@@ -1,0 +1,147 @@
+// Bullets in flight and what they hit. Bullets are fast (0.05 units a tick) and the rings thin,
+// so each bullet moves in 100 sub-steps a tick and is tested after each. A bullet can hit one ring
+// or crystal and one square per sub-step, but may erode several diamonds in the same one; enemy
+// bullets pass through enemies and the ship.
+#include "arena/shapes.h"
+#include "arena/steps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmerfall {
+
+namespace {
+
+constexpr int sub_steps = 100;
+
+float distance(float x1, float y1, float x2, float y2)
+{
+	return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
+}
+
+// The pixel a bullet lies on within a shape whose top-left corner is at (left, top) and which
+// spans `extent` units, when it lies inside that box widened by r on every side.
+bool pixel_in_box(const Bullet &b, float left, float top, float extent, float r, int &px, int &py)
+{
+	const float rx = b.x - left;
+	const float ry = b.y - top;
+	if (rx < -r || rx > extent + r || ry < -r || ry > extent + r) {
+		return false;
+	}
+	px = static_cast<int>(rx * pixels_per_unit);
+	py = static_cast<int>(ry * pixels_per_unit);
+	return true;
+}
+
+// The first crystal whose ring or body the bullet meets, in list order.
+bool hit_crystals(Tick &tick, const Bullet &b, float r)
+{
+	const zin::util::Size<int> ring(ring_size, ring_size);
+	for (auto &c : tick.game.crystals) {
+		int px, py;
+		if (pixel_in_box(b, c.x - 0.2f, c.y - 0.2f, 0.4f, r, px, py) &&
+			touches(c.barrier_pixels.get(), ring, px, py, ring_colour)) {
+			damage(tick.game, c, px, py);
+			c.barrier = barrier_image(tick.arena, c.barrier_pixels.get(), ring);
+			tick.add_impact(b.x, b.y, b.power, b.from_player);
+			tick.play(tick.arena.explosion_small);
+			return true;
+		}
+		if (distance(c.x, c.y, b.x, b.y) <= 0.075f) {
+			tick.add_impact(b.x, b.y, b.power, b.from_player);
+			tick.play(tick.arena.explosion_small);
+			c.health -= b.power > 1 ? 0.033333335f : 0.016666668f;
+			return true;
+		}
+	}
+	return false;
+}
+
+// A player's bullet against the enemies, in list order; `hit` carries what this sub-step hit
+// already. Diamonds are eroded and go when no barrier pixel is left; squares die, and the first
+// enemy of squares reached after any hit ends the test.
+void hit_enemies(Tick &tick, const Bullet &b, float r, bool &hit)
+{
+	auto &enemies = tick.game.enemies;
+	for (size_t i = 0; i < enemies.size();) {
+		Game::Enemy &e = enemies[i];
+		if (e.type == 5 || e.type == 6) {
+			const float half = e.type == 5 ? 0.07071068f : 0.10606602f;
+			const float full = e.type == 5 ? 0.14142136f : 0.21213204f;
+			const zin::util::Size<int> size = barrier_size(e);
+			int px, py;
+			if (pixel_in_box(b, e.x - half, e.y - half, full, r, px, py) &&
+				touches(e.barrier_pixels.get(), size, px, py, diamond_colour)) {
+				enemy_damage(tick.game, e, px, py);
+				e.barrier = barrier_image(tick.arena, e.barrier_pixels.get(), size);
+				tick.add_impact(b.x, b.y, b.power, b.from_player);
+				tick.play(tick.arena.explosion_small);
+				hit = true;
+			}
+			if (hit && !has_barrier_left(e.barrier_pixels.get(), size)) {
+				enemies.erase(enemies.begin() + i);
+				continue;
+			}
+			i++;
+			continue;
+		}
+		for (auto &s : e.squares) {
+			if (!s.dead && distance(s.x, s.y, b.x, b.y) < 0.05f) {
+				tick.add_impact(b.x, b.y, 0, b.from_player);
+				tick.play(tick.arena.explosion_small);
+				s.dead = true;
+				tick.arena.score += 100;
+				hit = true;
+				break;
+			}
+		}
+		if (hit) {
+			if (std::all_of(e.squares.begin(), e.squares.end(), [](const Game::Enemy_Square &s) { return s.dead; })) {
+				enemies.erase(enemies.begin() + i);
+			}
+			return;
+		}
+		i++;
+	}
+}
+
+// Moves one bullet through its sub-steps; true when it hit something.
+bool fly(Tick &tick, Bullet &b, float r)
+{
+	// The same increment every sub-step, as the angle does not change.
+	const double step_x = std::cos(b.angle) * 0.05 / sub_steps;
+	const double step_y = std::sin(b.angle) * 0.05 / sub_steps;
+	for (int i = 0; i < sub_steps; i++) {
+		b.x = static_cast<float>(b.x + step_x);
+		b.y = static_cast<float>(b.y + step_y);
+		bool hit = hit_crystals(tick, b, r);
+		if (b.from_player) {
+			hit_enemies(tick, b, r, hit);
+		}
+		if (hit) {
+			return true;
+		}
+	}
+	return false;
+}
+
+} // namespace
+
+void move_bullets(Tick &tick)
+{
+	const float r = hit_radius(tick.game);
+	const float right = tick.game.width + 0.1f;
+	const float bottom = tick.game.height + 0.1f;
+	auto &bullets = tick.arena.bullets;
+	size_t kept = 0;
+	for (size_t i = 0; i < bullets.size(); i++) {
+		Bullet b = bullets[i];
+		if (fly(tick, b, r) || b.x < -0.1f || b.y < -0.1f || b.x > right || b.y > bottom) {
+			continue;
+		}
+		bullets[kept++] = b;
+	}
+	bullets.resize(kept);
+}
+
+} // namespace glimmerfall
