@@ -241,3 +241,40 @@ TEST_F(Bullets, OneBulletMayErodeSeveralDiamondsInOneSubStep)
 	}
 	EXPECT_TRUE(arena.bullets.empty());
 }
+
+TEST_F(Bullets, AfterACrystalHitTheFirstEnemyOfSquaresInTheListEndsTheEnemyTest)
+{
+	// A player's bullet reaches a crystal through a gap in its ring and, in the same sub-step, the
+	// pixels of a large diamond over it; whether the diamond is eroded too depends on whether an
+	// enemy of squares, however far away, comes first in the list.
+	for (bool squares_first : {true, false}) {
+		SCOPED_TRACE(squares_first ? "squares first" : "diamond first");
+		Game &game = still_crystals({{1.5f, 1.5f}});
+		cut_channel(game.crystals[0]);
+		if (squares_first) {
+			add_enemy(1, 0.5f, 2.5f);
+		}
+		add_enemy(6, 1.5f, 1.5f);
+		if (!squares_first) {
+			add_enemy(1, 0.5f, 2.5f);
+		}
+		// The diamond keeps its rows from 18 down: the bullet touches them at y 1.42518, the
+		// sub-step that also brings it within 0.075 of the crystal.
+		Game::Enemy &diamond = game.enemies[squares_first ? 1 : 0];
+		for (int y = 0; y < 18; y++) {
+			for (int x = 0; x < 108; x++) {
+				uint8_t *p = pixel_at(diamond.barrier_pixels.get(), {108, 108}, x, y);
+				p[0] = p[1] = p[2] = p[3] = 0;
+			}
+		}
+		const int whole = count_colour(diamond.barrier_pixels.get(), 108, diamond_colour);
+		fire(1.5f, 1.3753f, down, true);
+		run_step(move_bullets);
+		EXPECT_FLOAT_EQ(game.crystals[0].health, 1.0f - 0.016666668f);
+		EXPECT_EQ(count_colour(diamond.barrier_pixels.get(), 108, diamond_colour) < whole, !squares_first);
+		EXPECT_EQ(arena.bullet_collisions.size(), squares_first ? 1u : 2u);
+		EXPECT_TRUE(arena.bullets.empty());
+		arena.bullet_collisions.clear();
+		free_game(arena);
+	}
+}
