@@ -15,11 +15,6 @@ namespace {
 
 constexpr int sub_steps = 100;
 
-float distance(float x1, float y1, float x2, float y2)
-{
-	return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
-}
-
 // The pixel a bullet lies on within a shape whose top-left corner is at (left, top) and which
 // spans `extent` units, when it lies inside that box widened by r on every side.
 bool pixel_in_box(const Bullet &b, float left, float top, float extent, float r, int &px, int &py)

@@ -68,26 +68,6 @@ float random_sign_step()
 	return zin::util::rand(0, 1) == 1 ? 0.005f : -0.005f;
 }
 
-void bounce(const Game &game, Game::Powerup &p)
-{
-	if (p.x < 0.15f) {
-		p.x = 0.15f;
-		p.dx = -p.dx;
-	}
-	if (p.y < 0.15f) {
-		p.y = 0.15f;
-		p.dy = -p.dy;
-	}
-	if (p.x > game.width - 0.15f) {
-		p.x = game.width - 0.15f;
-		p.dx = -p.dx;
-	}
-	if (p.y > game.height - 0.15f) {
-		p.y = game.height - 0.15f;
-		p.dy = -p.dy;
-	}
-}
-
 // One heal: the first living crystal from a random one on, else that random one; no upper bound.
 void heal(Game &game)
 {
@@ -242,11 +222,9 @@ void move_powerups(Tick &tick)
 			}
 		}
 		if (!p.entering) {
-			bounce(game, p);
+			bounce_inside(game, 0.15f, p.x, p.y, p.dx, p.dy);
 		}
-		const float dx = game.player_x - p.x;
-		const float dy = game.player_y - p.y;
-		if (!arena.gameover && std::sqrt(dx * dx + dy * dy) <= 0.1f) {
+		if (!arena.gameover && distance(game.player_x, game.player_y, p.x, p.y) <= 0.1f) {
 			const Game::Powerup collected = p;
 			collect(tick, collected);
 			powerups.erase(powerups.begin() + i);

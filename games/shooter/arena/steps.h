@@ -43,6 +43,11 @@ Slot_Entry slot_entry(int slot, int width, int height);
 // Whether an object at (x, y) has reached its slot's arrival line; when it has, it is put on it.
 bool arrive(int slot, int width, int height, float &x, float &y);
 
+// Keeps a point moving by (dx, dy) at least `margin` inside the arena's walls: past a margin it
+// is put back on it and that component of its velocity turns round (left and top tested first).
+void bounce_inside(const Game &game, float margin, float &x, float &y, float &dx, float &dy);
+float distance(float x1, float y1, float x2, float y2);
+
 // The hit-test and erosion radius: big while the player's weapon is at level 2, whoever fired.
 float hit_radius(const Game &game);
 zin::util::Size<int> barrier_size(const Game::Enemy &enemy);

@@ -86,22 +86,7 @@ void drift_crystals(Game &game)
 	for (auto &c : game.crystals) {
 		c.x += c.dx;
 		c.y += c.dy;
-		if (c.x < 0.3f) {
-			c.x = 0.3f;
-			c.dx = -c.dx;
-		}
-		if (c.y < 0.3f) {
-			c.y = 0.3f;
-			c.dy = -c.dy;
-		}
-		if (c.x > game.width - 0.3f) {
-			c.x = game.width - 0.3f;
-			c.dx = -c.dx;
-		}
-		if (c.y > game.height - 0.3f) {
-			c.y = game.height - 0.3f;
-			c.dy = -c.dy;
-		}
+		bounce_inside(game, 0.3f, c.x, c.y, c.dx, c.dy);
 	}
 }
 
@@ -120,6 +105,31 @@ void check_end(Tick &tick)
 }
 
 } // namespace
+
+void bounce_inside(const Game &game, float margin, float &x, float &y, float &dx, float &dy)
+{
+	if (x < margin) {
+		x = margin;
+		dx = -dx;
+	}
+	if (y < margin) {
+		y = margin;
+		dy = -dy;
+	}
+	if (x > game.width - margin) {
+		x = game.width - margin;
+		dx = -dx;
+	}
+	if (y > game.height - margin) {
+		y = game.height - margin;
+		dy = -dy;
+	}
+}
+
+float distance(float x1, float y1, float x2, float y2)
+{
+	return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
+}
 
 float dead_zone(int16_t raw)
 {
