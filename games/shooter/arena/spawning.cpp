@@ -145,31 +145,16 @@ Slot_Entry slot_entry(int slot, int width, int height)
 
 bool arrive(int slot, int width, int height, float &x, float &y)
 {
-	const float w = static_cast<float>(width);
-	const float h = static_cast<float>(height);
-	float &along = slot < 2 * width ? y : x;
-	float line;
-	bool arrived;
-	if (slot < width) {
-		line = 0.25f;
-		arrived = y >= line;
+	const Slot_Entry entry = slot_entry(slot, width, height);
+	const bool across_top_or_bottom = entry.inward.y != 0;
+	float &along = across_top_or_bottom ? y : x;
+	const float inward = across_top_or_bottom ? entry.inward.y : entry.inward.x;
+	const float line = (across_top_or_bottom ? entry.start.y : entry.start.x) + inward * 0.5f;
+	if ((along - line) * inward < 0) {
+		return false;
 	}
-	else if (slot < 2 * width) {
-		line = h - 0.25f;
-		arrived = y <= line;
-	}
-	else if (slot < 2 * width + height) {
-		line = 0.25f;
-		arrived = x >= line;
-	}
-	else {
-		line = w - 0.25f;
-		arrived = x <= line;
-	}
-	if (arrived) {
-		along = line;
-	}
-	return arrived;
+	along = line;
+	return true;
 }
 
 void spawn_objects(Tick &tick)
