@@ -22,6 +22,8 @@ namespace glimmerfall {
 // Bullet radii: hit tests and erosion use the big one while the player's weapon is at level 2.
 constexpr float small_radius = 0.025f;
 constexpr float big_radius = 0.05f;
+// A lost game runs on, the ship fading out, for this long before the program ends it.
+constexpr uint32_t gameover_length = 14650;
 
 // A barrier shape: its RGBA pixels and the image made from them. The image never owns the
 // pixels and is declared after them, so it goes first. The image is null while the graphics

@@ -210,8 +210,8 @@ int ship_grey(bool gameover, uint32_t gameover_start, uint32_t now)
 	if (!gameover) {
 		return 192;
 	}
-	const uint32_t e = std::min<uint32_t>(now - gameover_start, 14650);
-	return static_cast<int>((1 - e / 14650.0f) * 192);
+	const uint32_t e = std::min(now - gameover_start, gameover_length);
+	return static_cast<int>((1 - e / static_cast<float>(gameover_length)) * 192);
 }
 
 std::string score_text(int score)

@@ -65,7 +65,7 @@ SDL_Color pickup_colour(const Game::Powerup &p, uint32_t now);
 // Rotation of pickups (one turn every 2.5 s) and of enemy squares (the other way).
 float pickup_angle(uint32_t now);
 float square_angle(uint32_t now);
-// The ship's grey level: 192, fading to 0 over the 14650 ms after a loss.
+// The ship's grey level: 192, fading to 0 over the `gameover_length` ms after a loss.
 int ship_grey(bool gameover, uint32_t gameover_start, uint32_t now);
 
 // Eight digits with leading zeros.
