@@ -53,11 +53,6 @@ bool hit_crystals(Tick &tick, const Bullet &b, float r)
 	return false;
 }
 
-bool is_diamond(const Game::Enemy &e)
-{
-	return e.type == 5 || e.type == 6;
-}
-
 // A diamond's box: half its side from its centre (slightly more than its pixels cover).
 float diamond_half(const Game::Enemy &e)
 {

@@ -135,8 +135,7 @@ bool enter(Tick &tick, Game::Enemy &e, Game::Enemy_Square &s)
 		return false;
 	}
 	s.entering = false;
-	const bool diamond = e.type == 5 || e.type == 6;
-	s.next_shot_time = tick.now + (diamond ? zin::util::rand(1000, 2000) : zin::util::rand(2500, 5000));
+	s.next_shot_time = tick.now + (is_diamond(e) ? zin::util::rand(1000, 2000) : zin::util::rand(2500, 5000));
 	s.path_x = s.x;
 	s.path_y = s.y;
 	s.waypoints.assign(1, zin::util::Point<float>(s.x, s.y));

@@ -88,7 +88,7 @@ void heal(Game &game)
 void bomb(Tick &tick)
 {
 	for (const auto &e : tick.game.enemies) {
-		const bool diamond = e.type == 5 || e.type == 6;
+		const bool diamond = is_diamond(e);
 		for (const auto &s : e.squares) {
 			tick.add_impact(s.x, s.y, 2, true);
 			tick.play(tick.arena.explosion_small);

@@ -50,6 +50,11 @@ float distance(float x1, float y1, float x2, float y2);
 
 // The hit-test and erosion radius: big while the player's weapon is at level 2, whoever fired.
 float hit_radius(const Game &game);
+// Types 5 and 6 are diamonds of pixels; the others are made of squares.
+inline bool is_diamond(const Game::Enemy &enemy)
+{
+	return enemy.type == 5 || enemy.type == 6;
+}
 zin::util::Size<int> barrier_size(const Game::Enemy &enemy);
 // An image for a shape's current pixels, unless images are lost or not made (then null).
 std::unique_ptr<zin::gfx::Image> barrier_image(const Arena &arena, uint8_t *pixels, zin::util::Size<int> size);
