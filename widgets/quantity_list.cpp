@@ -141,8 +141,12 @@ void Widget_Quantity_List::draw_row(int row, SDL_Color colour1, SDL_Color colour
 	draw_row_text(row, colour, d, nx, avail, ty, shadow, tip);
 }
 
-void Widget_Combo_List::update_affordable(int magic_points)
+void Widget_Combo_List::update_affordable(const widgets::Party_Magic &party)
 {
+	if (party.active < 0 || party.active >= int(party.magic_points.size())) {
+		return;
+	}
+	const int magic_points = party.magic_points[party.active];
 	for (int i = 0; i < int(quantities.size()); i++) {
 		set_disabled(i, quantities[i] > magic_points);
 	}
@@ -152,10 +156,7 @@ void Widget_Combo_List::draw()
 {
 	const widgets::Config &config = widgets::config();
 	if (config.party_magic) {
-		const widgets::Party_Magic party = config.party_magic();
-		if (party.active >= 0 && party.active < int(party.magic_points.size())) {
-			update_affordable(party.magic_points[party.active]);
-		}
+		update_affordable(config.party_magic());
 	}
 	Widget_List::draw();
 }

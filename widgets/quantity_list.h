@@ -5,6 +5,7 @@
 #pragma once
 
 #include "widgets/list.h"
+#include "widgets/widget_config.h"
 
 #include <cstdint>
 #include <string>
@@ -46,6 +47,7 @@ public:
 	// Brings the disabled rows up to date with the active fighter's magic points, then draws.
 	void draw() override;
 
-	// Rows whose cost is above `magic_points` disabled, the others enabled.
-	void update_affordable(int magic_points);
+	// Rows whose cost is above the active fighter's magic points disabled, the others enabled;
+	// nothing changes when no fighter is active (an index outside the party).
+	void update_affordable(const widgets::Party_Magic &party);
 };
