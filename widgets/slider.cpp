@@ -16,12 +16,14 @@ namespace widgets {
 
 namespace {
 
+// The pointer is taken in whole logical pixels: a pointer anywhere on a bar's pixel row or column
+// counts as that row or column, so the whole top row of a vertical bar gives its top value.
 float fraction_along(float pointer, int start, int length)
 {
 	if (length <= 0) {
 		return 0.0f;
 	}
-	return std::clamp((pointer - float(start)) / float(length), 0.0f, 0.999f);
+	return std::clamp((std::floor(pointer) - float(start)) / float(length), 0.0f, 0.999f);
 }
 
 } // namespace

@@ -16,8 +16,8 @@ class I_Sin;
 namespace widgets {
 
 // The value under a pointer at `pointer` on a bar starting at `start`, `length` pixels long, of
-// `stops` stops. Horizontal: 0 at the left edge up to stops - 1; the pointer is clamped to the
-// bar, its last pixel column included.
+// `stops` stops, taking the pixel the pointer is on. Horizontal: 0 at the left edge up to
+// stops - 1; the pointer is clamped to the bar, its last pixel column included.
 int slider_value(float pointer, int start, int length, int stops);
 // Vertical: stops - 1 on the top row down to 0 on the bottom row.
 int vertical_slider_value(float pointer, int start, int length, int stops);

@@ -25,6 +25,7 @@ TEST(Slider_Value, FromThePointerPosition)
 		{"the middle of 5 stops", widgets::slider_value(30, 10, 40, 5), 2},
 		{"1 stop is always 0", widgets::slider_value(49, 10, 40, 1), 0},
 		{"vertical top row of 11 stops", widgets::vertical_slider_value(10, 10, 40, 11), 10},
+		{"vertical anywhere on the top row", widgets::vertical_slider_value(10.9f, 10, 40, 11), 10},
 		{"vertical one pixel lower", widgets::vertical_slider_value(11, 10, 40, 11), 9},
 		{"vertical bottom row", widgets::vertical_slider_value(49, 10, 40, 11), 0},
 		{"vertical far below", widgets::vertical_slider_value(1000, 10, 40, 11), 0},
