@@ -117,6 +117,9 @@ protected:
 		setenv("XDG_DATA_HOME", home->str().c_str(), 1);
 		setenv("SDL_AUDIODRIVER", "dummy", 0);
 		util::internal::tick_source = test_clock;
+		// Test programs share one X display and take the window focus from each other; SDL drops
+		// controller input of an unfocused window unless told otherwise.
+		SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
 		plinth::create_depth_buffer = true;
 		ASSERT_TRUE(plinth::static_start_all(0));
 		plinth::font_size = 10;
