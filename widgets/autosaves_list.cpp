@@ -7,22 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-Widget_Autosaves_List::Widget_Autosaves_List(int w, int h) : Widget_List(w, h)
-{
-}
-
-Widget_Autosaves_List::Widget_Autosaves_List(float percent_w, float percent_h) : Widget_List(percent_w, percent_h)
-{
-}
-
-Widget_Autosaves_List::Widget_Autosaves_List(int w, float percent_h) : Widget_List(w, percent_h)
-{
-}
-
-Widget_Autosaves_List::Widget_Autosaves_List(float percent_w, int h) : Widget_List(percent_w, h)
-{
-}
-
 void Widget_Autosaves_List::set_items_extra(std::vector<std::string> rows, std::vector<std::string> column)
 {
 	items = std::move(rows);

@@ -9,10 +9,7 @@
 
 class Widget_Autosaves_List : public Widget_List {
 public:
-	Widget_Autosaves_List(int w, int h);
-	Widget_Autosaves_List(float percent_w, float percent_h);
-	Widget_Autosaves_List(int w, float percent_h);
-	Widget_Autosaves_List(float percent_w, int h);
+	using Widget_List::Widget_List;
 
 	void draw_row(int row, SDL_Color colour1, SDL_Color colour2, SDL_Color shadow, int y, std::string tip) override;
 

@@ -143,6 +143,20 @@ void show_notice(const std::string &text, bool flip)
 
 namespace widgets {
 
+void draw_image_with_shadow(zin::gfx::Image *image, zin::util::Point<float> position, SDL_Color shadow,
+	zin::gfx::Font::Shadow_Type type)
+{
+	if (image == nullptr) {
+		return;
+	}
+	if (shadow.a != 0) {
+		draw_tinted_shadowed_image(zin::plinth::white, shadow, image, position, type);
+	}
+	else {
+		image->draw(position, 0);
+	}
+}
+
 // The remainders keep the sign of the dividend (C++'s %), so a negative scroll shifts the other way.
 int darkness_shift(float offset, float map_offset, int size)
 {

@@ -31,6 +31,11 @@ void show_notice(const std::string &text, bool flip);
 
 namespace widgets {
 
+// The image untinted at `position`, with a shadow of `type` exactly when `shadow` is not fully
+// transparent: how the image widget and the image button draw their pictures.
+void draw_image_with_shadow(zin::gfx::Image *image, zin::util::Point<float> position, SDL_Color shadow,
+	zin::gfx::Font::Shadow_Type type);
+
 // How far left and up a darkness layer's first tile starts, in one dimension: for a layer
 // `size` pixels long scrolled by `offset` over a map scrolled by `map_offset`.
 int darkness_shift(float offset, float map_offset, int size);

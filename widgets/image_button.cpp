@@ -46,13 +46,7 @@ void Widget_Image_Button::draw()
 		return;
 	}
 	const int d = held && hover ? 1 : 0;
-	const zin::util::Point<float> p{float(x + 1 + d), float(y + 1 + d)};
-	if (shadow_colour.a != 0) {
-		draw_tinted_shadowed_image(zin::plinth::white, shadow_colour, image, p, shadow_type);
-	}
-	else {
-		image->draw(p, 0);
-	}
+	widgets::draw_image_with_shadow(image, {float(x + 1 + d), float(y + 1 + d)}, shadow_colour, shadow_type);
 	if (is_focussed()) {
 		const SDL_Color frame = widgets::highlight_glow(*highlight, zin::plinth::palette[28]);
 		zin::gfx::draw_rectangle(frame, {float(x), float(y)}, {float(image->size.w + 2), float(image->size.h + 2)}, 1.0f);

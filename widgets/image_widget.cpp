@@ -32,16 +32,7 @@ Widget_Image::~Widget_Image()
 
 void Widget_Image::draw()
 {
-	if (image == nullptr) {
-		return;
-	}
-	const zin::util::Point<float> p{float(x), float(y)};
-	if (shadow_colour.a != 0) {
-		draw_tinted_shadowed_image(zin::plinth::white, shadow_colour, image, p, shadow_type);
-	}
-	else {
-		image->draw(p, 0);
-	}
+	widgets::draw_image_with_shadow(image, {float(x), float(y)}, shadow_colour, shadow_type);
 }
 
 Widget_Map::Widget_Map()

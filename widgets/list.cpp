@@ -365,7 +365,6 @@ zin::util::Point<int> Widget_List::bottom_arrow_pos() const
 
 void Widget_List::handle_event(Lattice_Event *e)
 {
-	const widgets::Config &config = widgets::config();
 	if (e->type == EVENT_MOUSE_DOWN || e->type == EVENT_MOUSE_UP || e->type == EVENT_MOUSE_AXIS) {
 		last_pointer = {e->mouse.x, e->mouse.y};
 	}
@@ -412,28 +411,22 @@ void Widget_List::handle_event(Lattice_Event *e)
 			}
 			break;
 		case EVENT_KEY_DOWN:
-		case EVENT_JOY_DOWN: {
-			const bool action = e->type == EVENT_KEY_DOWN
-				? !e->keyboard.is_repeat && e->keyboard.code == config.key_action
-				: !e->joystick.is_repeat && e->joystick.button == config.joy_action;
-			if (action && row_exists(selected) && !is_disabled(selected)) {
+		case EVENT_JOY_DOWN:
+			if (widgets::is_action_down(e) && row_exists(selected) && !is_disabled(selected)) {
 				held_row = selected;
 				key_press_time = widgets::ticks();
 			}
 			break;
-		}
 		case EVENT_KEY_UP:
-			if (e->keyboard.is_repeat || e->keyboard.code != config.key_action) {
+		case EVENT_JOY_UP:
+			if (!widgets::is_action_up(e)) {
 				break;
 			}
-			if (!is_disabled(selected) && held_row >= 0 && selected == held_row) {
-				pressed_row = selected;
-				widgets::play_button_sound();
-			}
-			held_row = -1;
-			break;
-		case EVENT_JOY_UP:
-			if (is_disabled(selected) || e->joystick.is_repeat || e->joystick.button != config.joy_action) {
+			// A controller release over a disabled row is ignored; a key release ends the hold.
+			if (is_disabled(selected)) {
+				if (e->type == EVENT_KEY_UP) {
+					held_row = -1;
+				}
 				break;
 			}
 			if (held_row >= 0 && selected == held_row) {

@@ -8,22 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-Widget_Quantity_List::Widget_Quantity_List(int w, int h) : Widget_List(w, h)
-{
-}
-
-Widget_Quantity_List::Widget_Quantity_List(float percent_w, float percent_h) : Widget_List(percent_w, percent_h)
-{
-}
-
-Widget_Quantity_List::Widget_Quantity_List(int w, float percent_h) : Widget_List(w, percent_h)
-{
-}
-
-Widget_Quantity_List::Widget_Quantity_List(float percent_w, int h) : Widget_List(percent_w, h)
-{
-}
-
 void Widget_Quantity_List::set_items_extra(std::vector<int> row_quantities, std::vector<std::string> names,
 	std::vector<std::string> row_descriptions)
 {
@@ -51,7 +35,6 @@ void Widget_Quantity_List::show_description()
 
 void Widget_Quantity_List::handle_event(Lattice_Event *e)
 {
-	const widgets::Config &config = widgets::config();
 	const uint32_t now = widgets::ticks();
 	switch (e->type) {
 		case EVENT_MOUSE_DOWN:
@@ -97,16 +80,12 @@ void Widget_Quantity_List::handle_event(Lattice_Event *e)
 			return;
 		}
 		case EVENT_KEY_DOWN:
-		case EVENT_JOY_DOWN: {
-			const bool action = e->type == EVENT_KEY_DOWN
-				? !e->keyboard.is_repeat && e->keyboard.code == config.key_action
-				: !e->joystick.is_repeat && e->joystick.button == config.joy_action;
-			if (action && is_focussed() && is_disabled(selected)) {
+		case EVENT_JOY_DOWN:
+			if (widgets::is_action_down(e) && is_focussed() && is_disabled(selected)) {
 				show_description();
 				return;
 			}
 			break;
-		}
 		default:
 			break;
 	}

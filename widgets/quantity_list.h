@@ -13,10 +13,7 @@
 
 class Widget_Quantity_List : public Widget_List {
 public:
-	Widget_Quantity_List(int w, int h);
-	Widget_Quantity_List(float percent_w, float percent_h);
-	Widget_Quantity_List(int w, float percent_h);
-	Widget_Quantity_List(float percent_w, int h);
+	using Widget_List::Widget_List;
 
 	// A press held 500 ms (by the mouse without moving 5 pixels, or by the action input) shows
 	// the row's description and activates nothing.

@@ -66,11 +66,44 @@ Slider_Colours slider_colours(bool focussed, zin::math::I_Sin &highlight)
 		widgets::highlight_glow(highlight, palette[27], now)};
 }
 
-bool is_action_down(const Lattice_Event *e)
+// A focus move in `down` or `up` steps the value by one within the stops, with the widget sound.
+void step_by_focus(const Lattice_Event *e, int down, int up, int &value, int stops)
 {
-	const widgets::Config &config = widgets::config();
-	return (e->type == EVENT_KEY_DOWN && !e->keyboard.is_repeat && e->keyboard.code == config.key_action) ||
-		(e->type == EVENT_JOY_DOWN && !e->joystick.is_repeat && e->joystick.button == config.joy_action);
+	if (e->type != EVENT_FOCUS) {
+		return;
+	}
+	if (e->focus.direction == down && value > 0) {
+		widgets::play_widget_sound();
+		value--;
+	}
+	else if (e->focus.direction == up && value < stops - 1) {
+		widgets::play_widget_sound();
+		value++;
+	}
+}
+
+// The pointer rules of both sliders: while focused, a press inside starts a drag (a press while
+// dragging sets the value too) and motion while dragging sets the value; any release ends it.
+template <typename Set_Value>
+void drag_by_pointer(Widget *slider, bool focussed, Lattice_Event *e, bool vertical, bool &dragging,
+	Set_Value set_value)
+{
+	const float along = vertical ? e->mouse.y : e->mouse.x;
+	if (focussed && e->type == EVENT_MOUSE_DOWN && !e->mouse.is_repeat) {
+		if (!dragging) {
+			const Lattice_Event relative = lattice_get_relative_event(slider, e);
+			dragging = (vertical ? relative.mouse.y : relative.mouse.x) >= 0;
+		}
+		if (dragging) {
+			set_value(along);
+		}
+	}
+	else if (focussed && e->type == EVENT_MOUSE_AXIS && dragging) {
+		set_value(along);
+	}
+	else if (e->type == EVENT_MOUSE_UP && !e->mouse.is_repeat) {
+		dragging = false;
+	}
 }
 
 } // namespace
@@ -96,35 +129,10 @@ void Widget_Slider::handle_event(Lattice_Event *e)
 {
 	const bool focussed = is_focussed();
 	if (focussed) {
-		if (e->type == EVENT_FOCUS) {
-			if (e->focus.direction == FOCUS_LEFT && value > 0) {
-				widgets::play_widget_sound();
-				value--;
-			}
-			else if (e->focus.direction == FOCUS_RIGHT && value < stops - 1) {
-				widgets::play_widget_sound();
-				value++;
-			}
-		}
-		else if (e->type == EVENT_MOUSE_DOWN && !e->mouse.is_repeat) {
-			if (!dragging) {
-				if (lattice_get_relative_event(this, e).mouse.x >= 0) {
-					dragging = true;
-					set_value_from_pointer(e->mouse.x);
-				}
-			}
-			else {
-				set_value_from_pointer(e->mouse.x);
-			}
-		}
-		else if (e->type == EVENT_MOUSE_AXIS && dragging) {
-			set_value_from_pointer(e->mouse.x);
-		}
+		step_by_focus(e, FOCUS_LEFT, FOCUS_RIGHT, value, stops);
 	}
-	if (e->type == EVENT_MOUSE_UP && !e->mouse.is_repeat) {
-		dragging = false;
-	}
-	else if (is_action_down(e) && focussed && action_button != nullptr) {
+	drag_by_pointer(this, focussed, e, false, dragging, [this](float p) { set_value_from_pointer(p); });
+	if (widgets::is_action_down(e) && focussed && action_button != nullptr) {
 		widgets::play_button_sound();
 		action_button->set_pressed(true);
 	}
@@ -164,35 +172,11 @@ void Widget_Vertical_Slider::set_value_from_pointer(float pointer_y)
 
 void Widget_Vertical_Slider::handle_event(Lattice_Event *e)
 {
-	if (is_focussed()) {
-		if (e->type == EVENT_FOCUS) {
-			if (e->focus.direction == FOCUS_UP && value < stops - 1) {
-				widgets::play_widget_sound();
-				value++;
-			}
-			else if (e->focus.direction == FOCUS_DOWN && value > 0) {
-				widgets::play_widget_sound();
-				value--;
-			}
-		}
-		else if (e->type == EVENT_MOUSE_DOWN && !e->mouse.is_repeat) {
-			if (!dragging) {
-				if (lattice_get_relative_event(this, e).mouse.y >= 0) {
-					dragging = true;
-					set_value_from_pointer(e->mouse.y);
-				}
-			}
-			else {
-				set_value_from_pointer(e->mouse.y);
-			}
-		}
-		else if (e->type == EVENT_MOUSE_AXIS && dragging) {
-			set_value_from_pointer(e->mouse.y);
-		}
+	const bool focussed = is_focussed();
+	if (focussed) {
+		step_by_focus(e, FOCUS_DOWN, FOCUS_UP, value, stops);
 	}
-	if (e->type == EVENT_MOUSE_UP && !e->mouse.is_repeat) {
-		dragging = false;
-	}
+	drag_by_pointer(this, focussed, e, true, dragging, [this](float p) { set_value_from_pointer(p); });
 }
 
 void Widget_Vertical_Slider::draw()

@@ -6,6 +6,7 @@
 #include "content/font.h"
 #include "core/clock.h"
 #include "core/plinth.h"
+#include "lattice/lattice_event.h"
 
 #include <utility>
 
@@ -66,6 +67,18 @@ void play_widget_sound()
 	if (sound != nullptr) {
 		sound->play(false);
 	}
+}
+
+bool is_action_down(const Lattice_Event *e)
+{
+	return (e->type == EVENT_KEY_DOWN && !e->keyboard.is_repeat && e->keyboard.code == current.key_action) ||
+		(e->type == EVENT_JOY_DOWN && !e->joystick.is_repeat && e->joystick.button == current.joy_action);
+}
+
+bool is_action_up(const Lattice_Event *e)
+{
+	return (e->type == EVENT_KEY_UP && !e->keyboard.is_repeat && e->keyboard.code == current.key_action) ||
+		(e->type == EVENT_JOY_UP && !e->joystick.is_repeat && e->joystick.button == current.joy_action);
 }
 
 } // namespace widgets

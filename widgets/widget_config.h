@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class Lattice_Event;
+
 namespace zin::audio {
 class Sound;
 }
@@ -101,5 +103,8 @@ int text_width(const std::string &text);
 int font_height();
 void play_button_sound();
 void play_widget_sound();
+// Whether the event is a press (not a repeat) or a release of the action key or controller button.
+bool is_action_down(const Lattice_Event *event);
+bool is_action_up(const Lattice_Event *event);
 
 } // namespace widgets

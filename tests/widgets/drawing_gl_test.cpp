@@ -2,6 +2,7 @@
 // darkens each pixel of its shadow once, however many copies overlap there; darkness layers
 // tile by their own size; a window panel's tint; the notice box; a settings list's fixed height.
 #include "engine/gfx/image_test_support.h"
+#include "solid_colour_shader.h"
 
 #include "core/plinth.h"
 #include "gfx/gl_entry_points.h"
@@ -26,17 +27,6 @@ using image_test::Picture;
 
 namespace {
 
-// The shape of the texture in one colour: what the game's solid-colour shader does.
-const char *solid_colour_source =
-	"uniform sampler2D tex;\n"
-	"uniform vec4 solid_colour;\n"
-	"varying vec2 texcoord;\n"
-	"void main()\n"
-	"{\n"
-	"	if (texture2D(tex, texcoord).a < 0.5) discard;\n"
-	"	gl_FragColor = solid_colour;\n"
-	"}\n";
-
 const Pixel red = {255, 0, 0, 255};
 const Pixel white = {255, 255, 255, 255};
 
@@ -50,8 +40,7 @@ class Widget_Drawing : public gl_test::Video_Suite {
 protected:
 	void SetUp() override
 	{
-		solid.reset(new gfx::Shader(gfx::internal::gfx_context.default_shader->opengl_vertex,
-			gfx::Shader::load_opengl_fragment_shader(solid_colour_source, gfx::Shader::PRECISION_LOW), false, true));
+		solid = widget_test::make_solid_colour_shader();
 		widgets::Config config;
 		config.solid_colour_shader = solid.get();
 		config.font = &font;

@@ -1,5 +1,6 @@
 // The widget gallery's screen and resources.
 #include "gallery.h"
+#include "solid_colour_shader.h"
 
 #include "content/sprite.h"
 #include "core/plinth.h"
@@ -26,17 +27,6 @@
 namespace gallery {
 
 namespace {
-
-// The shape of a texture in the one colour of its uniform: Bramblet's solid-colour program.
-const char *solid_colour_source =
-	"uniform sampler2D tex;\n"
-	"uniform vec4 solid_colour;\n"
-	"varying vec2 texcoord;\n"
-	"void main()\n"
-	"{\n"
-	"	if (texture2D(tex, texcoord).a < 0.5) discard;\n"
-	"	gl_FragColor = solid_colour;\n"
-	"}\n";
 
 std::unique_ptr<zin::gfx::Image> load(const std::string &name)
 {
@@ -88,9 +78,7 @@ Gallery_Resources::Gallery_Resources()
 	  map(load("gallery/map.tga")),
 	  overlay(load("gallery/map_overlay.tga")),
 	  cursor(std::make_unique<zin::gfx::Sprite>("cursor")),
-	  solid_colour(std::make_unique<zin::gfx::Shader>(zin::gfx::internal::gfx_context.default_shader->opengl_vertex,
-		  zin::gfx::Shader::load_opengl_fragment_shader(solid_colour_source, zin::gfx::Shader::PRECISION_LOW), false,
-		  true))
+	  solid_colour(widget_test::make_solid_colour_shader())
 {
 }
 

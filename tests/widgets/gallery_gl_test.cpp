@@ -4,6 +4,7 @@
 // drawn in its colours, and the screen's polling sees each press once. With ZIN_SCREENSHOT_DIR set
 // the frames are also saved there as TGA files.
 #include "gallery.h"
+#include "widget_fixtures.h"
 
 #include "engine/gfx/gl_test_support.h"
 #include "engine/gui/virtual_controller.h"
@@ -46,21 +47,6 @@ uint32_t test_clock()
 {
 	return now;
 }
-
-class Counting_Sound : public audio::Sound {
-public:
-	void play(float, bool) override { plays++; }
-	void play(bool) override { plays++; }
-	bool is_done() override { return true; }
-	void stop() override {}
-	int take()
-	{
-		const int n = plays;
-		plays = 0;
-		return n;
-	}
-	int plays = 0;
-};
 
 Pixel rgb(SDL_Color c)
 {
@@ -289,7 +275,7 @@ protected:
 	static inline gallery::Gallery_Resources *resources = nullptr;
 	gallery::Gallery_GUI *screen = nullptr;
 	Lattice *lattice = nullptr;
-	Counting_Sound button_sound, widget_sound;
+	widget_test::Counting_Sound button_sound, widget_sound;
 	std::vector<std::string> messages;
 	int virtual_index = -1;
 };

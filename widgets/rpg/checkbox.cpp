@@ -53,9 +53,7 @@ void Widget_Checkbox::handle_event(Lattice_Event *e)
 	if (!is_focussed()) {
 		return;
 	}
-	const widgets::Config &config = widgets::config();
-	if ((e->type == EVENT_KEY_UP && e->keyboard.code == config.key_action) ||
-		(e->type == EVENT_JOY_UP && e->joystick.button == config.joy_action)) {
+	if (widgets::is_action_up(e)) {
 		toggle();
 	}
 }
