@@ -1,6 +1,7 @@
 // The arena frame through the engine's primitives, images and font.
 #include "shooter/arena_draw.h"
 
+#include "arena/steps.h"
 #include "arena/view.h"
 
 #include "content/font.h"

@@ -7,6 +7,7 @@
 
 #include "core/cpa.h"
 #include "core/data.h"
+#include "core/events.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/platform.h"
@@ -21,6 +22,7 @@
 #include "gui/input.h"
 #include "gui/popup.h"
 #include "lattice/lattice.h"
+#include "widgets/widget_config.h"
 
 #include <ctime>
 #include <filesystem>
@@ -172,6 +174,12 @@ void load_resources(Shooter &shooter)
 	shooter.shot_big = std::make_unique<zin::audio::MML>("sfx/bigshot.mml");
 	shooter.explosion_small = std::make_unique<zin::audio::Sample>("explosion_small.flac");
 	shooter.powerup = std::make_unique<zin::audio::Sample>("powerup.flac");
+
+	widgets::Config look;
+	look.key_action = shooter.key_action;
+	look.joy_action = shooter.joy_action;
+	look.button_sound = shooter.button_mml.get();
+	widgets::set_config(look);
 }
 
 // Everything the shooter made, before the engine that made it ends.
@@ -187,6 +195,7 @@ void release_resources(Shooter &shooter)
 	shooter.explosion_small.reset();
 	shooter.powerup.reset();
 	shooter.button_mml.reset();
+	widgets::set_config(widgets::Config{});
 }
 
 // Every screen, the bottom one first; then the engine.
