@@ -126,7 +126,9 @@ std::string Reader::command(const std::vector<std::string> &words, const std::st
 			fail(line_number, "more cells than animation " + a.name + " has");
 		}
 		a.durations.push_back(number(words[1], 0));
-		return "origin " + std::to_string(a.w * int(a.durations.size() - 1)) + " 0";
+		// Drawing is clipped to the cell, so nothing spills into its neighbours.
+		return "origin " + std::to_string(a.w * int(a.durations.size() - 1)) + " 0 " + std::to_string(a.w) + " " +
+			std::to_string(a.h);
 	}
 	return line;
 }

@@ -7,7 +7,8 @@
 //                                          begins the sheet "<name>.tga" of <frames> cells of w x h
 //                                          in one row, its frame list "<name>.json" (or ".csv")
 //   cell <milliseconds>                    the next cell; drawing positions below count from its
-//                                          top-left corner
+//                                          top-left corner, and drawing (fill and outline too)
+//                                          stays inside it
 //
 // Every cell of an animation must be begun, in order.
 #pragma once
