@@ -434,12 +434,7 @@ void Reader::finish_block()
 std::filesystem::path Reader::output_path(const std::string &file)
 {
 	std::filesystem::path rel(file);
-	for (const auto &part : rel) {
-		if (part == "..") {
-			fail("output names stay inside the output folder: " + file);
-		}
-	}
-	if (rel.is_absolute() || rel.empty()) {
+	if (!stays_inside_output(file)) {
 		fail("output names stay inside the output folder: " + file);
 	}
 	std::filesystem::path path = out_dir / rel;
@@ -564,6 +559,15 @@ Image_Block &Reader::block()
 }
 
 } // namespace
+
+bool stays_inside_output(const std::string &file)
+{
+	const std::filesystem::path rel(file);
+	if (rel.is_absolute() || rel.empty()) {
+		return false;
+	}
+	return std::none_of(rel.begin(), rel.end(), [](const std::filesystem::path &part) { return part == ".."; });
+}
 
 std::vector<std::string> split_words(const std::string &line)
 {

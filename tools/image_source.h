@@ -53,6 +53,9 @@
 
 namespace tools {
 
+// Whether an output name is relative and has no ".." part, so it stays inside the output folder.
+bool stays_inside_output(const std::string &file);
+
 // The white-space separated words of a description line.
 std::vector<std::string> split_words(const std::string &line);
 
