@@ -90,8 +90,10 @@ private:
 	// Set while the lines of a `define` block are gathered.
 	std::optional<std::string> defining;
 	int macro_depth = 0;
-	// Set while the lines of an `art` block are read.
+	// Set while the lines of an `art` block are read: where the next row goes, and the size of
+	// each character's square.
 	std::optional<std::pair<int, int>> art_at;
+	int art_scale = 1;
 };
 
 std::vector<std::string> Reader::run(const std::string &text)
@@ -137,9 +139,9 @@ void Reader::read_line(std::string line)
 			if (key == b.keys.end()) {
 				fail(std::string("no key for '") + line[i] + "'");
 			}
-			b.canvas.plot(art_at->first + int(i), art_at->second, key->second);
+			b.canvas.rect(art_at->first + int(i) * art_scale, art_at->second, art_scale, art_scale, key->second);
 		}
-		art_at->second++;
+		art_at->second += art_scale;
 		return;
 	}
 	if (words.empty() || words[0][0] == '#') {
@@ -237,9 +239,13 @@ void Reader::command(const std::vector<std::string> &words)
 		block().keys[words[1][0]] = colour(words[2]);
 	}
 	else if (verb == "art") {
-		expect_words(words, 3, 3);
+		expect_words(words, 3, 4);
 		block();
 		art_at = std::make_pair(number(words[1]), number(words[2]));
+		art_scale = words.size() > 3 ? number(words[3]) : 1;
+		if (art_scale < 1 || art_scale > 64) {
+			fail("art scales run from 1 to 64");
+		}
 	}
 	else if (!shape(words)) {
 		fail("unknown command " + verb);

@@ -15,7 +15,8 @@
 //   disc <cx> <cy> <r> <colour>        a filled circle
 //   line <x0> <y0> <x1> <y1> <colour>  a one-pixel line
 //   key <character> <colour>           what a character stands for in art
-//   art <x> <y>                        the lines up to "end" are rows of characters from (x, y)
+//   art <x> <y> [scale]                the lines up to "end" are rows of characters from (x, y),
+//                                      each a square of scale x scale pixels (1 by default)
 //   origin <x> <y> [<w> <h>]           the positions of the commands below count from (x, y) of
 //                                      the image (until the next image or origin); with a size,
 //                                      drawing is clipped to that box (fill fills it), else to the

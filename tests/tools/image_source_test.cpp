@@ -180,6 +180,7 @@ TEST_F(Image_Source, PixelArtShapesDrawTheirExactPixels)
 		{"ellipse of radius 0 across is one column", "ellipse 1 1 0 1 #ff0000\n", {".r.", ".r.", ".r."}},
 		{"circle is the disc's rim", "circle 2 2 2 #ff0000\n", {"..r..", ".r.r.", "r...r", ".r.r.", "..r.."}},
 		{"poly fills between its edges", "poly #ff0000 0 0 3 0 0 3\n", {"rrrr", "rrr.", "rr..", "r..."}},
+		{"art scaled up", "key x #ff0000\nkey . clear\nart 0 0 2\nx.\n.x\nend\n", {"rr..", "rr..", "..rr", "..rr"}},
 		{"macros replay at an offset, art included",
 			"define dot\nkey x #0000ff\nart 0 0\nx\nend\nenddef\ndraw dot 1 0\norigin 2 0\ndraw dot 1 0\n", {".b.b"}},
 	};
