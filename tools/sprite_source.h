@@ -10,6 +10,11 @@
 //                                          top-left corner, and drawing (fill and outline too)
 //                                          stays inside it
 //
+//   sprite <folder> like <other folder>   a sprite drawn exactly as an earlier one (its lines are
+//                                          replayed), followed only by:
+//   swap <colour> <colour>                 the first colour becomes the second on every sheet of
+//                                          the copy (a palette swap)
+//
 // Every cell of an animation must be begun, in order.
 #pragma once
 
