@@ -57,6 +57,24 @@ struct Resonator {
 	}
 };
 
+// The phase (0..1) of a wave whose pitch glides from f0 to f1 over the layer (evenly in
+// octaves), wobbling with the layer's vibrato.
+struct Glide {
+	double f0, f1, length, rate;
+	const Options &o;
+	double phase = 0.0;
+
+	double step(double t)
+	{
+		double f = f0 * std::pow(f1 / f0, t / length);
+		if (o.vibrato_rate > 0) {
+			f *= 1.0 + o.vibrato_depth * std::sin(2 * pi * o.vibrato_rate * t);
+		}
+		phase = std::fmod(phase + f / rate, 1.0);
+		return phase;
+	}
+};
+
 class Reader {
 public:
 	explicit Reader(const std::string &source_name) : source_name(source_name) {}
@@ -157,15 +175,11 @@ void Reader::command(const std::vector<std::string> &words)
 		const double start = value(words[2], 0, 60), length = value(words[3], 0.0001, 60);
 		const double f0 = value(words[4], 1, 20000), f1 = value(words[5], 1, 20000), level = value(words[6], 0, 1);
 		const Options o = options(words, 7);
-		double phase = 0.0;
+		Glide glide{f0, f1, length, rate, o};
 		const auto [first, last] = span(start, length);
 		for (size_t i = first; i < last; i++) {
 			const double t = double(i - first) / rate;
-			double f = f0 * std::pow(f1 / f0, t / length);
-			if (o.vibrato_rate > 0) {
-				f *= 1.0 + o.vibrato_depth * std::sin(2 * pi * o.vibrato_rate * t);
-			}
-			phase = std::fmod(phase + f / rate, 1.0);
+			const double phase = glide.step(t);
 			double v = 0.0;
 			if (wave == "sine") {
 				v = std::sin(2 * pi * phase);
@@ -190,16 +204,11 @@ void Reader::command(const std::vector<std::string> &words)
 		const double f0 = value(words[3], 20, 5000), f1 = value(words[4], 20, 5000), level = value(words[5], 0, 1);
 		Resonator r1(value(words[6], 100, 8000), 0.6, rate), r2(value(words[7], 100, 8000), 0.6, rate);
 		const Options o = options(words, 8);
-		double phase = 0.0;
+		Glide glide{f0, f1, length, rate, o};
 		const auto [first, last] = span(start, length);
 		for (size_t i = first; i < last; i++) {
 			const double t = double(i - first) / rate;
-			double f = f0 * std::pow(f1 / f0, t / length);
-			if (o.vibrato_rate > 0) {
-				f *= 1.0 + o.vibrato_depth * std::sin(2 * pi * o.vibrato_rate * t);
-			}
-			phase = std::fmod(phase + f / rate, 1.0);
-			const double source = 2 * phase - 1;
+			const double source = 2 * glide.step(t) - 1;
 			const double v = r1.step(source) * 1.6 + r2.step(source) * 1.0;
 			mix[i] += v * level * envelope(o, t, length);
 		}

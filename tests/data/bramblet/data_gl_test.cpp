@@ -9,6 +9,7 @@
 #include "core/data.h"
 #include "core/error.h"
 #include "engine/gfx/gl_test_support.h"
+#include "core/plinth.h"
 #include "gfx/shader.h"
 
 #include <memory>
@@ -19,21 +20,6 @@ using namespace bramblet_data;
 namespace {
 
 using Bramblet_Data_GL = gl_test::Video_Suite;
-
-// The engine's vertex stage hands these varyings to every fragment program.
-const char *vertex_source = "uniform mat4 modelview;\n"
-							"uniform mat4 proj;\n"
-							"attribute vec3 in_position;\n"
-							"attribute vec2 in_texcoord;\n"
-							"attribute vec4 in_colour;\n"
-							"varying vec2 texcoord;\n"
-							"varying vec4 colour;\n"
-							"void main()\n"
-							"{\n"
-							"	colour = in_colour;\n"
-							"	texcoord = in_texcoord;\n"
-							"	gl_Position = proj * modelview * vec4(in_position, 1.0);\n"
-							"}\n";
 
 std::unique_ptr<gfx::Sprite> load_sprite(const std::string &name)
 {
@@ -103,9 +89,8 @@ TEST_F(Bramblet_Data_GL, FragmentProgramsCompileAndLink)
 		const std::string file = "gfx/shaders/glsl/" + name + ".txt";
 		try {
 			const std::string source = util::load_text(file);
-			std::unique_ptr<gfx::Shader::OpenGL_Shader> vertex(
-				gfx::Shader::load_opengl_vertex_shader(vertex_source, gfx::Shader::PRECISION_HIGH));
-			gfx::Shader shader(vertex.get(),
+			// Paired with the engine's default vertex stage, as the game pairs them.
+			gfx::Shader shader(plinth::default_shader->opengl_vertex,
 				gfx::Shader::load_opengl_fragment_shader(source, gfx::Shader::PRECISION_HIGH), false, true);
 			EXPECT_NE(shader.get_opengl_shader(), 0u) << file;
 		}
