@@ -109,9 +109,9 @@ protected:
 		plinth::create_depth_buffer = true;
 		ASSERT_TRUE(plinth::static_start_all(0));
 		plinth::font_size = 10;
-		ASSERT_TRUE(plinth::start_all(gallery::screen_w, gallery::screen_h, true, gallery::screen_w * 3,
-			gallery::screen_h * 3));
-		ASSERT_EQ(plinth::scale, 3.0f) << plinth::real_screen_size.w << "x" << plinth::real_screen_size.h;
+		ASSERT_TRUE(plinth::start_all(gallery::screen_w, gallery::screen_h, true, gallery::screen_w * 2,
+			gallery::screen_h * 2));
+		ASSERT_EQ(plinth::scale, 2.0f) << plinth::real_screen_size.w << "x" << plinth::real_screen_size.h;
 		ASSERT_NE(plinth::font, nullptr);
 		// Bramblet draws its main font solid: every glyph pixel in the text's own colour.
 		if (auto *ttf = dynamic_cast<gfx::TTF *>(plinth::font)) {
