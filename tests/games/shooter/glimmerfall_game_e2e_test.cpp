@@ -13,6 +13,7 @@
 #include "arena/steps.h"
 #include "arena/view.h"
 
+#include "gui/input.h"
 #include "support/test_env.h"
 
 #include <cmath>
@@ -24,13 +25,14 @@ namespace {
 
 Virtual_Pad pad;
 
+// Held for three passes, then released and left up for three more.
 Script::Step button(int b)
 {
-	auto down = std::make_shared<bool>(false);
+	auto passes = std::make_shared<int>(0);
 	return [=](Shooter &) {
-		pad.set_button(b, !*down);
-		*down = !*down;
-		return !*down; // pressed in one pass, released in the next
+		const int n = (*passes)++;
+		pad.set_button(b, n < 3);
+		return n >= 6;
 	};
 }
 
@@ -99,7 +101,8 @@ TEST(Glimmerfall_Program, PlaysAWholeLostGameIntoTheHighScoreTable)
 	int score_at_picture = 0;
 	bool rumbled = false;
 
-	script.add("title", [](Shooter &) { return top_screen<Title_GUI>() != nullptr; });
+	// The engine opens the controller once SDL has told it of the device.
+	script.add("title", [](Shooter &) { return top_screen<Title_GUI>() != nullptr && zin::input::is_joystick_connected(); });
 	script.add("start", button(SDL_CONTROLLER_BUTTON_A));
 	script.add("playing", [](Shooter &s) { return s.arena.game && zin::plinth::guis.empty(); });
 	script.add("fast clock", [&](Shooter &) {
