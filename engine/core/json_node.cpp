@@ -461,7 +461,8 @@ std::string JSON::Node::to_json(int level)
 	update_value();
 	std::string out(size_t(level > 0 ? level : 0), '\t');
 	if (!key.empty() && key[0] != '[') {
-		out += string_printf("\"%s\": ", escape_json(key).c_str());
+		// Built whole: a key of any length is written out, never cut to a buffer.
+		out += '"' + escape_json(key) + "\": ";
 	}
 	bool is_hash = value == "[hash]";
 	if (!is_hash && value != "[array]") {
