@@ -8,16 +8,6 @@
 
 namespace trestle {
 
-namespace {
-
-std::string child_string(zin::util::JSON::Node *node, const char *key)
-{
-	zin::util::JSON::Node *child = node->find(key);
-	return child ? child->as_string() : "";
-}
-
-} // namespace
-
 std::string sprite_to_string(zin::gfx::Sprite *sprite)
 {
 	if (sprite == nullptr) {
@@ -36,27 +26,19 @@ std::string image_to_string(zin::gfx::Image *image)
 
 zin::gfx::Sprite *json_to_sprite(zin::util::JSON::Node *node)
 {
-	if (node == nullptr || (node->children.empty() && node->value == "null")) {
+	std::optional<Saved_Sprite> saved = read_saved_sprite(node);
+	if (!saved) {
 		return nullptr;
 	}
-	std::string json_filename = child_string(node, "json_filename");
-	std::string image_directory = child_string(node, "image_directory");
-	check_saved_data_name(json_filename, "sprite");
-	check_saved_data_name(image_directory, "sprite");
-	auto sprite = new zin::gfx::Sprite(json_filename, image_directory, true);
-	sprite->set_animation(child_string(node, "animation"));
+	auto sprite = new zin::gfx::Sprite(saved->json_filename, saved->image_directory, true);
+	sprite->set_animation(saved->animation);
 	return sprite;
 }
 
 zin::gfx::Image *json_to_image(zin::util::JSON::Node *node)
 {
-	zin::util::JSON::Node *filename = node ? node->find("filename") : nullptr;
-	if (filename == nullptr) {
-		return nullptr;
-	}
-	std::string name = filename->as_string();
-	check_saved_data_name(name, "image");
-	return new zin::gfx::Image(name, true, false);
+	std::optional<std::string> name = read_saved_image(node);
+	return name ? new zin::gfx::Image(*name, true, false) : nullptr;
 }
 
 } // namespace trestle

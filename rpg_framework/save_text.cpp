@@ -22,6 +22,12 @@ float child_float(zin::util::JSON::Node *node, const char *key)
 	return child ? float(child->as_double()) : 0.0f;
 }
 
+std::string child_string(zin::util::JSON::Node *node, const char *key)
+{
+	zin::util::JSON::Node *child = node->find(key);
+	return child ? child->as_string() : "";
+}
+
 } // namespace
 
 std::string json_quote(const std::string &text)
@@ -82,6 +88,28 @@ zin::util::Size<int> json_to_integer_size(zin::util::JSON::Node *node)
 zin::util::Size<float> json_to_float_size(zin::util::JSON::Node *node)
 {
 	return {child_float(node, "w"), child_float(node, "h")};
+}
+
+std::optional<Saved_Sprite> read_saved_sprite(zin::util::JSON::Node *node)
+{
+	if (node == nullptr || (node->children.empty() && node->value == "null")) {
+		return std::nullopt;
+	}
+	Saved_Sprite saved{child_string(node, "json_filename"), child_string(node, "image_directory"), child_string(node, "animation")};
+	check_saved_data_name(saved.json_filename, "sprite");
+	check_saved_data_name(saved.image_directory, "sprite");
+	return saved;
+}
+
+std::optional<std::string> read_saved_image(zin::util::JSON::Node *node)
+{
+	zin::util::JSON::Node *filename = node ? node->find("filename") : nullptr;
+	if (filename == nullptr) {
+		return std::nullopt;
+	}
+	std::string name = filename->as_string();
+	check_saved_data_name(name, "image");
+	return name;
 }
 
 void check_saved_data_name(const std::string &name, const std::string &what)

@@ -10,6 +10,7 @@
 #include "core/geometry.h"
 #include "core/json.h"
 
+#include <optional>
 #include <string>
 
 namespace zin::gfx {
@@ -47,6 +48,16 @@ zin::gfx::Sprite *json_to_sprite(zin::util::JSON::Node *node);
 // A new image (the caller owns it) loaded from "filename", or null when the node has none.
 // Throws `LoadError` for a name that is not a data name and the image's errors.
 zin::gfx::Image *json_to_image(zin::util::JSON::Node *node);
+
+// What the two readers above take from their node before loading anything: the names checked to
+// be data names (else `LoadError`), or nothing for a missing sprite or image.
+struct Saved_Sprite {
+	std::string json_filename;
+	std::string image_directory;
+	std::string animation;
+};
+std::optional<Saved_Sprite> read_saved_sprite(zin::util::JSON::Node *node);
+std::optional<std::string> read_saved_image(zin::util::JSON::Node *node);
 
 // Throws `LoadError` naming `what` unless `name` is a data name (relative, no ".." component).
 void check_saved_data_name(const std::string &name, const std::string &what);
