@@ -61,7 +61,8 @@ bool inflate_stream(const unsigned char *data, size_t size, uint32_t length, std
 	z.avail_in = uInt(std::min<size_t>(size, UINT32_MAX));
 	// One byte more than stated, so a stream that holds more shows itself.
 	const size_t capacity = size_t(length) + 1;
-	text.resize(std::min(capacity, std::max<size_t>(size * 4, 1 << 16)));
+	// Saved documents usually shrink to a tenth or less; the output grows past that if needed.
+	text.resize(std::min(capacity, std::max<size_t>(size * 16, 1 << 16)));
 	int status = Z_OK;
 	while (status == Z_OK) {
 		if (z.total_out == text.size()) {
