@@ -11,7 +11,11 @@ namespace trestle {
 
 namespace {
 
-Inventory_Context default_context;
+Inventory_Context *default_context()
+{
+	static Inventory_Context context;
+	return &context;
+}
 
 int child_int(zin::util::JSON::Node *node, const char *key)
 {
@@ -70,7 +74,7 @@ std::string Inventory_Context::blank_description()
 	return "";
 }
 
-Inventory::Inventory(Inventory_Context *context) : context(context ? context : &default_context)
+Inventory::Inventory(Inventory_Context *context) : context(context ? context : default_context())
 {
 	std::string blank = this->context->blank_description();
 	for (Object &slot : slots) {
