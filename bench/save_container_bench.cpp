@@ -10,7 +10,9 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -66,16 +68,14 @@ const std::string &game_text()
 	return text;
 }
 
-std::string temp_file()
+// The save file of this run, in the temporary folder and removed at exit.
+const std::string &temp_file()
 {
-	static const std::string folder = [] {
-		std::string pattern = (std::filesystem::temp_directory_path() / "zin_save_bench.XXXXXX").string();
-		if (mkdtemp(pattern.data()) == nullptr) {
-			std::abort();
-		}
-		return pattern;
-	}();
-	return folder + "/save.dat";
+	static const struct Save_File {
+		std::string path = (std::filesystem::temp_directory_path() / ("zin_save_bench_" + std::to_string(getpid()) + ".dat")).string();
+		~Save_File() { std::remove(path.c_str()); }
+	} file;
+	return file.path;
 }
 
 // The text as the container stores it. Making it also warms the allocator up, which otherwise
