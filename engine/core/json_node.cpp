@@ -461,7 +461,10 @@ std::string JSON::Node::to_json(int level)
 	update_value();
 	std::string out(size_t(level > 0 ? level : 0), '\t');
 	if (!key.empty() && key[0] != '[') {
-		out += string_printf("\"%s\": ", escape_json(key).c_str());
+		// Names of any length are written whole; a formatted buffer would cut them.
+		out += '"';
+		out += escape_json(key);
+		out += "\": ";
 	}
 	bool is_hash = value == "[hash]";
 	if (!is_hash && value != "[array]") {
