@@ -1,0 +1,63 @@
+// What the WAV and FLAC fuzz targets do with the bytes: save them as a sample file, load it, and
+// when it loads, play it through the engine's headless mix (once, looping, and stretched) to
+// finite values only. Any bytes give a sample or an Error, never a crash.
+#pragma once
+
+#include "audio/audio.h"
+#include "audio/sample.h"
+#include "core/error.h"
+#include "core/plinth.h"
+#include "support/fuzz_files.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace fuzz {
+
+constexpr int mix_frames = 512;
+
+inline void start_headless_audio()
+{
+	zin::plinth::sfx_volume = 1.0;
+	zin::audio::static_start();
+	zin::audio::internal::start_without_device(44100, mix_frames, 2, AUDIO_F32SYS);
+}
+
+inline void mix_buffers(int buffers)
+{
+	float out[mix_frames * 2];
+	for (int b = 0; b < buffers; b++) {
+		zin::audio::internal::mix_into(out, mix_frames);
+		for (float x : out) {
+			if (!std::isfinite(x)) {
+				__builtin_trap();
+			}
+		}
+	}
+}
+
+// Loads `data` saved under a name ending in `extension` (".wav" or ".flac") and plays it.
+inline void fuzz_sample(const uint8_t *data, size_t size, const char *extension)
+{
+	const std::string path = temp_path(std::string("sample") + extension);
+	FILE *file = std::fopen(path.c_str(), "wb");
+	if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
+		__builtin_trap();
+	}
+	try {
+		zin::audio::Sample sample(path, true);
+		sample.play(1.0f, false);
+		mix_buffers(3);
+		sample.play(0.5f, true);
+		sample.play_stretched(1.0f, 100, 700, 0);
+		mix_buffers(3);
+		sample.stop_all();
+		mix_buffers(1);
+	}
+	catch (zin::util::Error &) {
+	}
+}
+
+} // namespace fuzz
