@@ -175,7 +175,8 @@ void Sample::load_wav(SDL_RWops *file, const std::string &name)
 	}
 	cvt.len = int(bytes);
 	auto converted = new uint8_t[size_t(bytes) * size_t(cvt.len_mult)];
-	std::memcpy(converted, wav, bytes);
+	// An empty data chunk comes without a buffer: nothing to copy.
+	std::copy(wav, wav + bytes, converted);
 	cvt.buf = converted;
 	if (SDL_ConvertAudio(&cvt) != 0) {
 		delete[] converted;

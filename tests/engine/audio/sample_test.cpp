@@ -126,7 +126,7 @@ TEST_F(Samples, FloatWavIsClippedToFullScaleAndSilentWhereItIsNoNumber)
 	}
 }
 
-TEST_F(Samples, AWavChunkClaimingMoreThanItsFileHoldsPlaysWhatIsThere)
+TEST_F(Samples, AWavDataChunkPlaysTheBytesThatAreThere)
 {
 	// The data chunk says nearly 4 GiB; 300 frames follow. Nothing of the claimed size is
 	// allocated, and the frames that are there play.
@@ -137,6 +137,14 @@ TEST_F(Samples, AWavChunkClaimingMoreThanItsFileHoldsPlaysWhatIsThere)
 	EXPECT_EQ(s.get_length(), 300u);
 	s.play(false);
 	EXPECT_EQ(last_loud(render(1024), 0.25f), 299);
+	s.stop();
+
+	// A data chunk of no bytes is a sample of no length that plays as silence, once or looping.
+	Sample empty(file("empty.wav", wav(22050, 1, {})), true);
+	EXPECT_EQ(empty.get_length(), 0u);
+	empty.play(false);
+	empty.play(1.0f, true);
+	EXPECT_EQ(last_loud(render(1024), 1e-6f), -1);
 }
 
 TEST_F(Samples, LoadingByNameAndItsFailures)
