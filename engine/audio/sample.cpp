@@ -85,7 +85,13 @@ std::vector<uint8_t> wav_with_fitting_chunks(SDL_RWops *file)
 	for (size_t n; (n = SDL_RWread(file, piece, 1, sizeof piece)) > 0;) {
 		bytes.insert(bytes.end(), piece, piece + n);
 	}
-	for (size_t pos = 12; bytes.size() >= 12 && pos + 8 <= bytes.size();) {
+	// The chunks follow the RIFF header and the "WAVE" mark, or the mark alone in a file that
+	// lacks the header (SDL reads those too).
+	const auto starts_with = [&](const char *mark) {
+		return bytes.size() >= 4 && std::memcmp(bytes.data(), mark, 4) == 0;
+	};
+	const size_t first_chunk = starts_with("RIFF") ? 12 : starts_with("WAVE") ? 4 : bytes.size();
+	for (size_t pos = first_chunk; pos + 8 <= bytes.size();) {
 		size_t length = read_le32(&bytes[pos + 4]);
 		const size_t left = bytes.size() - pos - 8;
 		if (length > left) {

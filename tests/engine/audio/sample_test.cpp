@@ -138,6 +138,9 @@ TEST_F(Samples, AWavDataChunkPlaysTheBytesThatAreThere)
 	s.play(false);
 	EXPECT_EQ(last_loud(render(1024), 0.25f), 299);
 	s.stop();
+	// The same without the RIFF header, which SDL reads too.
+	Sample headless(file("headless.wav", bytes.substr(8)), true);
+	EXPECT_EQ(headless.get_length(), 300u);
 
 	// A data chunk of no bytes is a sample of no length that plays as silence, once or looping.
 	Sample empty(file("empty.wav", wav(22050, 1, {})), true);
