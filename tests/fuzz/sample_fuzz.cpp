@@ -1,8 +1,7 @@
-// What the WAV and FLAC fuzz targets do with the bytes: save them as a sample file, load it, and
-// when it loads, play it through the engine's headless mix (once, looping, and stretched) to
+// Fuzz target for WAV and FLAC samples, built twice: as wav_fuzz with SAMPLE_EXTENSION ".wav"
+// and as flac_fuzz with ".flac". The bytes are saved as a sample file of that kind and loaded;
+// a sample that loads plays through the engine's headless mix (once, looping, and stretched) to
 // finite values only. Any bytes give a sample or an Error, never a crash.
-#pragma once
-
 #include "audio/audio.h"
 #include "audio/sample.h"
 #include "core/error.h"
@@ -14,18 +13,18 @@
 #include <cstdio>
 #include <string>
 
-namespace fuzz {
+namespace {
 
 constexpr int mix_frames = 512;
 
-inline void start_headless_audio()
+void start_headless_audio()
 {
 	zin::plinth::sfx_volume = 1.0;
 	zin::audio::static_start();
 	zin::audio::internal::start_without_device(44100, mix_frames, 2, AUDIO_F32SYS);
 }
 
-inline void mix_buffers(int buffers)
+void mix_buffers(int buffers)
 {
 	float out[mix_frames * 2];
 	for (int b = 0; b < buffers; b++) {
@@ -39,9 +38,9 @@ inline void mix_buffers(int buffers)
 }
 
 // Loads `data` saved under a name ending in `extension` (".wav" or ".flac") and plays it.
-inline void fuzz_sample(const uint8_t *data, size_t size, const char *extension)
+void fuzz_sample(const uint8_t *data, size_t size, const char *extension)
 {
-	const std::string path = temp_path(std::string("sample") + extension);
+	const std::string path = fuzz::temp_path(std::string("sample") + extension);
 	FILE *file = std::fopen(path.c_str(), "wb");
 	if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
 		__builtin_trap();
@@ -60,4 +59,19 @@ inline void fuzz_sample(const uint8_t *data, size_t size, const char *extension)
 	}
 }
 
-} // namespace fuzz
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+	start_headless_audio();
+	return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+	if (size > 1 << 20) {
+		return 0;
+	}
+	fuzz_sample(data, size, SAMPLE_EXTENSION);
+	return 0;
+}
