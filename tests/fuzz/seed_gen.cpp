@@ -282,6 +282,7 @@ void pixel_font_seeds(const std::filesystem::path &dir)
 		sheet.insert(sheet.end(), {uint8_t(i), uint8_t(i * 3), uint8_t(i * 7), uint8_t(i % 5 ? 0 : 200)});
 	}
 	write(dir / "tga_sheet.bin", pixel_font_input(1, 1, "size=0", "xyz\xE2\x82\xAC", sheet, true));
+}
 
 // A save document with two party members (one with a name to escape, spells, extras and
 // equipment), an inventory of every kind and two areas.
