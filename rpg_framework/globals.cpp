@@ -333,10 +333,13 @@ void Globals::create_noise()
 
 void Globals::load_translation()
 {
-	delete_and_clear(translation);
-	delete_and_clear(english_translation);
-	translation = new zin::util::Translation(zin::util::load_text("text/" + language + ".utf8"));
-	english_translation = new zin::util::Translation(zin::util::load_text("text/English.utf8"));
+	// Both files are read before anything is replaced: a missing one leaves the tables as they were.
+	auto current = std::make_unique<zin::util::Translation>(zin::util::load_text("text/" + language + ".utf8"));
+	auto english = std::make_unique<zin::util::Translation>(zin::util::load_text("text/English.utf8"));
+	delete translation;
+	delete english_translation;
+	translation = current.release();
+	english_translation = english.release();
 }
 
 std::string Globals::translate(int id) const

@@ -126,7 +126,7 @@ public:
 	static uint32_t get_ticks();
 
 	// (Re)loads "text/" + `language` + ".utf8" and "text/English.utf8". Throws `zin::util::Error`
-	// when either is missing.
+	// when either is missing, keeping the tables it had.
 	void load_translation();
 	// The text of `id` in the current language.
 	std::string translate(int id) const;
