@@ -141,9 +141,13 @@ public:
 		log.push_back(name + " run");
 		return keep_running;
 	}
+	// Key presses as "<name> key <code>", other events but ticks as "<name> event <type>".
 	void handle_event(Lattice_Event *event) override
 	{
-		if (event->type != EVENT_TICK) {
+		if (event->type == EVENT_KEY_DOWN) {
+			log.push_back(name + " key " + std::to_string(event->keyboard.code));
+		}
+		else if (event->type != EVENT_TICK && event->type != EVENT_KEY_UP) {
 			log.push_back(name + " event " + std::to_string(int(event->type)));
 		}
 	}
