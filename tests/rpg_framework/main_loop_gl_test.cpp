@@ -359,6 +359,11 @@ TEST_F(Main_Loop, TheRightButtonAndTheSystemKeysAreRemapped)
 		{"select is the action key", [] {}, [] { push_key(SDLK_SELECT); },
 			[&] { return Log{"area key " + std::to_string(globals->key_action)}; }},
 		{"the system back key needs the back arrow", [] {}, [] { push_key(SDLK_AC_BACK); }, [] { return Log{}; }},
+		{"the system back key is back while a screen is open", [&] {
+			 globals->back_arrow = true;
+			 zin::plinth::guis.push_back(new Test_Screen("screen", nullptr));
+		 },
+			[] { push_key(SDLK_AC_BACK); }, [&] { return Log{"area key " + std::to_string(globals->key_back)}; }},
 		{"the system back key cancels when asked", [&] {
 			 globals->back_arrow = true;
 			 globals->back_is_cancel = true;
@@ -377,6 +382,10 @@ TEST_F(Main_Loop, TheRightButtonAndTheSystemKeysAreRemapped)
 			}
 		}
 		EXPECT_EQ(got, c.want()) << c.what;
+		for (zin::gui::GUI *screen : zin::plinth::guis) {
+			delete screen;
+		}
+		zin::plinth::guis.clear();
 		Fake_Clock::now += 20;
 	}
 }
