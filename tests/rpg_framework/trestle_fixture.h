@@ -235,6 +235,9 @@ protected:
 	// Everything the test left: modes, screens, queued events and the global object.
 	void TearDown() override
 	{
+		if (trestle::globals == nullptr) {
+			return;
+		}
 		trestle::quit_all();
 		delete_modes();
 		for (zin::gui::GUI *screen : zin::plinth::guis) {
@@ -248,16 +251,17 @@ protected:
 		trestle::mini_pause_total = 0;
 		trestle::next_mini_pause_can_start = 0;
 	}
-	void delete_modes()
+	static void delete_modes()
 	{
-		delete globals->battle_game;
-		delete globals->menu_game;
-		delete globals->shop_game;
-		delete globals->area_game;
-		delete globals->omnipresent_game;
-		globals->battle_game = globals->menu_game = globals->shop_game = nullptr;
-		globals->area_game = nullptr;
-		globals->omnipresent_game = nullptr;
+		trestle::Globals *g = trestle::globals;
+		delete g->battle_game;
+		delete g->menu_game;
+		delete g->shop_game;
+		delete g->area_game;
+		delete g->omnipresent_game;
+		g->battle_game = g->menu_game = g->shop_game = nullptr;
+		g->area_game = nullptr;
+		g->omnipresent_game = nullptr;
 	}
 	Log take()
 	{
