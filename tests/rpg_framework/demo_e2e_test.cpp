@@ -1,6 +1,7 @@
-// The demo game as a program under the test's X server, played with keys sent to its window: the
-// title, the field, the quit question on Escape (declined, then accepted back to the title), and
-// the window closed; every step checked on the window's pixels, the program ending with status 0.
+// The demo game as a program on an X server of the test's own, played with keys sent to its
+// window: the title, the field, the quit question on Escape (declined, then accepted back to the
+// title), and the window closed; every step checked on the window's pixels, the program ending
+// with status 0.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
@@ -39,10 +40,14 @@ bool wait_for(const std::function<bool()> &ready, int seconds)
 
 TEST(Demo_Program, TitleFieldQuitQuestionAndClose)
 {
-	Display *dpy = XOpenDisplay(nullptr);
-	if (!dpy) {
-		GTEST_SKIP() << "no X display";
+	// The window is too large to share a screen with the other tests' windows.
+	Own_X_Server server;
+	if (server.display().empty()) {
+		GTEST_SKIP() << "no X server of our own (Xvfb)";
 	}
+	Scoped_Env display("DISPLAY", server.display());
+	Display *dpy = XOpenDisplay(server.display().c_str());
+	ASSERT_NE(dpy, nullptr);
 	XSetErrorHandler(ignore_x_error);
 	Temp_Dir home;
 	Scoped_Env data_home("XDG_DATA_HOME", home.str());

@@ -1,7 +1,7 @@
 // Running a game program from an end-to-end test: the program as a child process in its build
-// folder, and its window on the test's X server, found by its title and owner, driven with mouse
-// and key events sent straight to it, read back pixel by pixel and closed like a window manager
-// would. Link the test with X11.
+// folder, and its window on the test's X server (or on an X server of the test's own), found by its
+// title and owner, driven with mouse and key events sent straight to it, read back pixel by pixel
+// and closed like a window manager would. Link the test with X11.
 #pragma once
 
 #include <X11/Xatom.h>
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -132,6 +133,56 @@ public:
 
 private:
 	pid_t pid = -1;
+};
+
+// An X server of the test's own (Xvfb), for a program whose window is too large to share the
+// screen with other tests' windows: on a shared screen they cover each other, and the pixels read
+// back may be another program's. `display()` is empty when the server did not start.
+class Own_X_Server {
+public:
+	explicit Own_X_Server(const std::string &screen = "1920x1080x24")
+	{
+		int fds[2];
+		if (pipe(fds) != 0) {
+			return;
+		}
+		pid = fork();
+		if (pid == 0) {
+			prctl(PR_SET_PDEATHSIG, SIGKILL);
+			close(fds[0]);
+			const std::string fd = std::to_string(fds[1]);
+			execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+				static_cast<char *>(nullptr));
+			_exit(127);
+		}
+		close(fds[1]);
+		// The server writes its display number and a line feed once it takes connections.
+		std::string number;
+		pollfd wait{fds[0], POLLIN, 0};
+		char c = 0;
+		while (pid > 0 && poll(&wait, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
+			number += c;
+		}
+		close(fds[0]);
+		if (!number.empty() && c == '\n') {
+			name = ":" + number;
+		}
+	}
+	~Own_X_Server()
+	{
+		if (pid > 0) {
+			kill(pid, SIGTERM);
+			waitpid(pid, nullptr, 0);
+		}
+	}
+	Own_X_Server(const Own_X_Server &) = delete;
+	Own_X_Server &operator=(const Own_X_Server &) = delete;
+
+	const std::string &display() const { return name; }
+
+private:
+	pid_t pid = -1;
+	std::string name;
 };
 
 class Window_Driver {
