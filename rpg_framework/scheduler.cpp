@@ -57,6 +57,15 @@ void for_each_live(std::list<T *> &list, Pass pass)
 	}
 }
 
+// The first pass that reaches a step as the front of its task starts it, dying or not.
+void start_once(Step *step)
+{
+	if (!step->is_initialised()) {
+		step->start();
+		step->set_initialised(true);
+	}
+}
+
 } // namespace
 
 // ---- Game ----------------------------------------------------------------------------------
@@ -251,10 +260,7 @@ bool Task::run()
 		return false;
 	}
 	Step *step = steps.front();
-	if (!step->is_initialised()) {
-		step->start();
-		step->set_initialised(true);
-	}
+	start_once(step);
 	if (step->is_dying() || !step->run()) {
 		// A step someone else took off the list during its run is theirs to delete.
 		if (unlink_first(steps, step)) {
@@ -291,10 +297,7 @@ Step *Task::front_for_call()
 		return nullptr;
 	}
 	Step *step = steps.front();
-	if (!step->is_initialised()) {
-		step->start();
-		step->set_initialised(true);
-	}
+	start_once(step);
 	return step->is_dying() ? nullptr : step;
 }
 

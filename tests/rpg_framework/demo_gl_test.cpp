@@ -9,6 +9,8 @@
 #include "gui/input.h"
 #include "rpg_framework/main_loop.h"
 
+#include "engine/gui/virtual_controller.h"
+
 using namespace trestle_test;
 
 namespace {
@@ -56,11 +58,7 @@ protected:
 	demo::Field *field() { return dynamic_cast<demo::Field *>(demo_globals->area_game); }
 	void start_field()
 	{
-		SDL_Event key{};
-		key.type = SDL_KEYDOWN;
-		key.key.keysym.sym = SDLK_RETURN;
-		key.key.windowID = zin::gfx::internal::gfx_context.window_id;
-		SDL_PushEvent(&key);
+		push_key(SDLK_RETURN);
 		run_for(100);
 		ASSERT_NE(field(), nullptr);
 	}
@@ -103,11 +101,7 @@ TEST_F(Demo, TheFrameIsDrawnInOrderWithTheDialogOverTheFieldAndTheCornersOverAll
 	EXPECT_FALSE(near(at(240 - 13, 135 - 17), demo::field_colour)) << "button 1 is drawn";
 
 
-	SDL_Event escape{};
-	escape.type = SDL_KEYDOWN;
-	escape.key.keysym.sym = SDLK_ESCAPE;
-	escape.key.windowID = zin::gfx::internal::gfx_context.window_id;
-	SDL_PushEvent(&escape);
+	push_key(SDLK_ESCAPE);
 	run_for(100);
 	ASSERT_TRUE(dialog_open());
 	EXPECT_TRUE(near(at(demo::panel_x + 4, demo::panel_y + 4), demo::panel_colour)) << "the dialog over the field";
@@ -127,14 +121,7 @@ TEST_F(Demo, TheStartButtonOpensTheQuitQuestion)
 {
 	pass();
 	start_field();
-	SDL_VirtualJoystickDesc desc;
-	SDL_zero(desc);
-	desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-	desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-	desc.naxes = 6;
-	desc.nbuttons = 15;
-	desc.name = "Virtual Pad";
-	const int index = SDL_JoystickAttachVirtualEx(&desc);
+	const int index = gui_test::attach_virtual_controller();
 	ASSERT_GE(index, 0) << SDL_GetError();
 	const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
 	run_for(1000); // logic ticks open it
@@ -163,16 +150,10 @@ TEST_F(Demo, TheTopRightCornerOpensTheQuitQuestion)
 {
 	pass();
 	start_field();
-	SDL_Event touch{};
-	touch.type = SDL_FINGERDOWN;
-	touch.tfinger.fingerId = 5;
-	touch.tfinger.x = 236.0f / 240.0f;
-	touch.tfinger.y = 4.0f / 135.0f;
-	SDL_PushEvent(&touch);
+	push_finger(SDL_FINGERDOWN, 5, 236, 4);
 	run_for(50);
 	EXPECT_TRUE(dialog_open());
-	touch.type = SDL_FINGERUP;
-	SDL_PushEvent(&touch);
+	push_finger(SDL_FINGERUP, 5, 236, 4);
 	run_for(50);
 }
 
@@ -180,9 +161,7 @@ TEST_F(Demo, ClosingTheWindowInTheFieldEndsTheLoopCleanly)
 {
 	pass();
 	start_field();
-	SDL_Event quit{};
-	quit.type = SDL_QUIT;
-	SDL_PushEvent(&quit);
+	push_quit();
 	bool going_on = true;
 	for (int i = 0; i < 100 && going_on; i++) {
 		Fake_Clock::now += 16;

@@ -7,6 +7,8 @@
 #include "gui/input.h"
 #include "rpg_framework/main_loop.h"
 
+#include "engine/gui/virtual_controller.h"
+
 #include <algorithm>
 
 using namespace trestle_test;
@@ -39,39 +41,6 @@ protected:
 			}
 		}
 		return out;
-	}
-	static void push_key(SDL_Keycode key)
-	{
-		SDL_Event event{};
-		event.type = SDL_KEYDOWN;
-		event.key.keysym.sym = key;
-		event.key.windowID = zin::gfx::internal::gfx_context.window_id;
-		SDL_PushEvent(&event);
-	}
-	static void push_quit()
-	{
-		SDL_Event event{};
-		event.type = SDL_QUIT;
-		SDL_PushEvent(&event);
-	}
-	static void push_mouse_button(int button)
-	{
-		SDL_Event event{};
-		event.type = SDL_MOUSEBUTTONDOWN;
-		event.button.button = Uint8(button);
-		event.button.windowID = zin::gfx::internal::gfx_context.window_id;
-		event.button.x = 400;
-		event.button.y = 200;
-		SDL_PushEvent(&event);
-	}
-	static void push_finger(uint32_t type, SDL_FingerID id, float x, float y)
-	{
-		SDL_Event event{};
-		event.type = type;
-		event.tfinger.fingerId = id;
-		event.tfinger.x = x * zin::plinth::scale / float(zin::plinth::real_screen_size.w);
-		event.tfinger.y = y * zin::plinth::scale / float(zin::plinth::real_screen_size.h);
-		SDL_PushEvent(&event);
 	}
 	Area *start_game()
 	{
@@ -440,14 +409,7 @@ TEST_F(Main_Loop, TouchCornersPressTheBackAndQuitKeys)
 TEST_F(Main_Loop, ControllersOpenTheQuestionAndLosingTheLastOneShowsTheNotice)
 {
 	start_game();
-	SDL_VirtualJoystickDesc desc;
-	SDL_zero(desc);
-	desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-	desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-	desc.naxes = 6;
-	desc.nbuttons = 15;
-	desc.name = "Virtual Pad";
-	const int index = SDL_JoystickAttachVirtualEx(&desc);
+	const int index = gui_test::attach_virtual_controller();
 	ASSERT_GE(index, 0) << SDL_GetError();
 	const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
 	pass(); // the engine opens it

@@ -41,14 +41,12 @@ protected:
 		Framework_Suite::TearDown();
 	}
 
-	// A finger event at a point of the logical screen.
+	// A finger event at a point of the logical screen, straight to the pad.
 	static bool finger(uint32_t type, SDL_FingerID id, float x, float y)
 	{
+		push_finger(type, id, x, y);
 		SDL_Event event{};
-		event.type = type;
-		event.tfinger.fingerId = id;
-		event.tfinger.x = (x * zin::plinth::scale + float(zin::plinth::screen_offset.x)) / float(zin::plinth::real_screen_size.w);
-		event.tfinger.y = (y * zin::plinth::scale + float(zin::plinth::screen_offset.y)) / float(zin::plinth::real_screen_size.h);
+		SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FINGERDOWN, SDL_FINGERMOTION);
 		return trestle::handle_onscreen_controller(&event);
 	}
 

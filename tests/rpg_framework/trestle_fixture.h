@@ -281,6 +281,45 @@ protected:
 	Test_Globals *globals = nullptr;
 };
 
+// Window-system events as SDL delivers them to the main loop.
+inline void push_key(SDL_Keycode key)
+{
+	SDL_Event event{};
+	event.type = SDL_KEYDOWN;
+	event.key.keysym.sym = key;
+	event.key.windowID = zin::gfx::internal::gfx_context.window_id;
+	SDL_PushEvent(&event);
+}
+
+inline void push_quit()
+{
+	SDL_Event event{};
+	event.type = SDL_QUIT;
+	SDL_PushEvent(&event);
+}
+
+inline void push_mouse_button(int button)
+{
+	SDL_Event event{};
+	event.type = SDL_MOUSEBUTTONDOWN;
+	event.button.button = Uint8(button);
+	event.button.windowID = zin::gfx::internal::gfx_context.window_id;
+	event.button.x = 400;
+	event.button.y = 200;
+	SDL_PushEvent(&event);
+}
+
+// A finger at a point of the logical screen.
+inline void push_finger(uint32_t type, SDL_FingerID id, float x, float y)
+{
+	SDL_Event event{};
+	event.type = type;
+	event.tfinger.fingerId = id;
+	event.tfinger.x = (x * zin::plinth::scale + float(zin::plinth::screen_offset.x)) / float(zin::plinth::real_screen_size.w);
+	event.tfinger.y = (y * zin::plinth::scale + float(zin::plinth::screen_offset.y)) / float(zin::plinth::real_screen_size.h);
+	SDL_PushEvent(&event);
+}
+
 // The events queued for later passes, as "down <code>" / "up <code>" (a trailing " r" for a
 // repeat), taken off the queue.
 inline Log take_pushed_keys()

@@ -228,39 +228,32 @@ public:
 		motion.xmotion.y = y;
 		motion.xmotion.same_screen = True;
 		XSendEvent(dpy, window, True, PointerMotionMask, &motion);
-		for (int type : {ButtonPress, ButtonRelease}) {
-			XEvent button{};
-			button.xbutton.type = type;
-			button.xbutton.display = dpy;
-			button.xbutton.window = window;
-			button.xbutton.root = DefaultRootWindow(dpy);
-			button.xbutton.x = x;
-			button.xbutton.y = y;
-			button.xbutton.button = Button1;
-			button.xbutton.same_screen = True;
-			XSendEvent(dpy, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &button);
-			XFlush(dpy);
-			pause_ms(40);
-		}
-		pause_ms(80);
+		press_and_release(ButtonPress, ButtonRelease, ButtonPressMask, ButtonReleaseMask, [&](XEvent &event, int type) {
+			event.xbutton = XButtonEvent{};
+			event.xbutton.type = type;
+			event.xbutton.display = dpy;
+			event.xbutton.window = window;
+			event.xbutton.root = DefaultRootWindow(dpy);
+			event.xbutton.x = x;
+			event.xbutton.y = y;
+			event.xbutton.button = Button1;
+			event.xbutton.same_screen = True;
+		});
 	}
 
 	// A key's press and release, sent straight to the game's window like the clicks.
 	void key(KeySym symbol)
 	{
-		for (int type : {KeyPress, KeyRelease}) {
-			XEvent event{};
+		const unsigned code = XKeysymToKeycode(dpy, symbol);
+		press_and_release(KeyPress, KeyRelease, KeyPressMask, KeyReleaseMask, [&](XEvent &event, int type) {
+			event.xkey = XKeyEvent{};
 			event.xkey.type = type;
 			event.xkey.display = dpy;
 			event.xkey.window = window;
 			event.xkey.root = DefaultRootWindow(dpy);
-			event.xkey.keycode = XKeysymToKeycode(dpy, symbol);
+			event.xkey.keycode = code;
 			event.xkey.same_screen = True;
-			XSendEvent(dpy, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-			XFlush(dpy);
-			pause_ms(40);
-		}
-		pause_ms(80);
+		});
 	}
 
 	// Counts the pixels of the window's rectangle whose colour is within 40 of (r, g, b).
@@ -303,6 +296,20 @@ public:
 	}
 
 private:
+	// Sends a press and then a release, each event as `fill` describes it for its type.
+	template <typename Fill>
+	void press_and_release(int press, int release, long press_mask, long release_mask, Fill fill)
+	{
+		for (int type : {press, release}) {
+			XEvent event{};
+			fill(event, type);
+			XSendEvent(dpy, window, True, type == press ? press_mask : release_mask, &event);
+			XFlush(dpy);
+			pause_ms(40);
+		}
+		pause_ms(80);
+	}
+
 	Display *dpy;
 	Window window = 0;
 };
