@@ -19,7 +19,6 @@
 #include "lattice/lattice_event.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/globals.h"
-#include "rpg_framework/instance.h"
 #include "rpg_framework/main_loop.h"
 #include "rpg_framework/omnipresent.h"
 #include "rpg_framework/onscreen_controller.h"
