@@ -14,6 +14,8 @@
 #include "gfx/shader.h"
 #include "gui/input.h"
 #include "rpg_framework/instance.h"
+#include "rpg_framework/object.h"
+#include "rpg_framework/stats.h"
 
 #include <ctime>
 #include <memory>
@@ -221,8 +223,8 @@ void Globals::release_resources()
 		delete entry.second;
 	}
 	named_sounds.clear();
-	spell_interface.reset();
-	object_interface.reset();
+	delete_and_clear(spell_interface);
+	delete_and_clear(object_interface);
 	delete_and_clear(instance);
 	delete_and_clear(work_image);
 	delete_and_clear(noise_image);

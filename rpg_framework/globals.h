@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,10 +157,10 @@ public:
 	std::vector<std::string> extra_names;
 	std::vector<zin::audio::Sound *> item_sounds;               // by item id; owned
 	std::map<std::string, zin::audio::Sound *> named_sounds;   // owned
-	// The game's catalogues. Held by shared pointers so that the framework releases them without
-	// knowing the game's classes; the game sets them with `reset(new ...)`.
-	std::shared_ptr<Spell_Interface> spell_interface;
-	std::shared_ptr<Object_Interface> object_interface;
+	// The game's catalogues, owned: the spell ranks (null when the game has no spells) and the
+	// objects.
+	Spell_Interface *spell_interface = nullptr;
+	Object_Interface *object_interface = nullptr;
 	SDL_Color red_triangle_colour{};
 	SDL_Color gameover_fade_colour{};
 	Instance *instance = nullptr; // the running game, owned; null while none runs

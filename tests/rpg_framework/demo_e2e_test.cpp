@@ -40,15 +40,11 @@ bool wait_for(const std::function<bool()> &ready, int seconds)
 
 TEST(Demo_Program, TitleFieldQuitQuestionAndClose)
 {
-	// The window is too large to share a screen with the other tests' windows.
-	Own_X_Server server;
-	if (server.display().empty()) {
-		GTEST_SKIP() << "no X server of our own (Xvfb)";
+	Own_Display display;
+	Display *dpy = display.get();
+	if (!dpy) {
+		GTEST_SKIP() << "no X server of the test's own (Xvfb)";
 	}
-	Scoped_Env display("DISPLAY", server.display());
-	Display *dpy = XOpenDisplay(server.display().c_str());
-	ASSERT_NE(dpy, nullptr);
-	XSetErrorHandler(ignore_x_error);
 	Temp_Dir home;
 	Scoped_Env data_home("XDG_DATA_HOME", home.str());
 	Scoped_Env audio("SDL_AUDIODRIVER", "dummy");
@@ -88,7 +84,6 @@ TEST(Demo_Program, TitleFieldQuitQuestionAndClose)
 
 	w.close();
 	EXPECT_EQ(demo.wait_for_exit(20), 0);
-	XCloseDisplay(dpy);
 	const std::string errors = read_file(log);
 	EXPECT_EQ(errors.find("(ERROR)"), std::string::npos) << errors;
 }

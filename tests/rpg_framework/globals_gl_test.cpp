@@ -11,6 +11,8 @@
 #include "core/random.h"
 #include "gfx/image.h"
 #include "gui/input.h"
+#include "rpg_framework/object.h"
+#include "rpg_framework/stats.h"
 
 #include <functional>
 
@@ -141,6 +143,26 @@ TEST_F(Globals_Test, StandardResourcesAreLoaded)
 	EXPECT_EQ(globals->work_image->size, zin::plinth::real_screen_size);
 	ASSERT_NE(globals->noise_image, nullptr);
 	EXPECT_EQ(globals->noise_image->size, zin::util::Size<int>(256, 256));
+}
+
+TEST_F(Globals_Test, TheGameCataloguesAndSoundsAreDeletedWithTheGlobalObject)
+{
+	static int deleted = 0;
+	struct Catalogue : trestle::Object_Interface {
+		~Catalogue() override { deleted++; }
+	};
+	struct Ranks : trestle::Spell_Interface {
+		~Ranks() override { deleted++; }
+		int get_rank(const std::string &) override { return 0; }
+	};
+	globals->object_interface = new Catalogue();
+	globals->spell_interface = new Ranks();
+	globals->item_sounds.push_back(new zin::audio::MML("sfx/chest.mml"));
+	globals->named_sounds["hit"] = new zin::audio::MML("sfx/hit.mml");
+	globals->instance = new Globals::Instance();
+	delete trestle::globals;
+	trestle::globals = globals = new Test_Globals();
+	EXPECT_EQ(deleted, 2);
 }
 
 TEST_F(Globals_Test, TheNoiseIsTheSameOnEveryRunAndTheRandomNumbersGoOnFromTheTime)

@@ -4,6 +4,8 @@
 // and closed like a window manager would. Link the test with X11.
 #pragma once
 
+#include "support/test_env.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -135,9 +137,9 @@ private:
 	pid_t pid = -1;
 };
 
-// An X server of the test's own (Xvfb), for a program whose window is too large to share the
-// screen with other tests' windows: on a shared screen they cover each other, and the pixels read
-// back may be another program's. `display()` is empty when the server did not start.
+// An X server of the test's own (Xvfb). On the screen all tests share, test windows come and go
+// over each other, and the pixels read back from a window may be another program's; a test that
+// reads its program's window back runs it here. `display()` is empty when the server did not start.
 class Own_X_Server {
 public:
 	explicit Own_X_Server(const std::string &screen = "1920x1080x24")
@@ -183,6 +185,36 @@ public:
 private:
 	pid_t pid = -1;
 	std::string name;
+};
+
+// An X server of the test's own and a connection to it; programs started while it lives use it as
+// their display. `get()` is null when no server could start (the test then skips).
+class Own_Display {
+public:
+	Own_Display() : display_env("DISPLAY", server.display())
+	{
+		if (!server.display().empty()) {
+			dpy = XOpenDisplay(server.display().c_str());
+		}
+		if (dpy) {
+			XSetErrorHandler(ignore_x_error);
+		}
+	}
+	~Own_Display()
+	{
+		if (dpy) {
+			XCloseDisplay(dpy);
+		}
+	}
+	Own_Display(const Own_Display &) = delete;
+	Own_Display &operator=(const Own_Display &) = delete;
+
+	Display *get() const { return dpy; }
+
+private:
+	Own_X_Server server;
+	Scoped_Env display_env;
+	Display *dpy = nullptr;
 };
 
 class Window_Driver {

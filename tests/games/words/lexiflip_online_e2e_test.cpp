@@ -18,6 +18,7 @@ const std::string config_text =
 
 class Lexiflip_Online_Program : public ::testing::Test {
 protected:
+	Own_Display display;
 	Display *dpy = nullptr;
 	Temp_Dir home;
 	std::filesystem::path config_path = home.path() / "Lexiflip" / "Lexiflip.cfg";
@@ -25,20 +26,12 @@ protected:
 
 	void SetUp() override
 	{
-		dpy = XOpenDisplay(nullptr);
+		dpy = display.get();
 		if (!dpy) {
-			GTEST_SKIP() << "no X display";
+			GTEST_SKIP() << "no X server of the test's own (Xvfb)";
 		}
-		XSetErrorHandler(ignore_x_error);
 		std::filesystem::create_directories(config_path.parent_path());
 		write_file(config_path, config_text);
-	}
-
-	void TearDown() override
-	{
-		if (dpy) {
-			XCloseDisplay(dpy);
-		}
 	}
 };
 
