@@ -1,0 +1,343 @@
+// Bramblet's built tile maps and tile sheet, read through the engine's map reader: every area the
+// game builds exists with the size, layers and exits its script relies on; exits, arrival tiles and
+// the tiles scenes walk to are free and reachable; the tiles that start a scene cannot be walked
+// around; and every sheet cell a map or a script names holds art. A failure names the map and
+// the cell.
+#include "bramblet_data.h"
+
+#include "content/tile_sheet.h"
+#include "content/tilemap.h"
+#include "core/error.h"
+#include "gfx/tga.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <queue>
+#include <set>
+#include <sstream>
+
+using namespace zin;
+using Cell = util::Point<int>;
+
+namespace {
+
+constexpr int tile_size = 16;
+
+std::filesystem::path data_path(const std::string &name)
+{
+	return std::filesystem::path(bramblet_data::game_folder()) / "data" / name;
+}
+
+std::string cell_name(Cell c)
+{
+	return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+}
+
+// The map as the game loads it, or null (with a failure) when it is missing or unreadable.
+std::unique_ptr<gfx::Tilemap> load_map(const std::string &area)
+{
+	const std::string path = data_path("misc/maps/" + area + ".tm3").string();
+	std::ifstream in(path, std::ios::binary);
+	std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	if (bytes.empty()) {
+		ADD_FAILURE() << "map " << area << " is missing: " << path;
+		return nullptr;
+	}
+	try {
+		return std::make_unique<gfx::Tilemap>(bytes.data(), bytes.size(), path);
+	}
+	catch (util::Error &e) {
+		ADD_FAILURE() << "map " << area << ": " << e.error_message;
+		return nullptr;
+	}
+}
+
+struct Area_Need {
+	std::string name;
+	util::Size<int> size; // at least
+	int layers;           // at least
+};
+
+// Every area of the first world and the last hall, with the smallest size its exits and scenes
+// allow and the layers its script writes or draws after.
+const std::vector<Area_Need> areas = {{"start", {16, 15}, 4}, {"village", {32, 25}, 1}, {"toms", {11, 10}, 1},
+	{"vances", {9, 10}, 1}, {"pleasants", {7, 10}, 4}, {"pleasants_u", {3, 3}, 1}, {"cave1_start", {23, 13}, 4},
+	{"cave1_battletut", {10, 18}, 1}, {"cave1_3", {20, 9}, 1}, {"cave1_4", {20, 23}, 1}, {"cave1_5", {28, 14}, 4},
+	{"cave1_drop", {18, 11}, 2}, {"cave1_6", {6, 11}, 1}, {"cave1_7", {19, 10}, 1}, {"cave1_8", {25, 10}, 6},
+	{"cave1_boss", {37, 14}, 6}, {"end", {10, 32}, 1}};
+
+struct Exit {
+	std::string area;
+	util::Rectangle<int> zone;
+	std::string destination;
+	Cell arrival; // the lead's tile for the zone's top-left cell; a scroll keeps the offset
+	bool scroll;
+};
+
+const std::vector<Exit> exits = {{"start", {15, 6, 1, 9}, "village", {0, 6}, true},
+	{"village", {0, 6, 1, 9}, "start", {15, 6}, true}, {"village", {30, 7, 1, 1}, "toms", {6, 9}, false},
+	{"village", {19, 8, 1, 1}, "pleasants", {6, 9}, false}, {"village", {16, 5, 1, 1}, "pleasants", {3, 1}, false},
+	{"village", {8, 7, 1, 1}, "vances", {8, 9}, false}, {"toms", {6, 9, 1, 1}, "village", {30, 7}, false},
+	{"vances", {8, 9, 1, 1}, "village", {8, 7}, false}, {"pleasants", {6, 9, 1, 1}, "village", {19, 8}, false},
+	{"pleasants", {3, 1, 1, 1}, "village", {16, 5}, false},
+	{"pleasants", {5, 2, 1, 1}, "pleasants_u", {2, 2}, false},
+	{"pleasants_u", {2, 2, 1, 1}, "pleasants", {5, 2}, false},
+	{"cave1_start", {22, 12, 1, 1}, "cave1_battletut", {0, 8}, true},
+	{"cave1_battletut", {0, 8, 1, 1}, "cave1_start", {22, 12}, true},
+	{"cave1_battletut", {9, 17, 1, 1}, "cave1_3", {9, 0}, true},
+	{"cave1_3", {9, 0, 1, 1}, "cave1_battletut", {9, 17}, true}, {"cave1_3", {19, 8, 1, 1}, "cave1_4", {0, 15}, true},
+	{"cave1_4", {0, 15, 1, 1}, "cave1_3", {19, 8}, true}, {"cave1_4", {19, 22, 1, 1}, "cave1_5", {0, 9}, true},
+	{"cave1_5", {0, 9, 1, 1}, "cave1_4", {19, 22}, true}, {"cave1_5", {27, 9, 1, 1}, "cave1_6", {0, 6}, true},
+	{"cave1_drop", {17, 9, 1, 1}, "cave1_7", {0, 9}, true}, {"cave1_6", {0, 6, 1, 1}, "cave1_5", {27, 9}, true},
+	{"cave1_6", {4, 10, 1, 1}, "cave1_7", {9, 5}, false}, {"cave1_7", {0, 9, 1, 1}, "cave1_drop", {17, 9}, true},
+	{"cave1_7", {18, 9, 1, 1}, "cave1_8", {0, 9}, false}, {"cave1_7", {9, 5, 1, 1}, "cave1_6", {4, 10}, false},
+	{"cave1_8", {0, 9, 1, 1}, "cave1_7", {18, 9}, false}, {"cave1_8", {24, 9, 1, 1}, "cave1_boss", {0, 12}, false},
+	{"cave1_boss", {0, 12, 1, 1}, "cave1_8", {24, 9}, false}, {"end", {7, 31, 3, 1}, "", {0, 0}, false}};
+
+// Tiles the scripts place the party or props on, or walk them to; each must be free and reachable
+// from the first tile listed.
+const std::map<std::string, std::vector<Cell>> walked = {
+	{"start", {{14, 11}, {12, 11}, {9, 9}, {14, 9}, {12, 9}, {10, 9}, {11, 11}}},
+	{"village", {{0, 10}, {11, 9}, {12, 10}, {13, 10}, {28, 12}, {6, 18}, {7, 17}, {18, 23}, {20, 12}, {31, 14},
+					{19, 24}, {20, 24}}},
+	{"toms", {{6, 9}, {8, 3}}}, {"vances", {{8, 9}, {5, 4}}}, {"pleasants", {{6, 9}, {4, 5}}},
+	{"cave1_start", {{7, 10}, {7, 11}, {8, 10}, {11, 10}, {16, 10}, {22, 12}}},
+	{"cave1_battletut", {{0, 8}, {6, 8}, {7, 8}, {9, 8}, {8, 7}, {9, 17}}},
+	{"cave1_3", {{9, 0}, {9, 5}, {5, 7}, {7, 7}, {14, 7}, {15, 8}, {19, 8}}},
+	{"cave1_4", {{0, 15}, {14, 7}, {19, 22}}},
+	{"cave1_5", {{0, 9}, {8, 8}, {9, 8}, {15, 8}, {14, 8}, {18, 8}, {19, 8}, {6, 13}, {27, 9}}},
+	{"cave1_drop", {{10, 9}, {11, 9}, {10, 10}, {11, 10}, {17, 9}}},
+	{"cave1_6", {{0, 6}, {5, 9}, {4, 10}}}, {"cave1_7", {{0, 9}, {9, 5}, {18, 9}}},
+	{"cave1_8", {{0, 9}, {2, 9}, {24, 9}}},
+	{"cave1_boss", {{0, 12}, {13, 12}, {16, 12}, {15, 12}, {15, 11}, {16, 11}}},
+	{"end", {{8, 30}, {8, 31}, {7, 30}, {9, 30}, {8, 25}, {7, 25}, {7, 26}, {9, 25}, {9, 27}, {8, 10}, {8, 11},
+				{8, 12}, {7, 9}, {7, 7}, {7, 10}}}};
+
+bool free_cell(const gfx::Tilemap &map, Cell c)
+{
+	return !map.is_solid(0, c);
+}
+
+// The free cells reachable from `from` in steps of one tile, never through `blocked`.
+std::set<std::pair<int, int>> reachable(const gfx::Tilemap &map, Cell from, const std::set<std::pair<int, int>> &blocked = {})
+{
+	std::set<std::pair<int, int>> seen;
+	if (!free_cell(map, from) || blocked.count({from.x, from.y})) {
+		return seen;
+	}
+	std::queue<Cell> todo;
+	todo.push(from);
+	seen.insert({from.x, from.y});
+	while (!todo.empty()) {
+		Cell c = todo.front();
+		todo.pop();
+		for (Cell d : {Cell(1, 0), Cell(-1, 0), Cell(0, 1), Cell(0, -1)}) {
+			Cell n(c.x + d.x, c.y + d.y);
+			if (free_cell(map, n) && !blocked.count({n.x, n.y}) && seen.insert({n.x, n.y}).second) {
+				todo.push(n);
+			}
+		}
+	}
+	return seen;
+}
+
+std::set<std::pair<int, int>> column(int x, int h)
+{
+	std::set<std::pair<int, int>> cells;
+	for (int y = 0; y < h; y++) {
+		cells.insert({x, y});
+	}
+	return cells;
+}
+
+class Bramblet_Maps : public ::testing::Test {
+protected:
+	static void SetUpTestSuite()
+	{
+		for (const Area_Need &need : areas) {
+			maps[need.name] = load_map(need.name);
+		}
+	}
+	static void TearDownTestSuite() { maps.clear(); }
+
+	static gfx::Tilemap *map(const std::string &area) { return maps[area].get(); }
+
+	static std::map<std::string, std::unique_ptr<gfx::Tilemap>> maps;
+};
+std::map<std::string, std::unique_ptr<gfx::Tilemap>> Bramblet_Maps::maps;
+
+} // namespace
+
+TEST_F(Bramblet_Maps, EveryAreaHasItsSizeLayersAndGround)
+{
+	for (const Area_Need &need : areas) {
+		gfx::Tilemap *m = map(need.name);
+		if (!m) {
+			continue;
+		}
+		const util::Size<int> size = m->get_size();
+		EXPECT_GE(size.w, need.size.w) << need.name << " is too narrow";
+		EXPECT_GE(size.h, need.size.h) << need.name << " is too short";
+		EXPECT_GE(m->get_num_layers(), need.layers) << need.name << " has too few layers";
+		for (int y = 0; y < size.h; y++) {
+			for (int x = 0; x < size.w; x++) {
+				Cell sheet;
+				bool solid;
+				m->get_tile(0, {x, y}, sheet, solid);
+				EXPECT_GE(sheet.x, 0) << need.name << " has no ground at " << cell_name({x, y});
+			}
+		}
+	}
+}
+
+TEST_F(Bramblet_Maps, ExitsAndArrivalsAreFree)
+{
+	for (const Exit &exit : exits) {
+		gfx::Tilemap *from = map(exit.area);
+		gfx::Tilemap *to = exit.destination.empty() ? nullptr : map(exit.destination);
+		if (!from) {
+			continue;
+		}
+		for (int dy = 0; dy < exit.zone.h; dy++) {
+			for (int dx = 0; dx < exit.zone.w; dx++) {
+				Cell zone_cell(exit.zone.x + dx, exit.zone.y + dy);
+				EXPECT_TRUE(free_cell(*from, zone_cell)) << exit.area << ": exit " << cell_name(zone_cell) << " is solid";
+				if (to) {
+					Cell arrival = exit.scroll ? Cell(exit.arrival.x + dx, exit.arrival.y + dy) : exit.arrival;
+					EXPECT_TRUE(free_cell(*to, arrival))
+						<< exit.destination << ": arrival " << cell_name(arrival) << " from " << exit.area << " is solid";
+				}
+			}
+		}
+	}
+}
+
+TEST_F(Bramblet_Maps, ScenesWalkOnFreeConnectedTiles)
+{
+	for (const auto &[area, cells] : walked) {
+		gfx::Tilemap *m = map(area);
+		if (!m) {
+			continue;
+		}
+		const auto seen = reachable(*m, cells.front());
+		for (Cell c : cells) {
+			EXPECT_TRUE(free_cell(*m, c)) << area << ": " << cell_name(c) << " is solid";
+			EXPECT_TRUE(seen.count({c.x, c.y})) << area << ": " << cell_name(c) << " cannot be reached from "
+												<< cell_name(cells.front());
+		}
+		// Every exit of the area can be reached from where the party comes in.
+		for (const Exit &exit : exits) {
+			if (exit.area == area) {
+				Cell c(exit.zone.x, exit.zone.y);
+				EXPECT_TRUE(seen.count({c.x, c.y})) << area << ": exit " << cell_name(c) << " cannot be reached";
+			}
+		}
+	}
+}
+
+TEST_F(Bramblet_Maps, YardKeepsTheWellAndTheChestSolid)
+{
+	gfx::Tilemap *m = map("start");
+	if (!m) {
+		return;
+	}
+	for (int y = 8; y <= 10; y++) {
+		for (int x = 6; x <= 8; x++) {
+			EXPECT_FALSE(free_cell(*m, {x, y})) << "start: the well at " << cell_name({x, y}) << " is walkable";
+		}
+	}
+	EXPECT_FALSE(free_cell(*m, {5, 11})) << "start: the chest at (5, 11) is walkable";
+}
+
+TEST_F(Bramblet_Maps, SceneTriggersCannotBeWalkedAround)
+{
+	struct Gate {
+		std::string area;
+		std::set<std::pair<int, int>> trigger;
+		Cell from, to;
+	};
+	const std::vector<Gate> gates = {{"cave1_battletut", {{6, 8}}, {0, 8}, {9, 17}},
+		{"cave1_3", {{9, 5}}, {9, 0}, {19, 8}}, {"cave1_boss", column(13, 14), {0, 12}, {16, 12}}};
+	for (const Gate &gate : gates) {
+		gfx::Tilemap *m = map(gate.area);
+		if (!m) {
+			continue;
+		}
+		EXPECT_FALSE(reachable(*m, gate.from, gate.trigger).count({gate.to.x, gate.to.y}))
+			<< gate.area << ": " << cell_name(gate.to) << " can be reached from " << cell_name(gate.from)
+			<< " without passing the scene's trigger";
+	}
+}
+
+TEST_F(Bramblet_Maps, LairIsCrossedOnlyOverTheRisenBridge)
+{
+	gfx::Tilemap *m = map("cave1_boss");
+	if (!m) {
+		return;
+	}
+	EXPECT_FALSE(reachable(*m, {0, 12}).count({31, 12})) << "cave1_boss: the east shore is reachable before the bridge";
+	// The bridge's last step: row 12 free from x 17 to 26, rows 11 and 13 solid.
+	for (int x = 17; x <= 26; x++) {
+		m->set_solid(0, {x, 11}, {1, 1}, true);
+		m->set_solid(0, {x, 12}, {1, 1}, false);
+		m->set_solid(0, {x, 13}, {1, 1}, true);
+	}
+	const auto seen = reachable(*m, {0, 12});
+	for (Cell c : {Cell(31, 12), Cell(36, 12)}) {
+		EXPECT_TRUE(seen.count({c.x, c.y})) << "cave1_boss: " << cell_name(c) << " cannot be reached over the bridge";
+	}
+	EXPECT_FALSE(reachable(*m, {0, 12}, column(25, 14)).count({31, 12}))
+		<< "cave1_boss: the east shore can be reached without passing column 25";
+}
+
+TEST_F(Bramblet_Maps, SheetHoldsEveryCellTheMapsAndScriptsName)
+{
+	const std::string path = data_path("gfx/images/tiles/tiles0.tga").string();
+	util::Size<int> size{0, 0};
+	gfx::TGA_Read_Options straight;
+	straight.premultiply_alpha = false;
+	auto pixels = gfx::read_tga(path, size, nullptr, nullptr, nullptr, nullptr, true, straight);
+	ASSERT_TRUE(pixels) << path;
+	const gfx::Sheet_Pixels sheet{pixels.get(), size};
+	EXPECT_GE(gfx::sheet_tiles(size, tile_size).w, 40);
+	EXPECT_GE(gfx::sheet_tiles(size, tile_size).h, 40);
+	auto expect_art = [&](Cell c, const std::string &who) {
+		const gfx::Tile_Alpha a = gfx::tile_alpha(sheet, tile_size, c);
+		EXPECT_TRUE(a == gfx::Tile_Alpha::opaque || a == gfx::Tile_Alpha::translucent)
+			<< "sheet cell " << cell_name(c) << " named by " << who << " holds no art";
+	};
+	// Cells the area scripts write or animate, each block with its second frame.
+	const std::vector<util::Rectangle<int>> scripted = {{1, 2, 1, 1}, {8, 7, 8, 3}, {22, 0, 5, 6}, {18, 7, 8, 2},
+		{23, 9, 9, 2}, {23, 11, 5, 2}, {31, 11, 8, 2}, {32, 8, 3, 2}, {8, 35, 1, 4}, {12, 35, 1, 4}, {15, 33, 2, 4},
+		{19, 11, 3, 4}, {30, 5, 2, 2}, {19, 6, 2, 1}, {28, 5, 1, 3}, {27, 6, 3, 1}, {28, 11, 3, 3}};
+	for (const auto &r : scripted) {
+		for (int y = r.y; y < r.y + r.h; y++) {
+			for (int x = r.x; x < r.x + r.w; x++) {
+				expect_art({x, y}, "a script");
+			}
+		}
+	}
+	for (const Area_Need &need : areas) {
+		gfx::Tilemap *m = map(need.name);
+		if (!m) {
+			continue;
+		}
+		std::set<std::pair<int, int>> used;
+		for (int layer = 0; layer < m->get_num_layers(); layer++) {
+			for (int y = 0; y < m->get_size().h; y++) {
+				for (int x = 0; x < m->get_size().w; x++) {
+					Cell c;
+					bool solid;
+					if (m->get_tile(layer, {x, y}, c, solid) && c.x >= 0 && used.insert({c.x, c.y}).second) {
+						expect_art(c, need.name + " at " + cell_name({x, y}));
+					}
+				}
+			}
+		}
+	}
+}
