@@ -63,13 +63,18 @@ struct Area_Need {
 	int layers;           // at least
 };
 
-// Every area of the first world and the last hall, with the smallest size its exits and scenes
-// allow and the layers its script writes or draws after.
+// Every area of the game, with the smallest size its exits and scenes allow and the layers its
+// script writes or draws after.
 const std::vector<Area_Need> areas = {{"start", {16, 15}, 4}, {"village", {32, 25}, 1}, {"toms", {11, 10}, 1},
 	{"vances", {9, 10}, 1}, {"pleasants", {7, 10}, 4}, {"pleasants_u", {3, 3}, 1}, {"cave1_start", {23, 13}, 4},
 	{"cave1_battletut", {10, 18}, 1}, {"cave1_3", {20, 9}, 1}, {"cave1_4", {20, 23}, 1}, {"cave1_5", {28, 14}, 4},
 	{"cave1_drop", {18, 11}, 2}, {"cave1_6", {6, 11}, 1}, {"cave1_7", {19, 10}, 1}, {"cave1_8", {25, 10}, 6},
-	{"cave1_boss", {37, 14}, 6}, {"end", {10, 32}, 1}};
+	{"cave1_boss", {37, 14}, 6}, {"end", {10, 32}, 1}, {"cave2_1", {24, 12}, 4}, {"cave2_2", {15, 9}, 4},
+	{"cave2_3", {34, 8}, 6}, {"cave2_4", {27, 46}, 4}, {"cave2_5", {14, 18}, 4}, {"cave2_6", {21, 12}, 4},
+	{"cave2_7", {25, 16}, 4}, {"cave2_8", {18, 9}, 4}, {"cave2_boss", {34, 25}, 6}, {"cave3_1", {25, 11}, 7},
+	{"cave3_2", {31, 25}, 1}, {"cave3_3", {48, 20}, 1}, {"cave3_4", {35, 11}, 1}, {"cave3_5", {32, 22}, 1},
+	{"cave3_falls", {15, 11}, 1}, {"cave3_6", {32, 27}, 1}, {"cave3_7", {28, 11}, 1}, {"cave3_8", {18, 11}, 1},
+	{"cave3_boss", {26, 11}, 5}};
 
 struct Exit {
 	std::string area;
@@ -97,7 +102,26 @@ const std::vector<Exit> exits = {{"start", {15, 6, 1, 9}, "village", {0, 6}, tru
 	{"cave1_6", {4, 10, 1, 1}, "cave1_7", {9, 5}, false}, {"cave1_7", {0, 9, 1, 1}, "cave1_drop", {17, 9}, true},
 	{"cave1_7", {18, 9, 1, 1}, "cave1_8", {0, 9}, false}, {"cave1_7", {9, 5, 1, 1}, "cave1_6", {4, 10}, false},
 	{"cave1_8", {0, 9, 1, 1}, "cave1_7", {18, 9}, false}, {"cave1_8", {24, 9, 1, 1}, "cave1_boss", {0, 12}, false},
-	{"cave1_boss", {0, 12, 1, 1}, "cave1_8", {24, 9}, false}, {"end", {7, 31, 3, 1}, "", {0, 0}, false}};
+	{"cave1_boss", {0, 12, 1, 1}, "cave1_8", {24, 9}, false},
+	{"cave1_boss", {36, 12, 1, 1}, "cave2_1", {0, 6}, false}, {"end", {7, 31, 3, 1}, "cave3_boss", {24, 5}, false},
+	{"cave2_1", {0, 6, 1, 1}, "cave1_boss", {36, 12}, false}, {"cave2_1", {23, 11, 1, 1}, "cave2_2", {0, 8}, false},
+	{"cave2_2", {0, 8, 1, 1}, "cave2_1", {23, 11}, false}, {"cave2_2", {14, 8, 1, 1}, "cave2_3", {0, 7}, true},
+	{"cave2_3", {0, 7, 1, 1}, "cave2_2", {14, 8}, true}, {"cave2_3", {33, 7, 1, 1}, "cave2_4", {0, 29}, true},
+	{"cave2_4", {0, 29, 1, 1}, "cave2_3", {33, 7}, true}, {"cave2_4", {26, 45, 1, 1}, "cave2_5", {7, 0}, true},
+	{"cave2_5", {7, 0, 1, 1}, "cave2_4", {26, 45}, true}, {"cave2_5", {9, 17, 1, 1}, "cave2_6", {10, 0}, true},
+	{"cave2_6", {10, 0, 1, 1}, "cave2_5", {9, 17}, true}, {"cave2_6", {20, 9, 1, 3}, "cave2_7", {0, 13}, true},
+	{"cave2_7", {0, 13, 1, 3}, "cave2_6", {20, 9}, true}, {"cave2_7", {24, 13, 1, 3}, "cave2_8", {0, 6}, true},
+	{"cave2_8", {0, 6, 1, 3}, "cave2_7", {24, 13}, true}, {"cave2_8", {17, 6, 1, 3}, "cave2_boss", {0, 9}, true},
+	{"cave2_boss", {0, 9, 1, 3}, "cave2_8", {17, 6}, true}, {"cave3_1", {24, 4, 1, 5}, "cave3_2", {0, 22}, false},
+	{"cave3_2", {0, 20, 1, 5}, "cave3_1", {24, 6}, false}, {"cave3_2", {30, 6, 1, 1}, "cave3_3", {0, 18}, true},
+	{"cave3_3", {47, 6, 1, 4}, "cave3_4", {0, 7}, true}, {"cave3_3", {0, 18, 1, 1}, "cave3_2", {30, 6}, true},
+	{"cave3_4", {0, 7, 1, 4}, "cave3_3", {47, 6}, true}, {"cave3_4", {34, 8, 1, 2}, "cave3_5", {0, 17}, true},
+	{"cave3_4", {22, 6, 2, 1}, "cave3_falls", {4, 10}, false}, {"cave3_5", {0, 17, 1, 2}, "cave3_4", {34, 8}, true},
+	{"cave3_5", {31, 6, 1, 5}, "cave3_6", {0, 15}, true}, {"cave3_falls", {4, 10, 1, 1}, "cave3_4", {22, 7}, false},
+	{"cave3_6", {0, 15, 1, 5}, "cave3_5", {31, 6}, true}, {"cave3_6", {31, 11, 1, 1}, "cave3_7", {0, 10}, true},
+	{"cave3_7", {0, 10, 1, 1}, "cave3_6", {31, 11}, true}, {"cave3_7", {27, 6, 1, 5}, "cave3_8", {0, 6}, true},
+	{"cave3_8", {0, 6, 1, 5}, "cave3_7", {27, 6}, true}, {"cave3_8", {17, 6, 1, 5}, "cave3_boss", {0, 6}, true},
+	{"cave3_boss", {0, 6, 1, 5}, "cave3_8", {17, 6}, true}, {"cave3_boss", {24, 4, 2, 1}, "end", {8, 30}, false}};
 
 // Tiles the scripts place the party or props on, or walk them to; each must be free and reachable
 // from the first tile listed.
@@ -116,7 +140,26 @@ const std::map<std::string, std::vector<Cell>> walked = {
 	{"cave1_8", {{0, 9}, {2, 9}, {24, 9}}},
 	{"cave1_boss", {{0, 12}, {13, 12}, {16, 12}, {15, 12}, {15, 11}, {16, 11}}},
 	{"end", {{8, 30}, {8, 31}, {7, 30}, {9, 30}, {8, 25}, {7, 25}, {7, 26}, {9, 25}, {9, 27}, {8, 10}, {8, 11},
-				{8, 12}, {7, 9}, {7, 7}, {7, 10}}}};
+				{8, 12}, {7, 9}, {7, 7}, {7, 10}}},
+	{"cave2_1", {{0, 6}, {11, 11}, {13, 11}, {12, 11}, {13, 10}, {12, 10}, {14, 11}, {14, 10}, {15, 10}}},
+	{"cave2_2", {{0, 8}, {7, 8}, {7, 6}}},
+	{"cave2_3", {{0, 7}, {6, 6}, {7, 7}, {8, 6}, {7, 5}, {9, 5}, {24, 5}, {26, 5}, {25, 6}, {27, 6}, {26, 7}}},
+	{"cave2_4", {{0, 29}, {4, 29}, {5, 29}, {6, 29}, {8, 29}, {9, 28}, {9, 29}, {13, 28}, {13, 29}, {14, 29}, {16, 29},
+					{17, 29}, {18, 29}, {14, 23}}},
+	{"cave2_5", {{7, 0}, {5, 13}, {13, 6}}},
+	{"cave2_6", {{10, 0}, {11, 9}, {10, 9}, {9, 9}, {10, 7}, {10, 8}}},
+	{"cave2_7", {{0, 13}, {12, 5}, {13, 5}}}, {"cave2_8", {{0, 6}}},
+	{"cave2_boss", {{0, 9}, {14, 10}, {17, 10}, {19, 11}, {26, 11}, {30, 11}, {30, 10}, {30, 9}, {32, 10}, {31, 10},
+					   {33, 10}, {32, 9}}},
+	{"cave3_1", {{0, 10}, {4, 8}, {5, 8}, {5, 4}, {8, 4}, {11, 4}, {5, 5}, {6, 5}, {6, 4}, {12, 4}, {22, 6}, {24, 6}}},
+	{"cave3_2", {{0, 20}, {13, 8}, {15, 8}, {16, 8}, {12, 9}, {17, 8}, {19, 7}, {20, 8}, {20, 6}, {21, 7}}},
+	{"cave3_3", {{0, 18}, {16, 18}, {15, 18}, {19, 11}, {20, 10}, {20, 11}, {28, 7}, {37, 7}, {37, 6}, {38, 7}}},
+	{"cave3_4", {{0, 7}, {7, 8}, {8, 7}, {8, 8}, {14, 7}, {23, 7}}},
+	{"cave3_5", {{0, 17}, {10, 19}, {22, 7}, {22, 6}, {23, 7}}}, {"cave3_falls", {{4, 10}, {4, 5}}},
+	{"cave3_6", {{0, 15}, {15, 16}, {21, 13}, {18, 26}, {19, 26}}},
+	{"cave3_7", {{0, 10}, {7, 9}, {7, 8}, {8, 8}, {9, 9}, {8, 10}, {19, 6}, {19, 8}, {20, 6}}}, {"cave3_8", {{0, 6}}},
+	{"cave3_boss", {{0, 6}, {7, 8}, {7, 9}, {7, 10}, {8, 8}, {12, 7}, {12, 9}, {14, 10}, {14, 8}, {10, 9}, {10, 8}, {10, 7},
+					   {24, 5}}}};
 
 bool free_cell(const gfx::Tilemap &map, Cell c)
 {
@@ -150,6 +193,15 @@ std::set<std::pair<int, int>> column(int x, int h)
 {
 	std::set<std::pair<int, int>> cells;
 	for (int y = 0; y < h; y++) {
+		cells.insert({x, y});
+	}
+	return cells;
+}
+
+std::set<std::pair<int, int>> row(int y, int w)
+{
+	std::set<std::pair<int, int>> cells;
+	for (int x = 0; x < w; x++) {
 		cells.insert({x, y});
 	}
 	return cells;
@@ -230,9 +282,10 @@ TEST_F(Bramblet_Maps, ScenesWalkOnFreeConnectedTiles)
 			EXPECT_TRUE(seen.count({c.x, c.y})) << area << ": " << cell_name(c) << " cannot be reached from "
 												<< cell_name(cells.front());
 		}
-		// Every exit of the area can be reached from where the party comes in.
+		// Every exit of the area can be reached from where the party comes in (the lair's east exit
+		// only over its bridge, checked below).
 		for (const Exit &exit : exits) {
-			if (exit.area == area) {
+			if (exit.area == area && !(area == "cave1_boss" && exit.destination == "cave2_1")) {
 				Cell c(exit.zone.x, exit.zone.y);
 				EXPECT_TRUE(seen.count({c.x, c.y})) << area << ": exit " << cell_name(c) << " cannot be reached";
 			}
@@ -262,7 +315,11 @@ TEST_F(Bramblet_Maps, SceneTriggersCannotBeWalkedAround)
 		Cell from, to;
 	};
 	const std::vector<Gate> gates = {{"cave1_battletut", {{6, 8}}, {0, 8}, {9, 17}},
-		{"cave1_3", {{9, 5}}, {9, 0}, {19, 8}}, {"cave1_boss", column(13, 14), {0, 12}, {16, 12}}};
+		{"cave1_3", {{9, 5}}, {9, 0}, {19, 8}}, {"cave1_boss", column(13, 14), {0, 12}, {16, 12}},
+		{"cave2_1", {{11, 11}}, {0, 6}, {23, 11}}, {"cave2_4", {{10, 28}, {11, 28}, {12, 28}, {10, 29}, {11, 29}, {12, 29}}, {0, 29}, {26, 45}},
+		{"cave2_6", row(8, 21), {10, 0}, {20, 9}}, {"cave2_boss", column(14, 25), {0, 9}, {26, 11}},
+		{"cave3_1", column(16, 11), {0, 10}, {24, 6}}, {"cave3_2", row(10, 31), {0, 20}, {13, 8}},
+		{"cave3_3", column(14, 20), {0, 18}, {47, 6}}, {"cave3_boss", column(9, 11), {0, 6}, {24, 4}}};
 	for (const Gate &gate : gates) {
 		gfx::Tilemap *m = map(gate.area);
 		if (!m) {
@@ -314,7 +371,11 @@ TEST_F(Bramblet_Maps, SheetHoldsEveryCellTheMapsAndScriptsName)
 	// Cells the area scripts write or animate, each block with its second frame.
 	const std::vector<util::Rectangle<int>> scripted = {{1, 2, 1, 1}, {8, 7, 8, 3}, {22, 0, 5, 6}, {18, 7, 8, 2},
 		{23, 9, 9, 2}, {23, 11, 5, 2}, {31, 11, 8, 2}, {32, 8, 3, 2}, {8, 35, 1, 4}, {12, 35, 1, 4}, {15, 33, 2, 4},
-		{19, 11, 3, 4}, {30, 5, 2, 2}, {19, 6, 2, 1}, {28, 5, 1, 3}, {27, 6, 3, 1}, {28, 11, 3, 3}};
+		{19, 11, 3, 4}, {30, 5, 2, 2}, {19, 6, 2, 1}, {28, 5, 1, 3}, {27, 6, 3, 1}, {28, 11, 3, 3},
+		// lava, three frames
+		{16, 17, 9, 3}, {16, 20, 9, 3}, {25, 20, 3, 4}, {16, 23, 4, 3}, {13, 18, 3, 14}, {10, 26, 3, 1},
+		// cave water and falls, and the puddles drops fall into
+		{0, 20, 13, 2}, {0, 32, 4, 8}, {4, 32, 4, 8}, {4, 22, 2, 2}, {0, 25, 4, 2}, {16, 26, 2, 3}};
 	for (const auto &r : scripted) {
 		for (int y = r.y; y < r.y + r.h; y++) {
 			for (int x = r.x; x < r.x + r.w; x++) {
