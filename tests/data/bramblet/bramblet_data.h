@@ -59,7 +59,10 @@ inline const std::vector<Sprite_Need> sprites = {{"hit", {"hit"}}, {"fire/big", 
 inline const std::vector<std::string> party = {"pleasant", "tom", "tik", "wit"};
 // Besides an "attack_<move>" animation for every move.
 inline const std::vector<std::string> party_animations = {"stand_s", "stand_n", "stand_e", "stand_w", "walk_s",
-	"walk_n", "walk_e", "walk_w", "idle", "hit", "dead", "use", "throw_item", "throw_axe", "mouth_open"};
+	"walk_n", "walk_e", "walk_w", "idle", "hit", "dead", "use", "throw_item", "throw_axe", "mouth_open",
+	// the map scenes'
+	"stick", "throw_stick", "threw_w", "stand_w_exclamation", "stand_e_exclamation", "stand_n_exclamation",
+	"drag_tom", "fall", "kick", "lay", "sit_up_spit", "sit_up", "fishing", "bounce_s", "bounce_w", "crouch_s"};
 
 // Every move of the battle system, by its display name.
 inline const std::vector<std::string> moves = {"Punch", "Kick", "Roundhouse", "Uppercut", "Fierce Punch",
