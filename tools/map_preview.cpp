@@ -1,6 +1,6 @@
 // Map preview: composes a ".tm3" tile map's layers from its tile sheet into a PNG picture, so that
 // a map can be looked at without starting the game. Maps and sheets are read with the engine's
-// own readers; the picture is written with zlib.
+// own readers; the picture is written by the PNG writer of the test screenshots.
 //
 // Usage: map_preview <sheet.tga> <map.tm3> <out.png> [solid] [x<n>]
 //        map_preview <sheet.tga> - <out.png> [x<n>]   the sheet itself, on a grid of its cells
@@ -9,12 +9,10 @@
 #include "core/data.h"
 #include "core/error.h"
 #include "gfx/tga.h"
-
-#include <zlib.h>
+#include "support/png.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,27 +28,6 @@ struct Picture {
 	unsigned char *at(int x, int y) { return &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4]; }
 };
 
-void put_u32(std::vector<unsigned char> &out, uint32_t v)
-{
-	for (int s = 24; s >= 0; s -= 8) {
-		out.push_back((unsigned char)(v >> s));
-	}
-}
-
-void put_chunk(std::ofstream &f, const char *type, const std::vector<unsigned char> &data)
-{
-	std::vector<unsigned char> head;
-	put_u32(head, uint32_t(data.size()));
-	head.insert(head.end(), type, type + 4);
-	uLong crc = crc32(0, reinterpret_cast<const Bytef *>(type), 4);
-	crc = crc32(crc, data.data(), uInt(data.size()));
-	std::vector<unsigned char> tail;
-	put_u32(tail, uint32_t(crc));
-	f.write(reinterpret_cast<const char *>(head.data()), std::streamsize(head.size()));
-	f.write(reinterpret_cast<const char *>(data.data()), std::streamsize(data.size()));
-	f.write(reinterpret_cast<const char *>(tail.data()), std::streamsize(tail.size()));
-}
-
 Picture enlarged(const Picture &p, int n)
 {
 	Picture big;
@@ -65,33 +42,13 @@ Picture enlarged(const Picture &p, int n)
 	return big;
 }
 
-void write_png(const std::string &path, const Picture &p)
+int save(const std::string &path, const Picture &p)
 {
-	std::vector<unsigned char> raw;
-	for (int y = 0; y < p.h; y++) {
-		raw.push_back(0); // no filter
-		auto row = p.rgba.begin() + std::ptrdiff_t(size_t(y) * size_t(p.w) * 4);
-		raw.insert(raw.end(), row, row + p.w * 4);
+	if (!test_support::write_png(path, p.w, p.h, p.rgba)) {
+		std::fprintf(stderr, "cannot write %s\n", path.c_str());
+		return 1;
 	}
-	uLongf packed_size = compressBound(uLong(raw.size()));
-	std::vector<unsigned char> packed(packed_size);
-	if (compress(packed.data(), &packed_size, raw.data(), uLong(raw.size())) != Z_OK) {
-		throw zin::util::Error("cannot compress the picture");
-	}
-	packed.resize(packed_size);
-	std::ofstream f(path, std::ios::binary);
-	const unsigned char signature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-	f.write(reinterpret_cast<const char *>(signature), 8);
-	std::vector<unsigned char> header;
-	put_u32(header, uint32_t(p.w));
-	put_u32(header, uint32_t(p.h));
-	header.insert(header.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA
-	put_chunk(f, "IHDR", header);
-	put_chunk(f, "IDAT", packed);
-	put_chunk(f, "IEND", {});
-	if (!f) {
-		throw zin::util::Error("cannot write " + path);
-	}
+	return 0;
 }
 
 // Source-over blending of a straight-alpha pixel onto an opaque one.
@@ -153,8 +110,7 @@ int main(int argc, char **argv)
 					blend(d, sheet_pixel(x, y));
 				}
 			}
-			write_png(argv[3], enlarged(out, scale));
-			return 0;
+			return save(argv[3], enlarged(out, scale));
 		}
 		int size = 0;
 		std::unique_ptr<unsigned char[]> bytes(zin::util::slurp_file_from_filesystem(argv[2], &size));
@@ -206,7 +162,7 @@ int main(int argc, char **argv)
 				}
 			}
 		}
-		write_png(argv[3], enlarged(out, scale));
+		return save(argv[3], enlarged(out, scale));
 	}
 	catch (zin::util::Error &e) {
 		std::fprintf(stderr, "%s\n", e.error_message.c_str());
