@@ -52,7 +52,8 @@ inline const std::vector<Sprite_Need> sprites = {{"hit", {"hit"}}, {"fire/big", 
 	{"apple", {"closed", "open"}}, {"carrot", {"closed", "open"}}, {"fishing_rod", {"only"}},
 	{"fish_jump", {"only"}}, {"board1", {"only"}}, {"board2", {"only"}}, {"board3", {"only"}},
 	{"frances", walker_animations}, {"toms_mom", walker_animations}, {"vance", walker_animations},
-	{"cat", walker_animations}, {"tok", {"idle", "stand_s", "stand_n", "stand_e", "stand_w", "walk_s", "walk_n", "walk_e", "walk_w"}},
+	{"cat", walker_animations},
+	{"tok", {"idle", "stand_s", "stand_n", "stand_e", "stand_w", "walk_s", "walk_n", "walk_e", "walk_w"}},
 	{"sensei", {"idle", "stand_s", "stand_n", "stand_e", "stand_w", "walk_s", "walk_n", "walk_e", "walk_w", "fall",
 				   "crouch_s", "laugh", "jump", "hit", "punch", "kick", "hadouken"}}};
 

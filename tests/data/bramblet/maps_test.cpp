@@ -23,6 +23,7 @@
 
 using namespace zin;
 using Cell = util::Point<int>;
+using Cells = std::set<std::pair<int, int>>;
 
 namespace {
 
@@ -158,8 +159,8 @@ const std::map<std::string, std::vector<Cell>> walked = {
 	{"cave3_5", {{0, 17}, {10, 19}, {22, 7}, {22, 6}, {23, 7}}}, {"cave3_falls", {{4, 10}, {4, 5}}},
 	{"cave3_6", {{0, 15}, {15, 16}, {21, 13}, {18, 26}, {19, 26}}},
 	{"cave3_7", {{0, 10}, {7, 9}, {7, 8}, {8, 8}, {9, 9}, {8, 10}, {19, 6}, {19, 8}, {20, 6}}}, {"cave3_8", {{0, 6}}},
-	{"cave3_boss", {{0, 6}, {7, 8}, {7, 9}, {7, 10}, {8, 8}, {12, 7}, {12, 9}, {14, 10}, {14, 8}, {10, 9}, {10, 8}, {10, 7},
-					   {24, 5}}}};
+	{"cave3_boss", {{0, 6}, {7, 8}, {7, 9}, {7, 10}, {8, 8}, {12, 7}, {12, 9}, {14, 10}, {14, 8}, {10, 9}, {10, 8},
+					   {10, 7}, {24, 5}}}};
 
 bool free_cell(const gfx::Tilemap &map, Cell c)
 {
@@ -167,9 +168,9 @@ bool free_cell(const gfx::Tilemap &map, Cell c)
 }
 
 // The free cells reachable from `from` in steps of one tile, never through `blocked`.
-std::set<std::pair<int, int>> reachable(const gfx::Tilemap &map, Cell from, const std::set<std::pair<int, int>> &blocked = {})
+Cells reachable(const gfx::Tilemap &map, Cell from, const Cells &blocked = {})
 {
-	std::set<std::pair<int, int>> seen;
+	Cells seen;
 	if (!free_cell(map, from) || blocked.count({from.x, from.y})) {
 		return seen;
 	}
@@ -189,20 +190,14 @@ std::set<std::pair<int, int>> reachable(const gfx::Tilemap &map, Cell from, cons
 	return seen;
 }
 
-std::set<std::pair<int, int>> column(int x, int h)
+// The cells of a rectangle: a column or a row that a walker cannot step past.
+Cells cells_of(util::Rectangle<int> r)
 {
-	std::set<std::pair<int, int>> cells;
-	for (int y = 0; y < h; y++) {
-		cells.insert({x, y});
-	}
-	return cells;
-}
-
-std::set<std::pair<int, int>> row(int y, int w)
-{
-	std::set<std::pair<int, int>> cells;
-	for (int x = 0; x < w; x++) {
-		cells.insert({x, y});
+	Cells cells;
+	for (int y = r.y; y < r.y + r.h; y++) {
+		for (int x = r.x; x < r.x + r.w; x++) {
+			cells.insert({x, y});
+		}
 	}
 	return cells;
 }
@@ -311,15 +306,16 @@ TEST_F(Bramblet_Maps, SceneTriggersCannotBeWalkedAround)
 {
 	struct Gate {
 		std::string area;
-		std::set<std::pair<int, int>> trigger;
+		Cells trigger;
 		Cell from, to;
 	};
 	const std::vector<Gate> gates = {{"cave1_battletut", {{6, 8}}, {0, 8}, {9, 17}},
-		{"cave1_3", {{9, 5}}, {9, 0}, {19, 8}}, {"cave1_boss", column(13, 14), {0, 12}, {16, 12}},
-		{"cave2_1", {{11, 11}}, {0, 6}, {23, 11}}, {"cave2_4", {{10, 28}, {11, 28}, {12, 28}, {10, 29}, {11, 29}, {12, 29}}, {0, 29}, {26, 45}},
-		{"cave2_6", row(8, 21), {10, 0}, {20, 9}}, {"cave2_boss", column(14, 25), {0, 9}, {26, 11}},
-		{"cave3_1", column(16, 11), {0, 10}, {24, 6}}, {"cave3_2", row(10, 31), {0, 20}, {13, 8}},
-		{"cave3_3", column(14, 20), {0, 18}, {47, 6}}, {"cave3_boss", column(9, 11), {0, 6}, {24, 4}}};
+		{"cave1_3", {{9, 5}}, {9, 0}, {19, 8}}, {"cave1_boss", cells_of({13, 0, 1, 14}), {0, 12}, {16, 12}},
+		{"cave2_1", {{11, 11}}, {0, 6}, {23, 11}},
+		{"cave2_4", cells_of({10, 28, 3, 2}), {0, 29}, {26, 45}},
+		{"cave2_6", cells_of({0, 8, 21, 1}), {10, 0}, {20, 9}}, {"cave2_boss", cells_of({14, 0, 1, 25}), {0, 9}, {26, 11}},
+		{"cave3_1", cells_of({16, 0, 1, 11}), {0, 10}, {24, 6}}, {"cave3_2", cells_of({0, 10, 31, 1}), {0, 20}, {13, 8}},
+		{"cave3_3", cells_of({14, 0, 1, 20}), {0, 18}, {47, 6}}, {"cave3_boss", cells_of({9, 0, 1, 11}), {0, 6}, {24, 4}}};
 	for (const Gate &gate : gates) {
 		gfx::Tilemap *m = map(gate.area);
 		if (!m) {
@@ -348,7 +344,7 @@ TEST_F(Bramblet_Maps, LairIsCrossedOnlyOverTheRisenBridge)
 	for (Cell c : {Cell(31, 12), Cell(36, 12)}) {
 		EXPECT_TRUE(seen.count({c.x, c.y})) << "cave1_boss: " << cell_name(c) << " cannot be reached over the bridge";
 	}
-	EXPECT_FALSE(reachable(*m, {0, 12}, column(25, 14)).count({31, 12}))
+	EXPECT_FALSE(reachable(*m, {0, 12}, cells_of({25, 0, 1, 14})).count({31, 12}))
 		<< "cave1_boss: the east shore can be reached without passing column 25";
 }
 
@@ -388,7 +384,7 @@ TEST_F(Bramblet_Maps, SheetHoldsEveryCellTheMapsAndScriptsName)
 		if (!m) {
 			continue;
 		}
-		std::set<std::pair<int, int>> used;
+		Cells used;
 		for (int layer = 0; layer < m->get_num_layers(); layer++) {
 			for (int y = 0; y < m->get_size().h; y++) {
 				for (int x = 0; x < m->get_size().w; x++) {
