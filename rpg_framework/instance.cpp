@@ -1,6 +1,8 @@
 // The running game (see instance.h).
 #include "rpg_framework/instance.h"
 
+#include <algorithm>
+
 namespace trestle {
 
 Globals::Instance::Instance()
@@ -11,5 +13,12 @@ Globals::Instance::Instance()
 }
 
 Globals::Instance::~Instance() = default;
+
+void Globals::Instance::add_gold(int amount)
+{
+	const long long sum = static_cast<long long>(gold) + amount;
+	const long long limit = globals ? globals->max_gold : sum;
+	gold = static_cast<int>(std::clamp<long long>(sum, 0, std::max<long long>(limit, 0)));
+}
 
 } // namespace trestle

@@ -6,6 +6,10 @@
 #pragma once
 
 #include "rpg_framework/globals.h"
+#include "rpg_framework/inventory.h"
+#include "rpg_framework/stats.h"
+
+#include <vector>
 
 namespace trestle {
 
@@ -17,6 +21,16 @@ public:
 	virtual ~Instance();
 	Instance(const Instance &) = delete;
 	Instance &operator=(const Instance &) = delete;
+
+	int get_gold() const { return gold; }
+	// Adds `amount` (which may be negative), keeping the total from 0 to the global object's
+	// `max_gold`.
+	void add_gold(int amount);
+
+	std::vector<Player_Stats> players; // the party, in party order
+	Inventory inventory;
+	int step_count = 0; // tiles walked by the party
+	int gold = 0;
 };
 
 } // namespace trestle
