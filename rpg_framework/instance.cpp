@@ -1,6 +1,8 @@
 // The running game (see instance.h).
 #include "rpg_framework/instance.h"
 
+#include "content/sprite.h"
+
 #include <algorithm>
 
 namespace trestle {
@@ -12,7 +14,12 @@ Globals::Instance::Instance()
 	next_mini_pause_can_start = 0;
 }
 
-Globals::Instance::~Instance() = default;
+Globals::Instance::~Instance()
+{
+	for (Player_Stats &member : players) {
+		delete member.sprite;
+	}
+}
 
 void Globals::Instance::add_gold(int amount)
 {

@@ -18,6 +18,7 @@ public:
 	// A new game: the game clock starts afresh (no mini pause open, none counted, one may open at
 	// once).
 	Instance();
+	// Deletes the party members' sprites.
 	virtual ~Instance();
 	Instance(const Instance &) = delete;
 	Instance &operator=(const Instance &) = delete;
@@ -27,7 +28,7 @@ public:
 	// `max_gold`.
 	void add_gold(int amount);
 
-	std::vector<Player_Stats> players; // the party, in party order
+	std::vector<Player_Stats> players; // the party, in party order; their sprites are owned
 	Inventory inventory;
 	int step_count = 0; // tiles walked by the party
 	int gold = 0;
