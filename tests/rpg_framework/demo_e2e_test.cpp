@@ -1,7 +1,6 @@
-// The demo game as a program on an X server of the test's own, played with keys sent to its
-// window: the title, the field, the quit question on Escape (declined, then accepted back to the
-// title), and the window closed; every step checked on the window's pixels, the program ending
-// with status 0.
+// The demo game as a program under the test's X server, played with keys sent to its window: the
+// title, the field, the quit question on Escape (declined, then accepted back to the title), and
+// the window closed; every step checked on the window's pixels, the program ending with status 0.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
@@ -40,11 +39,11 @@ bool wait_for(const std::function<bool()> &ready, int seconds)
 
 TEST(Demo_Program, TitleFieldQuitQuestionAndClose)
 {
-	Own_Display display;
-	Display *dpy = display.get();
+	Display *dpy = XOpenDisplay(nullptr);
 	if (!dpy) {
-		GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+		GTEST_SKIP() << "no X display";
 	}
+	XSetErrorHandler(ignore_x_error);
 	Temp_Dir home;
 	Scoped_Env data_home("XDG_DATA_HOME", home.str());
 	Scoped_Env audio("SDL_AUDIODRIVER", "dummy");
@@ -84,6 +83,7 @@ TEST(Demo_Program, TitleFieldQuitQuestionAndClose)
 
 	w.close();
 	EXPECT_EQ(demo.wait_for_exit(20), 0);
+	XCloseDisplay(dpy);
 	const std::string errors = read_file(log);
 	EXPECT_EQ(errors.find("(ERROR)"), std::string::npos) << errors;
 }

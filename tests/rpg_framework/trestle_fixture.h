@@ -212,13 +212,9 @@ protected:
 		data_home = new test_support::Temp_Dir();
 		setenv("XDG_DATA_HOME", data_home->str().c_str(), 1);
 		setenv("SDL_AUDIODRIVER", "dummy", 0);
-		// Other tests' windows take the focus on the shared screen: controller events must reach
-		// this program all the same.
+		// Controller events reach the program whether or not its window has the focus.
 		setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
 		ASSERT_TRUE(zin::plinth::static_start_all(0));
-		// Frames are read back from render targets: the window need not show, and a hidden one
-		// covers no other test's window on the shared screen.
-		zin::plinth::hide_window = true;
 		ASSERT_TRUE(trestle::start(zin::util::Size<int>(240, 135), zin::util::Size<int>(960, 540)));
 	}
 	static void TearDownTestSuite()

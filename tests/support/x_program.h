@@ -1,10 +1,8 @@
 // Running a game program from an end-to-end test: the program as a child process in its build
-// folder, and its window on the test's X server (or on an X server of the test's own), found by its
-// title and owner, driven with mouse and key events sent straight to it, read back pixel by pixel
-// and closed like a window manager would. Link the test with X11.
+// folder, and its window on the test's X server, found by its title and owner, driven with mouse
+// and key events sent straight to it, read back pixel by pixel and closed like a window manager
+// would. Link the test with X11.
 #pragma once
-
-#include "support/test_env.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -17,7 +15,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -135,86 +132,6 @@ public:
 
 private:
 	pid_t pid = -1;
-};
-
-// An X server of the test's own (Xvfb). On the screen all tests share, test windows come and go
-// over each other, and the pixels read back from a window may be another program's; a test that
-// reads its program's window back runs it here. `display()` is empty when the server did not start.
-class Own_X_Server {
-public:
-	explicit Own_X_Server(const std::string &screen = "1920x1080x24")
-	{
-		int fds[2];
-		if (pipe(fds) != 0) {
-			return;
-		}
-		pid = fork();
-		if (pid == 0) {
-			prctl(PR_SET_PDEATHSIG, SIGKILL);
-			close(fds[0]);
-			const std::string fd = std::to_string(fds[1]);
-			execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-				static_cast<char *>(nullptr));
-			_exit(127);
-		}
-		close(fds[1]);
-		// The server writes its display number and a line feed once it takes connections.
-		std::string number;
-		pollfd wait{fds[0], POLLIN, 0};
-		char c = 0;
-		while (pid > 0 && poll(&wait, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
-			number += c;
-		}
-		close(fds[0]);
-		if (!number.empty() && c == '\n') {
-			name = ":" + number;
-		}
-	}
-	~Own_X_Server()
-	{
-		if (pid > 0) {
-			kill(pid, SIGTERM);
-			waitpid(pid, nullptr, 0);
-		}
-	}
-	Own_X_Server(const Own_X_Server &) = delete;
-	Own_X_Server &operator=(const Own_X_Server &) = delete;
-
-	const std::string &display() const { return name; }
-
-private:
-	pid_t pid = -1;
-	std::string name;
-};
-
-// An X server of the test's own and a connection to it; programs started while it lives use it as
-// their display. `get()` is null when no server could start (the test then skips).
-class Own_Display {
-public:
-	Own_Display() : display_env("DISPLAY", server.display())
-	{
-		if (!server.display().empty()) {
-			dpy = XOpenDisplay(server.display().c_str());
-		}
-		if (dpy) {
-			XSetErrorHandler(ignore_x_error);
-		}
-	}
-	~Own_Display()
-	{
-		if (dpy) {
-			XCloseDisplay(dpy);
-		}
-	}
-	Own_Display(const Own_Display &) = delete;
-	Own_Display &operator=(const Own_Display &) = delete;
-
-	Display *get() const { return dpy; }
-
-private:
-	Own_X_Server server;
-	Scoped_Env display_env;
-	Display *dpy = nullptr;
 };
 
 class Window_Driver {

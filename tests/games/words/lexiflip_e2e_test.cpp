@@ -1,4 +1,4 @@
-// Starts the real Lexiflip in its build folder on an X server of the test's own, clicks
+// Starts the real Lexiflip in its build folder on the X server the tests run under, clicks
 // through a whole local game with synthetic mouse input (XTest), reads the high-score screen
 // back, closes the window, and finds the new name in the configuration file it wrote.
 // gtest before the X headers, whose macros (None, Bool) would break it.
@@ -12,11 +12,11 @@ using namespace test_support;
 
 TEST(Lexiflip_Program, PlaysALocalGameAndKeepsTheNameInItsConfiguration)
 {
-	Own_Display display;
-	Display *dpy = display.get();
+	Display *dpy = XOpenDisplay(nullptr);
 	if (!dpy) {
-		GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+		GTEST_SKIP() << "no X display";
 	}
+	XSetErrorHandler(ignore_x_error);
 	Temp_Dir home;
 	std::filesystem::create_directories(home.path() / "Lexiflip");
 	// Rows of score 0 make any finished game a high score.
@@ -33,6 +33,7 @@ TEST(Lexiflip_Program, PlaysALocalGameAndKeepsTheNameInItsConfiguration)
 	EXPECT_TRUE(play_to_the_table(w, 167, 293, false, {0, 2, 4, 5, 6, 1, 3})); // local
 	back_and_close(w);
 	EXPECT_EQ(game.wait_for_exit(20), 0);
+	XCloseDisplay(dpy);
 
 	std::string cfg = read_file(home.path() / "Lexiflip" / "Lexiflip.cfg");
 	EXPECT_NE(cfg.find("<sound>1</sound>"), std::string::npos) << cfg;

@@ -18,7 +18,6 @@ const std::string config_text =
 
 class Lexiflip_Online_Program : public ::testing::Test {
 protected:
-	Own_Display display;
 	Display *dpy = nullptr;
 	Temp_Dir home;
 	std::filesystem::path config_path = home.path() / "Lexiflip" / "Lexiflip.cfg";
@@ -26,12 +25,20 @@ protected:
 
 	void SetUp() override
 	{
-		dpy = display.get();
+		dpy = XOpenDisplay(nullptr);
 		if (!dpy) {
-			GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+			GTEST_SKIP() << "no X display";
 		}
+		XSetErrorHandler(ignore_x_error);
 		std::filesystem::create_directories(config_path.parent_path());
 		write_file(config_path, config_text);
+	}
+
+	void TearDown() override
+	{
+		if (dpy) {
+			XCloseDisplay(dpy);
+		}
 	}
 };
 

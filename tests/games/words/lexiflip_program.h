@@ -14,7 +14,6 @@ namespace lexiflip_test {
 
 using test_support::Game_Process;
 using test_support::ignore_x_error;
-using test_support::Own_Display;
 using test_support::pause_ms;
 using test_support::Window_Driver;
 
