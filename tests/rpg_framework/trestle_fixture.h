@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,23 @@ public:
 	}
 	std::string name;
 	Log *log;
+};
+
+// A running game with a milestone table of `count` entries.
+class Test_Instance : public trestle::Globals::Instance {
+public:
+	explicit Test_Instance(zin::util::JSON::Node *saved = nullptr, int count = 0) :
+		Instance(saved),
+		count(count),
+		table(new bool[size_t(count)]())
+	{
+		milestones = table.get();
+	}
+	int num_milestones() override { return count; }
+
+private:
+	int count;
+	std::unique_ptr<bool[]> table;
 };
 
 // What the framework asks of the game, recorded.
