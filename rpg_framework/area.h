@@ -70,7 +70,8 @@ public:
 	// name that is not an area name (letters, digits, '_' and '-') and the tile map's and saved
 	// entities' errors.
 	virtual bool start();
-	// Draws centred on the lead member (clamped to the map); at (0, 0) without one.
+	// Draws centred on the lead member, clamped to the map; without a lead as the top-left corner
+	// would be.
 	virtual void draw(Layer_Spec spec);
 	// Draws the tile layers of `spec` with the map's top-left corner at `offset` (logical pixels),
 	// with the ripples, shadows, entities and the hooks' drawing between the layers in depth

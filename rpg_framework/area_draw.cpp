@@ -45,7 +45,7 @@ void Area::draw(Layer_Spec spec)
 {
 	Map_Entity *lead = globals && globals->area_game ? globals->area_game->get_player(0) : nullptr;
 	if (lead == nullptr) {
-		draw(zin::util::Point<float>(0.0f, 0.0f), spec);
+		draw(get_centred_offset(zin::util::Point<int>(0, 0), zin::util::Point<float>(0.0f, 0.0f), true), spec);
 		return;
 	}
 	// The middle of the lead's footprint.

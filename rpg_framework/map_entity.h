@@ -72,8 +72,8 @@ public:
 
 	// The shadow under the entity, drawn by the area before the entities of the shadow's layer:
 	// the globals' shadow image through their pixelate shader, one-third black. None while hidden,
-	// without a sprite, without a shadow or in water.
-	void draw_shadow(zin::util::Point<float> origin);
+	// without a sprite, without a shadow or in water. A kind with a shadow of its own overrides it.
+	virtual void draw_shadow(zin::util::Point<float> origin);
 
 	std::string get_name() const { return name; }
 	void set_name(std::string new_name) { name = std::move(new_name); }
