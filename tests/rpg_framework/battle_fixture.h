@@ -301,7 +301,7 @@ protected:
 
 	void start_game(std::vector<int> hit_points, int gold = 0)
 	{
-		auto *game = new trestle::Globals::Instance();
+		auto *game = new trestle_test::Test_Instance();
 		for (int hp : hit_points) {
 			trestle::Player_Stats member;
 			member.base.hp = hp;
