@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -227,6 +228,35 @@ public:
 		}
 		XDestroyImage(image);
 		return n;
+	}
+
+	// The window's pixels as RGBA rows, top row first; empty when they can't be read.
+	std::vector<uint8_t> screenshot(int &w, int &h)
+	{
+		XRaiseWindow(dpy, window);
+		XSync(dpy, False);
+		pause_ms(100);
+		XWindowAttributes attributes;
+		XGetWindowAttributes(dpy, window, &attributes);
+		w = attributes.width;
+		h = attributes.height;
+		std::vector<uint8_t> rgba;
+		XImage *image = XGetImage(dpy, window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+		if (!image) {
+			return rgba;
+		}
+		rgba.reserve(size_t(w) * size_t(h) * 4);
+		for (int j = 0; j < h; j++) {
+			for (int i = 0; i < w; i++) {
+				unsigned long p = XGetPixel(image, i, j);
+				rgba.push_back(uint8_t((p & image->red_mask) >> 16));
+				rgba.push_back(uint8_t((p & image->green_mask) >> 8));
+				rgba.push_back(uint8_t(p & image->blue_mask));
+				rgba.push_back(255);
+			}
+		}
+		XDestroyImage(image);
+		return rgba;
 	}
 
 	void close()
