@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 #include <sys/prctl.h>
@@ -26,6 +27,18 @@ namespace test_support {
 inline void pause_ms(int ms)
 {
 	std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Polls until `ready` holds, for up to `seconds`; answers whether it did.
+inline bool wait_for(const std::function<bool()> &ready, int seconds)
+{
+	for (int i = 0; i < seconds * 10; i++) {
+		if (ready()) {
+			return true;
+		}
+		pause_ms(100);
+	}
+	return false;
 }
 
 // Windows of other tests on the shared screen come and go while the tree is walked: an error

@@ -64,6 +64,21 @@ float other_axis(const Lattice_Event *event, int axis)
 	return (float(SDL_JoystickGetAxis(joystick, axis)) + 32768.0f) / 65535.0f * 2.0f - 1.0f;
 }
 
+// What a dialog hands its callback: the first two bytes are the choice (the first button) and
+// whether it was cancelled, as the framework reads them.
+void answer_dialog(void (*callback)(void *), void *data, bool cancelled)
+{
+	if (callback == nullptr) {
+		return;
+	}
+	struct {
+		bool choice;
+		bool cancelled;
+		void *data;
+	} result{false, cancelled, data};
+	callback(&result);
+}
+
 } // namespace
 
 Globals *game_globals()
@@ -379,31 +394,16 @@ bool Globals::dialogue_active(trestle::Game *, bool, bool)
 
 void Globals::add_yes_no_gui(std::string text, bool, bool, void (*callback)(void *), void *data)
 {
-	// STAND-IN until the game's dialogs exist: the question is answered "no", as if cancelled
-	// (the record's first two bytes: not the first button, cancelled).
+	// STAND-IN until the game's dialogs exist: the question is answered "no", as if cancelled.
 	zin::util::debugmsg("Question not asked: %s\n", text.c_str());
-	if (callback) {
-		struct {
-			bool choice;
-			bool cancelled;
-			void *data;
-		} result{false, true, data};
-		callback(&result);
-	}
+	answer_dialog(callback, data, true);
 }
 
 void Globals::add_notification_gui(std::string text, void (*callback)(void *), void *data)
 {
 	// STAND-IN until the game's dialogs exist.
 	zin::util::debugmsg("Notice not shown: %s\n", text.c_str());
-	if (callback) {
-		struct {
-			bool choice;
-			bool cancelled;
-			void *data;
-		} result{false, false, data};
-		callback(&result);
-	}
+	answer_dialog(callback, data, false);
 }
 
 zin::util::Point<int> Globals::get_onscreen_button_position(trestle::Onscreen_Button button)

@@ -55,17 +55,6 @@ struct Picture {
 	}
 };
 
-bool wait_for(const std::function<bool()> &ready, int seconds)
-{
-	for (int i = 0; i < seconds * 10; i++) {
-		if (ready()) {
-			return true;
-		}
-		pause_ms(100);
-	}
-	return false;
-}
-
 class Bramblet_Program : public testing::Test {
 protected:
 	void SetUp() override

@@ -7,7 +7,7 @@
 #include "rpg/shell/instance.h"
 #include "rpg/shell/object_interface.h"
 
-#include "engine/gfx/gl_test_support.h"
+#include "rpg_framework/trestle_fixture.h"
 
 #include "audio/mml.h"
 #include "content/sprite.h"
@@ -18,7 +18,6 @@
 #include "gfx/image.h"
 #include "rpg_framework/frame.h"
 
-#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -28,29 +27,17 @@ using namespace bramblet;
 
 namespace {
 
-class Global_Object : public testing::Test {
+// The framework's test engine over the game's data (the "data" link beside this test), with the
+// game's own global object made afresh for each test.
+class Global_Object : public trestle_test::Framework_Suite {
 protected:
 	static void SetUpTestSuite()
 	{
-		gl_test::use_single_threaded_driver();
-		data_home = new test_support::Temp_Dir();
-		setenv("XDG_DATA_HOME", data_home->str().c_str(), 1);
-		setenv("SDL_AUDIODRIVER", "dummy", 0);
-		zin::plinth::window_title = "Bramblet";
 		zin::plinth::organisation_name = "Corvane";
 		zin::plinth::game_name = "Bramblet";
-		ASSERT_TRUE(zin::plinth::static_start_all(0));
 		zin::plinth::create_depth_buffer = true;
 		zin::plinth::font_size = 8;
-		ASSERT_TRUE(trestle::start(zin::util::Size<int>(240, 135), zin::util::Size<int>(960, 540)));
-	}
-	static void TearDownTestSuite()
-	{
-		trestle::end();
-		gl_test::pin_loaded_libraries();
-		zin::plinth::static_end_all();
-		delete data_home;
-		data_home = nullptr;
+		Framework_Suite::SetUpTestSuite();
 	}
 
 	void SetUp() override
@@ -64,18 +51,12 @@ protected:
 		trestle::globals = globals;
 		globals->load_translation();
 	}
-	void TearDown() override
-	{
-		delete trestle::globals;
-		trestle::globals = nullptr;
-	}
 
 	static zin::util::JSON::Node *config(const std::string &key)
 	{
 		return zin::plinth::plinth_json->get_root()->find(key);
 	}
 
-	static inline test_support::Temp_Dir *data_home = nullptr;
 	Globals *globals = nullptr;
 };
 
