@@ -60,7 +60,7 @@ int start_play_and_end()
 	save_settings();
 	trestle::end();
 	widgets::set_config(widgets::Config{});
-	zin::plinth::static_end();
+	zin::plinth::static_end_all();
 	delete_plinth_args();
 	free_settings();
 	return 0;
