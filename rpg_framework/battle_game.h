@@ -199,8 +199,12 @@ protected:
 private:
 	enum class Message { GOLD, OBJECT, REWARDS };
 
-	// The parts of one fighting tick; each answers whether the tick goes on.
-	bool check_defeat(bool &decided, bool &finished);
+	// The parts of one fighting tick.
+	// Sets `decided` when the whole party is down: a defeat ends the fight, or a game over starts
+	// or goes on. Answers true when the game over has run its course (the map is deleted then).
+	bool check_defeat(bool &decided);
+	// Deletes the enemies whose death has faded out (unless a running turn still holds them);
+	// answers whether an enemy remains.
 	bool remove_dead_enemies();
 	void collect_turns();
 	void start_queued_turns();

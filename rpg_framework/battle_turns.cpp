@@ -53,7 +53,8 @@ bool reached(uint32_t now, uint32_t when)
 bool Battle_Game::run()
 {
 	if (done) {
-		return run_after_battle();
+		// A game over that has run its course has nothing left to show.
+		return gameover_started ? false : run_after_battle();
 	}
 	const uint32_t now = Globals::get_ticks();
 	if (!reached(now, earliest_turn_time)) {
@@ -70,9 +71,8 @@ bool Battle_Game::run()
 	}
 
 	bool decided = false;
-	bool finished = false;
-	if (!check_defeat(decided, finished)) {
-		return !finished;
+	if (check_defeat(decided)) {
+		return false;
 	}
 	const bool enemy_remains = remove_dead_enemies();
 	bool all_enemies_down = true;
@@ -111,18 +111,18 @@ bool Battle_Game::run()
 	return true;
 }
 
-bool Battle_Game::check_defeat(bool &decided, bool &finished)
+bool Battle_Game::check_defeat(bool &decided)
 {
 	for (Battle_Player *player : get_players()) {
 		if (!player->is_dead()) {
-			return true;
+			return false;
 		}
 	}
 	decided = true;
 	if (!gameover_on_defeat) {
 		set_done(true);
 		found_object = Object();
-		return true;
+		return false;
 	}
 	const uint32_t now = Globals::get_ticks();
 	if (!gameover_started) {
@@ -134,18 +134,17 @@ bool Battle_Game::check_defeat(bool &decided, bool &finished)
 		}
 		change_music("music/gameover.mml");
 		zin::gfx::add_notification(globals->translate(text_gameover));
-		return true;
+		return false;
 	}
 	if (!reached(now, gameover_end)) {
-		return true;
+		return false;
 	}
 	done = true;
 	delete_all_turns();
 	Area_Game *area = globals->area_game;
 	globals->area_game = nullptr;
 	delete area;
-	finished = true;
-	return false;
+	return true;
 }
 
 bool Battle_Game::remove_dead_enemies()

@@ -322,6 +322,16 @@ protected:
 		return battle;
 	}
 	Fake_Battle *battle() { return dynamic_cast<Fake_Battle *>(globals->battle_game); }
+	// Deletes the battle and the running game and forgets the dialogues, for the next case.
+	void end_battle()
+	{
+		delete globals->battle_game;
+		globals->battle_game = nullptr;
+		delete globals->instance;
+		globals->instance = nullptr;
+		battle_globals->dialogues.clear();
+		battle_globals->open_dialogues = 0;
+	}
 	// One logic tick `ms` of game clock later; false when the battle ended.
 	bool tick(int ms = 16)
 	{

@@ -459,12 +459,7 @@ TEST_F(Battle_Rules, TheFoundObjectsMessageTellsWhatFitInTheBag)
 		const int slot = globals->instance->inventory.find(b->prize);
 		EXPECT_EQ(slot < 0 ? 0 : globals->instance->inventory.get_all()[size_t(slot)].quantity, c.in_bag) << c.what;
 
-		delete globals->battle_game;
-		globals->battle_game = nullptr;
-		delete globals->instance;
-		globals->instance = nullptr;
-		battle_globals->dialogues.clear();
-		battle_globals->open_dialogues = 0;
+		end_battle();
 		globals->language = "English";
 		globals->load_translation();
 	}
@@ -499,11 +494,7 @@ TEST_F(Battle_Rules, RewardsRaiseEveryMembersStatsWithOneMessage)
 		tick();
 		EXPECT_TRUE(b->transition_out_started);
 
-		delete globals->battle_game;
-		globals->battle_game = nullptr;
-		delete globals->instance;
-		globals->instance = nullptr;
-		battle_globals->dialogues.clear();
+		end_battle();
 	}
 }
 
@@ -536,11 +527,7 @@ TEST_F(Battle_Rules, RunningAwayLosesFiveToSevenAndAHalfPerCentOfTheGold)
 		tick();
 		EXPECT_TRUE(b->transition_out_started);
 
-		delete globals->battle_game;
-		globals->battle_game = nullptr;
-		delete globals->instance;
-		globals->instance = nullptr;
-		battle_globals->dialogues.clear();
+		end_battle();
 	}
 	EXPECT_GT(losses.size(), 5u);
 }
