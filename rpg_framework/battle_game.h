@@ -86,9 +86,14 @@ public:
 	// the step that counts the after-battle messages. Answers true. Call it once, before the first
 	// `run`.
 	bool start() override;
-	// One battle tick (see battle_game.cpp). Answers false only when a game over has run its
-	// course (the exploration mode is deleted by then; the main loop deletes the battle);
-	// otherwise the game ends the mode after `start_transition_out`.
+	// One battle tick. During the intro only the mode's systems run. Then: `startup` once, every
+	// fighter's `run`, defeat (a game over, or the fight ended), dead enemies leaving, new turns
+	// collected and queued turns started (unless the fight is decided: the party is down or
+	// running, or no enemy stands), running turns performed, joining enemies placed, victory.
+	// Once done, the after-battle messages one by one, then `start_transition_out`. Answers false
+	// only when a game over has run its course (the exploration mode is deleted by then; the main
+	// loop deletes the battle); otherwise the game ends the mode after `start_transition_out`.
+	// Needs the global object.
 	bool run() override;
 	// The game draws the battle (the background, `get_offset`, the fighters' passes).
 	void draw() override = 0;
