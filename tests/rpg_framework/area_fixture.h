@@ -52,6 +52,7 @@ public:
 		return reacts_to_anything;
 	}
 	void remove_entity(trestle::Map_Entity *entity) override { log.push_back("remove " + entity->get_name()); }
+	void dialogue_done(trestle::Map_Entity *entity) override { log.push_back("dialogue done " + entity->get_name()); }
 	std::string save() override { return saved_text; }
 
 	Log &log;
