@@ -20,6 +20,7 @@
 #include "rpg_framework/onscreen_controller.h"
 #include "rpg_framework/services.h"
 
+#include "step_harness.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +31,6 @@
 #include <vector>
 
 namespace trestle_test {
-
-// The engine's clock, stepped by the test.
-struct Fake_Clock {
-	static inline uint32_t now = 1000;
-	static uint32_t read() { return now; }
-	Fake_Clock() { zin::util::internal::tick_source = read; }
-	~Fake_Clock() { zin::util::internal::tick_source = nullptr; }
-};
 
 using Log = std::vector<std::string>;
 
