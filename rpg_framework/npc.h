@@ -4,15 +4,11 @@
 // milestones of the running game. Activated, it turns to face the player (when it stands or
 // walks), says the first alternative whose milestones are all complete, and when the speech
 // window closes turns back as it was and tells the area, whose script may go on from there.
-//
-// A dialogue file holds one alternative a line: milestone numbers separated by commas, a vertical
-// bar and a text id ("12,15|340"; "|341" has no milestones). Reading ends at the end of the file or
-// at the first empty line; a line of white space only (a lone carriage return) is an alternative
-// without milestones saying text 0. Numbers that are not numbers, negative ones and milestones the
-// game doesn't have are errors naming the file and line. Main thread only.
+// The file's form is in dialogue_file.h. Main thread only.
 #pragma once
 
 #include "core/json.h"
+#include "rpg_framework/dialogue_file.h"
 #include "rpg_framework/map_entity.h"
 
 #include <string>
@@ -22,11 +18,8 @@ namespace trestle {
 
 class NPC : public Map_Entity {
 public:
-	// One alternative of a dialogue file.
-	struct Text {
-		std::vector<int> milestones; // all must be complete
-		int text_id = 0;             // in the game's translation
-	};
+	// One alternative of the dialogue file.
+	using Text = Dialogue_Text;
 
 	// With a sprite name, a new sprite of that name (owned); then the dialogue file is read. Throws
 	// the sprite's load errors, `LoadError` for a dialogue name that is not a data name and the
@@ -69,13 +62,5 @@ private:
 	// What the callback step runs when the speech window has closed; `npc` is the NPC.
 	static void dialogue_ended(void *npc);
 };
-
-// "text/dialogue/" + name + "/English.utf8".
-std::string dialogue_path(const std::string &dialogue_name);
-// The alternatives of a dialogue file's text. `file_name` names the file in errors; milestone
-// numbers must be below `milestone_count` unless it is negative (no game to check against).
-// Throws `zin::util::LoadError` naming the file and the line for a number that is not a whole
-// number, a negative one, or a milestone out of range.
-std::vector<NPC::Text> parse_dialogue(const std::string &text, const std::string &file_name, int milestone_count);
 
 } // namespace trestle

@@ -1,6 +1,6 @@
 // Reading dialogue files: the alternatives a text gives, where reading stops, and the errors a
 // broken line gives, naming the file and the line.
-#include "rpg_framework/npc.h"
+#include "rpg_framework/dialogue_file.h"
 
 #include "core/error.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using Text = trestle::NPC::Text;
+using Text = trestle::Dialogue_Text;
 
 std::string describe(const std::vector<Text> &texts)
 {
