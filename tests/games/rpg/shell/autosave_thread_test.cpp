@@ -126,6 +126,23 @@ TEST_F(Autosaves, EachPlaceTakesWhatTheNewerOneHeldGapsIncluded)
 	EXPECT_EQ(places(), (Places{"save 1", "a", "b", {}, {}}));
 }
 
+TEST_F(Autosaves, AfterACrashBetweenTheMovesTheNextAutosaveGoesOn)
+{
+	// What a crash leaves after the first move: one save in two places (two names of one file),
+	// the new one beside them, and a link name.
+	put(0, "a");
+	fs::create_hard_link(save_filename(0, autosave_prefix(0)), save_filename(1, autosave_prefix(0)));
+	test_support::write_file(save_dir() + "/auto1-new.dat", "never placed");
+	test_support::write_file(save_filename(1, autosave_prefix(0)) + ".link", "stale");
+	int calls = 0;
+	Autosave_Thread thread(numbered_saves(0, calls));
+	ASSERT_TRUE(thread.request());
+	EXPECT_EQ(places(), (Places{"save 1", "a", "a", {}, {}}));
+	ASSERT_TRUE(thread.request());
+	EXPECT_EQ(places(), (Places{"save 2", "save 1", "a", "a", {}}));
+	EXPECT_EQ(folder().size(), 4u) << "nothing but the autosaves is left";
+}
+
 TEST_F(Autosaves, NoSlotReleasesTheRequestAndTouchesNothing)
 {
 	put(0, "a");
