@@ -1,14 +1,14 @@
 // The party growing smaller (see party.h).
 //
-// STAND-IN for two neighbours still being built: the exploration mode's party list
-// (`trestle::Area_Game::pop_player`) and the battle system's belt move table (`get_belt_moves`).
-// Until they are there, `pop_player` leaves the map party alone and takes no moves with a belt.
-// When they are: call `globals->area_game->pop_player()` first, and pass `get_belt_moves`.
+// STAND-IN for the battle system's belt move table (`get_belt_moves`), still being built: until
+// it is there, a belt given up takes no moves with it. When it is, pass `get_belt_moves` in
+// `pop_player`.
 #include "rpg/shell/party.h"
 
 #include "rpg/shell/instance.h"
 
 #include "content/sprite.h"
+#include "rpg_framework/area_game.h"
 #include "rpg_framework/globals.h"
 
 #include <algorithm>
@@ -86,6 +86,9 @@ void take_last_member(std::vector<trestle::Player_Stats> &players, trestle::Inve
 void pop_player()
 {
 	trestle::Globals *g = trestle::globals;
+	if (g && g->area_game) {
+		g->area_game->pop_player();
+	}
 	auto *game = g ? dynamic_cast<Globals::Instance *>(g->instance) : nullptr;
 	if (game == nullptr) {
 		return;

@@ -1,28 +1,44 @@
 // Gathering the facts the game-state questions read (see game_queries.h) from the framework's
-// global object, its game modes and SDL's event queue.
+// global object, its game modes, the party's map entities and SDL's event queue.
 //
-// STAND-IN for the parts of the exploration mode that the framework is still adding (the party's
-// entities and input steps, the area in play and its changes): until they are there, the party is
-// never walking or following a path, presses are never paused and no change of area is pending.
-// When they are, fill in `party_facts` with:
-//   presses_paused      = trestle::are_presses_paused()
-//   changing_areas      = area_game->changing_areas()
-//   leader_walking      = the input step of area_game->get_player(0) is_following_path() or its
-//                         get_movement_step()->is_moving()
-//   followers_on_path   = the running game's party_following_player, and the input step of
-//                         get_player(1) or get_player(2) is_following_path()
-//   area_change_pending = !area_game->get_current_area()->get_next_area_name().empty()
+// STAND-IN for the exploration mode's changes of area, which the framework is still adding: until
+// `trestle::Area_Game::changing_areas` is there, the area is never taken as changing, so paused
+// presses always say no.
 #include "rpg/shell/game_queries.h"
 
+#include "rpg_framework/area.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/globals.h"
+#include "rpg_framework/input_step.h"
+#include "rpg_framework/instance.h"
+#include "rpg_framework/map_entity.h"
+#include "rpg_framework/tile_movement.h"
 
 namespace bramblet {
 
 namespace {
 
-void party_facts(trestle::Area_Game &, Play_Facts &)
+trestle::Map_Entity_Input_Step *input_step_of(trestle::Area_Game &area_game, int member)
 {
+	trestle::Map_Entity *entity = area_game.get_player(member);
+	return entity ? entity->get_input_step() : nullptr;
+}
+
+void party_facts(trestle::Area_Game &area_game, const trestle::Globals::Instance *game, Play_Facts &facts)
+{
+	if (trestle::Map_Entity_Input_Step *leader = input_step_of(area_game, 0)) {
+		facts.presses_paused = leader->are_presses_paused();
+		trestle::Tile_Movement_Step *movement = leader->get_movement_step();
+		facts.leader_walking = leader->is_following_path() || (movement && movement->is_moving());
+	}
+	if (game && game->party_following_player) {
+		for (int member : {1, 2}) {
+			trestle::Map_Entity_Input_Step *step = input_step_of(area_game, member);
+			facts.followers_on_path = facts.followers_on_path || (step && step->is_following_path());
+		}
+	}
+	trestle::Area *area = area_game.get_current_area();
+	facts.area_change_pending = area && !area->get_next_area_name().empty();
 }
 
 } // namespace
@@ -45,7 +61,7 @@ Play_Facts read_play_facts(const Settings_Question &question)
 	facts.battle = g->battle_game != nullptr;
 	facts.battle_dialogue = facts.battle && g->dialogue_active(g->battle_game, false, true);
 	facts.pause_fading = area_game->is_pausing() || area_game->has_pause_ended();
-	party_facts(*area_game, facts);
+	party_facts(*area_game, g->instance, facts);
 	return facts;
 }
 
