@@ -10,7 +10,7 @@
 #include "core/data.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/random.h"
 #include "core/text.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/data.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include <SDL2/SDL.h>
 

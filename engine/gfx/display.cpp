@@ -1,5 +1,5 @@
 // Display queries for the video settings screens: the desktop size and the display's modes.
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/gfx.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The drawing state over OpenGL (see draw_state.h).
 #include "gfx/draw_state.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/gfx.h"
 #include "gfx/gl_entry_points.h"
 #include "gfx/image.h"

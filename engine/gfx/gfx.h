@@ -20,7 +20,8 @@ bool static_start();
 // Brings video up for a logical screen of `scr_w` x `scr_h` in a window of `window_w` x
 // `window_h` (-1: let the switches or the desktop decide); `force_integer_scaling` prefers
 // whole-number scales. A failed video start is retried once with the default window size;
-// false when that fails too or when the font library cannot start.
+// false when that fails too. The fonts and everything else of the content that lives in the
+// context are the front end's to start afterwards (engine/plinth).
 bool start(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h);
 // Rebuilds the window with new sizes while video is up. Always true.
 bool restart(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h);
@@ -41,6 +42,19 @@ std::vector<util::Size<int>> get_supported_video_modes();
 bool is_fullscreen();
 bool is_real_fullscreen();
 bool is_fullscreen_window();
+// Switches the game window to or from desktop full screen, clearing it to black and showing
+// that before and after the switch.
+void toggle_fullscreen_window();
+// Follows a window event of the window system: a size change of the game window outside real
+// full screen rebuilds the size-bound resources (`resize_window`); the pointer entering or
+// leaving it shows or hides the custom cursor from then on.
+void handle_window_event(const SDL_WindowEvent &event);
+
+// The game window; the window-sized image the screen transitions draw into; the noise image of
+// the appear transition. Each null while video is down.
+SDL_Window *get_window();
+Image *get_work_image();
+Image *get_plasma();
 // There is no Direct3D device here: never lost.
 bool is_d3d_lost();
 

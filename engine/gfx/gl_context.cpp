@@ -2,7 +2,7 @@
 // context itself, the entry points and the state every drawing module starts from.
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/draw_state.h"
 #include "gfx/gl_entry_points.h"
 #include "gfx/video_internal.h"

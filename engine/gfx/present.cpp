@@ -1,19 +1,14 @@
-// Ending a frame: the desktop follow-up in real full screen, the present, the screen shake, the
-// frame-rate count and the cursor; drawing the screen stack; the per-tick animation step.
+// Ending a frame: the desktop follow-up in real full screen, the frame-rate text through the
+// video listeners, the present, the screen shake, the frame-rate count and the cursor.
 #include "gfx/present.h"
 
-#include "content/font.h"
-#include "content/model.h"
-#include "content/sprite.h"
-#include "content/tilemap.h"
 #include "core/clock.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/random.h"
 #include "gfx/gfx.h"
 #include "gfx/projection.h"
 #include "gfx/video_internal.h"
 #include "gfx/window_services.h"
-#include "gui/screen_stack.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -76,22 +71,6 @@ void follow_desktop()
 	last_screen_mode = desktop;
 }
 
-// White at every offset of a 4 x 4 block, then black over its two middle rows.
-void draw_fps()
-{
-	const std::string text = std::to_string(fps);
-	for (int y = 0; y < 4; y++) {
-		for (int x = 0; x < 4; x++) {
-			plinth::font->draw(plinth::white, text, {float(x), float(y)}, true, false, true, false);
-		}
-	}
-	for (int y = 1; y <= 2; y++) {
-		for (int x = 0; x < 4; x++) {
-			plinth::font->draw(plinth::black, text, {float(x), float(y)}, true, false, true, false);
-		}
-	}
-}
-
 void count_frame()
 {
 	const uint32_t now = util::get_ticks();
@@ -112,8 +91,8 @@ void count_frame()
 void flip()
 {
 	follow_desktop();
-	if (!gfx_context.restarting && show_fps && plinth::font) {
-		draw_fps();
+	if (!gfx_context.restarting && show_fps) {
+		internal::tell_draw_frame_rate(fps);
 	}
 	if (gfx_context.window) {
 		SDL_GL_SwapWindow(gfx_context.window);
@@ -121,11 +100,6 @@ void flip()
 	apply_screen_shake();
 	count_frame();
 	set_custom_mouse_cursor();
-}
-
-void draw_guis()
-{
-	gui::draw_screens();
 }
 
 void screen_shake(float amount, unsigned int duration)
@@ -157,13 +131,6 @@ void apply_screen_shake()
 		set_matrices(screen_shake_mv, screen_shake_p);
 		update_projection();
 	}
-}
-
-void update_animations()
-{
-	Tilemap::update_all();
-	Sprite::update_all();
-	Model::update_all();
 }
 
 int get_fps()

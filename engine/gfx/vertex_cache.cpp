@@ -2,7 +2,7 @@
 #include "gfx/vertex_cache.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/gfx.h"
 #include "gfx/gl_entry_points.h"
 #include "gfx/image.h"

@@ -1,15 +1,9 @@
 // Video start, restart and shutdown: the window, its context and the objects that live in it.
-#include "content/engine_font.h"
-#include "content/font.h"
-#include "content/model.h"
-#include "content/sprite.h"
-#include "content/tilemap.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 #include "gfx/draw_state.h"
-#include "gfx/engine_seam.h"
 #include "gfx/fitting.h"
 #include "gfx/gfx.h"
 #include "gfx/image.h"
@@ -20,8 +14,6 @@
 #include "gfx/vertex_cache.h"
 #include "gfx/video_internal.h"
 #include "gfx/window_services.h"
-
-#include <SDL2/SDL_ttf.h>
 
 #include <cstdlib>
 #include <utility>
@@ -98,16 +90,13 @@ bool static_start()
 	reset_window_services();
 	internal::reset_presentation();
 	internal::reset_device_state();
+	internal::forget_video_listeners();
 	gfx_context.render_target = nullptr;
 	gfx_context.depth_stencil_buffer = nullptr;
 
 	Shader::static_start();
 	Vertex_Cache::static_start();
 	Image::static_start();
-	Font::static_start();
-	Tilemap::static_start();
-	Sprite::static_start();
-	Model::static_start();
 	static_start_primitives();
 	return true;
 }
@@ -159,13 +148,6 @@ bool start(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 	SDL_PumpEvents();
 	gfx_context.d3d_lost = false;
 	gfx_context.target_image = nullptr;
-
-	if (TTF_Init() == -1) {
-		return false;
-	}
-	internal::install_engine_seam();
-	internal::install_engine_drawers();
-	load_fonts();
 
 	gfx_context.started = true;
 	internal::apply_window_size_limits();
@@ -297,14 +279,7 @@ void end()
 		internal::Video_Lock lock;
 		gfx_context.started = false;
 		gfx_context.fullscreen = false;
-		Tilemap::release_sheets();
 		delete_mouse_cursors();
-		destroy_fonts();
-		internal::remove_engine_drawers();
-		internal::remove_engine_seam();
-		if (TTF_WasInit()) {
-			TTF_Quit();
-		}
 		end_video();
 	}
 	// The next start makes everything afresh.
@@ -379,6 +354,50 @@ bool is_real_fullscreen()
 bool is_fullscreen_window()
 {
 	return gfx_context.fullscreen_window;
+}
+
+void toggle_fullscreen_window()
+{
+	clear(plinth::black);
+	flip();
+	gfx_context.fullscreen_window = !gfx_context.fullscreen_window;
+	SDL_SetWindowFullscreen(gfx_context.window, gfx_context.fullscreen_window ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+	clear(plinth::black);
+	flip();
+}
+
+void handle_window_event(const SDL_WindowEvent &event)
+{
+	switch (event.event) {
+	case SDL_WINDOWEVENT_SIZE_CHANGED:
+		if (event.windowID == gfx_context.window_id && !gfx_context.fullscreen) {
+			resize_window(event.data1, event.data2);
+		}
+		break;
+	case SDL_WINDOWEVENT_ENTER:
+		gfx_context.mouse_in_window = true;
+		break;
+	case SDL_WINDOWEVENT_LEAVE:
+		gfx_context.mouse_in_window = false;
+		break;
+	default:
+		break;
+	}
+}
+
+SDL_Window *get_window()
+{
+	return gfx_context.window;
+}
+
+Image *get_work_image()
+{
+	return gfx_context.work_image;
+}
+
+Image *get_plasma()
+{
+	return gfx_context.plasma;
 }
 
 bool is_d3d_lost()

@@ -51,6 +51,14 @@ void destroy_gl_context();
 void create_builtin_shaders();
 void destroy_builtin_shaders();
 
+// The registered video listeners ("gfx/video_listener.h"): forgotten at the static start, and
+// told in their order (found-device in the opposite one).
+void forget_video_listeners();
+void tell_lost_device();
+void tell_found_device();
+void tell_screen_resized(util::Size<int> size);
+void tell_draw_frame_rate(int fps);
+
 } // namespace internal
 
 } // namespace zin::gfx

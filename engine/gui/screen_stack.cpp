@@ -1,7 +1,7 @@
 // The screen stack's tick, frame and event routing.
 #include "gui/screen_stack.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gui/gui.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The screen stack's per-tick update and per-frame drawing (`zin::plinth::guis`, bottom first):
-// what the engine front end's update and the graphics module's screen drawing run, kept beside
+// what the engine front end's per-tick update and per-frame screen drawing run, kept beside
 // the screens whose exit protocol they complete.
 #pragma once
 

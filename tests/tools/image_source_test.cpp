@@ -3,7 +3,7 @@
 #include "image_source.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/palette.h"
 #include "gfx/tga.h"
 

@@ -6,7 +6,7 @@
 #include "audio/mml.h"
 #include "audio/mml_track.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include <gtest/gtest.h>
 

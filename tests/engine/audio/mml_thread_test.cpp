@@ -6,7 +6,7 @@
 
 #include "audio/audio.h"
 #include "audio/sample.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include "support/test_env.h"
 

@@ -2,7 +2,7 @@
 // `draw` hands to the renderer (pen positions, colours, shadows, sheets, extra glyphs).
 #include "font_fixtures.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/utf8.h"
 
 #include <gtest/gtest.h>

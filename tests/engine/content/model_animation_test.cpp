@@ -1,7 +1,7 @@
 // Model playback: key timing at the engine's tick rate, the end callback, selecting animations
 // and the registry of loaded models.
 #include "content/model.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "model_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "content/model.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include <gtest/gtest.h>
 

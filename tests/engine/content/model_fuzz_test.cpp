@@ -4,7 +4,7 @@
 // load again.
 #include "content/model.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "model_fixtures.h"
 #include "support/test_env.h"
 

@@ -5,8 +5,9 @@
 
 #include "content/sprite.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/present.h"
+#include "plinth/frame.h"
 
 #include <filesystem>
 #include <fstream>
@@ -293,7 +294,7 @@ TEST_F(Sprites, UpdateOnOneSpriteAdvancesItsWholeGroup)
 	b.update();
 	EXPECT_EQ(a.get_elapsed(), 32u);
 	EXPECT_EQ(b.get_elapsed(), 16u);
-	// The graphics module's per-tick animation step advances every group.
+	// The front end's per-tick animation step advances every group.
 	gfx::update_animations();
 	EXPECT_EQ(a.get_elapsed(), 48u);
 	EXPECT_EQ(b.get_elapsed(), 32u);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "content/tilemap.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 #include "engine/gfx/image_test_support.h"
 
 #include "content/tilemap.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "support/test_env.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // a draw call (culling, clipping, animated tiles).
 #include "content/tilemap.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "tilemap_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "core/data.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include "support/test_env.h"
 

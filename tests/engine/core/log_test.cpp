@@ -1,6 +1,6 @@
 // Log lines: prefixes, routing by level, cutting, and the text forms.
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include "support/test_env.h"
 

@@ -2,7 +2,7 @@
 // language and the achievement stand-ins, each in a throw-away home folder.
 #include "core/crashdump.h"
 #include "core/platform.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/util_start.h"
 
 #include "support/test_env.h"

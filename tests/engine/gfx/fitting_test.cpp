@@ -2,7 +2,7 @@
 // pointer positions mapped back to logical pixels.
 #include "gfx/fitting.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "lattice/lattice_event.h"
 
 #include "support/args.h"

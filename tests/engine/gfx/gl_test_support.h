@@ -3,12 +3,13 @@
 // around entry points of the table.
 #pragma once
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx.h"
 #include "gfx/gl_entry_points.h"
 #include "gfx/image.h"
 #include "gfx/projection.h"
+#include "plinth/graphics.h"
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
@@ -21,7 +22,8 @@
 
 namespace gl_test {
 
-// Starts SDL's video and the engine's graphics for a logical screen in a window.
+// Starts SDL's video and the engine's graphics for a logical screen in a window, as the front
+// end's start does: with the fonts, drawers and listeners of the content in the context.
 // The software rasteriser draws on the calling thread and keeps no shader cache: no driver
 // threads are left for the leak checker to trip over at exit, and parallel test programs do not
 // each start a thread per core. Must run before SDL loads the driver.
@@ -38,8 +40,8 @@ inline bool start_video(int scr_w, int scr_h, bool whole, int window_w, int wind
 		ADD_FAILURE() << "SDL video: " << SDL_GetError();
 		return false;
 	}
-	zin::gfx::static_start();
-	return zin::gfx::start(scr_w, scr_h, whole, window_w, window_h);
+	zin::plinth::internal::static_start_graphics();
+	return zin::plinth::internal::start_graphics(scr_w, scr_h, whole, window_w, window_h);
 }
 
 // Keeps every library loaded so far mapped for good. SDL unloads the GL driver when its video
@@ -67,7 +69,7 @@ inline void stop_sdl_video()
 
 inline void stop_video()
 {
-	zin::gfx::end();
+	zin::plinth::internal::end_graphics();
 	zin::gfx::static_end();
 	stop_sdl_video();
 }

@@ -4,7 +4,7 @@
 #include "image_test_support.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/shader.h"
 #include "support/test_env.h"
 

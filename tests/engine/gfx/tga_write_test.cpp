@@ -3,7 +3,7 @@
 #include "gfx/tga.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include "support/test_env.h"
 

@@ -2,7 +2,7 @@
 // only log.
 #include "gfx/window_images.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/tga.h"
 
 #include "support/test_env.h"

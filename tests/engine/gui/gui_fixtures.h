@@ -2,7 +2,7 @@
 // and a fixed-width font, and short names for the screen stack's tick and frame.
 #pragma once
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/clock.h"
 #include "gui/gfx_seam.h"
 #include "gui/gui.h"

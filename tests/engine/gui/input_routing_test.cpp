@@ -6,7 +6,7 @@
 #include "gui/screen_stack.h"
 #include "virtual_controller.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include <gtest/gtest.h>
 

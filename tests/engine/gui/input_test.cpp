@@ -2,7 +2,7 @@
 // on a hand-driven clock, focus events from keys, d-pad and sticks, mouse repeats, button names.
 #include "gui/input.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "support/args.h"
 #include "core/clock.h"
 

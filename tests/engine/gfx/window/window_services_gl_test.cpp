@@ -3,7 +3,7 @@
 // whose glyphs and the images of the notification code reach render targets.
 #include "engine/gfx/image_test_support.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "content/font.h"
 #include "gfx/image_drawer.h"
 #include "gfx/present.h"

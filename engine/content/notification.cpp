@@ -1,9 +1,9 @@
-// The notification queue and fancy text.
-#include "gfx/notification.h"
+// The notification queue and fancy text, drawn with the engine font.
+#include "content/notification.h"
 
 #include "content/font.h"
 #include "core/clock.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/utf8.h"
 #include "gfx/image_drawer.h"
 

@@ -4,6 +4,8 @@
 // developer keys. Once per logic tick `update` advances the screen stack.
 #pragma once
 
+#include "core/plinth_state.h"
+
 #include <SDL2/SDL.h>
 
 class Lattice_Event;
@@ -13,9 +15,8 @@ namespace zin::plinth {
 // Handles and routes one window-system event; answers the routed event (`lattice_event` or
 // `focus_event`), never null. The answer stays valid until the next event is routed.
 Lattice_Event *handle_event(SDL_Event *event);
-// Queues a copy of `event` for routing after the window-system events.
-void push_event(Lattice_Event event);
-// The oldest queued event, routed; null when the queue is empty.
+// The oldest event queued with `push_event` ("core/plinth_state.h"), routed; null when the queue
+// is empty.
 Lattice_Event *pop_pushed_event();
 // One logic tick of the screen stack; false while a quit, resize or full-screen switch is
 // pending, when neither the screens nor the frame should be updated.

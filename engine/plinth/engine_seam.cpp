@@ -1,14 +1,14 @@
 // The screens' drawing seam forwarded to the graphics module: matrices, targets, clears, the work
 // image (plain, stretched and dissolved through the plasma), primitives, clipping, the engine font
 // and notifications.
-#include "gfx/engine_seam.h"
+#include "plinth/engine_seam.h"
 
 #include "content/font.h"
-#include "core/plinth.h"
+#include "content/notification.h"
+#include "core/plinth_state.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx.h"
 #include "gfx/image.h"
-#include "gfx/notification.h"
 #include "gfx/primitives.h"
 #include "gfx/projection.h"
 #include "gfx/shader.h"
@@ -16,7 +16,7 @@
 
 #include <cmath>
 
-namespace zin::gfx::internal {
+namespace zin::plinth::internal {
 
 namespace {
 
@@ -35,51 +35,55 @@ public:
 	}
 	void set_target_work_image() override
 	{
-		if (gfx_context.work_image) {
-			set_target_image(gfx_context.work_image);
+		if (gfx::Image *work = gfx::get_work_image()) {
+			gfx::set_target_image(work);
 		}
 	}
 	void set_target_backbuffer() override { gfx::set_target_backbuffer(); }
 	void clear(SDL_Color colour) override { gfx::clear(colour); }
 	void clear_buffers() override { gfx::clear_buffers(); }
-	void set_cull_mode(Cull_Mode mode) override { gfx::set_cull_mode(mode == CULL_NONE ? FACE_NONE : FACE_BACK); }
+	void set_cull_mode(Cull_Mode mode) override
+	{
+		gfx::set_cull_mode(mode == CULL_NONE ? gfx::FACE_NONE : gfx::FACE_BACK);
+	}
 	void draw_work_image(SDL_Color tint) override
 	{
-		if (gfx_context.work_image) {
-			gfx_context.work_image->draw_tinted(tint, {0.0f, 0.0f}, 0);
+		if (gfx::Image *work = gfx::get_work_image()) {
+			work->draw_tinted(tint, {0.0f, 0.0f}, 0);
 		}
 	}
 	void stretch_work_image(SDL_Color tint, util::Point<float> source, util::Size<int> source_size,
 		util::Point<float> dest, util::Size<float> dest_size) override
 	{
-		if (gfx_context.work_image) {
+		if (gfx::Image *work = gfx::get_work_image()) {
 			const util::Size<int> size(int(std::lround(dest_size.w)), int(std::lround(dest_size.h)));
-			gfx_context.work_image->stretch_region_tinted(tint, source, source_size, dest, size, 0);
+			work->stretch_region_tinted(tint, source, source_size, dest, size, 0);
 		}
 	}
 	void draw_work_image_dissolved(float p) override
 	{
-		Shader *appear = plinth::appear_shader;
-		if (gfx_context.work_image == nullptr || appear == nullptr) {
+		gfx::Shader *appear = plinth::appear_shader;
+		gfx::Image *work = gfx::get_work_image();
+		if (work == nullptr || appear == nullptr) {
 			return;
 		}
 		plinth::current_shader = appear;
 		appear->use();
 		gfx::update_projection();
-		appear->set_texture("plasma", gfx_context.plasma, 1);
+		appear->set_texture("plasma", gfx::get_plasma(), 1);
 		appear->set_float("p", p);
-		gfx_context.work_image->draw({0.0f, 0.0f}, 0);
+		work->draw({0.0f, 0.0f}, 0);
 		plinth::current_shader = plinth::default_shader;
 		if (plinth::current_shader) {
 			plinth::current_shader->use();
 		}
 		gfx::update_projection();
 	}
-	void primitives_start() override { draw_primitives_start(); }
-	void primitives_end() override { draw_primitives_end(); }
+	void primitives_start() override { gfx::draw_primitives_start(); }
+	void primitives_end() override { gfx::draw_primitives_end(); }
 	void fill_rectangle(SDL_Color colour, util::Point<float> position, util::Size<float> size) override
 	{
-		draw_filled_rectangle(colour, position, size);
+		gfx::draw_filled_rectangle(colour, position, size);
 	}
 	void draw_line(SDL_Color colour, util::Point<float> a, util::Point<float> b, float thickness) override
 	{
@@ -98,11 +102,11 @@ public:
 	void unset_scissor() override { gfx::unset_scissor(); }
 	void restart_video_windowed(int w, int h) override
 	{
-		if (gfx_context.window) {
+		if (gfx::get_window()) {
 			gfx::restart(w, h, false, w, h);
 		}
 	}
-	SDL_Window *window() override { return gfx_context.window; }
+	SDL_Window *window() override { return gfx::get_window(); }
 };
 
 Engine_Seam engine_seam;
@@ -119,4 +123,4 @@ void remove_engine_seam()
 	gui::set_gfx_seam(nullptr);
 }
 
-} // namespace zin::gfx::internal
+} // namespace zin::plinth::internal

@@ -1,8 +1,8 @@
-// The seams through which the GUI layer, fonts and the notification and nine-patch code draw,
-// connected to the graphics module while video is up.
+// The adapters the front end connects while video is up: the screens' drawing seam and the
+// drawers of images, glyphs and models, forwarded to the graphics module.
 #pragma once
 
-namespace zin::gfx::internal {
+namespace zin::plinth::internal {
 
 // The screens' drawing calls (engine_seam.cpp).
 void install_engine_seam();
@@ -11,4 +11,4 @@ void remove_engine_seam();
 void install_engine_drawers();
 void remove_engine_drawers();
 
-} // namespace zin::gfx::internal
+} // namespace zin::plinth::internal

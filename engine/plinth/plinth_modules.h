@@ -20,6 +20,7 @@ struct Module_Calls {
 	bool (*audio_static_start)();
 	bool (*audio_start)();
 	void (*audio_end)();
+	// Graphics with the content in its context ("plinth/graphics.h").
 	bool (*gfx_static_start)();
 	bool (*gfx_start)(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h);
 	void (*gfx_end)();

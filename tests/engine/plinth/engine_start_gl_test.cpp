@@ -1,9 +1,10 @@
 // The engine's own start stages bring the graphics module up in a real window, and a driver the
 // engine cannot run on ends the start with the front end's error instead of a crash later.
-#include "gl_test_support.h"
+#include "engine/gfx/gl_test_support.h"
 
 #include "core/error.h"
 #include "gfx/shader.h"
+#include "plinth/plinth.h"
 
 #include "support/test_env.h"
 

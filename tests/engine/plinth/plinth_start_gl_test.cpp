@@ -1,7 +1,7 @@
 // The engine's first start stage and its static end with the real SDL (needs a display).
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 
 #include "support/test_env.h"
 

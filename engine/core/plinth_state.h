@@ -2,7 +2,8 @@
 // every module reaches (archive, configuration, screen stack, event objects, widget sound,
 // music) and the values the graphics, input and audio modules publish for each other. One
 // instance of each at namespace scope; the games and the framework read and write them directly.
-// Below the state: the engine's start stages and its end.
+// The state sits at the bottom of the engine so that every module may read it; the front end's
+// start stages, router and frame steps that act on it live in engine/plinth ("plinth/plinth.h").
 #pragma once
 
 #include "core/geometry.h"
@@ -138,32 +139,8 @@ extern int devsettings_max_width;
 extern bool using_screen_shake;
 extern util::Point<float> screen_shake_save;
 
-} // namespace zin::plinth
-
-namespace zin::plinth {
-
-// The engine's two start stages and its end. A game sets `window_title`, `organisation_name`,
-// `game_name`, `logging`, `argc` and `argv`, calls `static_start_all` once before any window
-// exists, then `start_all`, runs its main loop, and calls `end_all` and `static_end`.
-
-// SDL (flags 0: timer, audio, video, haptic and game controller), the data archive, the
-// configuration, the log file, and the static state of audio and graphics. Throws
-// `zin::util::Error` when SDL cannot start.
-bool static_start_all(int sdl_flags);
-bool static_start(int sdl_flags);
-// The audio device, the front end's events and sounds, the window (the five arguments go to
-// `zin::gfx::start`) and input. Throws `zin::util::Error` "gfx::start failed." or
-// "input::start failed." after ending what had started.
-bool start_all(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h);
-bool start();
-// Input, graphics, the front end (screens, sounds, archive, events), audio, in this order.
-void end_all();
-void end();
-void static_end();
-// Also ends the static state of graphics and closes the log file.
-void static_end_all();
-
-// The SDL event filter of the engine: keeps every event.
-int event_filter(void *userdata, SDL_Event *event);
+// Queues a copy of `event` in `pushed_events`, for the front end's router to deliver after the
+// window-system events (`pop_pushed_event`, "plinth/events.h").
+void push_event(Lattice_Event event);
 
 } // namespace zin::plinth

@@ -1,23 +1,23 @@
 // The engine front end's start stages and end: the fixed order in which the modules start and
 // stop, what happens when one of them fails, and the front end's own share of the work.
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 
+#include "audio/audio.h"
+#include "audio/mml.h"
 #include "core/clock.h"
 #include "core/config.h"
 #include "core/cpa.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth_modules.h"
 #include "core/text.h"
 #include "core/util_start.h"
-
-#include "audio/audio.h"
-#include "audio/mml.h"
 #include "gfx/gfx.h"
 #include "gfx/image.h"
 #include "gui/gui.h"
 #include "gui/input.h"
 #include "lattice/lattice_event.h"
+#include "plinth/graphics.h"
+#include "plinth/plinth_modules.h"
 
 namespace zin::plinth {
 
@@ -31,9 +31,9 @@ Module_Calls default_module_calls()
 	calls.audio_static_start = audio::static_start;
 	calls.audio_start = audio::start;
 	calls.audio_end = audio::end;
-	calls.gfx_static_start = gfx::static_start;
-	calls.gfx_start = gfx::start;
-	calls.gfx_end = gfx::end;
+	calls.gfx_static_start = static_start_graphics;
+	calls.gfx_start = start_graphics;
+	calls.gfx_end = end_graphics;
 	calls.gfx_static_end = gfx::static_end;
 	calls.input_start = input::start;
 	calls.input_end = input::end;

@@ -2,10 +2,10 @@
 // logical screen stop after input handling, the full-screen and developer keys, the shoulder
 // buttons, suppression under the developer screen, the pushed-event queue, and the tick that
 // stops while a quit or switch is pending.
-#include "core/events.h"
+#include "plinth/events.h"
 
 #include "core/clock.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/gfx.h"
 #include "gfx/present.h"
 #include "gfx/window_services.h"

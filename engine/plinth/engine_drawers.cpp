@@ -2,11 +2,11 @@
 // renderer and the models' textures and draws, connected to images and the vertex cache: glyph
 // sheets become textures when their pixels change, each sheet's glyphs are drawn in one batch,
 // and textured models draw through the model shader one texture span at a time.
-#include "gfx/engine_seam.h"
+#include "plinth/engine_seam.h"
 
 #include "content/font_renderer.h"
 #include "content/model.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/image.h"
 #include "gfx/image_drawer.h"
 #include "gfx/projection.h"
@@ -16,7 +16,15 @@
 #include <cmath>
 #include <memory>
 
-namespace zin::gfx::internal {
+namespace zin::plinth::internal {
+
+using gfx::Font;
+using gfx::Font_Renderer;
+using gfx::Image;
+using gfx::Image_Drawer;
+using gfx::Model;
+using gfx::Shader;
+using gfx::Vertex_Cache;
 
 namespace {
 
@@ -87,7 +95,7 @@ void make_current(Shader *shader)
 	if (shader) {
 		shader->use();
 	}
-	update_projection();
+	gfx::update_projection();
 }
 
 void draw_model_batches(const Model::Draw_List &list)
@@ -119,8 +127,8 @@ Engine_Font_Renderer engine_font_renderer;
 
 void install_engine_drawers()
 {
-	set_image_drawer(&engine_image_drawer);
-	set_font_renderer(&engine_font_renderer);
+	gfx::set_image_drawer(&engine_image_drawer);
+	gfx::set_font_renderer(&engine_font_renderer);
 	Model::load_texture = load_model_texture;
 	Model::free_texture = free_model_texture;
 	Model::draw_batches = draw_model_batches;
@@ -128,11 +136,11 @@ void install_engine_drawers()
 
 void remove_engine_drawers()
 {
-	set_image_drawer(nullptr);
-	set_font_renderer(nullptr);
+	gfx::set_image_drawer(nullptr);
+	gfx::set_font_renderer(nullptr);
 	Model::load_texture = nullptr;
 	Model::free_texture = nullptr;
 	Model::draw_batches = nullptr;
 }
 
-} // namespace zin::gfx::internal
+} // namespace zin::plinth::internal

@@ -3,13 +3,12 @@
 #include "core/crashdump.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
-#include "core/plinth_modules.h"
 #include "core/util_start.h"
-
 #include "gui/gui.h"
 #include "gui/input.h"
 #include "lattice/lattice_event.h"
+#include "plinth/plinth.h"
+#include "plinth/plinth_modules.h"
 
 #include "support/args.h"
 #include "support/test_env.h"

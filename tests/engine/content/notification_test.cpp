@@ -2,8 +2,8 @@
 // the queue, the two-line split (a word with no room to break never hangs), and the fold.
 #include "../content/font_fixtures.h"
 
-#include "core/plinth.h"
-#include "gfx/notification.h"
+#include "core/plinth_state.h"
+#include "content/notification.h"
 
 #include <gtest/gtest.h>
 

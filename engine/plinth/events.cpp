@@ -1,10 +1,9 @@
 // The router and the per-tick update (see events.h).
-#include "core/events.h"
+#include "plinth/events.h"
 
 #include "audio/audio.h"
 #include "core/clock.h"
-#include "core/plinth.h"
-#include "gfx/draw_state.h"
+#include "core/plinth_state.h"
 #include "gfx/gfx.h"
 #include "gfx/image.h"
 #include "gfx/present.h"
@@ -45,20 +44,10 @@ void open_devsettings()
 	}
 }
 
-void clear_and_flip()
-{
-	gfx::clear(black);
-	gfx::flip();
-}
-
 void switch_desktop_fullscreen()
 {
-	auto &video = gfx::internal::gfx_context;
 	waiting_for_fullscreen_change = true;
-	clear_and_flip();
-	video.fullscreen_window = !video.fullscreen_window;
-	SDL_SetWindowFullscreen(video.window, video.fullscreen_window ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-	clear_and_flip();
+	gfx::toggle_fullscreen_window();
 }
 
 void show_or_hide_cursor(Lattice_Event *ev)
@@ -123,33 +112,15 @@ Lattice_Event *route(Lattice_Event *ev)
 	return ev;
 }
 
-void handle_window_event(const SDL_WindowEvent &window)
-{
-	auto &video = gfx::internal::gfx_context;
-	switch (window.event) {
-	case SDL_WINDOWEVENT_SIZE_CHANGED:
-		waiting_for_fullscreen_change = false;
-		if (window.windowID == video.window_id && !video.fullscreen) {
-			gfx::resize_window(window.data1, window.data2);
-		}
-		break;
-	case SDL_WINDOWEVENT_ENTER:
-		video.mouse_in_window = true;
-		break;
-	case SDL_WINDOWEVENT_LEAVE:
-		video.mouse_in_window = false;
-		break;
-	default:
-		break;
-	}
-}
-
 } // namespace
 
 Lattice_Event *handle_event(SDL_Event *event)
 {
 	if (event->type == SDL_WINDOWEVENT) {
-		handle_window_event(event->window);
+		if (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+			waiting_for_fullscreen_change = false;
+		}
+		gfx::handle_window_event(event->window);
 	}
 	else if (event->type == SDL_QUIT) {
 		quitting = true;
@@ -162,11 +133,6 @@ Lattice_Event *handle_event(SDL_Event *event)
 		*lattice_event = lattice_sdl_convert_event(event);
 	}
 	return route(lattice_event);
-}
-
-void push_event(Lattice_Event event)
-{
-	pushed_events.push_back(event);
 }
 
 Lattice_Event *pop_pushed_event()
@@ -185,7 +151,7 @@ bool update()
 	if (waiting_for_fullscreen_change || waiting_for_resize || quitting) {
 		return false;
 	}
-	gfx::Image *work = gfx::internal::gfx_context.work_image;
+	gfx::Image *work = gfx::get_work_image();
 	if (work && work->size != real_screen_size) {
 		gfx::internal::recreate_work_image();
 	}
