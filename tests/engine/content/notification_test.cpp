@@ -1,25 +1,26 @@
 // Notifications and fancy text with a stepped clock and a fake engine font: opacity, bob and slide,
 // the queue, the two-line split (a word with no room to break never hangs), and the fold.
-#include "../content/font_fixtures.h"
-
-#include "core/plinth_state.h"
 #include "content/notification.h"
+#include "core/plinth_state.h"
+
+#include "support/clock.h"
+#include "support/font.h"
+#include "support/plinth_state.h"
 
 #include <gtest/gtest.h>
 
 using namespace font_test;
+using test_support::Test_Clock;
 namespace gfx = zin::gfx;
 namespace plinth = zin::plinth;
 
 namespace {
 
 // The engine font, screen and notification settings of these tests.
-class Notification_Test : public ::testing::Test {
+class Notification_Test : public test_support::Plinth_Test {
 protected:
 	void SetUp() override
 	{
-		previous_font = plinth::font;
-		previous_screen = plinth::screen_size;
 		plinth::font = &font;
 		plinth::screen_size = {1920, 1080};
 		plinth::notification_duration = 3000;
@@ -27,18 +28,11 @@ protected:
 		plinth::black = {0, 0, 0, 255};
 		gfx::cancel_all_notifications();
 	}
-	void TearDown() override
-	{
-		gfx::cancel_all_notifications();
-		plinth::font = previous_font;
-		plinth::screen_size = previous_screen;
-	}
+	void TearDown() override { gfx::cancel_all_notifications(); }
 
 	Test_Clock clock;
 	Fake_Font font;
 	Recorder recorder;
-	gfx::Font *previous_font = nullptr;
-	Size<int> previous_screen;
 };
 
 int width_of(const std::string &s)

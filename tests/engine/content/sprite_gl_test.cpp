@@ -1,13 +1,13 @@
 // Sprites read from folders written into the data folder: frame lists in both forms, shared
 // sheets, end callbacks in the per-tick advance (also ones that free sprites), switching, and
 // failed loads that leave both registries as they were.
-#include "engine/gfx/image_test_support.h"
-
 #include "content/sprite.h"
 #include "core/error.h"
 #include "core/plinth_state.h"
 #include "gfx/present.h"
 #include "plinth/frame.h"
+
+#include "support/image.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,16 +2,16 @@
 // is a no-op, a resize keeps textures but rebuilds the size-bound resources, a restart rebuilds
 // everything, listeners hear a loss in their order and the rebuild in the opposite one; and the
 // screen shake puts back exactly the matrices it found.
-#include "image_test_support.h"
-
 #include "content/tilemap.h"
-#include "core/clock.h"
 #include "core/plinth_state.h"
 #include "gfx/present.h"
 #include "gfx/projection.h"
 #include "gfx/video_internal.h"
 #include "gfx/video_listener.h"
 #include "gui/gui.h"
+
+#include "support/clock.h"
+#include "support/image.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -128,16 +128,10 @@ TEST_F(Device_Loss, ARestartRebuildsEverythingInTheNewContext)
 	EXPECT_EQ(drawn.get(2, 1), picture.get(2, 1));
 }
 
-uint32_t now = 0;
-uint32_t fake_ticks()
-{
-	return now;
-}
-
 TEST_F(Device_Loss, ScreenShakePutsBackTheMatricesItFound)
 {
-	util::internal::tick_source = fake_ticks;
-	now = 1000;
+	test_support::Test_Clock clock(1000);
+	uint32_t &now = test_support::Test_Clock::now;
 	glm::mat4 mv = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(7.0f, 3.0f, 0.0f)), glm::vec3(4.0f, 4.0f, 1.0f));
 	glm::mat4 p = glm::ortho(0.0f, 960.0f, 540.0f, 0.0f);
 	gfx::set_matrices(mv, p);
@@ -161,7 +155,6 @@ TEST_F(Device_Loss, ScreenShakePutsBackTheMatricesItFound)
 	gfx::get_matrices(after_mv, after_p);
 	EXPECT_EQ(after_mv, mv);
 	EXPECT_EQ(after_p, p);
-	util::internal::tick_source = nullptr;
 	gfx::set_screen_size(plinth::real_screen_size);
 }
 

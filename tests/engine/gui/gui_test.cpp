@@ -6,6 +6,8 @@
 
 #include "gui_fixtures.h"
 
+#include "support/plinth_state.h"
+
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -46,7 +48,7 @@ public:
 	bool cancel_closing = false;
 };
 
-class Screens : public testing::Test {
+class Screens : public test_support::Plinth_Test {
 protected:
 	void SetUp() override
 	{
@@ -62,7 +64,6 @@ protected:
 	void TearDown() override
 	{
 		gui_test::clear_stack();
-		zin::plinth::allow_dpad_below = false;
 	}
 
 	Probe_Screen *push(bool transitions = true)

@@ -1,11 +1,10 @@
 // The engine's own start stages bring the graphics module up in a real window, and a driver the
 // engine cannot run on ends the start with the front end's error instead of a crash later.
-#include "engine/gfx/gl_test_support.h"
-
 #include "core/error.h"
 #include "gfx/shader.h"
 #include "plinth/plinth.h"
 
+#include "support/gl.h"
 #include "support/test_env.h"
 
 using namespace zin;
@@ -52,16 +51,16 @@ gfx::internal::GL_Capabilities no_framebuffer_objects()
 TEST_F(Engine_Start, ADriverWithoutFramebufferObjectsFailsTheGraphicsStart)
 {
 	ASSERT_TRUE(plinth::static_start_all(0));
-	auto saved = gfx::internal::read_gl_capabilities;
-	gfx::internal::read_gl_capabilities = no_framebuffer_objects;
 	std::string error = "(no error)";
-	try {
-		plinth::start_all(240, 135, false, 960, 540);
+	{
+		test_support::Scoped_Value driver(gfx::internal::read_gl_capabilities, no_framebuffer_objects);
+		try {
+			plinth::start_all(240, 135, false, 960, 540);
+		}
+		catch (util::Error &e) {
+			error = e.error_message;
+		}
 	}
-	catch (util::Error &e) {
-		error = e.error_message;
-	}
-	gfx::internal::read_gl_capabilities = saved;
 	EXPECT_EQ(error, "gfx::start failed.");
 	EXPECT_EQ(gfx_context.window, nullptr);
 	EXPECT_EQ(gfx_context.gl_context, nullptr);

@@ -4,7 +4,6 @@
 // stops while a quit or switch is pending.
 #include "plinth/events.h"
 
-#include "core/clock.h"
 #include "core/plinth_state.h"
 #include "gfx/gfx.h"
 #include "gfx/present.h"
@@ -15,8 +14,10 @@
 #include "gui/screen_stack.h"
 #include "lattice/lattice_event.h"
 
-#include "engine/gfx/gl_test_support.h"
-#include "engine/gui/virtual_controller.h"
+#include "support/clock.h"
+#include "support/controller.h"
+#include "support/gl.h"
+#include "support/plinth_state.h"
 
 #include <string>
 #include <vector>
@@ -25,11 +26,7 @@ using namespace zin;
 
 namespace {
 
-uint32_t now = 0;
-uint32_t fake_ticks()
-{
-	return now;
-}
+uint32_t &now = test_support::Test_Clock::now;
 
 class Recording_Screen : public gui::GUI {
 public:
@@ -96,8 +93,6 @@ protected:
 	void SetUp() override
 	{
 		ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0);
-		now = 1000;
-		util::internal::tick_source = fake_ticks;
 		plinth::lattice_event = new Lattice_Event();
 		plinth::focus_event = new input::Focus_Event();
 		if (plinth::timer_event_id == -1) {
@@ -124,11 +119,6 @@ protected:
 		SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 		delete plinth::lattice_event;
 		delete plinth::focus_event;
-		plinth::lattice_event = nullptr;
-		plinth::focus_event = nullptr;
-		plinth::quitting = plinth::waiting_for_fullscreen_change = false;
-		plinth::debug = false;
-		util::internal::tick_source = nullptr;
 	}
 
 	Lattice_Event *send(SDL_Event e) { return plinth::handle_event(&e); }
@@ -136,13 +126,15 @@ protected:
 	// A virtual controller, opened by the input module; answers its id.
 	int attach_controller()
 	{
-		virtual_index = gui_test::attach_virtual_controller();
+		virtual_index = test_support::attach_virtual_controller();
 		EXPECT_GE(virtual_index, 0) << SDL_GetError();
 		input::update();
 		EXPECT_TRUE(input::is_joystick_connected());
 		return input::get_controller_id(0);
 	}
 
+	test_support::Saved_Plinth_State saved;
+	test_support::Test_Clock clock{1000};
 	Recording_Screen *screen = nullptr;
 	int virtual_index = -1;
 };

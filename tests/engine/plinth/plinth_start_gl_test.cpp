@@ -13,16 +13,17 @@ using namespace zin;
 
 namespace {
 
+// The static start makes the configuration document, which the engine keeps for the rest of the
+// program: the front end's state is not put back here, only the log switch.
 class Plinth_Static_Start : public testing::Test {
 protected:
 	void SetUp() override
 	{
 		plinth::organisation_name = "Corvane";
 		plinth::game_name = "Bramblet";
-		plinth::logging = true;
 	}
-	void TearDown() override { plinth::logging = false; }
 
+	test_support::Scoped_Value<bool> logging{plinth::logging, true};
 	test_support::Temp_Dir dir;
 	test_support::Scoped_Env data_env{"XDG_DATA_HOME", dir.str()};
 	test_support::Scoped_Env audio_env{"SDL_AUDIODRIVER", "dummy"};

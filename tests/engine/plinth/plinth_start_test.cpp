@@ -11,6 +11,7 @@
 #include "plinth/plinth_modules.h"
 
 #include "support/args.h"
+#include "support/plinth_state.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ public:
 	bool push_on_delete;
 };
 
-class Plinth_Start : public testing::Test {
+class Plinth_Start : public test_support::Plinth_Test {
 protected:
 	void SetUp() override
 	{
@@ -144,17 +145,10 @@ protected:
 	{
 		util::static_end();
 		plinth::internal::module_calls = plinth::internal::default_module_calls();
-		plinth::argc = 0;
-		plinth::argv = nullptr;
 		delete plinth::lattice_event;
-		plinth::lattice_event = nullptr;
 		delete plinth::focus_event;
-		plinth::focus_event = nullptr;
-		plinth::cpa = nullptr;
-		plinth::error_level = 1;
-		plinth::debug = false;
-		plinth::force_tablet = false;
 	}
+	// The whole argument list, program name first.
 	void set_args(std::vector<std::string> list)
 	{
 		args = std::make_unique<test_support::Args>(std::move(list));

@@ -1,11 +1,10 @@
-// Shared helpers of the audio tests: the module started without a device (44100 Hz mono float,
-// 512 frames per buffer unless asked otherwise), pieces made from text, and renders of the mix.
+// Audio helpers of the tests: the module started without a device (44100 Hz mono float, 512
+// frames per buffer unless asked otherwise), pieces made from text, and renders of the mix.
 #pragma once
 
 #include "audio/audio.h"
 #include "audio/mml.h"
 #include "audio/mml_track.h"
-
 #include "core/plinth_state.h"
 
 #include <gtest/gtest.h>
@@ -17,34 +16,6 @@
 #include <vector>
 
 namespace audio_test {
-
-// Sets the engine's argument list for the length of a scope.
-class Scoped_Args {
-public:
-	explicit Scoped_Args(std::vector<std::string> args) : strings(std::move(args))
-	{
-		strings.insert(strings.begin(), "test");
-		for (std::string &s : strings) {
-			pointers.push_back(s.data());
-		}
-		pointers.push_back(nullptr);
-		old_argc = zin::plinth::argc;
-		old_argv = zin::plinth::argv;
-		zin::plinth::argc = int(strings.size());
-		zin::plinth::argv = pointers.data();
-	}
-	~Scoped_Args()
-	{
-		zin::plinth::argc = old_argc;
-		zin::plinth::argv = old_argv;
-	}
-
-private:
-	std::vector<std::string> strings;
-	std::vector<char *> pointers;
-	int old_argc;
-	char **old_argv;
-};
 
 class Render_Test : public testing::Test {
 protected:

@@ -1,6 +1,6 @@
-// Shared helpers of the graphics tests that need a context: starting the engine's video in a
-// real window, render targets made by the test to read pixels back from, and counters wrapped
-// around entry points of the table.
+// GL helpers of the tests that need a context: starting the engine's video in a real window,
+// render targets made by the test to read pixels back from, and counters wrapped around entry
+// points of the table.
 #pragma once
 
 #include "core/plinth_state.h"

@@ -1,4 +1,4 @@
-// Helpers of the image tests: pictures described top row first, TGA fixtures written into the
+// Image helpers of the tests: pictures described top row first, TGA fixtures written into the
 // data folder beside the test program (where the engine reads its data), and a render target
 // whose read-back is indexed from the top.
 #pragma once
@@ -7,7 +7,7 @@
 #include "gfx/image.h"
 #include "gfx/tga.h"
 
-#include "gl_test_support.h"
+#include "support/gl.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

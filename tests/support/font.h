@@ -1,11 +1,10 @@
-// Fixtures for the font tests: a font of fixed glyph widths whose glyphs can sit on several
-// sheets, a recorder of everything drawn through the font renderer and the image drawer, and a
-// clock the test steps.
+// Font helpers of the tests that draw text without a window: a font of fixed glyph widths whose
+// glyphs can sit on several sheets, and a recorder of everything drawn through the font renderer
+// and the image drawer.
 #pragma once
 
 #include "content/font.h"
 #include "content/font_renderer.h"
-#include "core/clock.h"
 #include "gfx/image.h"
 #include "gfx/image_drawer.h"
 
@@ -138,14 +137,6 @@ public:
 	}
 
 	std::vector<Draw> draws;
-};
-
-// The engine clock reads `now` while this lives.
-class Test_Clock {
-public:
-	Test_Clock() { zin::util::internal::tick_source = [] { return now; }; }
-	~Test_Clock() { zin::util::internal::tick_source = nullptr; }
-	static inline uint32_t now = 0;
 };
 
 // An image of a given size that is never drawn for real.
