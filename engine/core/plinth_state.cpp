@@ -78,7 +78,6 @@ int tile_size = 0;
 util::Size<int> depth_buffer_size;
 bool create_depth_buffer = false;
 bool create_stencil_buffer = false;
-void *d3d_device = nullptr;
 
 gfx::Shader *default_shader = nullptr;
 gfx::Shader *model_shader = nullptr;

@@ -116,8 +116,6 @@ extern int tile_size;
 extern util::Size<int> depth_buffer_size;
 extern bool create_depth_buffer;
 extern bool create_stencil_buffer;
-// No Direct3D device exists here; kept null for code that tests it.
-extern void *d3d_device;
 
 extern gfx::Shader *default_shader;
 extern gfx::Shader *model_shader;

@@ -298,7 +298,7 @@ void clear_depth_buffer(float value)
 
 void clear_stencil_buffer(int value)
 {
-	if (!create_stencil_buffer) {
+	if (!plinth::create_stencil_buffer) {
 		return;
 	}
 	glClearStencil_ptr(value);
@@ -310,7 +310,7 @@ void clear_buffers()
 	clear(plinth::black);
 	enable_depth_write(true);
 	clear_depth_buffer(1.0f);
-	if (create_stencil_buffer) {
+	if (plinth::create_stencil_buffer) {
 		clear_stencil_buffer(0);
 	}
 }

@@ -1,19 +1,17 @@
-// The graphics module's start and stop: the video state every drawing module shares, the one
-// window with its OpenGL 2.1 context, the video restart the games use to change window size or
-// full screen, and the display queries of the video settings screens.
+// The graphics module's start and stop: the one window with its OpenGL 2.1 context, the video
+// restart the games use to change window size or full screen, and the display queries of the
+// video settings screens. The video state behind them is the module's own ("gfx/gfx_context.h").
 #pragma once
 
 #include "core/geometry.h"
 
 #include <SDL2/SDL.h>
 
-#include <cstdint>
 #include <vector>
 
 namespace zin::gfx {
 
 class Image;
-class Shader;
 
 // Static state of every drawing module, before any window exists. Always true.
 bool static_start();
@@ -59,30 +57,6 @@ Image *get_plasma();
 bool is_d3d_lost();
 
 namespace internal {
-
-// The video state record shared by the graphics modules, the event router and the GUI layer.
-struct GFX_Context {
-	bool started = false;           // false before `start`, during `restart` and after `end`
-	bool fullscreen = false;        // real (exclusive) full screen
-	bool fullscreen_window = false; // a full-screen desktop window
-	Image *target_image = nullptr;  // the image drawn into; null = the window
-	Image *work_image = nullptr;    // window-sized target the screen transitions draw into
-	Image *plasma = nullptr;        // noise image of the appear transition
-	SDL_Window *window = nullptr;
-	uint32_t window_id = 0;
-	bool restarting = false;
-	SDL_GLContext gl_context = nullptr;
-	SDL_mutex *video_mutex = nullptr; // guards target switches, cursor creation, restart, end
-	bool mouse_in_window = true;
-	Shader *textured_shader = nullptr;
-	Shader *default_shader = nullptr;
-	void *hwnd = nullptr;           // no native handle is kept on this platform
-	bool d3d_lost = false;          // never set: OpenGL only
-	void *render_target = nullptr;
-	void *depth_stencil_buffer = nullptr;
-};
-
-extern GFX_Context gfx_context;
 
 // Answers like SDL_GetCurrentDisplayMode: 0 and the mode's size and refresh rate, or 1.
 int My_SDL_GetCurrentDisplayMode(int adapter, SDL_DisplayMode *mode);

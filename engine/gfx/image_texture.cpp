@@ -7,6 +7,7 @@
 #include "core/plinth_state.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx.h"
+#include "gfx/gfx_context.h"
 #include "gfx/gl_entry_points.h"
 #include "gfx/projection.h"
 #include "gfx/shader.h"

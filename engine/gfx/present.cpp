@@ -13,7 +13,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 namespace zin::gfx {
@@ -29,23 +28,6 @@ glm::mat4 screen_shake_mv(1.0f), screen_shake_p(1.0f);
 int total_frames = 0;
 uint32_t fps_start = 0;
 int fps = 0;
-
-void restart_at(util::Size<int> size)
-{
-	std::vector<std::string> args = internal::fullscreen_arguments(plinth::argc, plinth::argv, size);
-	std::vector<char *> pointers;
-	for (std::string &arg : args) {
-		pointers.push_back(arg.data());
-	}
-	pointers.push_back(nullptr);
-	const int old_argc = plinth::argc;
-	char **old_argv = plinth::argv;
-	plinth::argc = int(args.size());
-	plinth::argv = pointers.data();
-	restart(scaled_w, scaled_h, force_integer_scaling, size.w, size.h);
-	plinth::argc = old_argc;
-	plinth::argv = old_argv;
-}
 
 // In real full screen a change of the desktop mode (a turned display, say) restarts video at
 // the new size, keeping the window's own size when only the orientation changed and it is
@@ -65,7 +47,7 @@ void follow_desktop()
 	if (last_screen_mode.w > 0 && desktop != last_screen_mode) {
 		const util::Size<int> size = internal::size_after_desktop_change(desktop, window, get_supported_video_modes);
 		if (size != window) {
-			restart_at(size);
+			internal::restart_video(scaled_w, scaled_h, force_integer_scaling, size.w, size.h, size);
 		}
 	}
 	last_screen_mode = desktop;
@@ -139,24 +121,6 @@ int get_fps()
 }
 
 namespace internal {
-
-std::vector<std::string> fullscreen_arguments(int argc, char **argv, util::Size<int> size)
-{
-	std::vector<std::string> args;
-	for (int i = 0; i < argc; i++) {
-		const std::string arg = argv[i];
-		if (arg == "+width" || arg == "+height") {
-			i++;
-			continue;
-		}
-		args.push_back(arg);
-	}
-	for (const std::string &extra : {std::string("+width"), std::to_string(size.w), std::string("+height"),
-			 std::to_string(size.h), std::string("+fullscreen")}) {
-		args.push_back(extra);
-	}
-	return args;
-}
 
 util::Size<int> size_after_desktop_change(util::Size<int> desktop, util::Size<int> window,
 	std::vector<util::Size<int>> (*supported_modes)())

@@ -9,7 +9,6 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace zin::gfx {
@@ -53,9 +52,6 @@ void mark_device_found();
 // The next `flip` in real full screen takes the desktop mode as it finds it (after a restart).
 void forget_desktop_mode();
 
-// The engine's argument list without "+width", "+height" and their values, then the new size
-// and "+fullscreen": what a restart in real full screen runs with.
-std::vector<std::string> fullscreen_arguments(int argc, char **argv, util::Size<int> size);
 // The size real full screen restarts at after the desktop changed from the window's mode to
 // `desktop`: the desktop's, or the window's own turned when only the orientation changed and
 // that size is still offered.

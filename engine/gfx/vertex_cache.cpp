@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "core/plinth_state.h"
 #include "gfx/gfx.h"
+#include "gfx/gfx_context.h"
 #include "gfx/gl_entry_points.h"
 #include "gfx/image.h"
 #include "gfx/projection.h"

@@ -24,7 +24,6 @@ bool vsync = true;
 bool show_fps = false;
 int scaled_w = -1, scaled_h = -1;
 bool force_integer_scaling = false;
-bool create_depth_buffer = false, create_stencil_buffer = false;
 util::Size<int> minimum_window_size(-1, -1), maximum_window_size(-1, -1);
 
 namespace internal {
@@ -91,8 +90,6 @@ bool static_start()
 	internal::reset_presentation();
 	internal::reset_device_state();
 	internal::forget_video_listeners();
-	gfx_context.render_target = nullptr;
-	gfx_context.depth_stencil_buffer = nullptr;
 
 	Shader::static_start();
 	Vertex_Cache::static_start();
@@ -111,8 +108,6 @@ void static_end()
 
 bool start(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 {
-	create_depth_buffer = plinth::create_depth_buffer;
-	create_stencil_buffer = plinth::create_stencil_buffer;
 	internal::choose_back_end(true);
 	internal::request_gl_attributes();
 
@@ -146,7 +141,6 @@ bool start(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 	}
 	set_window_icon();
 	SDL_PumpEvents();
-	gfx_context.d3d_lost = false;
 	gfx_context.target_image = nullptr;
 
 	gfx_context.started = true;
@@ -154,10 +148,11 @@ bool start(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 	return true;
 }
 
-void start_video(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
+void start_video(int scr_w, int scr_h, bool force_integer, int window_w, int window_h,
+	std::optional<util::Size<int>> fullscreen_at)
 {
 	internal::choose_adapter();
-	create_window(scr_w, scr_h, force_integer, window_w, window_h);
+	create_window(scr_w, scr_h, force_integer, window_w, window_h, fullscreen_at);
 	internal::create_builtin_shaders();
 	update_projection();
 	set_screen_size(plinth::real_screen_size);
@@ -171,13 +166,18 @@ void start_video(int scr_w, int scr_h, bool force_integer, int window_w, int win
 	}
 }
 
-void create_window(int scr_w, int scr_h, bool force_integer, int &window_w, int &window_h)
+void create_window(int scr_w, int scr_h, bool force_integer, int &window_w, int &window_h,
+	std::optional<util::Size<int>> fullscreen_at)
 {
 	internal::choose_back_end(false);
 	internal::bind_window_settings();
 
 	util::Size<int> requested = requested_window_size(plinth::argc, plinth::argv, util::Size<int>(scr_w, scr_h),
 		util::Size<int>(window_w, window_h), minimum_window_size);
+	if (fullscreen_at) {
+		gfx_context.fullscreen = true;
+		requested = *fullscreen_at;
+	}
 	int w = requested.w, h = requested.h;
 
 	gfx_context.fullscreen_window = false;
@@ -238,6 +238,12 @@ void create_window(int scr_w, int scr_h, bool force_integer, int &window_w, int 
 
 bool restart(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 {
+	return internal::restart_video(scr_w, scr_h, force_integer, window_w, window_h, std::nullopt);
+}
+
+bool internal::restart_video(int scr_w, int scr_h, bool force_integer, int window_w, int window_h,
+	std::optional<util::Size<int>> fullscreen_at)
+{
 	{
 		internal::Video_Lock lock;
 		gfx_context.restarting = true;
@@ -251,12 +257,12 @@ bool restart(int scr_w, int scr_h, bool force_integer, int window_w, int window_
 	if (gfx_context.fullscreen && orientation_changes) {
 		end_video();
 		gfx_context.fullscreen = false;
-		start_video(scr_w, scr_h, force_integer, window_w, window_h);
+		start_video(scr_w, scr_h, force_integer, window_w, window_h, fullscreen_at);
 	}
 	else {
 		destroy_window(false);
 		gfx_context.fullscreen = false;
-		create_window(scr_w, scr_h, force_integer, window_w, window_h);
+		create_window(scr_w, scr_h, force_integer, window_w, window_h, fullscreen_at);
 	}
 
 	internal::apply_window_size_limits();

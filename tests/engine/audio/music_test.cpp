@@ -118,9 +118,12 @@ TEST(Muted, SoundsAreOverAsSoonAsTheyStart)
 TEST(Mml_Loops, AskTheMainLoopToQuitAfterTheirPasses)
 {
 	SDL_InitSubSystem(SDL_INIT_EVENTS);
-	test_support::Scoped_Plinth_Args args({"+mml_loops", "2"});
-	zin::audio::static_start();
-	zin::audio::internal::start_without_device(44100, 512, 1, AUDIO_F32SYS);
+	{
+		// The switch is read when audio starts, not when a piece loads.
+		test_support::Scoped_Plinth_Args args({"+mml_loops", "2"});
+		zin::audio::static_start();
+		zin::audio::internal::start_without_device(44100, 512, 1, AUDIO_F32SYS);
+	}
 	{
 		SDL_RWops *file = SDL_RWFromConstMem("A l16 c\n", 8);
 		MML piece(file, false);

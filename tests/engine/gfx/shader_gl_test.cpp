@@ -1,6 +1,7 @@
 // Shader programs in a real context: compile and link errors, the uniform-location cache,
 // switching, samplers per texture unit, and release and reload of programs sharing a stage.
 #include "core/error.h"
+#include "gfx/gfx_context.h"
 #include "gfx/shader.h"
 #include "gfx/vertex_cache.h"
 

@@ -3,6 +3,7 @@
 #include "gfx/gl_entry_points.h"
 #include "gfx/primitives.h"
 #include "gfx/shader.h"
+#include "gfx/video_internal.h"
 
 #include "support/gl.h"
 #include "support/plinth_state.h"
@@ -165,6 +166,32 @@ TEST_F(Video_Start, AFullScreenRestartThatTurnsTheScreenRebuildsAllOfVideo)
 	EXPECT_EQ(plinth::current_shader, plinth::default_shader);
 	EXPECT_EQ(get_int(GL_CURRENT_PROGRAM), GLint(plinth::default_shader->get_opengl_shader()));
 	EXPECT_EQ(draw_and_read({0, 0}), (gl_test::Pixel{255, 0, 0, 255}));
+}
+
+TEST_F(Video_Start, TheDesktopFollowUpRestartsInRealFullScreenAtItsSizeWhateverTheSwitchesSay)
+{
+	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+	SDL_DisplayMode desktop;
+	ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	set_args({"+width", "640", "+height", "360", "-fullscreen"});
+	const int argc = plinth::argc;
+	char **const argv = plinth::argv;
+	ASSERT_TRUE(gl_test::start_video(240, 135, false, 960, 540));
+	EXPECT_EQ(plinth::real_screen_size, util::Size<int>(640, 360));
+
+	const util::Size<int> size(desktop.w, desktop.h);
+	EXPECT_TRUE(gfx::internal::restart_video(240, 135, false, size.w, size.h, size));
+	EXPECT_TRUE(gfx::is_real_fullscreen());
+	EXPECT_TRUE(SDL_GetWindowFlags(gfx_context.window) & SDL_WINDOW_FULLSCREEN);
+	EXPECT_EQ(plinth::real_screen_size, size);
+	EXPECT_EQ(plinth::argc, argc);
+	EXPECT_EQ(plinth::argv, argv);
+
+	// The switches stand as they were for the next restart.
+	EXPECT_TRUE(gfx::restart(240, 135, false, 960, 540));
+	EXPECT_FALSE(gfx::is_real_fullscreen());
+	EXPECT_EQ(plinth::real_screen_size, util::Size<int>(640, 360));
 }
 
 gfx::internal::GL_Capabilities old_driver()

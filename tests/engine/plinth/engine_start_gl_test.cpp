@@ -1,6 +1,7 @@
 // The engine's own start stages bring the graphics module up in a real window, and a driver the
 // engine cannot run on ends the start with the front end's error instead of a crash later.
 #include "core/error.h"
+#include "gfx/gfx_context.h"
 #include "gfx/shader.h"
 #include "plinth/plinth.h"
 

@@ -6,6 +6,7 @@
 
 #include "core/plinth_state.h"
 #include "gfx/gfx.h"
+#include "gfx/gfx_context.h"
 #include "gfx/present.h"
 #include "gfx/window_services.h"
 #include "gui/devsettings.h"
