@@ -18,8 +18,8 @@ bool static_start();
 // Brings video up for a logical screen of `scr_w` x `scr_h` in a window of `window_w` x
 // `window_h` (-1: let the switches or the desktop decide); `force_integer_scaling` prefers
 // whole-number scales. A failed video start is retried once with the default window size;
-// false when that fails too. The fonts and everything else of the content that lives in the
-// context are the front end's to start afterwards (engine/plinth).
+// false when that fails too. The frame rate is measured afresh. The fonts and everything else of
+// the content that lives in the context are the front end's to start afterwards (engine/plinth).
 bool start(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h);
 // Rebuilds the window with new sizes while video is up. Always true.
 bool restart(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h);

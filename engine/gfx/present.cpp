@@ -147,6 +147,11 @@ void reset_presentation()
 	screen_shake_end = util::get_ticks();
 	screen_shake_amount = 0.0f;
 	plinth::using_screen_shake = false;
+	reset_frame_rate();
+}
+
+void reset_frame_rate()
+{
 	total_frames = 0;
 	fps = 0;
 }

@@ -45,6 +45,8 @@ void recreate_work_image();
 void recreate_plasma();
 // Module state back to the static start's.
 void reset_presentation();
+// No frames counted and no rate measured (every video start).
+void reset_frame_rate();
 // Nothing released and no callbacks (graphics static start).
 void reset_device_state();
 // The resources count as built again (the end of video; the next start makes them afresh).

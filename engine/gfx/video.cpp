@@ -114,6 +114,8 @@ bool start(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 	scaled_w = scaled_h = -1;
 	two_sided_stencil = false;
 	depth_write_enabled = false;
+	// A new run of video measures its own frame rate.
+	internal::reset_frame_rate();
 
 	try {
 		start_video(scr_w, scr_h, force_integer, window_w, window_h);

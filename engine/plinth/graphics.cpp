@@ -4,6 +4,7 @@
 #include "content/engine_font.h"
 #include "content/font.h"
 #include "content/model.h"
+#include "content/notification.h"
 #include "content/sprite.h"
 #include "content/tilemap.h"
 #include "gfx/gfx.h"
@@ -76,6 +77,8 @@ bool start_graphics(int scr_w, int scr_h, bool force_integer_scaling, int window
 	install_engine_seam();
 	install_engine_drawers();
 	gfx::load_fonts();
+	// Nothing of an earlier run of video is shown in this one.
+	gfx::cancel_all_notifications();
 	return true;
 }
 

@@ -12,8 +12,9 @@ namespace zin::plinth::internal {
 // Always true.
 bool static_start_graphics();
 // The listeners, `zin::gfx::start` with the five arguments, the font library, the drawers and
-// the seam, the engine font. False when video or the font library cannot start (the window may
-// then be up: `end_graphics` closes it).
+// the seam, the engine font; notifications still queued from an earlier run are dropped. False
+// when video or the font library cannot start (the window may then be up: `end_graphics` closes
+// it).
 bool start_graphics(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h);
 // The tile sheets, the engine font, the drawers and the seam, the font library and the listeners,
 // then `zin::gfx::end`.
