@@ -1,9 +1,12 @@
 // The engine front end `zin::plinth`: the two start stages and the end that start and stop every
-// engine module in a fixed order. Its module state (settings, screen stack, shared objects) is
-// "core/plinth_state.h", included here, so that one include serves the games and the framework.
+// engine module in a fixed order. Its module state (settings, screen stack, shared objects), its
+// event router and its frame steps (`zin::gfx::draw_guis`, `update_animations`) are included
+// here, so that one include serves the games and the framework.
 #pragma once
 
 #include "core/plinth_state.h"
+#include "plinth/events.h"
+#include "plinth/frame.h"
 
 #include <SDL2/SDL.h>
 
