@@ -71,7 +71,10 @@ void safe_write(const std::string &path, const void *data, size_t size)
 	ok = close(fd) == 0 && ok;
 	ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
 	if (!ok) {
+		// errno tells callers why, whatever the clean-up does to it.
+		const int reason = errno;
 		unlink(temp.c_str());
+		errno = reason;
 		throw Error("Write error writing to " + path);
 	}
 	sync_folder(path);

@@ -13,8 +13,8 @@ namespace zin::util {
 // Replaces (or creates) the file at `path` with `size` bytes from `data`. Throws
 // `zin::util::Error` "Couldn't open <path> for writing" when no file can be made beside it, or
 // "Write error writing to <path>" when the bytes cannot be written, synced or put in place; the
-// old file is then untouched and nothing is left behind. Writers of the same file side by side
-// never share a temporary file: the last rename wins, whole.
+// old file is then untouched, nothing is left behind and errno holds the reason. Writers of the
+// same file side by side never share a temporary file: the last rename wins, whole.
 void safe_write(const std::string &path, const void *data, size_t size);
 void safe_write(const std::string &path, const std::vector<unsigned char> &bytes);
 void safe_write(const std::string &path, const std::string &bytes);
