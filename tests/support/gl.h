@@ -11,10 +11,10 @@
 #include "gfx/projection.h"
 #include "plinth/graphics.h"
 
+#include "support/gl_driver.h"
+
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstdlib>
 #include <ostream>
@@ -22,17 +22,11 @@
 
 namespace gl_test {
 
+using test_support::pin_loaded_libraries;
+using test_support::use_single_threaded_driver;
+
 // Starts SDL's video and the engine's graphics for a logical screen in a window, as the front
 // end's start does: with the fonts, drawers and listeners of the content in the context.
-// The software rasteriser draws on the calling thread and keeps no shader cache: no driver
-// threads are left for the leak checker to trip over at exit, and parallel test programs do not
-// each start a thread per core. Must run before SDL loads the driver.
-inline void use_single_threaded_driver()
-{
-	setenv("LP_NUM_THREADS", "0", 0);
-	setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-}
-
 inline bool start_video(int scr_w, int scr_h, bool whole, int window_w, int window_h)
 {
 	use_single_threaded_driver();
@@ -42,21 +36,6 @@ inline bool start_video(int scr_w, int scr_h, bool whole, int window_w, int wind
 	}
 	zin::plinth::internal::static_start_graphics();
 	return zin::plinth::internal::start_graphics(scr_w, scr_h, whole, window_w, window_h);
-}
-
-// Keeps every library loaded so far mapped for good. SDL unloads the GL driver when its video
-// stops; the driver's own allocations must stay attributable to it (and so suppressible) when
-// the leak checker runs at exit.
-inline void pin_loaded_libraries()
-{
-	dl_iterate_phdr(
-		[](dl_phdr_info *info, size_t, void *) {
-			if (info->dlpi_name && info->dlpi_name[0]) {
-				dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-			}
-			return 0;
-		},
-		nullptr);
 }
 
 // Stopping SDL's video also stops the driver's worker threads, which must not be running when

@@ -3,6 +3,7 @@
 #include "content/tilemap.h"
 #include "core/error.h"
 #include "core/plinth_state.h"
+#include "plinth/frame.h"
 #include "tilemap_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -65,15 +66,21 @@ TEST(TileAnimation, DelayBelowOneIsRefusedAndOddClocksAreSafe)
 TEST(TileAnimation, ClockAdvancesByOneTickOfTheLogicRate)
 {
 	test_support::Scoped_Value clock(Tilemap::elapsed, 0);
-	int rate = plinth::logic_rate;
-	plinth::logic_rate = 60;
+	test_support::Scoped_Value rate(plinth::logic_rate, 60);
 	Tilemap::update_all();
 	Tilemap::update_all();
 	EXPECT_FLOAT_EQ(Tilemap::elapsed, float(1000.0 / 60) * 2);
 	plinth::logic_rate = 0;
 	Tilemap::update_all();
 	EXPECT_FLOAT_EQ(Tilemap::elapsed, float(1000.0 / 60) * 2);
-	plinth::logic_rate = rate;
+}
+
+TEST(TileAnimation, TheFrontEndsAnimationStepAdvancesTheClock)
+{
+	test_support::Scoped_Value clock(Tilemap::elapsed, 0);
+	test_support::Scoped_Value rate(plinth::logic_rate, 50);
+	gfx::update_animations();
+	EXPECT_FLOAT_EQ(Tilemap::elapsed, 20.0f);
 }
 
 TEST(TilemapCells, SolidQueriesAndEdits)
