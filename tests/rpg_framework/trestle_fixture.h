@@ -7,6 +7,7 @@
 #include "support/gl.h"
 
 #include "core/clock.h"
+#include "gfx/gfx_context.h"
 #include "plinth/events.h"
 #include "plinth/plinth.h"
 #include "gui/gui.h"
