@@ -11,7 +11,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/platform.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/gfx.h"
 #include "gui/popup.h"
 #include "rpg_framework/frame.h"

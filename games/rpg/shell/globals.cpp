@@ -14,7 +14,7 @@
 #include "core/data.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/random.h"
 #include "gfx/draw_state.h"
 #include "gfx/image.h"

@@ -9,7 +9,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/platform.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/text.h"
 #include "rpg_framework/save_container.h"
 
