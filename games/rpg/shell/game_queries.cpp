@@ -3,7 +3,7 @@
 
 #include "rpg/shell/instance.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/text.h"
 #include "gui/gui.h"
 

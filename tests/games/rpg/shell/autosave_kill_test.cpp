@@ -6,7 +6,7 @@
 #include "rpg/shell/save_files.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "rpg_framework/save_container.h"
 
 #include "support/test_env.h"

@@ -7,7 +7,7 @@
 #include "rpg/shell/save_files.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 
 #include "support/test_env.h"
 

@@ -4,7 +4,7 @@
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/game_queries.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gui/gui.h"
 
 #include <gtest/gtest.h>
