@@ -7,9 +7,9 @@
 #include "content/font.h"
 #include "content/sprite.h"
 #include "core/log.h"
-#include "core/plinth.h"
 #include "core/random.h"
 #include "gfx/present.h"
+#include "plinth/plinth.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/omnipresent.h"
 

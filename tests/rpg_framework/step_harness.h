@@ -4,7 +4,7 @@
 // the done signals it hears. Needs no window.
 #pragma once
 
-#include "core/clock.h"
+#include "support/clock.h"
 #include "rpg_framework/scheduler.h"
 
 #include <algorithm>
@@ -13,12 +13,9 @@
 
 namespace trestle_test {
 
-// The engine's clock, stepped by the test.
-struct Fake_Clock {
-	static inline uint32_t now = 1000;
-	static uint32_t read() { return now; }
-	Fake_Clock() { zin::util::internal::tick_source = read; }
-	~Fake_Clock() { zin::util::internal::tick_source = nullptr; }
+// The engine's clock, stepped by the test; it reads 1000 ms when the clock is made.
+struct Fake_Clock : test_support::Test_Clock {
+	Fake_Clock() : Test_Clock(1000) {}
 };
 
 // Counts the done signals it is sent.
