@@ -1,7 +1,7 @@
 // The framework's ready-made steps for the flow of a script: waiting (for time, a signal, a
-// variable or entities reaching their tiles), calling back into game code, pausing presses or
-// another task, completing a milestone, unlocking an achievement, rumbling the controller and
-// handing the player an object. Every kind takes its parameters first and the owning task last
+// variable or entities reaching their tiles), calling back into game code, pausing another task,
+// completing a milestone, unlocking an achievement, rumbling the controller and handing the player
+// an object. Every kind takes its parameters first and the owning task last
 // (the exceptions are marked), is made with `new` and appended to its task, which deletes it once
 // its `run` answers false (scheduler.h).
 //
