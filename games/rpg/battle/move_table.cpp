@@ -1,0 +1,221 @@
+// The move and belt tables and their lookups (see move_table.h).
+#include "battle/move_table.h"
+
+#include "battle/difficulty.h"
+#include "core/text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct Move {
+	const char *name; // display name
+	std::vector<int32_t> buttons;
+	int cost;
+	float multiplier;
+	bool multi;
+	bool friendly;
+	const char *sfx;
+	std::optional<Combo_Shake> shake;
+};
+
+// Every press may be held this long at difficulty 1.
+constexpr uint32_t base_longest_hold = 500;
+
+const std::vector<Move> &moves()
+{
+	static const std::vector<Move> table = {
+		{"Punch", {8}, 0, 1.0f, false, false, "sfx/melee.mml", {}},
+		{"Kick", {7}, 0, 1.0f, false, false, "sfx/melee.mml", {}},
+		{"Roundhouse", {2, 4, 7}, 5, 2.0f, false, false, "sfx/melee2.mml", {}},
+		{"Uppercut", {3, 1, 8}, 5, 2.0f, false, false, "sfx/melee2.mml", {}},
+		{"Fierce Punch", {3, 5}, 10, 4.0f, false, false, "sfx/melee2.mml", {}},
+		{"Fierce Kick", {2, 6}, 10, 4.0f, false, false, "sfx/melee2.mml", {}},
+		{"Combo Punch", {3, 8, 3, 8, 3, 8}, 15, 6.0f, false, false, "sfx/melee_combo.mml", {}},
+		{"Windmill", {2, 2, 2, 8}, 25, 8.25f, false, false, "sfx/windmill.mml", Combo_Shake{1250, 1.0f, 500}},
+		{"Combo Kick", {2, 7, 2, 7, 2, 7}, 15, 6.0f, false, false, "sfx/melee_combo.mml", {}},
+		{"Fast", {4, 4, 4}, 15, 1.0f, false, true, "sfx/fast.mml", {}},
+		{"Stomp", {1, 3, 7}, 10, 4.25f, false, false, "sfx/stomp.mml", {}},
+		{"Cannonball", {1, 2, 3, 4, 1}, 15, 6.25f, false, false, "sfx/cannonball.mml", {}},
+		{"Headbutt", {1, 4}, 0, 1.25f, false, false, "sfx/melee.mml", {}},
+		{"Axe Hammer", {1, 8, 3, 8}, 20, 7.5f, false, false, "sfx/melee_wrestling.mml", Combo_Shake{900, 0.75f, 350}},
+		{"Dropkick", {2, 7, 4, 7}, 20, 7.5f, false, false, "sfx/melee_wrestling.mml", Combo_Shake{800, 0.75f, 350}},
+		{"Elbow Drop", {1, 1, 3, 3, 8}, 20, 7.5f, false, false, "sfx/melee_wrestling.mml", Combo_Shake{850, 0.75f, 350}},
+		{"Cyclone", {1, 4, 8}, 25, 8.0f, false, false, "sfx/melee_spin.mml", {}},
+		{"Spin Kick", {3, 4, 7}, 25, 8.0f, false, false, "sfx/melee_spin.mml", {}},
+		{"Bellyflop", {3, 1, 3}, 25, 8.25f, false, false, "sfx/bellyflop.mml", Combo_Shake{1000, 1.0f, 400}},
+		{"Dive Bomb", {1, 1, 1, 3, 3, 3}, 30, 9.0f, true, false, "sfx/dive_bomb.mml", Combo_Shake{1100, 1.0f, 500}},
+		{"Seering Slap", {2, 4, 5}, 40, 9.0f, true, false, "sfx/seering_slap.mml", {}},
+		{"Burning Boot", {3, 1, 6}, 40, 9.0f, true, false, "sfx/seering_slap.mml", {}},
+		{"Karate Chop", {1, 1, 8}, 0, 2.0f, false, false, "sfx/melee.mml", {}},
+		{"Thunderclap", {4, 4, 8}, 10, 4.25f, false, false, "sfx/thunderclap.mml", {}},
+		{"Cartwheel", {1, 4, 3, 2, 1, 8}, 15, 6.25f, false, false, "sfx/cartwheel.mml", {}},
+		{"Beatdown", {1, 8, 4, 8, 3, 8}, 20, 7.5f, false, false, "sfx/beatdown.mml", Combo_Shake{575, 0.75f, 1000}},
+		{"The Claw", {2, 4, 2, 4, 8}, 30, 9.25f, false, false, "sfx/the_claw.mml", Combo_Shake{200, 1.0f, 550}},
+		{"Heal", {1, 1, 1}, 40, 1.0f, true, true, "sfx/heal.mml", {}},
+		{"Trout Slap", {1, 4, 5}, 50, 10.0f, true, false, "sfx/trout_slap.mml", Combo_Shake{1675, 1.0f, 600}},
+		{"Twister", {4, 2, 4, 2, 4}, 50, 10.0f, true, false, "sfx/twister.mml", Combo_Shake{450, 1.0f, 1200}},
+		{"Kick Flip", {3, 4, 1, 6}, 50, 10.0f, true, false, "sfx/kick_flip.mml", Combo_Shake{575, 1.0f, 500}},
+		{"Big Stomp", {1, 1, 1, 3, 6}, 60, 11.0f, true, false, "sfx/big_stomp.mml", Combo_Shake{975, 1.0f, 750}},
+		{"Nose Breaker", {2, 2, 2, 4, 5}, 60, 11.0f, true, false, "sfx/nose_breaker.mml", Combo_Shake{542, 1.0f, 600}},
+		{"Timberrr", {1, 4, 3, 2, 1, 4, 3, 2, 1}, 60, 11.0f, true, false, "sfx/timber.mml", Combo_Shake{500, 1.0f, 1000}},
+		{"Limbs a Flailin'", {4, 5, 2, 5, 4, 5, 2, 6, 4, 6, 2, 6}, 75, 12.0f, true, false, "sfx/limbs_a_flailin.mml",
+			Combo_Shake{264, 1.0f, 1500}},
+		{"Defend", {3, 3, 3}, 100, 1.0f, false, false, "sfx/defend.mml", Combo_Shake{0, 2.0f, 250}},
+	};
+	return table;
+}
+
+// The belt lines in belt order; a line may be shorter than the ten belts.
+struct Belt_Line {
+	const char *character;
+	std::vector<const char *> moves;
+};
+
+const std::array<Belt_Line, 4> belt_lines = {{
+	{"Pleasant", {"Uppercut", "Fierce Punch", "Combo Punch", "Axe Hammer", "Cyclone", "Seering Slap", "Trout Slap",
+		"Nose Breaker", "Limbs a Flailin'", "Defend"}},
+	{"Tom", {"Roundhouse", "Fierce Kick", "Combo Kick", "Dropkick", "Spin Kick", "Burning Boot", "Kick Flip", "Big Stomp",
+		"Limbs a Flailin'", "Defend"}},
+	{"Tik", {"Stomp", "Cannonball", "Fast", "Elbow Drop", "Bellyflop", "Dive Bomb"}},
+	{"Wit", {"Thunderclap", "Cartwheel", "Beatdown", "Windmill", "The Claw", "Heal", "Twister", "Timberrr",
+		"Limbs a Flailin'", "Defend"}},
+}};
+
+constexpr int highest_belt = 10;
+
+// Lower case, first apostrophe dropped: the form every key and every argument is compared in.
+std::string normalise(const std::string &name)
+{
+	std::string s = zin::util::lowercase(name);
+	const size_t apostrophe = s.find('\'');
+	if (apostrophe != std::string::npos) {
+		s.erase(apostrophe, 1);
+	}
+	return s;
+}
+
+std::string action_key_of(const std::string &display_key)
+{
+	std::string key = display_key;
+	std::replace(key.begin(), key.end(), ' ', '_');
+	return key;
+}
+
+const Move *find_by_display_name(const std::string &name)
+{
+	const std::string wanted = normalise(name);
+	for (const Move &m : moves()) {
+		if (normalise(m.name) == wanted) {
+			return &m;
+		}
+	}
+	return nullptr;
+}
+
+const Move *find_by_action_key(const std::string &key)
+{
+	const std::string wanted = normalise(key);
+	for (const Move &m : moves()) {
+		if (action_key_of(normalise(m.name)) == wanted) {
+			return &m;
+		}
+	}
+	return nullptr;
+}
+
+} // namespace
+
+std::vector<Combo_Event> get_combo(std::string name, int difficulty)
+{
+	std::vector<Combo_Event> sequence;
+	const Move *m = find_by_display_name(name);
+	if (m == nullptr) {
+		return sequence;
+	}
+	// Scaled in single precision and truncated, as the detector's gap is.
+	const auto longest = static_cast<uint32_t>(static_cast<float>(base_longest_hold) * combo_timing_mul(difficulty));
+	for (int32_t button : m->buttons) {
+		sequence.push_back({0, longest, button});
+	}
+	return sequence;
+}
+
+int get_combo_cost(std::string name)
+{
+	const Move *m = find_by_display_name(name);
+	return m ? m->cost : 0;
+}
+
+bool get_combo_multi(std::string name)
+{
+	const Move *m = find_by_display_name(name);
+	return m ? m->multi : false;
+}
+
+bool get_combo_friendly(std::string name)
+{
+	const Move *m = find_by_display_name(name);
+	if (m == nullptr) {
+		m = find_by_action_key(name);
+	}
+	return m ? m->friendly : false;
+}
+
+float get_combo_multiplier(std::string key)
+{
+	const Move *m = find_by_action_key(key);
+	return m ? m->multiplier : 1.0f;
+}
+
+std::string get_combo_sfx_name(std::string key)
+{
+	const Move *m = find_by_action_key(key);
+	return m ? m->sfx : "";
+}
+
+std::vector<std::string> get_combo_sfx_names()
+{
+	std::vector<std::string> names;
+	for (const Move &m : moves()) {
+		if (std::find(names.begin(), names.end(), m.sfx) == names.end()) {
+			names.push_back(m.sfx);
+		}
+	}
+	return names;
+}
+
+std::optional<Combo_Shake> get_combo_shake(std::string key)
+{
+	const Move *m = find_by_action_key(key);
+	return m ? m->shake : std::nullopt;
+}
+
+void do_combo_screen_shake(std::string key, const std::function<void(const Combo_Shake &)> &schedule)
+{
+	if (const std::optional<Combo_Shake> shake = get_combo_shake(key)) {
+		schedule(*shake);
+	}
+}
+
+std::vector<std::string> get_belt_moves(std::string character, int belt)
+{
+	for (const Belt_Line &line : belt_lines) {
+		if (character != line.character) {
+			continue;
+		}
+		if (belt < 1 || belt > highest_belt || belt > static_cast<int>(line.moves.size())) {
+			return {};
+		}
+		return {line.moves.begin(), line.moves.begin() + belt};
+	}
+	return {};
+}
+
+void remove_belt(std::vector<std::string> &learned, const std::vector<std::string> &names)
+{
+	std::erase_if(learned, [&](const std::string &move) {
+		return std::find(names.begin(), names.end(), move) != names.end();
+	});
+}
