@@ -1,0 +1,119 @@
+// Glimmerfall's arena simulation, cost of one 16 ms tick at the fullest moment of a wave: every
+// object of the wave spawned and no enemy shot down by bombs, the player in the centre firing a
+// stream of big bullets (weapon level 2, the dearest hit tests) that sweeps round once every
+// 4 s. The argument is the wave: 9 is the first at the 500 ms floor with all six enemy types,
+// later waves bring 25 more objects each. The crystals' health is topped up every tick so the game
+// is never lost and the player keeps firing. Reported per tick: the time, "tick_percent" (the share
+// of the 16 ms a tick stands for, on one core) and the enemies, squares, bullets and pickups in
+// play on average. Barrier images are not made (headless), so texture uploads after hits are not
+// part of the figure.
+#include "arena/arena.h"
+
+#include "core/clock.h"
+#include "core/random.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+
+using namespace glimmerfall;
+
+namespace {
+
+uint32_t engine_now = 0;
+uint32_t read_engine_now()
+{
+	return engine_now;
+}
+
+// How the player plays the wave.
+enum Play {
+	SIEGE = 0, // the ship waits in the top-left corner, out of the way of most pickups, firing nothing
+	SWEEP = 1, // the ship rests in the centre, its right stick sweeping round once every 4 s
+	MISS = 2,  // the ship waits in the corner firing along the top wall: a stream that rarely hits
+};
+
+class Pad final : public Arena_Services {
+public:
+	bool read_axes(int16_t axes[4]) override
+	{
+		const double a = engine_now / 4000.0 * 2 * std::numbers::pi;
+		const bool in_corner = play != SWEEP;
+		axes[0] = axes[1] = in_corner ? -32768 : 0;
+		axes[2] = play == SWEEP ? static_cast<int16_t>(std::cos(a) * 32000) : play == MISS ? 32767 : 0;
+		axes[3] = play == SWEEP ? static_cast<int16_t>(std::sin(a) * 32000) : 0;
+		return true;
+	}
+	Play play = SIEGE;
+};
+
+struct Scene {
+	Pad pad;
+	Arena arena{&pad};
+	Game_Clock clock;
+
+	void tick()
+	{
+		engine_now += 16;
+		for (auto &c : arena.game->crystals) {
+			c.health = 1.0f;
+		}
+		game_logic(arena, clock, {1280, 720});
+	}
+};
+
+// The schedule's values for `wave` (from 1), then ticks until the whole wave is in the arena.
+void fill_wave(Scene &s, int wave, Play play)
+{
+	s.pad.play = play;
+	zin::util::internal::tick_source = read_engine_now;
+	engine_now = 100000;
+	zin::util::srand(2024);
+	create_game(s.arena, s.clock);
+	s.arena.game->weapon_level = 2;
+	s.arena.objects_in_wave = 25 * wave;
+	s.arena.spawn_delay = std::max(2500 - 250 * (wave - 1), 500);
+	s.arena.end_enemy = std::min(wave - 1, s.arena.num_enemies - 1);
+	while (s.arena.objects_spawned < s.arena.objects_in_wave) {
+		s.tick();
+	}
+}
+
+void BM_arena_tick(benchmark::State &state)
+{
+	Scene s;
+	fill_wave(s, static_cast<int>(state.range(0)), static_cast<Play>(state.range(1)));
+	double enemies = 0, squares = 0, bullets = 0, pickups = 0;
+	std::chrono::duration<double> spent{};
+	for (auto _ : state) {
+		const auto start = std::chrono::steady_clock::now();
+		s.tick();
+		spent += std::chrono::steady_clock::now() - start;
+		const Game &game = *s.arena.game;
+		enemies += game.enemies.size();
+		for (const auto &e : game.enemies) {
+			squares += e.squares.size();
+		}
+		bullets += s.arena.bullets.size();
+		pickups += game.powerups.size();
+	}
+	const double n = static_cast<double>(state.iterations());
+	state.counters["enemies"] = enemies / n;
+	state.counters["squares"] = squares / n;
+	state.counters["bullets"] = bullets / n;
+	state.counters["pickups"] = pickups / n;
+	state.counters["tick_percent"] = spent.count() / n / 0.016 * 100;
+	zin::util::internal::tick_source = nullptr;
+}
+
+} // namespace
+
+// A fixed stretch of play after the fill (16 s of game time), so every run measures the same ticks.
+BENCHMARK(BM_arena_tick)
+    ->ArgNames({"wave", "play"})
+    ->ArgsProduct({{1, 5, 9, 12, 16}, {SIEGE, SWEEP, MISS}})
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
