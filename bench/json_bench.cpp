@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/json.h"
 #include "core/plinth.h"
+#include "json_parse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,17 +46,6 @@ const std::string &big_text()
 		return s;
 	}();
 	return text;
-}
-
-void parse_zin(benchmark::State &state, const std::string &text)
-{
-	for (auto _ : state) {
-		SDL_RWops *stream = SDL_RWFromConstMem(text.data(), int(text.size()));
-		zin::util::JSON json(stream);
-		benchmark::DoNotOptimize(json.get_root());
-		SDL_RWclose(stream);
-	}
-	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
 // The same without freeing the tree, to show what the reading itself costs.

@@ -1,10 +1,10 @@
-# zin_generate_data(<target> TOOL <tool target> OUTPUT_DIR <dir> SOURCES <sources...>)
-#   Runs `<tool> <source> <OUTPUT_DIR>` for every source at build time, again whenever the source or
-#   the tool changes; <target> is part of `all`, and targets that need the files depend on it. A
-#   source may write any number of files under OUTPUT_DIR, so each run leaves a stamp file that
-#   stands for them.
+# zin_generate_data(<target> TOOL <tool target> OUTPUT_DIR <dir> SOURCES <sources...> [DEPENDS <files...>])
+#   Runs `<tool> <source> <OUTPUT_DIR>` for every source at build time, again whenever the source,
+#   the tool or one of the DEPENDS files (e.g. a palette the sources read) changes; <target> is
+#   part of `all`, and targets that need the files depend on it. A source may write any number of
+#   files under OUTPUT_DIR, so each run leaves a stamp file that stands for them.
 function(zin_generate_data target)
-  cmake_parse_arguments(G "" "TOOL;OUTPUT_DIR" "SOURCES" ${ARGN})
+  cmake_parse_arguments(G "" "TOOL;OUTPUT_DIR" "SOURCES;DEPENDS" ${ARGN})
   set(stamp_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_stamps)
   set(stamps)
   foreach(src ${G_SOURCES})
@@ -16,7 +16,7 @@ function(zin_generate_data target)
       COMMAND ${CMAKE_COMMAND} -E make_directory ${G_OUTPUT_DIR} ${stamp_dir}
       COMMAND ${G_TOOL} ${abs} ${G_OUTPUT_DIR}
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-      DEPENDS ${G_TOOL} ${abs}
+      DEPENDS ${G_TOOL} ${abs} ${G_DEPENDS}
       COMMENT "Generating data from ${rel}"
       VERBATIM)
     list(APPEND stamps ${stamp})

@@ -29,6 +29,15 @@ struct Sprite {
 	std::string folder;
 	std::vector<Animation> animations;
 	int line = 0;
+	// The sprite's own source lines, kept for the sprites drawn like it.
+	std::vector<std::string> lines;
+};
+
+// A sprite drawn like another with some colours swapped.
+struct Copy {
+	std::string folder, like;
+	std::vector<std::pair<std::string, std::string>> swaps;
+	int line = 0;
 };
 
 class Reader {
@@ -44,14 +53,22 @@ private:
 	{
 		throw Error(source_name + ":" + std::to_string(line) + ": " + what);
 	}
+	std::string translate_line(const std::string &line);
 	std::string command(const std::vector<std::string> &words, const std::string &line);
+	// The image commands that draw a copy, with each sheet recoloured once its cells are drawn.
+	std::string draw_copy(const Copy &copy);
+	std::string swap_colours(const Copy &copy);
 	void finish_animation();
 	int number(const std::string &word, int least) const;
 
 	std::string source_name;
 	int line_number = 0;
 	std::vector<Sprite> sprites;
+	std::vector<Copy> copies;
 	bool in_art = false;
+	// Set while a copy's swap lines are read: source lines then belong to no sprite.
+	bool in_copy = false;
+	bool in_define = false;
 };
 
 std::string Reader::translate(const std::string &text)
@@ -60,18 +77,27 @@ std::string Reader::translate(const std::string &text)
 	std::string out;
 	for (std::string line; std::getline(in, line);) {
 		line_number++;
-		std::vector<std::string> words = split_words(line);
-		if (in_art) {
-			in_art = !(words.size() == 1 && words[0] == "end");
-			out += line + "\n";
-			continue;
+		const bool was_in_art = in_art;
+		const std::vector<std::string> words = split_words(line);
+		// Macro definitions are not replayed with a copy (they would be defined twice).
+		const bool starts_define = !was_in_art && !in_define && !words.empty() && words[0] == "define";
+		in_define = in_define || starts_define;
+		const bool defining = in_define;
+		if (in_define && !starts_define && words.size() == 1 && words[0] == "enddef") {
+			in_define = false;
 		}
-		if (!words.empty() && words[0] == "art") {
-			in_art = true;
+		std::string translated = defining ? line : translate_line(line);
+		if (!sprites.empty() && !in_copy && !defining && (was_in_art || words.empty() || words[0] != "sprite")) {
+			sprites.back().lines.push_back(line);
 		}
-		out += (words.empty() ? line : command(words, line)) + "\n";
+		out += translated + "\n";
 	}
 	finish_animation();
+	// Copies are drawn after everything else, so the lines above keep their numbers.
+	in_copy = false;
+	for (const Copy &copy : copies) {
+		out += draw_copy(copy);
+	}
 	for (const Sprite &s : sprites) {
 		if (s.animations.empty()) {
 			fail(s.line, "sprite " + s.folder + " has no animation");
@@ -80,16 +106,80 @@ std::string Reader::translate(const std::string &text)
 	return out;
 }
 
+std::string Reader::translate_line(const std::string &line)
+{
+	std::vector<std::string> words = split_words(line);
+	if (in_art) {
+		in_art = !(words.size() == 1 && words[0] == "end");
+		return line;
+	}
+	if (!words.empty() && words[0] == "art") {
+		in_art = true;
+	}
+	return words.empty() ? line : command(words, line);
+}
+
+std::string Reader::draw_copy(const Copy &copy)
+{
+	const Sprite *original = nullptr;
+	for (const Sprite &s : sprites) {
+		if (s.folder == copy.like) {
+			original = &s;
+		}
+	}
+	if (!original) {
+		fail(copy.line, "no sprite " + copy.like + " to draw " + copy.folder + " like");
+	}
+	const std::vector<std::string> lines = original->lines;
+	sprites.push_back({copy.folder, {}, copy.line, {}});
+	std::string out = "#\n";
+	for (const std::string &line : lines) {
+		const std::vector<std::string> words = split_words(line);
+		if (!in_art && !words.empty() && words[0] == "animation" && !sprites.back().animations.empty()) {
+			out += swap_colours(copy);
+		}
+		out += translate_line(line) + "\n";
+	}
+	finish_animation();
+	return out + swap_colours(copy);
+}
+
+std::string Reader::swap_colours(const Copy &copy)
+{
+	const Animation &a = sprites.back().animations.back();
+	std::string out = "origin 0 0\n";
+	for (const auto &[from, to] : copy.swaps) {
+		out += "recolour 0 0 " + std::to_string(a.w * a.frames) + " " + std::to_string(a.h) + " " + from + " " + to + "\n";
+	}
+	return out;
+}
+
 std::string Reader::command(const std::vector<std::string> &words, const std::string &line)
 {
 	const std::string &verb = words[0];
 	if (verb == "sprite") {
-		if (words.size() != 2) {
-			fail(line_number, "sprite takes a folder");
+		if (words.size() != 2 && !(words.size() == 4 && words[2] == "like")) {
+			fail(line_number, "sprite takes a folder, and like and another folder");
 		}
 		finish_animation();
-		sprites.push_back({words[1], {}, line_number});
+		in_copy = words.size() == 4;
+		if (in_copy) {
+			copies.push_back({words[1], words[3], {}, line_number});
+		}
+		else {
+			sprites.push_back({words[1], {}, line_number, {}});
+		}
 		return "#";
+	}
+	if (verb == "swap") {
+		if (!in_copy || words.size() != 3) {
+			fail(line_number, "swap takes two colours, after sprite ... like");
+		}
+		copies.back().swaps.emplace_back(words[1], words[2]);
+		return "#";
+	}
+	if (in_copy) {
+		fail(line_number, "a sprite drawn like another holds only swaps");
 	}
 	if (verb == "animation") {
 		if (words.size() < 5 || words.size() > 6 || (words.size() == 6 && words[5] != "csv")) {
@@ -126,7 +216,9 @@ std::string Reader::command(const std::vector<std::string> &words, const std::st
 			fail(line_number, "more cells than animation " + a.name + " has");
 		}
 		a.durations.push_back(number(words[1], 0));
-		return "origin " + std::to_string(a.w * int(a.durations.size() - 1)) + " 0";
+		// Drawing is clipped to the cell, so nothing spills into its neighbours.
+		return "origin " + std::to_string(a.w * int(a.durations.size() - 1)) + " 0 " + std::to_string(a.w) + " " +
+			std::to_string(a.h);
 	}
 	return line;
 }

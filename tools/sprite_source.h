@@ -7,7 +7,13 @@
 //                                          begins the sheet "<name>.tga" of <frames> cells of w x h
 //                                          in one row, its frame list "<name>.json" (or ".csv")
 //   cell <milliseconds>                    the next cell; drawing positions below count from its
-//                                          top-left corner
+//                                          top-left corner, and drawing (fill and outline too)
+//                                          stays inside it
+//
+//   sprite <folder> like <other folder>   a sprite drawn exactly as an earlier one (its lines are
+//                                          replayed), followed only by:
+//   swap <colour> <colour>                 the first colour becomes the second on every sheet of
+//                                          the copy (a palette swap)
 //
 // Every cell of an animation must be begun, in order.
 #pragma once

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace zin::util {
 
@@ -103,26 +105,55 @@ void set_as(JSON::Node *node, unsigned char v)
 	node->set_byte(v);
 }
 
-// Backslashes and double quotes inside a written string, escaped for the reader.
-std::string escape_json(const std::string &text)
+// Appends `text` with its backslashes and double quotes escaped for the reader.
+void append_escaped(std::string &out, std::string_view text)
 {
-	std::string out;
-	out.reserve(text.size() + 2);
-	for (char c : text) {
-		if (c == '"' || c == '\\') {
+	size_t start = 0;
+	for (size_t i = 0; i < text.size(); i++) {
+		if (text[i] == '"' || text[i] == '\\') {
+			out.append(text.substr(start, i - start));
 			out += '\\';
+			start = i;
 		}
-		out += c;
 	}
-	return out;
+	out.append(text.substr(start));
 }
 
-std::string written_value(const std::string &value)
+// Writes the subtree at the end of `out`: one growing text, so that each byte is copied once
+// however deep it lies.
+void append_json(JSON::Node *node, int level, std::string &out)
 {
-	if (value.size() >= 2 && value.front() == '"') {
-		return "\"" + escape_json(value.substr(1, value.size() - 2)) + "\"";
+	node->update_value();
+	const size_t indent = size_t(level > 0 ? level : 0);
+	out.append(indent, '\t');
+	if (!node->key.empty() && node->key[0] != '[') {
+		out += '"';
+		append_escaped(out, node->key);
+		out += "\": ";
 	}
-	return value;
+	const std::string &value = node->value;
+	bool is_hash = value == "[hash]";
+	if (!is_hash && value != "[array]") {
+		if (value.size() >= 2 && value.front() == '"') {
+			out += '"';
+			append_escaped(out, std::string_view(value).substr(1, value.size() - 2));
+			out += '"';
+		}
+		else {
+			out += value;
+		}
+		return;
+	}
+	out += is_hash ? "{\n" : "[\n";
+	for (size_t i = 0; i < node->children.size(); i++) {
+		append_json(node->children[i], level + 1, out);
+		if (i + 1 < node->children.size()) {
+			out += ',';
+		}
+		out += '\n';
+	}
+	out.append(indent, '\t');
+	out += is_hash ? '}' : ']';
 }
 
 } // namespace
@@ -458,25 +489,8 @@ bool JSON::Node::remove_child(Node *child, bool del)
 
 std::string JSON::Node::to_json(int level)
 {
-	update_value();
-	std::string out(size_t(level > 0 ? level : 0), '\t');
-	if (!key.empty() && key[0] != '[') {
-		out += string_printf("\"%s\": ", escape_json(key).c_str());
-	}
-	bool is_hash = value == "[hash]";
-	if (!is_hash && value != "[array]") {
-		return out + written_value(value);
-	}
-	out += is_hash ? "{\n" : "[\n";
-	for (size_t i = 0; i < children.size(); i++) {
-		out += children[i]->to_json(level + 1);
-		if (i + 1 < children.size()) {
-			out += ',';
-		}
-		out += '\n';
-	}
-	out.append(size_t(level > 0 ? level : 0), '\t');
-	out += is_hash ? '}' : ']';
+	std::string out;
+	append_json(this, level, out);
 	return out;
 }
 

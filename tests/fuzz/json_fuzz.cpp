@@ -2,6 +2,7 @@
 // tree whose members all have names writes out to text that reads back to the same text.
 #include "core/error.h"
 #include "core/json.h"
+#include "support/json_writable.h"
 
 #include <cstdint>
 #include <cstring>
@@ -9,21 +10,6 @@
 #include <string>
 
 namespace {
-
-// Members that are empty or begin with '[' are written without their names, by design, and so
-// can't be read back.
-bool writable(zin::util::JSON::Node *node)
-{
-	for (zin::util::JSON::Node *child : node->children) {
-		if (node->value == "[hash]" && (child->key.empty() || child->key[0] == '[')) {
-			return false;
-		}
-		if (!writable(child)) {
-			return false;
-		}
-	}
-	return true;
-}
 
 struct Stream_Closer {
 	void operator()(SDL_RWops *stream) const { SDL_RWclose(stream); }
@@ -50,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	bool has_nul = std::memchr(data, 0, size) != nullptr;
 	try {
 		zin::util::JSON json(stream.get());
-		if (!has_nul && writable(json.get_root())) {
+		if (!has_nul && fuzz::json_writable(json.get_root())) {
 			std::string text = json.get_root()->to_json(0);
 			if (round_trip(text) != text) {
 				__builtin_trap();

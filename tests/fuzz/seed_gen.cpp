@@ -1,16 +1,19 @@
-// Writes the seeds of the TGA, tile map and model fuzz targets into corpus/ (the folder given):
-// tiny TGA files of every type and depth the reader takes, maps made with the engine's map
-// writer, and small ".X" texts (one the model tests' skin) with their binary forms saved by the
-// engine. Run by hand when the formats change (`ninja fuzz_seeds` in the fuzz project's build
+// Writes the seeds of the TGA, tile map, model and save fuzz targets into corpus/ (the folder
+// given): tiny TGA files of every type and depth the reader takes, maps made with the engine's map
+// writer, small ".X" texts (one the model tests' skin) with their binary forms saved by the
+// engine, and save documents made from the framework's records, as text and as containers. Run by hand when the formats change (`ninja fuzz_seeds` in the fuzz project's build
 // folder); its output is kept in the source tree.
 #include "content/model.h"
 #include "content/model_fixtures.h"
 #include "content/tilemap.h"
 #include "core/data.h"
+#include "rpg_framework/inventory.h"
+#include "rpg_framework/save_container.h"
 #include "support/fuzz_files.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -165,6 +168,61 @@ void model_seeds(const std::filesystem::path &x_dir, const std::filesystem::path
 	}
 }
 
+// A save document with two party members (one with a name to escape, spells, extras and
+// equipment), an inventory of every kind and two areas.
+std::string save_document()
+{
+	trestle::Object_Interface catalogue;
+	trestle::Player_Stats first;
+	first.level = 3;
+	first.experience = 120;
+	first.base.name = "Wren \"the\" \\ bold";
+	first.base.hp = 41;
+	first.base.fixed.max_hp = 50;
+	first.base.fixed.extra = {2, 7};
+	first.base.add_spell("spark");
+	first.base.add_spell("mend");
+	first.base.set_extra(2, 9);
+	first.weapon = trestle::Weapon_Stats(4, catalogue);
+	first.armour = trestle::Armour_Stats(2, catalogue);
+	trestle::Player_Stats second;
+	second.base.name = "Ash";
+	trestle::Inventory inventory;
+	inventory.add(trestle::Object(trestle::OBJECT_ITEM, 1, 12));
+	inventory.add(trestle::Object(trestle::OBJECT_WEAPON, 4, 2));
+	inventory.add(trestle::Object(trestle::OBJECT_ARMOUR, 2, 1));
+	inventory.add(trestle::Object(trestle::OBJECT_OTHER, 9, 1));
+	return "{\"game\": {\"version\": 3,\"gold\": 250,\"step_count\": 40,\"party_following_player\": true,"
+		   "\"chests_opened\": 2,\"play_time\": 300},\"players\": [" +
+		first.save() + "," + second.save() + "],\"inventory\": [" + inventory.save() +
+		"],\"milestones\": [true,false,true],\"areas\": {\"start\": {\"entities\": {},\"hook\": \"\"},"
+		"\"cave\": {\"entities\": {},\"hook\": \"\"}}}";
+}
+
+// The first byte tells the target what follows: '1' a document text packed in memory, '3' one
+// saved through the file writer, '0' a container file.
+void save_seeds(const std::filesystem::path &dir)
+{
+	const std::string text = save_document();
+	auto marked = [](char mode, const std::string &payload) {
+		Bytes bytes(1, uint8_t(mode));
+		bytes.insert(bytes.end(), payload.begin(), payload.end());
+		return bytes;
+	};
+	write(dir / "document.txt", marked('1', text));
+	const std::string sprite = "{\"players\": [{\"sprite\": { \"json_filename\": \"gfx/sprites/a/sprite.json\", "
+							   "\"image_directory\": \"gfx/sprites/a\", \"animation\": \"stand_s\" }}]}";
+	write(dir / "writer.txt", marked('3', text));
+	write(dir / "sprite.txt", marked('1', sprite));
+	const std::string path = fuzz::temp_path("seed.sav");
+	if (!trestle::save(text, path)) {
+		std::abort();
+	}
+	int size = 0;
+	std::unique_ptr<unsigned char[]> bytes(zin::util::slurp_file_from_filesystem(path, &size));
+	write(dir / "container.sav", marked('0', std::string(reinterpret_cast<char *>(bytes.get()), size_t(size))));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -177,5 +235,6 @@ int main(int argc, char **argv)
 	tga_seeds(corpus / "tga");
 	tilemap_seeds(corpus / "tilemap");
 	model_seeds(corpus / "model_x", corpus / "model_binary");
+	save_seeds(corpus / "save");
 	return 0;
 }

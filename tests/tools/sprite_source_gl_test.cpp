@@ -63,6 +63,29 @@ TEST_F(Sprite_Source, FoldersLoadAsSpritesWithEachCellDrawnInPlace)
 	EXPECT_EQ(sprite.get_image(0)->size, util::Size<int>(2, 2));
 }
 
+TEST_F(Sprite_Source, CopiesAreDrawnLikeTheirOriginalWithColoursSwapped)
+{
+	const std::string copy = folder + "_copy";
+	tools::build_sprites("define dot\nrect 1 0 1 1 #ff0000\nenddef\nsprite " + folder +
+			"\nanimation a 2 1 2\ncell 10\ndraw dot 0 0\ncell 20\nrect 0 0 1 1 #0000ff\nanimation b 1 1 1\ncell 5\n"
+			"fill #0000ff\nsprite " +
+			copy + " like " + folder + "\nswap #0000ff #00ff00\n",
+		"src.txt", image_test::data_dir());
+	std::filesystem::path dir = image_test::data_dir() / copy;
+	gfx::Sprite sprite(image_test::test_folder() + "_copy");
+	EXPECT_EQ(sprite.get_frame_times(), (std::vector<uint32_t>{10, 20}));
+	image_test::Canvas canvas(4, 1);
+	canvas.begin();
+	sprite.get_image(0)->draw({0, 0}, 0);
+	sprite.get_image(1)->draw({2, 0}, 0);
+	ASSERT_TRUE(sprite.set_animation("b"));
+	image_test::Picture drawn = canvas.read();
+	EXPECT_EQ(drawn.get(1, 0), Pixel({255, 0, 0, 255}));
+	EXPECT_EQ(drawn.get(2, 0), Pixel({0, 255, 0, 255}));
+	EXPECT_EQ(drawn.get(3, 0).a, 0);
+	std::filesystem::remove_all(dir);
+}
+
 TEST_F(Sprite_Source, MistakesNameTheirLine)
 {
 	struct Case {
@@ -76,6 +99,9 @@ TEST_F(Sprite_Source, MistakesNameTheirLine)
 		{"sprite s\nanimation a 0 4 1\n", "src.txt:2: not a number from 1 to 100000: 0"},
 		{"sprite s\nanimation a 4 4 1\ncell 5\nrect 0 0 1 1 nocolour\n", "src.txt:4: not a colour: nocolour"},
 		{"sprite ../s\nanimation a 4 4 1\ncell 5\n", "src.txt:3: output names stay inside the output folder: ../s/a.tga"},
+		{"sprite s\nanimation a 4 4 1\ncell 5\nswap #000000 #ffffff\n", "src.txt:4: swap takes two colours, after sprite ... like"},
+		{"sprite t like s\n", "src.txt:1: no sprite s to draw t like"},
+		{"sprite s\nanimation a 4 4 1\ncell 5\nsprite t like s\ncell 5\n", "src.txt:5: a sprite drawn like another holds only swaps"},
 	};
 	test_support::Temp_Dir dir;
 	for (const Case &c : cases) {

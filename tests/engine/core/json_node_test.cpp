@@ -231,7 +231,9 @@ TEST(Json_Node, WritesTheLayoutOfTheTree)
 	root.add_child(std::string(1200, 'k'), "3", Node::TYPE_NONE, nullptr);
 	std::string text = root.to_json(0);
 	EXPECT_EQ(text.substr(0, 10), "{\n\t1,\n\t2,\n");
-	EXPECT_EQ(text.size(), 10 + 1 + 999 + 1 + 1 + 1);
+	// A long key is written whole: cut, it would name another member (or, cut after an escaping
+	// backslash, break the document).
+	EXPECT_EQ(text.size(), 10 + 1 + (1 + 1200 + 3) + 1 + 1 + 1);
 	for (Node *child : root.children) {
 		JSON::destroy(child);
 	}

@@ -1,0 +1,192 @@
+// The save container (see save_container.h): packing and unpacking in memory, and the file
+// steps around them.
+#include "rpg_framework/save_container.h"
+
+#include "rpg_framework/safe_write.h"
+
+#include "core/error.h"
+#include "core/log.h"
+
+#include <SDL2/SDL.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace trestle {
+
+namespace {
+
+constexpr size_t HEADER_SIZE = 4;
+
+void put_le32(std::string &out, uint32_t v)
+{
+	for (int i = 0; i < 4; i++) {
+		out += char((v >> (8 * i)) & 0xff);
+	}
+}
+
+uint32_t get_le32(const std::string &in)
+{
+	uint32_t v = 0;
+	for (int i = 0; i < 4; i++) {
+		v |= uint32_t(uint8_t(in[size_t(i)])) << (8 * i);
+	}
+	return v;
+}
+
+// The whole content of a file, refusing one longer than `limit` as a damaged container.
+std::string read_file(SDL_RWops *file, size_t limit)
+{
+	Sint64 size = SDL_RWsize(file);
+	if (size >= 0 && uint64_t(size) > limit) {
+		throw zin::util::LoadError("Bad size in savegame!");
+	}
+	std::string bytes(size > 0 ? size_t(size) : 0, '\0');
+	if (size < 0 || (!bytes.empty() && SDL_RWread(file, bytes.data(), bytes.size(), 1) != 1)) {
+		throw zin::util::LoadError("SDL_Rwread failed while loading save");
+	}
+	return bytes;
+}
+
+// Inflates one zlib stream into at most `length` bytes, growing the output as the data arrives
+// so that a stated length is never allocated ahead of the data that backs it.
+bool inflate_stream(const unsigned char *data, size_t size, uint32_t length, std::string &text)
+{
+	z_stream z{};
+	if (inflateInit(&z) != Z_OK) {
+		return false;
+	}
+	z.next_in = const_cast<unsigned char *>(data);
+	z.avail_in = uInt(std::min<size_t>(size, UINT32_MAX));
+	// One byte more than stated, so a stream that holds more shows itself.
+	const size_t capacity = size_t(length) + 1;
+	// Saved documents usually shrink to a tenth or less; the output grows past that if needed.
+	text.resize(std::min(capacity, std::max<size_t>(size * 16, 1 << 16)));
+	int status = Z_OK;
+	while (status == Z_OK) {
+		if (z.total_out == text.size()) {
+			if (text.size() == capacity) {
+				break;
+			}
+			text.resize(std::min(capacity, text.size() * 2));
+		}
+		z.next_out = reinterpret_cast<unsigned char *>(text.data()) + z.total_out;
+		z.avail_out = uInt(text.size() - z.total_out);
+		status = inflate(&z, Z_NO_FLUSH);
+	}
+	size_t produced = z.total_out;
+	inflateEnd(&z);
+	text.resize(produced);
+	return status == Z_STREAM_END && produced <= length;
+}
+
+struct Stream_Closer {
+	void operator()(SDL_RWops *stream) const { SDL_RWclose(stream); }
+};
+
+std::unique_ptr<zin::util::JSON> read_document(const std::string &text)
+{
+	if (text.empty()) {
+		throw zin::util::LoadError("Empty save document");
+	}
+	std::unique_ptr<SDL_RWops, Stream_Closer> stream(SDL_RWFromConstMem(text.data(), int(text.size())));
+	return std::make_unique<zin::util::JSON>(stream.get());
+}
+
+} // namespace
+
+bool pack_savegame(const std::string &text, std::string &bytes)
+{
+	if (text.size() > MAX_SAVE_TEXT_LENGTH) {
+		return false;
+	}
+	uLongf size = compressBound(uLong(text.size()));
+	bytes.clear();
+	put_le32(bytes, uint32_t(text.size()));
+	bytes.resize(HEADER_SIZE + size);
+	int status = compress(reinterpret_cast<Bytef *>(bytes.data() + HEADER_SIZE), &size,
+		reinterpret_cast<const Bytef *>(text.data()), uLong(text.size()));
+	if (status != Z_OK) {
+		bytes.clear();
+		return false;
+	}
+	bytes.resize(HEADER_SIZE + size);
+	return true;
+}
+
+std::string unpack_savegame(const std::string &bytes)
+{
+	if (bytes.size() < HEADER_SIZE) {
+		throw zin::util::LoadError("Bad size in savegame!");
+	}
+	const uint32_t length = get_le32(bytes);
+	if (length > MAX_SAVE_TEXT_LENGTH) {
+		throw zin::util::LoadError("Bad size in savegame!");
+	}
+	if (bytes.size() == HEADER_SIZE) {
+		throw zin::util::LoadError("SDL_Rwread failed while loading save");
+	}
+	std::string text;
+	if (!inflate_stream(reinterpret_cast<const unsigned char *>(bytes.data()) + HEADER_SIZE, bytes.size() - HEADER_SIZE,
+			length, text)) {
+		throw zin::util::LoadError("uncompress failed!");
+	}
+	return text;
+}
+
+bool save(const std::string &text, const std::string &filename)
+{
+	if (text.size() > MAX_SAVE_TEXT_LENGTH) {
+		return false;
+	}
+	std::string bytes;
+	return pack_savegame(read_document(text)->get_root()->to_json(0), bytes) && write_file_safely(filename, bytes);
+}
+
+zin::util::JSON *load_savegame(const std::string &filename)
+{
+	SDL_RWops *file = SDL_RWFromFile(filename.c_str(), "rb");
+	if (file == nullptr) {
+		throw zin::util::FileNotFoundError(filename + " not found!");
+	}
+	std::unique_ptr<SDL_RWops, Stream_Closer> stream(file);
+	// No container of an acceptable length is larger than this.
+	std::string bytes = read_file(file, HEADER_SIZE + compressBound(MAX_SAVE_TEXT_LENGTH));
+	stream.reset();
+	return read_document(unpack_savegame(bytes)).release();
+}
+
+bool save_play_time(const std::string &filename, uint32_t now, uint32_t &mark)
+{
+	std::unique_ptr<zin::util::JSON> json;
+	try {
+		json.reset(load_savegame(filename));
+	}
+	catch (zin::util::FileNotFoundError &) {
+		return false;
+	}
+	zin::util::JSON::Node *root = json->get_root();
+	if (root == nullptr) {
+		zin::util::errormsg("JSON has no root.\n");
+		return false;
+	}
+	zin::util::JSON::Node *game = root->find("game");
+	if (game == nullptr) {
+		zin::util::errormsg("Save has no game section.\n");
+		return false;
+	}
+	zin::util::JSON::Node *play_time = game->find("play_time");
+	if (play_time == nullptr) {
+		zin::util::errormsg("Save has no play_time.\n");
+		return false;
+	}
+	play_time->set_int(int(uint32_t(play_time->as_int()) + (now - mark) / 1000));
+	if (!save(root->to_json(0), filename)) {
+		return false;
+	}
+	mark = now;
+	return true;
+}
+
+} // namespace trestle

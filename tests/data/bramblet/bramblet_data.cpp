@@ -1,0 +1,63 @@
+// The lists of bramblet_data.h that are computed rather than written out.
+#include "bramblet_data.h"
+
+#include "core/text.h"
+
+namespace bramblet_data {
+
+std::string game_folder()
+{
+	return BRAMBLET_GAME_DIR;
+}
+
+std::string attack_animation(const std::string &move)
+{
+	std::string key = zin::util::lowercase(move);
+	if (size_t quote = key.find('\''); quote != std::string::npos) {
+		key.erase(quote, 1);
+	}
+	for (char &c : key) {
+		if (c == ' ') {
+			c = '_';
+		}
+	}
+	return "attack_" + key;
+}
+
+std::vector<int> shown_text_ids()
+{
+	std::vector<int> ids = {14, 149, 25, 150, 40, 151, 232, 233, 243, 244, 300, 301, 333, 334, 349, 350, 351, 352, 363,
+		364, 444, 445, 446, 447, 501, 502, 505, 506, 554, 555, 317, 318, 496, 497, 15, 16, 193, 258, 289, 290, 419, 476,
+		546, 221, 222, 269, 270, 271, 422, 423, 545, 574, 575, 576, 577, 53, 54, 55, 56, 57, 58, 74, 168, 231, 234, 235,
+		236, 237, 238, 240, 254, 281, 320, 321, 323, 324, 335, 336, 337, 338, 431, 477, 492, 493, 494, 503, 504, 507,
+		532, 533, 548, 83, 84, 85, 86, 87, 88, 92, 93, 94, 95, 96, 97, 115, 127, 128, 130, 137, 152, 153, 155, 161, 162,
+		163, 164, 167, 184, 253, 292, 302, 353, 362, 368, 369, 370, 371, 372, 373, 396, 450, 451, 452, 490, 491, 515,
+		516, 520};
+	auto range = [&](int first, int last) {
+		for (int id = first; id <= last; id++) {
+			ids.push_back(id);
+		}
+	};
+	range(49, 52);
+	range(59, 73);
+	range(99, 109);
+	range(133, 136);
+	range(140, 148);
+	range(156, 159);
+	range(282, 288);
+	range(293, 299);
+	range(393, 395);
+	return ids;
+}
+
+std::vector<std::string> worded_texts()
+{
+	std::vector<std::string> texts = {"White Belt", "Yellow Belt", "Gold Belt", "Orange Belt", "Green Belt",
+		"Blue Belt", "Purple Belt", "Brown Belt", "Red Belt", "Black Belt", "Pleasant", "Tom", "Tik", "Wit", "Action",
+		"Back", "Confirm", "Pause", "Menu", "Switch", "Cancel", "Kick", "Fierce Kick", "Punch", "Fierce Punch",
+		"Fullscreen", "Left", "Right", "Up", "Down", "Main:", "Combos:", "Misc:"};
+	texts.insert(texts.end(), moves.begin(), moves.end());
+	return texts;
+}
+
+} // namespace bramblet_data

@@ -1,0 +1,127 @@
+// Bramblet's built data, read without a window: every picture through the engine's TGA reader
+// at the sizes the screens rely on, the palette with every entry the screens name, the English
+// table with every text the shell shows and every wording the game looks up, the engine
+// configuration and the notices page. A failure names the file.
+#include "bramblet_data.h"
+
+#include "core/json.h"
+#include "core/translation.h"
+#include "gfx/palette.h"
+#include "gfx/tga.h"
+
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+using namespace zin;
+using namespace bramblet_data;
+
+namespace {
+
+std::filesystem::path data_path(const std::string &name)
+{
+	return std::filesystem::path(game_folder()) / "data" / name;
+}
+
+util::Size<int> image_size(const std::string &name)
+{
+	util::Size<int> size{0, 0};
+	const std::string path = data_path("gfx/images/" + name).string();
+	auto pixels = gfx::read_tga(path, size, nullptr, nullptr, nullptr, nullptr, true, {});
+	EXPECT_TRUE(pixels) << path << " is missing or not a TGA image";
+	return size;
+}
+
+} // namespace
+
+TEST(Bramblet_Data, PicturesReadAndFitTheScreensThatDrawThem)
+{
+	std::map<std::string, util::Size<int>> sizes;
+	for (const std::string &name : images) {
+		sizes[name] = image_size(name);
+	}
+	const int screen_h = 135;
+	for (const std::string window : {"speech", "message", "gui", "battle", "menu", "shop", "tip"}) {
+		const util::Size<int> s = sizes["ui/" + window + "_window.tga"];
+		EXPECT_TRUE(s.w % 3 == 0 && s.h % 3 == 0) << window << " window is cut into thirds: " << s.w << "x" << s.h;
+	}
+	// Inline glyphs stand in 8-pixel text lines.
+	for (const std::string glyph : {"misc/arrow_l.tga", "misc/arrow_r.tga", "misc/arrow_u.tga", "misc/arrow_d.tga",
+			 "buttons/xb_a.tga", "buttons/xb_b.tga", "buttons/xb_x.tga", "buttons/xb_y.tga", "buttons/ps_x.tga",
+			 "buttons/ps_circle.tga", "buttons/ps_square.tga", "buttons/ps_triangle.tga"}) {
+		EXPECT_LE(std::max(sizes[glyph].w, sizes[glyph].h), 8) << glyph;
+	}
+	// Three party rows 35 pixels apart in the pause menu.
+	for (const std::string member : {"pleasant", "tom", "tik", "wit"}) {
+		EXPECT_LE(sizes["misc/" + member + "_profile.tga"].h, 28) << member;
+		EXPECT_EQ(sizes["misc/mini_" + member + ".tga"], util::Size<int>(12, 12)) << member;
+	}
+	// The frames go 2 pixels around the small portraits.
+	for (const std::string frame : {"mini", "active", "yellow"}) {
+		EXPECT_EQ(sizes["ui/" + frame + "_frame.tga"], util::Size<int>(16, 16)) << frame;
+	}
+	EXPECT_LE(sizes["misc/logo.tga"].h, 60);
+	EXPECT_LE(sizes["misc/logo.tga"].w, 240 - 2 * sizes["misc/title_wall_l.tga"].w);
+	EXPECT_EQ(sizes["misc/corvane.tga"].w, 32) << "the credits lay the maker's logo out 32 pixels wide";
+	for (const std::string edge : {"misc/title_wall_l.tga", "misc/title_wall_r.tga", "misc/gems_bottom_l.tga",
+			 "misc/gems_bottom_r.tga"}) {
+		EXPECT_EQ(sizes[edge].h, screen_h) << edge << " is stretched to the screen's height";
+	}
+	// Four option rows under a title.
+	EXPECT_LT((sizes["ui/settings_row.tga"].h + 1) * 4 + 20, screen_h);
+	EXPECT_LT((sizes["ui/settings_row_wide.tga"].h + 1) * 4 + 20, screen_h);
+}
+
+TEST(Bramblet_Data, PaletteHoldsEveryEntryTheScreensName)
+{
+	const std::string path = data_path("gfx/palettes/palette.gpl").string();
+	SDL_RWops *file = SDL_RWFromFile(path.c_str(), "rb");
+	ASSERT_TRUE(file) << path;
+	SDL_Color colours[256];
+	testing::internal::CaptureStdout();
+	const int count = gfx::read_palette(file, int(SDL_RWsize(file)), path, colours, 256);
+	testing::internal::GetCapturedStdout();
+	SDL_RWclose(file);
+	EXPECT_GE(count, 49);
+	// The engine's white and black become entries 33 and 39.
+	EXPECT_EQ(colours[33].r + colours[33].g + colours[33].b, 3 * 255);
+	EXPECT_LT(colours[39].r + colours[39].g + colours[39].b, 60);
+}
+
+TEST(Bramblet_Data, EnglishTableHoldsEveryTextAndWording)
+{
+	const std::string text = test_support::read_file(data_path("text/English.utf8"));
+	ASSERT_FALSE(text.empty()) << "text/English.utf8";
+	util::Translation english(text);
+	for (int id : shown_text_ids()) {
+		EXPECT_NE(english.translate(id), "X") << "text " << id << " is missing";
+	}
+	for (const std::string &wording : worded_texts()) {
+		EXPECT_NE(english.get_id(wording), -1) << "\"" << wording << "\" is missing";
+	}
+	// The shop's formats take exactly the numbers the shop gives them.
+	EXPECT_TRUE(util::format_text(english.translate(282), {3, 30}));
+	EXPECT_TRUE(util::format_text(english.translate(283), {3, 30}));
+	EXPECT_TRUE(util::format_text(english.translate(490), {9999}));
+	EXPECT_FALSE(util::format_text(english.translate(282), {3}));
+}
+
+TEST(Bramblet_Data, ConfigurationAndNoticesAreInPlace)
+{
+	const std::string path = data_path("plinth4.json").string();
+	SDL_RWops *file = SDL_RWFromFile(path.c_str(), "rb");
+	ASSERT_TRUE(file) << path;
+	util::JSON config(file);
+	SDL_RWclose(file);
+	EXPECT_EQ(config.get_root()->get_nested_int("plinth>gfx>tile_size", nullptr, 0), 16);
+	// Milestones come from the running game, never from the configuration.
+	EXPECT_EQ(config.get_root()->find("trestle>instance>milestones"), nullptr);
+
+	const std::string notices = test_support::read_file(std::filesystem::path(game_folder()) / "3rd_party.html");
+	for (const std::string named : {"SDL", "FreeType", "libFLAC", "zlib", "GLM", "Misaki", "Atari Small"}) {
+		EXPECT_NE(notices.find(named), std::string::npos) << "3rd_party.html names " << named;
+	}
+}

@@ -1,0 +1,181 @@
+// Fuzz target for saved games: the container reader and the records read from a save document.
+// The first byte chooses what the rest is: 0 or 2 (modulo 4), a container file as it lies on
+// disk; 1, a document text packed in memory; 3, a document text saved through the file writer. Any input gives records or the
+// engine's Error, never a crash; a document that reads saves to a container that reads back to
+// the same text; and every record read writes a fragment that reads back to itself, so no name
+// can break a later save.
+#include "rpg_framework/inventory.h"
+#include "rpg_framework/save_container.h"
+#include "rpg_framework/stats.h"
+
+#include "core/error.h"
+#include "support/fuzz_files.h"
+#include "support/json_writable.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Node = zin::util::JSON::Node;
+
+// Ranks spells by their length, so the order depends on both rank and bytes.
+class Length_Ranks : public trestle::Spell_Interface {
+public:
+	int get_rank(const std::string &name) override { return int(name.size() % 3); }
+};
+
+struct Stream_Closer {
+	void operator()(SDL_RWops *stream) const { SDL_RWclose(stream); }
+};
+
+std::unique_ptr<zin::util::JSON> read_text(const std::string &text)
+{
+	std::unique_ptr<SDL_RWops, Stream_Closer> stream(SDL_RWFromConstMem(text.data(), int(text.size())));
+	return std::make_unique<zin::util::JSON>(stream.get());
+}
+
+void check(bool holds)
+{
+	if (!holds) {
+		__builtin_trap();
+	}
+}
+
+void check_player(Node *node, trestle::Object_Interface &catalogue, Length_Ranks &ranks)
+{
+	std::string text;
+	try {
+		trestle::Player_Stats player(node, catalogue, &ranks);
+		text = player.save();
+	}
+	catch (zin::util::Error &) {
+		return; // a sprite outside the data, or one this data-less program can't load
+	}
+	auto json = read_text(text);
+	trestle::Player_Stats again(json->get_root(), catalogue, &ranks);
+	check(again.save() == text);
+}
+
+void check_inventory(Node *node)
+{
+	trestle::Inventory inventory(node);
+	inventory.sort();
+	std::string text = "[" + inventory.save() + "]";
+	auto json = read_text(text);
+	check("[" + trestle::Inventory(json->get_root()).save() + "]" == text);
+}
+
+void check_document(zin::util::JSON &json)
+{
+	Node *root = json.get_root();
+	std::string text = root->to_json(0);
+	std::string bytes;
+	if (trestle::pack_savegame(text, bytes)) {
+		check(trestle::unpack_savegame(bytes) == text);
+	}
+	trestle::Object_Interface catalogue;
+	Length_Ranks ranks;
+	if (Node *players = root->find("players")) {
+		for (Node *player : players->children) {
+			check_player(player, catalogue, ranks);
+		}
+	}
+	if (Node *inventory = root->find("inventory")) {
+		check_inventory(inventory);
+	}
+}
+
+// Whether a document printed by the engine's writer reads back to the same print.
+bool prints_back(zin::util::JSON &json, const std::string &text)
+{
+	return fuzz::json_writable(json.get_root()) && text.find('\0') == std::string::npos;
+}
+
+// A document text canonicalised and packed in memory, as the writer does before its file steps.
+void check_text(const std::string &text)
+{
+	std::unique_ptr<zin::util::JSON> json = read_text(text);
+	const std::string canonical = json->get_root()->to_json(0);
+	std::string bytes;
+	if (trestle::pack_savegame(canonical, bytes)) {
+		const std::string unpacked = trestle::unpack_savegame(bytes);
+		check(unpacked == canonical);
+		if (prints_back(*json, text)) {
+			check(read_text(unpacked)->get_root()->to_json(0) == canonical);
+		}
+	}
+	check_document(*json);
+}
+
+// A document text through the writer and the reader of the file.
+void check_writer(const std::string &text, const std::string &file)
+{
+	std::unique_ptr<zin::util::JSON> written;
+	try {
+		written = read_text(text);
+	}
+	catch (zin::util::Error &) {
+		// The writer refuses the same text, before it touches any file.
+		bool refused = false;
+		try {
+			trestle::save(text, file);
+		}
+		catch (zin::util::Error &) {
+			refused = true;
+		}
+		check(refused);
+		return;
+	}
+	if (!trestle::save(text, file)) {
+		return;
+	}
+	std::unique_ptr<zin::util::JSON> loaded(trestle::load_savegame(file));
+	if (prints_back(*written, text)) {
+		check(loaded->get_root()->to_json(0) == written->get_root()->to_json(0));
+	}
+	check_document(*loaded);
+}
+
+void check_container(const std::string &bytes, const std::string &file)
+{
+	SDL_RWops *out = SDL_RWFromFile(file.c_str(), "wb");
+	if (out == nullptr) {
+		std::abort();
+	}
+	SDL_RWwrite(out, bytes.data(), 1, bytes.size());
+	SDL_RWclose(out);
+	std::unique_ptr<zin::util::JSON> json(trestle::load_savegame(file));
+	check_document(*json);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+	if (size < 2 || size > 1 << 20) {
+		return 0;
+	}
+	static const std::string file = fuzz::temp_path("save.dat");
+	const std::string payload(reinterpret_cast<const char *>(data) + 1, size - 1);
+	try {
+		switch (data[0] % 4) {
+		case 1:
+			check_text(payload);
+			break;
+		case 3:
+			// Syncing the file makes this the slow way; most texts take the one above.
+			check_writer(payload, file);
+			break;
+		default:
+			check_container(payload, file);
+		}
+	}
+	catch (zin::util::Error &) {
+	}
+	return 0;
+}

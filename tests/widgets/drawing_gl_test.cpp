@@ -1,0 +1,234 @@
+// The drawing helpers and the passive widgets read back from render targets: the shadowed image
+// darkens each pixel of its shadow once, however many copies overlap there; darkness layers
+// tile by their own size; a window panel's tint; the notice box; a settings list's fixed height.
+#include "engine/gfx/image_test_support.h"
+#include "solid_colour_shader.h"
+
+#include "core/plinth.h"
+#include "gfx/gl_entry_points.h"
+#include "gfx/shader.h"
+#include "gui/gui.h"
+#include "gui/screen_stack.h"
+#include "lattice/lattice.h"
+#include "widgets/drawing.h"
+#include "widgets/image_widget.h"
+#include "widgets/settings_list.h"
+#include "widgets/widget_config.h"
+#include "widgets/window.h"
+
+#include "engine/content/font_fixtures.h"
+
+#include <memory>
+
+using namespace zin;
+using gl_test::Pixel;
+using image_test::Canvas;
+using image_test::Picture;
+
+namespace {
+
+const Pixel red = {255, 0, 0, 255};
+const Pixel white = {255, 255, 255, 255};
+
+// Close to the expected colour: blending rounds by a step either way.
+bool near(Pixel a, Pixel b)
+{
+	return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1 && std::abs(a.a - b.a) <= 1;
+}
+
+class Widget_Drawing : public gl_test::Video_Suite {
+protected:
+	void SetUp() override
+	{
+		solid = widget_test::make_solid_colour_shader();
+		widgets::Config config;
+		config.solid_colour_shader = solid.get();
+		config.font = &font;
+		widgets::set_config(config);
+	}
+	void TearDown() override
+	{
+		gui::delete_screens();
+		widgets::set_config({});
+	}
+
+	// A render target with a depth buffer, cleared to opaque red.
+	std::unique_ptr<Canvas> red_canvas(int w, int h)
+	{
+		gfx::Scoped_Image_Setting depth(gfx::Image::create_depth_buffer, true);
+		auto canvas = std::make_unique<Canvas>(w, h);
+		canvas->begin();
+		gfx::clear({255, 0, 0, 255});
+		return canvas;
+	}
+
+	std::unique_ptr<gfx::Shader> solid;
+	font_test::Fake_Font font{1, 8};
+};
+
+// A 3 x 3 image whose middle row is opaque white.
+std::unique_ptr<gfx::Image> bar_image(Picture &picture)
+{
+	picture = Picture(3, 3, [](int, int y) { return y == 1 ? white : Pixel{0, 0, 0, 0}; });
+	return std::make_unique<gfx::Image>(picture.rgba.data(), picture.size, false);
+}
+
+TEST_F(Widget_Drawing, AnOutlineDarkensEachPixelOnceWhereItsCopiesOverlap)
+{
+	Picture picture(1, 1);
+	std::unique_ptr<gfx::Image> bar = bar_image(picture);
+	auto canvas = red_canvas(20, 20);
+	draw_tinted_shadowed_image(plinth::white, {0, 0, 128, 128}, bar.get(), {10, 10}, gfx::Font::FULL_SHADOW);
+	EXPECT_FALSE(glIsEnabled_ptr(GL_DEPTH_TEST));
+	GLint func = 0;
+	glGetIntegerv_ptr(GL_DEPTH_FUNC, &func);
+	EXPECT_EQ(func, GL_LEQUAL);
+	Picture result = canvas->read();
+
+	// Half-opaque blue over red once: (127, 0, 128); twice would give (63, 0, 192).
+	const Pixel once = {127, 0, 128, 255};
+	for (int x = 9; x <= 13; x++) {
+		EXPECT_TRUE(near(result.get(x, 10), once)) << x << ": " << result.get(x, 10);
+		EXPECT_TRUE(near(result.get(x, 12), once)) << x << ": " << result.get(x, 12);
+	}
+	EXPECT_TRUE(near(result.get(9, 11), once)) << result.get(9, 11);
+	EXPECT_TRUE(near(result.get(13, 11), once)) << result.get(13, 11);
+	for (int x = 10; x <= 12; x++) {
+		EXPECT_EQ(result.get(x, 11), white) << x;
+	}
+	EXPECT_EQ(result.get(14, 11), red);
+	EXPECT_EQ(result.get(11, 9), red);
+	EXPECT_EQ(result.get(11, 13), red);
+}
+
+TEST_F(Widget_Drawing, ADropShadowLiesRightAndBelowAndNoShadowDrawsTheImageAlone)
+{
+	Picture picture(1, 1);
+	std::unique_ptr<gfx::Image> bar = bar_image(picture);
+	auto canvas = red_canvas(20, 20);
+	draw_tinted_shadowed_image({0, 255, 0, 255}, {0, 0, 255, 255}, bar.get(), {2, 2}, gfx::Font::DROP_SHADOW);
+	draw_tinted_shadowed_image({0, 255, 0, 255}, {0, 0, 255, 255}, bar.get(), {2, 12}, gfx::Font::NO_SHADOW);
+	EXPECT_FALSE(glIsEnabled_ptr(GL_DEPTH_TEST));
+	Picture result = canvas->read();
+	const Pixel green = {0, 255, 0, 255}, blue = {0, 0, 255, 255};
+	EXPECT_EQ(result.get(2, 3), green);
+	EXPECT_EQ(result.get(5, 3), blue);
+	EXPECT_EQ(result.get(3, 4), blue);
+	EXPECT_EQ(result.get(1, 3), red);
+	EXPECT_EQ(result.get(3, 2), red);
+	EXPECT_EQ(result.get(3, 13), green);
+	EXPECT_EQ(result.get(5, 13), red);
+	EXPECT_EQ(result.get(3, 14), red);
+}
+
+TEST_F(Widget_Drawing, AnImageWidgetDrawsItsShadowOnlyWithAVisibleShadowColour)
+{
+	Picture picture(1, 1);
+	auto *root = new Lattice_Widget(20, 20);
+	auto *plain = new Widget_Image(bar_image(picture).release(), true);
+	auto *shadowed = new Widget_Image(bar_image(picture).release(), true);
+	plain->set_parent(root);
+	shadowed->set_parent(root);
+	shadowed->set_shadow_colour({0, 0, 255, 255});
+	Lattice lattice(root, 20, 20);
+	auto canvas = red_canvas(20, 20);
+	lattice.draw();
+	Picture result = canvas->read();
+	EXPECT_EQ(result.get(0, 1), white);
+	EXPECT_EQ(result.get(1, 2), red);
+	EXPECT_EQ(result.get(3, 1), white);
+	EXPECT_EQ(result.get(4, 2), (Pixel{0, 0, 255, 255}));
+}
+
+TEST_F(Widget_Drawing, DarknessLayersTileTheScreenAtTheirStrengthScrolledByTheirOwnSize)
+{
+	Picture picture(4, 4, image_test::gradient);
+	gfx::Image layer(picture.rgba.data(), picture.size, false);
+	Picture other_picture(5, 3, [](int, int) { return white; });
+	gfx::Image other(other_picture.rgba.data(), other_picture.size, false);
+	const util::Size<int> screen = plinth::screen_size;
+
+	auto draw = [&](util::Point<float> offset1, util::Point<float> offset2) {
+		Canvas canvas(screen.w, screen.h);
+		canvas.begin();
+		real_draw_darkness(&layer, nullptr, offset1, offset2, {0, 0}, 1.0f);
+		return canvas.read();
+	};
+	const Picture still = draw({0, 0}, {0, 0});
+	EXPECT_EQ(still.get(0, 0), picture.get(0, 0));
+	EXPECT_EQ(still.get(screen.w - 1, screen.h - 1), picture.get((screen.w - 1) % 4, (screen.h - 1) % 4));
+	EXPECT_EQ(draw({8, -4}, {0, 0}).rgba, still.rgba);
+	// Scrolled by one pixel: each pixel shows the layer three pixels on (the first tile starts
+	// three pixels left).
+	const Picture moved = draw({1, 0}, {0, 0});
+	EXPECT_EQ(moved.get(0, 0), picture.get(3, 0));
+	EXPECT_EQ(moved.get(1, 2), picture.get(0, 2));
+
+	// Strength scales all four channels; the second layer goes over the first.
+	Canvas canvas(screen.w, screen.h);
+	canvas.begin();
+	real_draw_darkness(&other, &other, {0, 0}, {2, 0}, {0, 0}, 0.5f);
+	const Picture both = canvas.read();
+	EXPECT_TRUE(near(both.get(7, 7), {190, 190, 190, 190})) << both.get(7, 7);
+}
+
+TEST_F(Widget_Drawing, AWindowPanelIsTheWindowImageMadeTranslucentByItsAlpha)
+{
+	Picture panel_picture(3, 3, [](int, int) { return white; });
+	gfx::Image panel(panel_picture.rgba.data(), panel_picture.size, false);
+	widgets::Config config = widgets::config();
+	config.window_image = &panel;
+	widgets::set_config(config);
+
+	auto *root = new Lattice_Widget(40, 40);
+	auto *window = new Widget_Window(30, 30);
+	window->set_parent(root);
+	window->set_alpha(0.5f);
+	Lattice lattice(root, 40, 40);
+	Canvas canvas(40, 40);
+	canvas.begin();
+	lattice.draw();
+	Picture result = canvas.read();
+	EXPECT_EQ(result.get(15, 15), (Pixel{127, 127, 127, 127}));
+	EXPECT_EQ(result.get(35, 15), (Pixel{0, 0, 0, 0}));
+}
+
+TEST_F(Widget_Drawing, ANoticeDimsTheScreenAndCentresItsBoxOnTheWrappedText)
+{
+	Picture panel_picture(3, 3, [](int, int) { return white; });
+	gfx::Image panel(panel_picture.rgba.data(), panel_picture.size, false);
+	widgets::Config config = widgets::config();
+	config.window_image = &panel;
+	widgets::set_config(config);
+	const util::Size<int> screen = plinth::screen_size;
+	Canvas canvas(screen.w, screen.h);
+	canvas.begin();
+	// Glyphs of 6 pixels: the 13-letter word (77 pixels) fits 80 pixels alone, so three lines.
+	show_notice("aaaaa bbbbbbbbbbbbb ccccc", false);
+	Picture result = canvas.read();
+	EXPECT_EQ(result.get(0, 0), (Pixel{0, 0, 0, 191}));
+	const util::Rectangle<int> box = widgets::notice_box(screen, 77, 3, 9);
+	EXPECT_EQ(result.get(box.x, box.y), white);
+	EXPECT_EQ(result.get(box.x + box.w - 1, box.y + box.h - 1), white);
+	EXPECT_EQ(result.get(box.x - 1, box.y), (Pixel{0, 0, 0, 191}));
+	EXPECT_EQ(result.get(box.x, box.y + box.h), (Pixel{0, 0, 0, 191}));
+}
+
+TEST_F(Widget_Drawing, ASettingsListIsItsRowsHighWhateverItsLayout)
+{
+	image_test::Data_Files files;
+	files.write("gfx/images/ui/" + image_test::test_folder() + ".tga", Picture(40, 16));
+	Widget_Settings_List list(4, "ui/" + image_test::test_folder() + ".tga");
+	EXPECT_EQ(list.get_width(), 40);
+	EXPECT_EQ(list.get_height(), 68);
+	EXPECT_EQ(list.visible_rows(), 4);
+	auto *root = new Lattice_Widget(100, 200);
+	auto *stretched = new Widget_Settings_List(4, "ui/" + image_test::test_folder() + ".tga");
+	stretched->set_height(1.0f);
+	stretched->set_parent(root);
+	Lattice lattice(root, 100, 200);
+	EXPECT_EQ(stretched->get_height(), 200);
+	EXPECT_EQ(stretched->visible_rows(), 4);
+}
+
+} // namespace
