@@ -96,13 +96,6 @@ std::string normalise(const std::string &name)
 	return s;
 }
 
-std::string action_key_of(const std::string &display_key)
-{
-	std::string key = display_key;
-	std::replace(key.begin(), key.end(), ' ', '_');
-	return key;
-}
-
 const Move *find_by_display_name(const std::string &name)
 {
 	const std::string wanted = normalise(name);
@@ -118,7 +111,7 @@ const Move *find_by_action_key(const std::string &key)
 {
 	const std::string wanted = normalise(key);
 	for (const Move &m : moves()) {
-		if (action_key_of(normalise(m.name)) == wanted) {
+		if (get_combo_action_key(m.name) == wanted) {
 			return &m;
 		}
 	}
@@ -126,6 +119,22 @@ const Move *find_by_action_key(const std::string &key)
 }
 
 } // namespace
+
+std::vector<std::string> get_combo_names()
+{
+	std::vector<std::string> names;
+	for (const Move &m : moves()) {
+		names.push_back(m.name);
+	}
+	return names;
+}
+
+std::string get_combo_action_key(std::string name)
+{
+	std::string key = normalise(name);
+	std::replace(key.begin(), key.end(), ' ', '_');
+	return key;
+}
 
 std::vector<Combo_Event> get_combo(std::string name, int difficulty)
 {

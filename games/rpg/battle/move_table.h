@@ -45,6 +45,13 @@ struct Combo_Shake {
 	uint32_t duration;
 };
 
+// The display names of all moves, in table order.
+std::vector<std::string> get_combo_names();
+// The action key of a display name: lower case, first apostrophe dropped, spaces turned into
+// underscores ("Limbs a Flailin'" gives "limbs_a_flailin"). A move turn is "attack_" + the key, and
+// so is the animation a fighter plays for it.
+std::string get_combo_action_key(std::string name);
+
 // Display name. The move's presses, first press first; the longest hold of each is 500 ms scaled
 // by `combo_timing_mul` of the difficulty. Empty for an unlisted move.
 std::vector<Combo_Event> get_combo(std::string name, int difficulty);

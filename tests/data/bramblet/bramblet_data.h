@@ -50,14 +50,7 @@ inline const std::vector<std::string> party = {"pleasant", "tom", "tik", "wit"};
 inline const std::vector<std::string> party_animations = {"stand_s", "stand_n", "stand_e", "stand_w", "walk_s",
 	"walk_n", "walk_e", "walk_w", "idle", "hit", "dead", "use", "throw_item", "throw_axe", "mouth_open"};
 
-// Every move of the battle system, by its display name.
-inline const std::vector<std::string> moves = {"Punch", "Kick", "Roundhouse", "Uppercut", "Fierce Punch",
-	"Fierce Kick", "Combo Punch", "Windmill", "Combo Kick", "Fast", "Stomp", "Cannonball", "Headbutt",
-	"Axe Hammer", "Dropkick", "Elbow Drop", "Cyclone", "Spin Kick", "Bellyflop", "Dive Bomb", "Seering Slap",
-	"Burning Boot", "Karate Chop", "Thunderclap", "Cartwheel", "Beatdown", "The Claw", "Heal", "Trout Slap",
-	"Twister", "Kick Flip", "Big Stomp", "Nose Breaker", "Timberrr", "Limbs a Flailin'", "Defend"};
-
-// The animation a move plays: lower case, the first apostrophe dropped, spaces to underscores.
+// The animation a move plays: "attack_" and the move's action key.
 std::string attack_animation(const std::string &move);
 
 // Under "audio/mml/": the effects in the order the game loads them, the item sounds and music.

@@ -91,8 +91,15 @@ void expect_same_shake(const std::optional<Combo_Shake> &got, const std::optiona
 
 TEST(Move_Table, EveryMoveAsListed)
 {
+	std::vector<std::string> names;
+	for (const Listed_Move &m : listed_moves) {
+		names.push_back(m.name);
+	}
+	EXPECT_EQ(get_combo_names(), names);
+
 	for (const Listed_Move &m : listed_moves) {
 		SCOPED_TRACE(m.name);
+		EXPECT_EQ(get_combo_action_key(m.name), m.key);
 		const std::vector<Combo_Event> sequence = get_combo(m.name, 1);
 		EXPECT_EQ(buttons_of(sequence), m.buttons);
 		for (const Combo_Event &e : sequence) {
@@ -144,6 +151,9 @@ TEST(Move_Table, EachLookupTakesItsOwnSpelling)
 	EXPECT_EQ(get_combo_sfx_name("The Claw"), "");
 	EXPECT_TRUE(get_combo_shake("axe_hammer"));
 	EXPECT_FALSE(get_combo_shake("Axe Hammer"));
+
+	EXPECT_EQ(get_combo_action_key("LIMBS A FLAILIN''"), "limbs_a_flailin'");
+	EXPECT_EQ(get_combo_action_key("Flying  Kick"), "flying__kick");
 
 	for (const char *name : {"Heal", "heal", "HEAL", "Fast", "fast"}) {
 		EXPECT_TRUE(get_combo_friendly(name)) << name;
