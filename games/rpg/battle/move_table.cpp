@@ -96,22 +96,14 @@ std::string normalise(const std::string &name)
 	return s;
 }
 
-const Move *find_by_display_name(const std::string &name)
+enum class Spelling { display_name, action_key };
+
+const Move *find_move(const std::string &name, Spelling spelling)
 {
 	const std::string wanted = normalise(name);
 	for (const Move &m : moves()) {
-		if (normalise(m.name) == wanted) {
-			return &m;
-		}
-	}
-	return nullptr;
-}
-
-const Move *find_by_action_key(const std::string &key)
-{
-	const std::string wanted = normalise(key);
-	for (const Move &m : moves()) {
-		if (get_combo_action_key(m.name) == wanted) {
+		const std::string key = spelling == Spelling::display_name ? normalise(m.name) : get_combo_action_key(m.name);
+		if (key == wanted) {
 			return &m;
 		}
 	}
@@ -139,7 +131,7 @@ std::string get_combo_action_key(std::string name)
 std::vector<Combo_Event> get_combo(std::string name, int difficulty)
 {
 	std::vector<Combo_Event> sequence;
-	const Move *m = find_by_display_name(name);
+	const Move *m = find_move(name, Spelling::display_name);
 	if (m == nullptr) {
 		return sequence;
 	}
@@ -153,34 +145,34 @@ std::vector<Combo_Event> get_combo(std::string name, int difficulty)
 
 int get_combo_cost(std::string name)
 {
-	const Move *m = find_by_display_name(name);
+	const Move *m = find_move(name, Spelling::display_name);
 	return m ? m->cost : 0;
 }
 
 bool get_combo_multi(std::string name)
 {
-	const Move *m = find_by_display_name(name);
+	const Move *m = find_move(name, Spelling::display_name);
 	return m ? m->multi : false;
 }
 
 bool get_combo_friendly(std::string name)
 {
-	const Move *m = find_by_display_name(name);
+	const Move *m = find_move(name, Spelling::display_name);
 	if (m == nullptr) {
-		m = find_by_action_key(name);
+		m = find_move(name, Spelling::action_key);
 	}
 	return m ? m->friendly : false;
 }
 
 float get_combo_multiplier(std::string key)
 {
-	const Move *m = find_by_action_key(key);
+	const Move *m = find_move(key, Spelling::action_key);
 	return m ? m->multiplier : 1.0f;
 }
 
 std::string get_combo_sfx_name(std::string key)
 {
-	const Move *m = find_by_action_key(key);
+	const Move *m = find_move(key, Spelling::action_key);
 	return m ? m->sfx : "";
 }
 
@@ -197,7 +189,7 @@ std::vector<std::string> get_combo_sfx_names()
 
 std::optional<Combo_Shake> get_combo_shake(std::string key)
 {
-	const Move *m = find_by_action_key(key);
+	const Move *m = find_move(key, Spelling::action_key);
 	return m ? m->shake : std::nullopt;
 }
 
