@@ -1,0 +1,143 @@
+// Glimmerfall's arena frame at the fullest moment of the busiest wave: wave 9 (the first at the
+// 500 ms spawn floor, with all six enemy kinds) filled as the arena benchmark fills it, the ship
+// in the centre sweeping a stream of big bullets round, barrier images made and remade after
+// every hit as in the game. One iteration is one tick of play and one frame drawn into the
+// 1280 x 720 window with the drawing finished (glFinish). Reported: "draw_calls_per_frame" (the
+// draw calls the frame makes), the CPU time per frame (the benchmark's CPU column, the drawing's
+// share on the main thread) and what was on the field.
+// Runs under a virtual X screen: xvfb-run -a -s "-screen 0 1920x1080x24" bench_glimmerfall_draw_bench
+#include "shooter/arena_draw.h"
+
+#include "arena/arena.h"
+
+#include "core/clock.h"
+#include "core/plinth.h"
+#include "core/random.h"
+#include "gfx/draw_state.h"
+#include "gfx/gl_entry_points.h"
+#include "gfx/image.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+using namespace glimmerfall;
+
+namespace {
+
+uint32_t engine_now = 0;
+uint32_t read_engine_now()
+{
+	return engine_now;
+}
+
+int draw_calls = 0;
+decltype(glDrawArrays_ptr) real_draw = nullptr;
+
+void APIENTRY counted_draw(GLenum mode, GLint first, GLsizei count)
+{
+	draw_calls++;
+	real_draw(mode, first, count);
+}
+
+// The ship rests in the centre with its right stick sweeping round once every 4 s; barrier
+// images are real textures.
+class Sweep final : public Arena_Services {
+public:
+	bool read_axes(int16_t axes[4]) override
+	{
+		const double a = engine_now / 4000.0 * 2 * std::numbers::pi;
+		axes[0] = axes[1] = 0;
+		axes[2] = static_cast<int16_t>(std::cos(a) * 32000);
+		axes[3] = static_cast<int16_t>(std::sin(a) * 32000);
+		return true;
+	}
+	std::unique_ptr<zin::gfx::Image> make_image(unsigned char *pixels, zin::util::Size<int> size) override
+	{
+		return std::make_unique<zin::gfx::Image>(pixels, size, false);
+	}
+};
+
+// The engine with a 1280 x 720 window, the square enemies' image and a filled wave.
+struct Scene {
+	Scene()
+	{
+		zin::plinth::window_title = "Glimmerfall draw benchmark";
+		zin::plinth::organisation_name = "Ashcombe";
+		zin::plinth::game_name = "Glimmerfall";
+		zin::util::internal::tick_source = read_engine_now;
+		engine_now = 100000;
+		if (!zin::plinth::static_start_all(0) || !zin::plinth::start_all(-1, -1, false, 1280, 720)) {
+			std::abort();
+		}
+		shooter.square = std::make_unique<zin::gfx::Image>("misc/square.tga");
+		shooter.arena.services = &sweep;
+		zin::util::srand(2024);
+		create_game(shooter.arena, shooter.clock);
+		Game &game = *shooter.arena.game;
+		game.weapon_level = 2;
+		shooter.arena.objects_in_wave = 25 * 9;
+		shooter.arena.spawn_delay = 500;
+		shooter.arena.end_enemy = shooter.arena.num_enemies - 1;
+		while (shooter.arena.objects_spawned < shooter.arena.objects_in_wave) {
+			tick();
+		}
+		real_draw = glDrawArrays_ptr;
+		glDrawArrays_ptr = counted_draw;
+	}
+	void tick()
+	{
+		engine_now += 16;
+		for (auto &c : shooter.arena.game->crystals) {
+			c.health = 1.0f;
+		}
+		game_logic(shooter.arena, shooter.clock, {1280, 720});
+	}
+	Sweep sweep;
+	Shooter shooter;
+};
+
+Scene &scene()
+{
+	static Scene s;
+	return s;
+}
+
+void BM_arena_frame(benchmark::State &state)
+{
+	Scene &s = scene();
+	draw_calls = 0;
+	double enemies = 0, squares = 0, bullets = 0, impacts = 0;
+	std::chrono::duration<double> drawing{};
+	for (auto _ : state) {
+		state.PauseTiming();
+		s.tick();
+		state.ResumeTiming();
+		const auto start = std::chrono::steady_clock::now();
+		zin::gfx::clear_buffers();
+		draw_arena(s.shooter);
+		glFinish();
+		drawing += std::chrono::steady_clock::now() - start;
+		const Game &game = *s.shooter.arena.game;
+		enemies += game.enemies.size();
+		for (const auto &e : game.enemies) {
+			squares += e.squares.size();
+		}
+		bullets += s.shooter.arena.bullets.size();
+		impacts += s.shooter.arena.bullet_collisions.size();
+	}
+	const double n = static_cast<double>(state.iterations());
+	state.counters["draw_calls_per_frame"] = draw_calls / n;
+	state.counters["frame_ms"] = drawing.count() / n * 1000;
+	state.counters["enemies"] = enemies / n;
+	state.counters["squares"] = squares / n;
+	state.counters["bullets"] = bullets / n;
+	state.counters["impacts"] = impacts / n;
+}
+
+} // namespace
+
+BENCHMARK(BM_arena_frame)->Unit(benchmark::kMillisecond)->Iterations(600);

@@ -1,0 +1,51 @@
+// The decisions Glimmerfall makes before its window exists, as plain functions over the command
+// line and the desktop: the engine's argument list, the display to open on, the audio driver,
+// the window and font sizes, and the glyph sheet of its fonts.
+#pragma once
+
+#include "core/geometry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace glimmerfall {
+
+// The received arguments (program path first) with the display options left out when
+// `skip_display_options`: "+windowed" and "+fullscreen" alone, "+width", "+height" and "+scale"
+// with the argument after them (when there is one).
+std::vector<std::string> orig_args(const std::vector<std::string> &received, bool skip_display_options);
+// The engine's argument list. With `respect_user_display_options` and any of "+windowed",
+// "+fullscreen", "+width", "+height" or "+adapter" on the command line, the received list as it
+// is; otherwise the list without display options, then "+windowed" when `windowed`, else
+// "+fullscreen" when `fullscreen` (and the received list unchanged with neither).
+std::vector<std::string> plinth_args(const std::vector<std::string> &received, bool respect_user_display_options,
+	bool windowed, bool fullscreen);
+
+// The display "+adapter N" asks for: 0 without the switch, when its value is missing (a trailing
+// "+adapter" reads nothing past the list) or when N is not a display from 0 to `displays` - 1.
+int adapter_from_args(const std::vector<std::string> &args, int displays);
+
+// The Linux audio driver for the first of the switches "directsound", "wasapi" and "winmm"
+// that the command line turns on ("pulseaudio", "pipewire", "alsa"); none when none is given.
+// Only switches written on the command line count: by default SDL chooses.
+std::optional<std::string> audio_driver_from_args(const std::vector<std::string> &args);
+// Sets SDL_AUDIODRIVER from the switches, never over a value the environment already holds.
+void choose_audio_driver(const std::vector<std::string> &args);
+
+struct Display_Choice {
+	bool supported = false; // the desktop is at least 1280 x 720
+	zin::util::Size<int> window;
+	int font_size = 0;      // the engine font: a tenth of the window height
+};
+// The window for a desktop: 2560 x 1440, 1920 x 1080 or 1280 x 720.
+Display_Choice choose_display(zin::util::Size<int> desktop);
+
+// The largest power of two from 512 up to the smaller side of the screen (512 when that is
+// smaller): the glyph sheet size of the screens' fonts.
+int glyph_sheet_size(zin::util::Size<int> screen);
+// The heading font's and the small font's pixel sizes for a screen height.
+int title_font_size(int screen_h);
+int small_font_size(int screen_h);
+
+} // namespace glimmerfall

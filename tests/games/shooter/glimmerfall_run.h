@@ -1,0 +1,109 @@
+// Running the whole of Glimmerfall inside an end-to-end test: the program on the test's X
+// screen and the data folder built beside it, its clock driven by the test, a script of steps
+// run at the start of every pass of its main loop, key presses and a virtual twin-stick game
+// controller fed through SDL as a player's would be, screenshots read back from each frame and
+// saved as PNG files, and the window closed as a window manager closes it.
+#pragma once
+
+#include "shooter/shooter.h"
+
+#include "core/plinth.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace glimmerfall_test {
+
+// The engine's millisecond clock while a test runs the program; the script moves it on.
+extern uint32_t now_ms;
+uint32_t fake_ticks();
+
+// One frame as the player saw it, top row first.
+struct Picture {
+	int w = 0, h = 0;
+	std::vector<uint8_t> rgba;
+	SDL_Color at(int x, int y) const;
+	// Pixels of the rectangle whose colour lies within `tolerance` of `c` on each channel.
+	int count(SDL_Color c, int x, int y, int rw, int rh, int tolerance = 8) const;
+	// Pixels of the rectangle that are not black.
+	int lit(int x, int y, int rw, int rh) const;
+};
+
+// A virtual controller with two sticks, two triggers and every game-controller button,
+// attached before the program looks for controllers.
+class Virtual_Pad {
+public:
+	void attach();
+	void detach();
+	// -32768 .. 32767; axes in SDL's game-controller order (left x, left y, right x, right y).
+	void set_axis(int axis, int value);
+	void set_button(int button, bool down);
+	bool attached() const { return joystick != nullptr; }
+
+private:
+	int device = -1;
+	SDL_Joystick *joystick = nullptr;
+};
+
+// The steps of a test run, one after the other: each runs at the start of every pass until it
+// answers true. A step that takes more passes than its limit fails the run, which then closes
+// the window.
+class Script {
+public:
+	using Step = std::function<bool(glimmerfall::Shooter &)>;
+	void add(const std::string &name, Step step, int pass_limit = 600);
+	// Moves the clock on by `ms_per_pass` and runs the current step.
+	void pass(glimmerfall::Shooter &shooter);
+	bool finished() const { return current >= steps.size(); }
+	const std::string &failure() const { return failed; }
+	uint32_t ms_per_pass = 16;
+
+private:
+	struct Entry {
+		std::string name;
+		Step step;
+		int pass_limit;
+	};
+	std::vector<Entry> steps;
+	size_t current = 0;
+	int passes = 0;
+	std::string failed;
+};
+
+// Asks for the next frame drawn; it is saved as SCREENSHOT_DIR/<name>.png and kept.
+class Camera {
+public:
+	void request(const std::string &name) { wanted = name; }
+	bool ready() const { return wanted.empty(); }
+	// Reads the frame when one was asked for (called before the frame is presented).
+	void frame_drawn();
+	Picture last;
+
+private:
+	std::string wanted;
+};
+
+// A key pressed and released, as SDL delivers it from the keyboard.
+void press_key(SDL_Keycode key);
+// WM_DELETE_WINDOW sent to the game's window, as a window manager does.
+void close_window();
+
+// The top screen when it is of that class, else null.
+template <typename Screen>
+Screen *top_screen()
+{
+	if (zin::plinth::guis.empty()) {
+		return nullptr;
+	}
+	return dynamic_cast<Screen *>(zin::plinth::guis.back());
+}
+
+// Runs the program (its data folder is linked beside the test program) with the clock of this
+// file and the given hooks; answers its exit status.
+int run_glimmerfall(const glimmerfall::Run_Hooks &hooks);
+
+} // namespace glimmerfall_test
