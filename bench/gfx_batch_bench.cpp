@@ -69,12 +69,8 @@ private:
 	int fd = -1;
 };
 
-struct Texture_Image {
-	gfx::Image image;
-	gfx::Image::Internal record;
-};
-
-// The window, a 512 x 512 target to draw into and four 64 x 64 sprite sheets, made once.
+// The window, a 512 x 512 target to draw into and four 64 x 64 sprite sheets, made once. The
+// images are the engine's own, so each owns its texture record and frees it at exit.
 struct Scene {
 	Scene()
 	{
@@ -84,35 +80,21 @@ struct Scene {
 		if (!gfx::start(240, 135, false, 960, 540)) {
 			std::abort();
 		}
-		make(target, 512, true);
+		target = std::make_unique<gfx::Image>(util::Size<int>{512, 512});
+		std::vector<unsigned char> pixels(64 * 64 * 4, 200);
 		for (auto &sheet : sheets) {
-			make(sheet, 64, false);
+			sheet = std::make_unique<gfx::Image>(util::Size<int>{64, 64}, pixels.data());
+			glBindTexture_ptr(GL_TEXTURE_2D, sheet->get_opengl_texture());
+			glTexParameteri_ptr(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+			glTexParameteri_ptr(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 		}
 		real_draw = glDrawArrays_ptr;
 		glDrawArrays_ptr = counted_draw;
-		gfx::set_target_image(&target.image);
-	}
-	void make(Texture_Image &t, int size, bool framebuffer)
-	{
-		std::vector<unsigned char> pixels(size * size * 4, 200);
-		glGenTextures_ptr(1, &t.record.opengl_texture);
-		glBindTexture_ptr(GL_TEXTURE_2D, t.record.opengl_texture);
-		glTexImage2D_ptr(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-		glTexParameteri_ptr(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-		glTexParameteri_ptr(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-		if (framebuffer) {
-			glGenFramebuffers_ptr(1, &t.record.opengl_framebuffer);
-			glBindFramebuffer_ptr(GL_FRAMEBUFFER, t.record.opengl_framebuffer);
-			glFramebufferTexture2D_ptr(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.record.opengl_texture, 0);
-			glBindFramebuffer_ptr(GL_FRAMEBUFFER, 0);
-		}
-		t.record.size = {size, size};
-		t.image.size = {size, size};
-		t.image.internal = &t.record;
+		gfx::set_target_image(target.get());
 	}
 
-	Texture_Image target;
-	std::array<Texture_Image, 4> sheets;
+	std::unique_ptr<gfx::Image> target;
+	std::array<std::unique_ptr<gfx::Image>, 4> sheets;
 };
 
 Scene &scene()
@@ -129,7 +111,7 @@ void draw_frame(Pick pick)
 		{255, 255, 255, 255}};
 	gfx::Vertex_Cache *cache = gfx::Vertex_Cache::instance();
 	for (int i = 0; i < quads_per_frame; i++) {
-		cache->start(&scene().sheets[pick(i)].image);
+		cache->start(scene().sheets[pick(i)].get());
 		float x = static_cast<float>((i * 7) % 496);
 		float y = static_cast<float>((i * 13) % 496);
 		cache->cache(colours, {float((i % 4) * 16), 0.0f}, {16.0f, 16.0f}, {x, y}, {16.0f, 16.0f}, 0);
@@ -176,7 +158,7 @@ void BM_CacheFillOnly(benchmark::State &state)
 	gfx::Vertex_Cache *cache = gfx::Vertex_Cache::instance();
 	uint64_t before = instructions.read_count();
 	for (auto _ : state) {
-		cache->start(&scene().sheets[0].image);
+		cache->start(scene().sheets[0].get());
 		for (int i = 0; i < quads_per_frame; i++) {
 			cache->cache(colours, {0.0f, 0.0f}, {16.0f, 16.0f}, {float(i % 496), 8.0f}, {16.0f, 16.0f}, 0);
 		}

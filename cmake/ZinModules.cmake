@@ -22,7 +22,7 @@ endfunction()
 # zin_add_tests(LIBS <libs...>)
 #   Every <name>_test.cpp in the calling folder becomes one test program run by CTest. The label
 #   comes from the file name: *_gl_test.cpp -> gl, *_audio_test.cpp -> audio, *_net_test.cpp -> net,
-#   *_e2e_test.cpp -> e2e, anything else -> unit. Tests run with the test's build folder as the
+#   *_e2e_test.cpp -> e2e, anything else -> unit; gl and e2e programs run on a private X server. Tests run with the test's build folder as the
 #   working directory, where data fixtures are laid out. With ZIN_TSAN only the *_thread_test
 #   programs become tests, gathered under the target zin_thread_tests.
 function(zin_add_tests)
@@ -49,9 +49,14 @@ function(zin_add_tests)
       endif()
       add_dependencies(zin_thread_tests ${exe})
     endif()
+    # Programs that open windows get an X server of their own (see tests/support/main.cpp).
+    set(environment "")
+    if(label STREQUAL "gl" OR label STREQUAL "e2e")
+      set(environment ENVIRONMENT ZIN_TEST_PRIVATE_X=1)
+    endif()
     gtest_discover_tests(${exe}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS ${label})
+      PROPERTIES LABELS ${label} ${environment})
   endforeach()
 endfunction()

@@ -8,7 +8,6 @@
 #include <FLAC/stream_decoder.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -48,6 +47,11 @@ void metadata_callback(const FLAC__StreamDecoder *, const FLAC__StreamMetadata *
 	}
 	if (info.channels < 1 || info.channels > 2) {
 		state->refusal = util::string_printf("FLAC with %u channels is not supported.\n", info.channels);
+		return;
+	}
+	if (info.sample_rate == 0) {
+		// Nothing could say how long such a sample lasts.
+		state->refusal = "FLAC with a sample rate of 0 is not supported.\n";
 		return;
 	}
 	uint64_t bytes = uint64_t(info.total_samples) * info.channels * 2;
@@ -147,7 +151,8 @@ uint8_t *decode_flac(SDL_RWops *file, std::string &error_text, SDL_AudioSpec *sp
 	}
 	spec->size = Uint32(state.written);
 	auto data = new uint8_t[std::max<size_t>(state.written, 1)];
-	std::memcpy(data, state.data.data(), state.written);
+	// A stream of no frames leaves nothing to copy (and the vector no storage to copy from).
+	std::copy(state.data.begin(), state.data.begin() + ptrdiff_t(state.written), data);
 	return data;
 }
 

@@ -10,8 +10,10 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace zin::audio {
 
@@ -48,6 +50,59 @@ bool mixer_can_read(const SDL_AudioSpec &spec)
 		return bits == 32;
 	}
 	return bits == 8 || bits == 16 || (bits == 32 && SDL_AUDIO_ISSIGNED(spec.format));
+}
+
+// Float samples come from outside: one that is not a number, or far past full scale, would turn
+// every sound mixed with it into noise or silence. They are clipped to full scale, and those that
+// are not numbers become silence.
+void clip_float_samples(uint8_t *data, uint32_t bytes, bool big_endian)
+{
+	for (uint32_t i = 0; i + 4 <= bytes; i += 4) {
+		float stored;
+		std::memcpy(&stored, data + i, 4);
+		float v = big_endian ? SDL_SwapFloatBE(stored) : SDL_SwapFloatLE(stored);
+		if (std::isnan(v) || v < -1.0f || v > 1.0f) {
+			v = std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+			stored = big_endian ? SDL_SwapFloatBE(v) : SDL_SwapFloatLE(v);
+			std::memcpy(data + i, &stored, 4);
+		}
+	}
+}
+
+uint32_t read_le32(const uint8_t *p)
+{
+	return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The whole stream, with every chunk length that runs past the end of the file cut to the bytes
+// that are there. SDL allocates a chunk's declared length before reading it, so a few bytes
+// claiming gigabytes would cost that much memory; cut, the chunk reads as the truncated file it
+// is, which SDL plays up to its last whole block.
+std::vector<uint8_t> wav_with_fitting_chunks(SDL_RWops *file)
+{
+	std::vector<uint8_t> bytes;
+	uint8_t piece[65536];
+	for (size_t n; (n = SDL_RWread(file, piece, 1, sizeof piece)) > 0;) {
+		bytes.insert(bytes.end(), piece, piece + n);
+	}
+	// The chunks follow the RIFF header and the "WAVE" mark, or the mark alone in a file that
+	// lacks the header (SDL reads those too).
+	const auto starts_with = [&](const char *mark) {
+		return bytes.size() >= 4 && std::memcmp(bytes.data(), mark, 4) == 0;
+	};
+	const size_t first_chunk = starts_with("RIFF") ? 12 : starts_with("WAVE") ? 4 : bytes.size();
+	for (size_t pos = first_chunk; pos + 8 <= bytes.size();) {
+		size_t length = read_le32(&bytes[pos + 4]);
+		const size_t left = bytes.size() - pos - 8;
+		if (length > left) {
+			length = left;
+			for (int i = 0; i < 4; i++) {
+				bytes[pos + 4 + size_t(i)] = uint8_t(length >> (8 * i));
+			}
+		}
+		pos += 8 + length + (length & 1);
+	}
+	return bytes;
 }
 
 } // namespace
@@ -96,7 +151,9 @@ void Sample::load_wav(SDL_RWops *file, const std::string &name)
 	spec = new SDL_AudioSpec{};
 	Uint8 *wav = nullptr;
 	Uint32 bytes = 0;
-	if (SDL_LoadWAV_RW(file, 0, spec, &wav, &bytes) == nullptr) {
+	std::vector<uint8_t> whole = wav_with_fitting_chunks(file);
+	SDL_RWops *fitted = whole.empty() ? nullptr : SDL_RWFromConstMem(whole.data(), int(std::min<size_t>(whole.size(), INT_MAX)));
+	if (fitted == nullptr || SDL_LoadWAV_RW(fitted, 1, spec, &wav, &bytes) == nullptr) {
 		delete spec;
 		spec = nullptr;
 		throw util::LoadError("SDL_LoadWAV_RW failed");
@@ -107,6 +164,9 @@ void Sample::load_wav(SDL_RWops *file, const std::string &name)
 		delete spec;
 		spec = nullptr;
 		throw util::LoadError("unsupported sample format in " + name);
+	}
+	if (SDL_AUDIO_ISFLOAT(spec->format)) {
+		clip_float_samples(wav, bytes, SDL_AUDIO_ISBIGENDIAN(spec->format));
 	}
 	data = wav;
 	data_is_wav_buffer = true;
@@ -121,7 +181,8 @@ void Sample::load_wav(SDL_RWops *file, const std::string &name)
 	}
 	cvt.len = int(bytes);
 	auto converted = new uint8_t[size_t(bytes) * size_t(cvt.len_mult)];
-	std::memcpy(converted, wav, bytes);
+	// An empty data chunk comes without a buffer: nothing to copy.
+	std::copy(wav, wav + bytes, converted);
 	cvt.buf = converted;
 	if (SDL_ConvertAudio(&cvt) != 0) {
 		delete[] converted;

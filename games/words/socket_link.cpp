@@ -3,15 +3,14 @@
 
 #include "words/log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 namespace lexiflip {
@@ -30,15 +29,21 @@ int parse_bounded(const std::string &text, int low, int high)
 	return v >= low && v <= high ? v : -1;
 }
 
-// Waits for the non-blocking connect to finish; true when it succeeded in time.
-bool finish_connect(int fd, int timeout_ms)
+// Waits up to `timeout_ms` for the socket to be ready for `events`.
+bool poll_ready(int fd, short events, int timeout_ms)
 {
-	pollfd p{fd, POLLOUT, 0};
+	pollfd p{fd, events, 0};
 	int ready;
 	do {
 		ready = poll(&p, 1, timeout_ms);
 	} while (ready < 0 && errno == EINTR);
-	if (ready <= 0) {
+	return ready > 0;
+}
+
+// Waits for the non-blocking connect to finish; true when it succeeded in time.
+bool finish_connect(int fd, int timeout_ms)
+{
+	if (!poll_ready(fd, POLLOUT, timeout_ms)) {
 		return false;
 	}
 	int error = 0;
@@ -95,25 +100,40 @@ bool Socket_Link::connect()
 	int result = ::connect(fd, found->ai_addr, found->ai_addrlen);
 	freeaddrinfo(found);
 	bool connected = result == 0 || (errno == EINPROGRESS && finish_connect(fd, address.timeout_ms));
-	// From here on the socket blocks, for at most the time-out per byte.
-	timeval limit{address.timeout_ms / 1000, (address.timeout_ms % 1000) * 1000};
-	// A request goes out a byte per send; each should leave at once, not wait for the
-	// acknowledgement of the one before.
+	// The socket stays non-blocking: every byte waits in `wait_ready`, which bounds it by the
+	// time-out and by the exchange's deadline. A request goes out a byte per send; each should
+	// leave at once, not wait for the acknowledgement of the one before.
 	int no_delay = 1;
-	if (!connected || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
-	    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay) != 0 ||
-	    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0 ||
-	    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0) {
+	if (!connected || setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay) != 0) {
 		close(fd);
 		fd = -1;
 		return false;
 	}
+	// A reply read before any request is bounded as an exchange of its own.
+	sending = false;
+	deadline = Clock::now() + std::chrono::milliseconds(address.exchange_deadline_ms());
 	return true;
+}
+
+bool Socket_Link::wait_ready(short events) const
+{
+	auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+	if (left <= 0) {
+		return false;
+	}
+	return poll_ready(fd, events, int(std::min<long long>(left, address.timeout_ms)));
 }
 
 bool Socket_Link::send_byte(unsigned char byte)
 {
 	if (fd < 0) {
+		return false;
+	}
+	if (!sending) {
+		sending = true;
+		deadline = Clock::now() + std::chrono::milliseconds(address.exchange_deadline_ms());
+	}
+	if (!wait_ready(POLLOUT)) {
 		return false;
 	}
 	ssize_t sent;
@@ -129,12 +149,15 @@ int Socket_Link::receive_byte()
 	if (fd < 0) {
 		return -1;
 	}
+	sending = false;
 	unsigned char byte;
-	ssize_t got;
-	do {
-		got = recv(fd, &byte, 1, 0);
-	} while (got < 0 && errno == EINTR);
-	// Closed, broken or timed out alike.
+	ssize_t got = -1;
+	if (wait_ready(POLLIN)) {
+		do {
+			got = recv(fd, &byte, 1, 0);
+		} while (got < 0 && errno == EINTR);
+	}
+	// Closed, broken, timed out or past the deadline alike.
 	return got == 1 ? byte : -1;
 }
 

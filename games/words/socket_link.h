@@ -1,18 +1,26 @@
 // The high-score server over a TCP connection: the first IPv4 address of the host, one byte per
-// send and per receive, and time-outs on connecting, sending and receiving, so that a server
-// that stops answering costs a failed exchange and never a frozen game.
+// send and per receive, time-outs on connecting and on each byte, and an overall deadline on
+// each exchange, so that a server that stops answering, or trickles its reply a byte at a time,
+// costs a failed exchange and never a frozen game.
 #pragma once
 
 #include "words/server_link.h"
 
+#include <chrono>
 #include <string>
 
 namespace lexiflip {
+
+// How many per-byte time-outs one exchange may take in all.
+constexpr int timeouts_per_exchange = 6;
 
 struct Server_Address {
 	std::string host = "localhost";
 	std::string port = "12345";
 	int timeout_ms = 5000; // for connecting, and for each byte sent or received
+
+	// An exchange (a request and its whole reply) fails when it has not ended by then.
+	int exchange_deadline_ms() const { return timeouts_per_exchange * timeout_ms; }
 };
 
 // The server the game plays against: the defaults, or "host:port" (or just "host") from
@@ -33,8 +41,16 @@ public:
 	void end() override;
 
 private:
+	using Clock = std::chrono::steady_clock;
+	// Waits until the socket is ready for `events`, for at most the time-out and never past the
+	// exchange's deadline; false when it did not become ready in time.
+	bool wait_ready(short events) const;
+
 	Server_Address address;
 	int fd = -1;
+	// An exchange begins with the first byte sent after connecting or after a reply byte.
+	bool sending = false;
+	Clock::time_point deadline;
 };
 
 } // namespace lexiflip

@@ -1,8 +1,10 @@
-// Writes the seeds of the TGA, tile map, model and save fuzz targets into corpus/ (the folder
-// given): tiny TGA files of every type and depth the reader takes, maps made with the engine's map
-// writer, small ".X" texts (one the model tests' skin) with their binary forms saved by the
-// engine, and save documents made from the framework's records, as text and as containers. Run by hand when the formats change (`ninja fuzz_seeds` in the fuzz project's build
-// folder); its output is kept in the source tree.
+// Writes the seeds of the TGA, tile map, model, save, WAV, FLAC and pixel font fuzz targets into
+// corpus/ (the folder given): tiny TGA files of every type and depth the reader takes, maps made
+// with the engine's map writer, small ".X" texts (one the model tests' skin) with their binary
+// forms saved by the engine, save documents made from the framework's records, as text and as
+// containers, short WAV files of each sample format, FLAC streams made by libFLAC's encoder, and
+// pixel font folders packed as the font target reads them. Run by hand when the formats change
+// (`ninja fuzz_seeds` in the fuzz project's build folder); its output is kept in the source tree.
 #include "content/model.h"
 #include "content/model_fixtures.h"
 #include "content/tilemap.h"
@@ -11,6 +13,9 @@
 #include "rpg_framework/save_container.h"
 #include "support/fuzz_files.h"
 
+#include <FLAC/stream_encoder.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -168,6 +173,117 @@ void model_seeds(const std::filesystem::path &x_dir, const std::filesystem::path
 	}
 }
 
+void le32(Bytes &out, uint32_t v)
+{
+	le16(out, int(v & 0xffff));
+	le16(out, int(v >> 16));
+}
+
+// A RIFF WAVE file of `format` (1 PCM, 3 float, 7 mu-law) holding `frames` frames of a ramp.
+Bytes wav(int format, int channels, int rate, int bits, int frames)
+{
+	const int block = channels * bits / 8;
+	Bytes body{'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+	le32(body, 16);
+	le16(body, format);
+	le16(body, channels);
+	le32(body, uint32_t(rate));
+	le32(body, uint32_t(rate * block));
+	le16(body, block);
+	le16(body, bits);
+	body.insert(body.end(), {'d', 'a', 't', 'a'});
+	le32(body, uint32_t(frames * block));
+	for (int i = 0; i < frames * block; i++) {
+		body.push_back(uint8_t(i * 37 + (i / block) * 11));
+	}
+	Bytes out{'R', 'I', 'F', 'F'};
+	le32(out, uint32_t(body.size()));
+	out.insert(out.end(), body.begin(), body.end());
+	return out;
+}
+
+void wav_seeds(const std::filesystem::path &dir)
+{
+	write(dir / "u8_mono_22050.wav", wav(1, 1, 22050, 8, 40));
+	write(dir / "s16_stereo_44100.wav", wav(1, 2, 44100, 16, 40));
+	write(dir / "s16_mono_8000.wav", wav(1, 1, 8000, 16, 25));
+	write(dir / "f32_stereo_48000.wav", wav(3, 2, 48000, 32, 20));
+	write(dir / "s32_mono_44100.wav", wav(1, 1, 44100, 32, 20));
+	write(dir / "mulaw_mono_8000.wav", wav(7, 1, 8000, 8, 40));
+}
+
+// A FLAC stream of a short rising tone with noise, so the encoder uses several kinds of subframe.
+Bytes flac(int channels, int rate, int frames, bool verify_md5)
+{
+	Bytes out;
+	FLAC__StreamEncoder *encoder = FLAC__stream_encoder_new();
+	FLAC__stream_encoder_set_channels(encoder, unsigned(channels));
+	FLAC__stream_encoder_set_bits_per_sample(encoder, 16);
+	FLAC__stream_encoder_set_sample_rate(encoder, unsigned(rate));
+	FLAC__stream_encoder_set_blocksize(encoder, 192);
+	auto writer = [](const FLAC__StreamEncoder *, const FLAC__byte buffer[], size_t n, uint32_t, uint32_t, void *client) {
+		static_cast<Bytes *>(client)->insert(static_cast<Bytes *>(client)->end(), buffer, buffer + n);
+		return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
+	};
+	FLAC__stream_encoder_init_stream(encoder, writer, nullptr, nullptr, nullptr, &out);
+	std::vector<FLAC__int32> samples;
+	uint32_t noise = 12345;
+	for (int i = 0; i < frames; i++) {
+		for (int c = 0; c < channels; c++) {
+			noise = noise * 1103515245u + 12345u;
+			samples.push_back(FLAC__int32((i * 97 * (c + 1)) % 20000 - 10000 + int(noise >> 24)));
+		}
+	}
+	FLAC__stream_encoder_process_interleaved(encoder, samples.data(), unsigned(frames));
+	FLAC__stream_encoder_finish(encoder);
+	FLAC__stream_encoder_delete(encoder);
+	if (!verify_md5) {
+		// Sixteen zero bytes in the stream info's signature mean "not known": nothing is checked.
+		std::fill(out.begin() + 26, out.begin() + 42, 0);
+	}
+	return out;
+}
+
+void flac_seeds(const std::filesystem::path &dir)
+{
+	write(dir / "mono_22050.flac", flac(1, 22050, 300, true));
+	write(dir / "stereo_44100.flac", flac(2, 44100, 400, true));
+	write(dir / "stereo_no_md5.flac", flac(2, 8000, 200, false));
+}
+
+// The pixel font target's input: the sheet size in three bytes, "info.ini", "glyphs.utf8", then
+// the sheet (alpha values, or a TGA file with the top bit of the first byte set).
+Bytes pixel_font_input(int w, int h, const std::string &info, const std::string &glyphs, const Bytes &sheet, bool tga_sheet)
+{
+	Bytes out{uint8_t((tga_sheet ? 0x80 : 0) | ((w - 1) >> 8)), uint8_t((w - 1) & 0xff), uint8_t(h - 1)};
+	out.insert(out.end(), info.begin(), info.end());
+	out.push_back(0);
+	out.insert(out.end(), glyphs.begin(), glyphs.end());
+	out.push_back(0);
+	out.insert(out.end(), sheet.begin(), sheet.end());
+	return out;
+}
+
+void pixel_font_seeds(const std::filesystem::path &dir)
+{
+	// Size 4: cells of 36 x 8, a 108 x 16 sheet holds two rows of three.
+	write(dir / "size4_alpha.bin", pixel_font_input(108, 16, "size=4\n", "AB C\xC3\xA9!", Bytes{0, 0, 255, 0, 128, 0, 0}, false));
+	write(dir / "default_size.bin", pixel_font_input(300, 30, "; a font\nsize = 10\n\nsize=3\n", "abc", Bytes{255, 0, 0}, false));
+	// A 72 x 14 TGA sheet for size 0 (cells of 12 x 4), its pixels a ramp of alpha.
+	Bytes sheet{0, 0, 2};
+	for (int i = 0; i < 5; i++) {
+		le16(sheet, 0);
+	}
+	le16(sheet, 72);
+	le16(sheet, 14);
+	sheet.push_back(32);
+	sheet.push_back(0x28);
+	for (int i = 0; i < 72 * 14; i++) {
+		sheet.insert(sheet.end(), {uint8_t(i), uint8_t(i * 3), uint8_t(i * 7), uint8_t(i % 5 ? 0 : 200)});
+	}
+	write(dir / "tga_sheet.bin", pixel_font_input(1, 1, "size=0", "xyz\xE2\x82\xAC", sheet, true));
+}
+
 // A save document with two party members (one with a name to escape, spells, extras and
 // equipment), an inventory of every kind and two areas.
 std::string save_document()
@@ -235,6 +351,9 @@ int main(int argc, char **argv)
 	tga_seeds(corpus / "tga");
 	tilemap_seeds(corpus / "tilemap");
 	model_seeds(corpus / "model_x", corpus / "model_binary");
+	wav_seeds(corpus / "wav");
+	flac_seeds(corpus / "flac");
+	pixel_font_seeds(corpus / "pixel_font");
 	save_seeds(corpus / "save");
 	return 0;
 }

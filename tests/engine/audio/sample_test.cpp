@@ -9,6 +9,7 @@
 
 #include <FLAC/stream_encoder.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -98,6 +99,57 @@ TEST_F(Samples, WavIsConvertedToStereoFloatAtTheDeviceRate)
 	EXPECT_NEAR(double(last_loud(v, 0.25f)), 4410.0, 16.0);
 }
 
+TEST_F(Samples, FloatWavIsClippedToFullScaleAndSilentWhereItIsNoNumber)
+{
+	// Blocks of 64 frames: not a number, infinities, past full scale, then a quiet value, in a
+	// 32-bit float WAV at the device rate; and a steady tone of 0.25 played beside it.
+	const float values[] = {std::nanf(""), INFINITY, -INFINITY, 2.0f, -3.0f, 0.25f};
+	std::string data;
+	for (float v : values) {
+		uint32_t bits;
+		std::memcpy(&bits, &v, 4);
+		for (int i = 0; i < 64; i++) {
+			data += le(bits, 4);
+		}
+	}
+	std::string fmt = le(3, 2) + le(1, 2) + le(44100, 4) + le(44100 * 4, 4) + le(4, 2) + le(32, 2);
+	std::string body = "WAVE" + std::string("fmt ") + le(16, 4) + fmt + "data" + le(uint32_t(data.size()), 4) + data;
+	Sample hostile(file("hostile.wav", "RIFF" + le(uint32_t(body.size()), 4) + body), true);
+	Sample tone(file("tone.wav", wav(44100, 1, std::vector<int16_t>(512, 8192))), true);
+	hostile.play(false);
+	tone.play(false);
+	auto v = render(512);
+	const float expected[] = {0.25f, 1.0f, -0.75f, 1.0f, -0.75f, 0.5f};
+	for (int block = 0; block < 6; block++) {
+		SCOPED_TRACE(block);
+		EXPECT_NEAR(v[size_t(block * 64 + 32)], expected[block], 0.01f);
+	}
+}
+
+TEST_F(Samples, AWavDataChunkPlaysTheBytesThatAreThere)
+{
+	// The data chunk says nearly 4 GiB; 300 frames follow. Nothing of the claimed size is
+	// allocated, and the frames that are there play.
+	std::string bytes = wav(44100, 1, std::vector<int16_t>(300, 16384));
+	ASSERT_EQ(bytes.substr(36, 4), "data");
+	bytes.replace(40, 4, le(0xfffffff0u, 4));
+	Sample s(file("claims.wav", bytes), true);
+	EXPECT_EQ(s.get_length(), 300u);
+	s.play(false);
+	EXPECT_EQ(last_loud(render(1024), 0.25f), 299);
+	s.stop();
+	// The same without the RIFF header, which SDL reads too.
+	Sample headless(file("headless.wav", bytes.substr(8)), true);
+	EXPECT_EQ(headless.get_length(), 300u);
+
+	// A data chunk of no bytes is a sample of no length that plays as silence, once or looping.
+	Sample empty(file("empty.wav", wav(22050, 1, {})), true);
+	EXPECT_EQ(empty.get_length(), 0u);
+	empty.play(false);
+	empty.play(1.0f, true);
+	EXPECT_EQ(last_loud(render(1024), 1e-6f), -1);
+}
+
 TEST_F(Samples, LoadingByNameAndItsFailures)
 {
 	char *base = SDL_GetBasePath();
@@ -147,6 +199,11 @@ TEST_F(Samples, FlacKeepsItsRateAndIsStretchedWhenPlayed)
 	// A stream that does not know its length (not written back) still loads whole.
 	Sample unknown(file("unknown.flac", flac(44100, 1, 16, 3000, 100, false)), true);
 	EXPECT_EQ(unknown.get_length(), 3000u);
+	// A stream without a single frame is a sample of no length that plays as silence.
+	Sample empty(file("empty.flac", flac(44100, 1, 16, 0, 0)), true);
+	EXPECT_EQ(empty.get_length(), 0u);
+	empty.play(false);
+	EXPECT_EQ(last_loud(render(512), 1e-6f), -1);
 }
 
 TEST_F(Samples, FlacTheMixerCannotHoldIsRefused)
@@ -154,6 +211,12 @@ TEST_F(Samples, FlacTheMixerCannotHoldIsRefused)
 	EXPECT_THROW(Sample(file("deep.flac", flac(44100, 1, 24, 100, 5)), true), zin::util::LoadError);
 	EXPECT_THROW(Sample(file("wide.flac", flac(44100, 3, 16, 100, 5)), true), zin::util::LoadError);
 	EXPECT_THROW(Sample(file("junk.flac", "fLaC and then nonsense of every kind"), true), zin::util::LoadError);
+	// No sample rate: nothing could say how long it lasts.
+	std::string no_rate = flac(44100, 1, 16, 100, 5);
+	no_rate[18] = 0;
+	no_rate[19] = 0;
+	no_rate[20] = char(no_rate[20] & 0x0f);
+	EXPECT_THROW(Sample(file("no_rate.flac", no_rate), true), zin::util::LoadError);
 	// A damaged signature: the decoded audio is not what was written.
 	std::string bytes = flac(44100, 1, 16, 1000, 77);
 	bytes[30] = char(bytes[30] ^ 0x5a);

@@ -205,6 +205,11 @@ TEST(AStar, WayPoints)
 	auto open5 = make_map({".....", ".....", "....."});
 	A_Star::Way_Point redirect;
 	redirect.redirects = {{{4, 2}, {0, 2}}, {{1, 0}, {0, 2}}};
+	// A goal redirected once is not redirected again, by its own way point or a later one.
+	A_Star::Way_Point chained;
+	chained.redirects = {{{4, 2}, {0, 2}}, {{1, 0}, {4, 2}}};
+	A_Star::Way_Point later;
+	later.redirects = {{{1, 0}, {4, 2}}};
 	A_Star::Way_Point route;
 	route.goals = {{4, 0}};
 	route.route = {{1, 0}, {3, 0}};
@@ -225,6 +230,8 @@ TEST(AStar, WayPoints)
 		Path expected;
 	} cases[] = {
 		{"first redirect wins", {redirect}, {0, 2}, {{0, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}}},
+		{"one redirect only", {chained}, {0, 2}, {{0, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}}},
+		{"one redirect only, over way points", {redirect, later}, {0, 2}, {{0, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}}},
 		{"route with a direct cell", {route}, {4, 0}, {{1, 0}, {3, 0}, {4, 0}}},
 		{"route ends there", {ends}, {4, 0}, {{1, 0}, {3, 0}}},
 		{"missing direct entries search", {short_direct}, {4, 0}, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},

@@ -6,6 +6,7 @@
 #include "content/sprite.h"
 #include "core/error.h"
 #include "core/plinth.h"
+#include "core/random.h"
 #include "gfx/present.h"
 
 #include <filesystem>
@@ -163,6 +164,24 @@ TEST_F(Sprites, SwitchingCallsThePendingCallbackAndAMissingNameKeepsTheNewOne)
 	ASSERT_TRUE(sprite.set_animation("idle"));
 	EXPECT_EQ(sprite.get_elapsed(), 0u);
 	EXPECT_EQ(sprite.get_previous_animation(), "walk");
+}
+
+TEST_F(Sprites, ARandomStartBeginsAtTheNextRandomNumberWithinTheLength)
+{
+	Sprite sprite(folder.name);
+	util::srand(7);
+	const uint32_t expected = util::rand() % 100;
+	ASSERT_NE(expected, 0u);
+	// Set on the current animation, it counts from the next time that animation is selected.
+	sprite.set_rand_start(true);
+	EXPECT_EQ(sprite.get_elapsed(), 0u);
+	util::srand(7);
+	ASSERT_TRUE(sprite.set_animation("walk"));
+	EXPECT_EQ(sprite.get_elapsed(), expected);
+	// Other animations still start at 0.
+	util::srand(7);
+	ASSERT_TRUE(sprite.set_animation("idle"));
+	EXPECT_EQ(sprite.get_elapsed(), 0u);
 }
 
 TEST_F(Sprites, NonLoopingAnimationsHoldTheLastFrame)

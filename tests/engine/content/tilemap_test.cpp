@@ -3,6 +3,7 @@
 #include "content/tilemap.h"
 #include "core/error.h"
 #include "core/plinth.h"
+#include "gfx/present.h"
 #include "tilemap_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,16 @@ TEST(TileAnimation, ClockAdvancesByOneTickOfTheLogicRate)
 	plinth::logic_rate = 0;
 	Tilemap::update_all();
 	EXPECT_FLOAT_EQ(Tilemap::elapsed, float(1000.0 / 60) * 2);
+	plinth::logic_rate = rate;
+}
+
+TEST(TileAnimation, TheGraphicsAnimationStepAdvancesTheClock)
+{
+	Scoped_Clock clock(0);
+	int rate = plinth::logic_rate;
+	plinth::logic_rate = 50;
+	gfx::update_animations();
+	EXPECT_FLOAT_EQ(Tilemap::elapsed, 20.0f);
 	plinth::logic_rate = rate;
 }
 

@@ -265,6 +265,29 @@ TEST(Json_Node, HostileStringsSurviveWriteAndRead)
 	EXPECT_EQ(again->get_root()->to_json(0), text);
 }
 
+TEST(Json_Node, NamesLongerThanAnyBufferSurviveWriteAndRead)
+{
+	// Past a thousand characters, with quotes and backslashes that the writer escapes, so the
+	// written name is longer still.
+	std::string name;
+	for (int i = 0; name.size() < 1500; i++) {
+		name += i % 7 == 3 ? "\"" : i % 7 == 5 ? "\\" : std::string(1, char('a' + i % 26));
+	}
+	Node root("[root]", "[hash]");
+	root.add_child(name, "1", Node::TYPE_NONE, nullptr);
+	root.add_child("after", "2", Node::TYPE_NONE, nullptr);
+	std::string text = root.to_json(0);
+	auto again = read(text);
+	ASSERT_EQ(again->get_root()->children.size(), 2u);
+	EXPECT_EQ(again->get_root()->children[0]->key, name);
+	EXPECT_EQ(again->get_root()->children[0]->as_int(), 1);
+	EXPECT_EQ(again->get_root()->find("after")->as_int(), 2);
+	EXPECT_EQ(again->get_root()->to_json(0), text);
+	for (Node *child : root.children) {
+		JSON::destroy(child);
+	}
+}
+
 TEST(Json_Node, LookupsSeeChildrenAddedOrTakenOutLater)
 {
 	auto json = read(R"({"a": 1})");

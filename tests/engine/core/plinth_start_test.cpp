@@ -1,5 +1,6 @@
 // The engine front end's start stages and end, with recording stand-ins for SDL and the other
 // modules: the order of the calls, the failure paths, the resets, and the switches each stage reads.
+#include "audio/mml.h"
 #include "core/crashdump.h"
 #include "core/error.h"
 #include "core/log.h"
@@ -405,6 +406,22 @@ TEST_F(Plinth_Start, EndDeletesEveryScreenOnceAndEmptiesTheStack)
 	EXPECT_EQ(plinth::lattice_event, nullptr);
 	EXPECT_EQ(plinth::focus_event, nullptr);
 	EXPECT_EQ(plinth::widget_sfx, nullptr);
+}
+
+TEST_F(Plinth_Start, TheWidgetSoundKeepsPlayingWhenTheGameSoundsPause)
+{
+	static const std::string blip = "A t180 l32 o6 c g\n";
+	auto piece = [] { return new audio::MML(SDL_RWFromConstMem(blip.data(), int(blip.size())), false); };
+	plinth::internal::module_calls.new_widget_sfx = piece;
+	ASSERT_TRUE(plinth::static_start_all(0));
+	ASSERT_TRUE(plinth::start_all(320, 180, false, 640, 360));
+	ASSERT_NE(plinth::widget_sfx, nullptr);
+	// Every piece pauses with the game's sounds unless told otherwise.
+	std::unique_ptr<audio::MML> other(piece());
+	EXPECT_TRUE(other->get_pause_with_sfx());
+	EXPECT_FALSE(plinth::widget_sfx->get_pause_with_sfx());
+	other.reset();
+	plinth::end_all();
 }
 
 TEST_F(Plinth_Start, MissingWidgetSoundIsLoggedAndTheStartGoesOn)

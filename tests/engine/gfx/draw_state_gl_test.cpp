@@ -190,6 +190,25 @@ TEST_F(Draw_State, ImageTargetsUseTheirOwnPixelsAndSwitchCleanly)
 	EXPECT_EQ(get_int(GL_FRAMEBUFFER_BINDING), GLint(first.record.opengl_framebuffer));
 }
 
+TEST_F(Draw_State, TheWorkImageAsTargetReceivesWhatTheWindowWould)
+{
+	// A window-sized target standing in as the work image: logical pixels land in it scaled and
+	// placed as in the window (4 window pixels a logical one here), not one pixel a unit.
+	Target work(960, 540);
+	gfx::Image *kept = gfx::internal::gfx_context.work_image;
+	gfx::internal::gfx_context.work_image = &work.image;
+	gfx::set_target_image(&work.image);
+	EXPECT_EQ(gfx::modelview, gfx::default_modelview);
+	EXPECT_EQ(gfx::proj, gfx::default_proj);
+	gfx::clear({0, 0, 0, 255});
+	fill({255, 0, 0, 255}, 10, 5, 1, 1);
+	EXPECT_EQ(work.pixel(40, 20), red);
+	EXPECT_EQ(work.pixel(43, 23), red);
+	EXPECT_EQ(work.pixel(10, 5), black);
+	gfx::set_target_backbuffer();
+	gfx::internal::gfx_context.work_image = kept;
+}
+
 TEST_F(Draw_State, BlendingIsPremultipliedAndCanBeSwitched)
 {
 	Target window(960, 540);

@@ -63,6 +63,11 @@ const Fit_Case fit_cases[] = {
 		{0, 554}, false},
 	{"whole, wider than the limit", {1100, 540}, true, 0.0f, four_thirds, sixteen_ninths, false, 4.0f, {241, 135},
 		{68, 0}, false},
+	// The pad's band needs a window taller than 1.5 x scale x h: 1.5 x 961/240 x 180 = 1081.125.
+	{"pad band just fits", {960, 1082}, false, 0.0f, four_thirds, sixteen_ninths, true, 961.0f / 240, {240, 180},
+		{0, 0}, true},
+	{"pad band just misses", {960, 1081}, false, 0.0f, four_thirds, sixteen_ninths, true, 961.0f / 240, {240, 180},
+		{0, 180}, false},
 };
 
 TEST(Fitting, EveryWorkedWindowSize)

@@ -28,6 +28,10 @@ TEST(Plasma, DoublingAveragesNineCellsWithWrapping)
 	// c = 0: 1, 0, 0 -> (90 + 0 + 0) x 3 rows / 9 = 30; c = 1: 0, 0, 1 -> 30; c = 2: 0, 1, 1 -> 60;
 	// c = 3: 1, 1, 0 -> 60.
 	EXPECT_EQ(grid, (std::vector<uint8_t>{30, 30, 60, 60, 30, 30, 60, 60}));
+
+	// The same standing up: rows wrap from the top to the bottom as columns do across.
+	grid = gfx::internal::double_grid({0, 90}, 1, 2);
+	EXPECT_EQ(grid, (std::vector<uint8_t>{30, 30, 30, 30, 60, 60, 60, 60}));
 }
 
 TEST(Plasma, SameSeedSamePictureAndTheEngineSequenceIsUntouched)

@@ -130,6 +130,30 @@ TEST_F(TGA_Write, FourEqualPixelsARowBecomeOneRunPacketEach)
 	EXPECT_EQ(Bytes(file.begin() + 18, file.end()), (Bytes{131, 3, 131, 200}));
 }
 
+TEST_F(TGA_Write, RowsLongerThanAPacketSplitEvery128Pixels)
+{
+	// A row of 300 equal pixels, then a row of 300 alternating ones: three run packets, then
+	// three raw packets, each of at most 128 pixels.
+	const int width = 300;
+	Bytes pixels;
+	for (int i = 0; i < 2 * width; i++) {
+		Bytes p = palette_pixel(i < width ? 3 : 4 + i % 2);
+		pixels.insert(pixels.end(), p.begin(), p.end());
+	}
+	gfx::save_tga(path("long.tga"), pixels.data(), {width, 2}, false, {.save_rle = true});
+	Bytes expected{128 + 127, 3, 128 + 127, 3, 128 + 43, 3};
+	for (int start = 0; start < width; start += 128) {
+		const int count = std::min(128, width - start);
+		expected.push_back(uint8_t(count - 1));
+		for (int k = 0; k < count; k++) {
+			expected.push_back(uint8_t(4 + (start + k) % 2));
+		}
+	}
+	Bytes file = file_bytes(path("long.tga"));
+	EXPECT_EQ(Bytes(file.begin() + 18 + 768, file.end()), expected);
+	EXPECT_EQ(read_back(path("long.tga"), {width, 2}), pixels);
+}
+
 TEST_F(TGA_Write, ClearPixelsNeverJoinARunOfOpaqueBlack)
 {
 	plinth::palette[1] = SDL_Color{0, 0, 0, 255};

@@ -166,6 +166,29 @@ TEST_F(Video_Start, RestartToAnotherSizeRebuildsTheWindowAndItsPrograms)
 	EXPECT_EQ(draw_and_read({0, 0}), (gl_test::Pixel{255, 0, 0, 255}));
 }
 
+TEST_F(Video_Start, AWindowedRestartThatTurnsTheScreenKeepsTheVideoObjects)
+{
+	ASSERT_TRUE(gl_test::start_video(240, 135, false, 960, 540));
+	// A program of the test's own joins the list after the built-in ones; rebuilding all of
+	// video would make the built-in ones anew, after it.
+	auto mine = std::make_unique<gfx::Shader>(
+		gfx::Shader::load_opengl_vertex_shader("void main() { gl_Position = vec4(0.0); }\n", gfx::Shader::PRECISION_HIGH),
+		gfx::Shader::load_opengl_fragment_shader("void main() { gl_FragColor = vec4(1.0); }\n", gfx::Shader::PRECISION_LOW),
+		true, true);
+	const std::vector<gfx::Shader *> before = gfx::Shader::get_loaded_shaders();
+	ASSERT_EQ(before.back(), mine.get());
+
+	EXPECT_TRUE(gfx::restart(240, 135, false, 540, 960));
+	EXPECT_FALSE(gfx::is_real_fullscreen());
+	int w = 0, h = 0;
+	SDL_GetWindowSize(gfx_context.window, &w, &h);
+	EXPECT_EQ(util::Size<int>(w, h), util::Size<int>(540, 960));
+	EXPECT_EQ(plinth::real_screen_size, util::Size<int>(540, 960));
+	EXPECT_EQ(gfx::Shader::get_loaded_shaders(), before);
+	EXPECT_EQ(draw_and_read({0, 0}), (gl_test::Pixel{255, 0, 0, 255}));
+	mine.reset();
+}
+
 TEST_F(Video_Start, AFullScreenRestartThatTurnsTheScreenRebuildsAllOfVideo)
 {
 	ASSERT_TRUE(gl_test::start_video(0, 0, false, -1, -1));

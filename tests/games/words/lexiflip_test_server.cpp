@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
@@ -211,9 +212,32 @@ void Test_Server::serve(int fd, int index)
 				case Fault::close_now: return;
 				case Fault::close_after: send_all(fd, reply.substr(0, fault->second.cut)); return;
 				case Fault::silence: game.silent = true; break;
+				case Fault::trickle:
+					if (!send_slowly(fd, reply, fault->second.interval_ms)) {
+						return;
+					}
+					break;
 			}
 		}
 	}
+}
+
+bool Test_Server::send_slowly(int fd, const std::string &bytes, int interval_ms) const
+{
+	for (char byte : bytes) {
+		const auto due = Clock::now() + std::chrono::milliseconds(interval_ms);
+		while (Clock::now() < due) {
+			if (stopping) {
+				return false;
+			}
+			std::this_thread::sleep_for(std::min(std::chrono::milliseconds(poll_ms),
+				std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()) + std::chrono::milliseconds(1)));
+		}
+		if (send(fd, &byte, 1, MSG_NOSIGNAL) != 1) {
+			return false;
+		}
+	}
+	return true;
 }
 
 std::string Test_Server::answer(const std::string &line, Game_State &game)

@@ -24,15 +24,18 @@ struct Fault {
 		close_now,    // closes without a byte
 		close_after,  // sends the first `cut` bytes of the reply, then closes
 		silence,      // never answers again on this connection
+		trickle,      // sends the reply a byte at a time, each `interval_ms` after the one before
 	};
 	Kind kind = reply;
 	std::string bytes;
 	size_t cut = 0;
+	int interval_ms = 0;
 
 	static Fault send(std::string bytes) { return {reply, std::move(bytes), 0}; }
 	static Fault close() { return {close_now, {}, 0}; }
 	static Fault cut_after(size_t cut) { return {close_after, {}, cut}; }
 	static Fault silent() { return {silence, {}, 0}; }
+	static Fault trickled(int interval_ms) { return {trickle, {}, 0, interval_ms}; }
 };
 
 struct Table_Row {
@@ -75,6 +78,9 @@ private:
 	struct Game_State;
 	void run();
 	void serve(int fd, int index);
+	// Sends `bytes` one at a time, waiting `interval_ms` before each; false when the client
+	// went away or the server is stopping.
+	bool send_slowly(int fd, const std::string &bytes, int interval_ms) const;
 	// The reply to one request line; advances the game and the table.
 	std::string answer(const std::string &line, Game_State &game);
 

@@ -5,7 +5,7 @@
 //
 //   lexiflip_test_server [--words CAT,DOG,...] [--letters CATOEZE] [--lifetime-ms N]
 //                        [--close-on-accept K] [--fault STEP:reply:BYTES | STEP:close
-//                        | STEP:cut:N | STEP:silence]... [--transcript FILE]
+//                        | STEP:cut:N | STEP:silence | STEP:trickle:MS]... [--transcript FILE]
 #include "lexiflip_test_server.h"
 
 #include <chrono>
@@ -54,6 +54,9 @@ bool parse_fault(const std::string &text, Server_Config &config)
 		fault.cut = size_t(std::atoi(parts[2].c_str()));
 	} else if (parts[1] == "silence") {
 		fault.kind = Fault::silence;
+	} else if (parts[1] == "trickle" && parts.size() == 3) {
+		fault.kind = Fault::trickle;
+		fault.interval_ms = std::atoi(parts[2].c_str());
 	} else {
 		return false;
 	}

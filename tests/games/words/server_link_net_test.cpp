@@ -205,6 +205,50 @@ TEST(Lexiflip_Link, ASilentServerCostsOneTimeOut)
 	EXPECT_TRUE(server.wait_ended(1, 2000));
 }
 
+TEST(Lexiflip_Link, AServerTricklingItsReplyFailsTheExchangeByItsDeadline)
+{
+	// Each byte comes just inside the time-out; the whole list would take seven seconds.
+	constexpr int interval_ms = test_timeout_ms - 50;
+	Server_Config config;
+	config.faults[0] = Fault::trickled(interval_ms);
+	Test_Server server(config);
+	const double deadline = address_of(server).exchange_deadline_ms() / 1000.0;
+	auto start = std::chrono::steady_clock::now();
+	Word_List_Result got = fetch_from(server);
+	double waited = seconds_since(start);
+	EXPECT_TRUE(got.words.empty());
+	EXPECT_GE(waited, deadline - 0.05);
+	EXPECT_LT(waited, deadline + 0.5);
+	EXPECT_TRUE(server.wait_ended(1, 2000));
+}
+
+TEST(Lexiflip_Link, EachExchangeHasADeadlineOfItsOwn)
+{
+	// Three slow exchanges on one connection take longer together than one deadline; each
+	// ends well within its own.
+	constexpr int interval_ms = test_timeout_ms - 50;
+	Server_Config config;
+	config.letters = "CAT";
+	for (int step = 0; step < 3; step++) {
+		config.faults[step] = Fault::trickled(interval_ms);
+	}
+	Test_Server server(config);
+	Socket_Link link(address_of(server));
+	ASSERT_GT(3 * 3 * interval_ms, address_of(server).exchange_deadline_ms());
+	ASSERT_TRUE(link.connect());
+	std::string letters;
+	for (const char *request : {"g", "0", "0"}) {
+		SCOPED_TRACE(request);
+		ASSERT_TRUE(send_line(link, request));
+		ASSERT_TRUE(expect_ok(link));
+		letters += char(receive_letter(link));
+	}
+	EXPECT_EQ(letters, "CAT");
+	link.end();
+	ASSERT_TRUE(server.wait_ended(1, 2000));
+	EXPECT_EQ(server.transcript(), std::vector<std::string>{"g\n0\n0\n"});
+}
+
 TEST(Lexiflip_Link, AConnectionThatIsNeverAcceptedTimesOut)
 {
 	// A listener that never accepts, its queue filled: the next handshake goes unanswered.
