@@ -92,6 +92,19 @@ Shader *make_program(Stage &vertex, Shader::OpenGL_Shader *shared_vertex, Stage 
 
 } // namespace
 
+} // namespace zin::gfx::internal
+
+namespace zin::gfx {
+
+std::string Shader::default_vertex_source()
+{
+	return internal::vertex_source(false);
+}
+
+} // namespace zin::gfx
+
+namespace zin::gfx::internal {
+
 void create_builtin_shaders()
 {
 	using P = Shader::Precision;

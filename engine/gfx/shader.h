@@ -36,6 +36,10 @@ public:
 	struct D3D_Vertex_Shader {};
 	struct D3D_Fragment_Shader {};
 
+	// The source of the engine's default vertex stage (uniforms "modelview" and "proj", attributes
+	// "in_position", "in_texcoord" and "in_colour", varyings "texcoord" and "colour"), for
+	// programs that pair it with a fragment stage of their own.
+	static std::string default_vertex_source();
 	static OpenGL_Shader *load_opengl_vertex_shader(const std::string &source, Precision precision);
 	static OpenGL_Shader *load_opengl_fragment_shader(const std::string &source, Precision precision);
 	static std::string add_opengl_header(bool vertex, Precision precision, const std::string &source);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/prctl.h>
@@ -81,6 +82,12 @@ bool start_private_x()
 
 int main(int argc, char **argv)
 {
+	// SDL loads libudev for controller hot-plugging, and Mesa its software driver for a GL
+	// context; both are unloaded again when the last user lets go (SDL_Quit, the last context),
+	// and what they keep would be reported as leaks of an unknown module, which no suppression can
+	// name. Kept loaded, their names show and the leak suppressions cover them.
+	for (const char *library : {"libudev.so.1", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+		dlopen(library, RTLD_NOW | RTLD_NODELETE);
 	setenv("ZIN_POPUP_ANSWER", "0", 0);
 	testing::InitGoogleTest(&argc, argv);
 	const char *private_x = getenv("ZIN_TEST_PRIVATE_X");

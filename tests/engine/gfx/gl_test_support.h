@@ -10,10 +10,10 @@
 #include "gfx/image.h"
 #include "gfx/projection.h"
 
+#include "support/gl_driver.h"
+
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstdlib>
 #include <ostream>
@@ -21,16 +21,10 @@
 
 namespace gl_test {
 
-// Starts SDL's video and the engine's graphics for a logical screen in a window.
-// The software rasteriser draws on the calling thread and keeps no shader cache: no driver
-// threads are left for the leak checker to trip over at exit, and parallel test programs do not
-// each start a thread per core. Must run before SDL loads the driver.
-inline void use_single_threaded_driver()
-{
-	setenv("LP_NUM_THREADS", "0", 0);
-	setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-}
+using test_support::pin_loaded_libraries;
+using test_support::use_single_threaded_driver;
 
+// Starts SDL's video and the engine's graphics for a logical screen in a window.
 inline bool start_video(int scr_w, int scr_h, bool whole, int window_w, int window_h)
 {
 	use_single_threaded_driver();
@@ -40,21 +34,6 @@ inline bool start_video(int scr_w, int scr_h, bool whole, int window_w, int wind
 	}
 	zin::gfx::static_start();
 	return zin::gfx::start(scr_w, scr_h, whole, window_w, window_h);
-}
-
-// Keeps every library loaded so far mapped for good. SDL unloads the GL driver when its video
-// stops; the driver's own allocations must stay attributable to it (and so suppressible) when
-// the leak checker runs at exit.
-inline void pin_loaded_libraries()
-{
-	dl_iterate_phdr(
-		[](dl_phdr_info *info, size_t, void *) {
-			if (info->dlpi_name && info->dlpi_name[0]) {
-				dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-			}
-			return 0;
-		},
-		nullptr);
 }
 
 // Stopping SDL's video also stops the driver's worker threads, which must not be running when

@@ -6,6 +6,8 @@
 // rings, the crystals, the enemies, the walls, the health row and the score.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "glimmerfall_run.h"
 
 #include "shooter/screens.h"
@@ -98,6 +100,7 @@ TEST(Glimmerfall_Program, PlaysAWholeLostGameIntoTheHighScoreTable)
 	Picture arena_picture, initials_picture, table_picture;
 	// What the arena held when its picture was taken, in window pixels.
 	zin::util::Point<float> ship, crystal, square;
+	int wall_pixels_in_view = 0; // how much wall the view shows where the picture is taken
 	int score_at_picture = 0;
 	bool rumbled = false;
 
@@ -125,6 +128,15 @@ TEST(Glimmerfall_Program, PlaysAWholeLostGameIntoTheHighScoreTable)
 		ship = to_screen({game.player_x, game.player_y}, window.h, offset);
 		crystal = to_screen({game.crystals[0].x, game.crystals[0].y}, window.h, offset);
 		visible_square(game, square);
+		wall_pixels_in_view = 0;
+		for (const Arena_Rect &r : wall_pieces(game.width, game.height)) {
+			const auto a = to_screen({r.x1, r.y1}, window.h, offset), b = to_screen({r.x2, r.y2}, window.h, offset);
+			const float x1 = std::max(0.0f, std::min(a.x, b.x)), x2 = std::min(float(window.w), std::max(a.x, b.x));
+			const float y1 = std::max(0.0f, std::min(a.y, b.y)), y2 = std::min(float(window.h), std::max(a.y, b.y));
+			if (x2 > x1 && y2 > y1) {
+				wall_pixels_in_view += int((x2 - x1) * (y2 - y1));
+			}
+		}
 		score_at_picture = s.arena.score;
 		rumbled = s.arena.rumble_enabled;
 		script.ms_per_pass = 0; // the clock stands while the picture is taken
@@ -200,7 +212,9 @@ TEST(Glimmerfall_Program, PlaysAWholeLostGameIntoTheHighScoreTable)
 	// score top right.
 	ASSERT_EQ(arena_picture.w, 1280);
 	const Picture &a = arena_picture;
-	EXPECT_GT(a.count({64, 64, 64, 255}, 0, 0, 1280, 720, 2), 2000) << "walls";
+	// The view follows the ship, so how much wall it shows depends on the play: most of what it
+	// shows must be drawn.
+	EXPECT_GE(a.count({64, 64, 64, 255}, 0, 0, 1280, 720, 2), wall_pixels_in_view / 2) << "walls";
 	EXPECT_GT(a.count({192, 192, 192, 255}, int(ship.x) - 20, int(ship.y) - 20, 40, 40, 4), 600) << "ship";
 	EXPECT_GT(a.count({0, 255, 255, 255}, int(crystal.x) - 72, int(crystal.y) - 72, 144, 144, 40) +
 				  a.count({255, 255, 255, 255}, int(crystal.x) - 72, int(crystal.y) - 72, 144, 144, 40),

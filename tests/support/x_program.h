@@ -1,0 +1,266 @@
+// Running a game program from an end-to-end test: the program as a child process in its build
+// folder, and its window on the test's X server, found by its title and owner, driven with mouse
+// and key events sent straight to it, read back pixel by pixel and closed like a window manager
+// would. Link the test with X11.
+#pragma once
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace test_support {
+
+inline void pause_ms(int ms)
+{
+	std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Windows of other tests on the shared screen come and go while the tree is walked: an error
+// about one of them is not ours, and must not end the test (Xlib's default handler exits).
+inline int ignore_x_error(Display *, XErrorEvent *)
+{
+	return 0;
+}
+
+// The process that owns a window, from the _NET_WM_PID property the toolkits set; 0 when unknown.
+inline long window_pid(Display *dpy, Window w)
+{
+	Atom property = XInternAtom(dpy, "_NET_WM_PID", False);
+	Atom type;
+	int format;
+	unsigned long count, after;
+	unsigned char *data = nullptr;
+	long pid = 0;
+	if (XGetWindowProperty(dpy, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success && data) {
+		if (format == 32 && count == 1) {
+			pid = long(*reinterpret_cast<unsigned long *>(data));
+		}
+		XFree(data);
+	}
+	return pid;
+}
+
+// The window titled `name` that process `pid` opened: other programs' windows, even of the same
+// game started by another test at the same time, are never taken for it.
+inline Window find_named(Display *dpy, Window w, const char *name, long pid)
+{
+	// The title may be stored as UTF-8, which XFetchName does not return.
+	XTextProperty title{};
+	if (XGetWMName(dpy, w, &title) && title.value) {
+		bool same = std::strcmp(reinterpret_cast<const char *>(title.value), name) == 0;
+		XFree(title.value);
+		if (same && window_pid(dpy, w) == pid) {
+			return w;
+		}
+	}
+	Window root, parent, *children = nullptr;
+	unsigned count = 0;
+	Window found = 0;
+	if (XQueryTree(dpy, w, &root, &parent, &children, &count)) {
+		for (unsigned i = 0; i < count && !found; i++) {
+			found = find_named(dpy, children[i], name, pid);
+		}
+		if (children) {
+			XFree(children);
+		}
+	}
+	return found;
+}
+
+// The game as a child process, killed if a test leaves it running.
+class Game_Process {
+public:
+	// Runs `exe` with `args` in `dir`, its standard error going to the file `log`.
+	Game_Process(const std::string &dir, const std::string &exe, const std::string &log,
+		const std::vector<std::string> &args = {})
+	{
+		std::vector<std::string> words{exe};
+		words.insert(words.end(), args.begin(), args.end());
+		std::vector<char *> argv;
+		for (std::string &w : words) {
+			argv.push_back(w.data());
+		}
+		argv.push_back(nullptr);
+		pid = fork();
+		if (pid == 0) {
+			// The game must not outlive a test that died.
+			prctl(PR_SET_PDEATHSIG, SIGKILL);
+			if (chdir(dir.c_str()) != 0 || !std::freopen(log.c_str(), "w", stderr)) {
+				_exit(126);
+			}
+			execv(exe.c_str(), argv.data());
+			_exit(127);
+		}
+	}
+
+	~Game_Process()
+	{
+		if (pid > 0) {
+			kill(pid, SIGKILL);
+			waitpid(pid, nullptr, 0);
+		}
+	}
+
+	// The exit status, or -1 when it did not end within the time.
+	int wait_for_exit(int seconds)
+	{
+		for (int i = 0; i < seconds * 20; i++) {
+			int status = 0;
+			if (waitpid(pid, &status, WNOHANG) == pid) {
+				pid = -1;
+				return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+			}
+			pause_ms(50);
+		}
+		return -1;
+	}
+
+	bool running() const { return pid > 0; }
+	long id() const { return pid; }
+
+private:
+	pid_t pid = -1;
+};
+
+class Window_Driver {
+public:
+	explicit Window_Driver(Display *dpy) : dpy(dpy) {}
+
+	// Finds the game's window and moves it to its own place on the screen, one of four side by
+	// side: tests that run at once each read back their own window's pixels, not another's.
+	bool find(const char *name, const Game_Process &game, int place, int seconds)
+	{
+		for (int i = 0; i < seconds * 10 && !window; i++) {
+			window = find_named(dpy, DefaultRootWindow(dpy), name, game.id());
+			if (!window) {
+				pause_ms(100);
+			}
+		}
+		if (!window) {
+			return false;
+		}
+		XWindowAttributes attributes;
+		for (int i = 0; i < 50; i++) {
+			XGetWindowAttributes(dpy, window, &attributes);
+			if (attributes.map_state == IsViewable) {
+				break;
+			}
+			pause_ms(100);
+		}
+		XMoveWindow(dpy, window, 40 + 460 * (place % 4), 300);
+		XSync(dpy, False);
+		return attributes.map_state == IsViewable;
+	}
+
+	// The pointer's move and the button's press and release go straight to the game's window,
+	// so no other window on the shared test screen can catch them.
+	void click(int x, int y)
+	{
+		XEvent motion{};
+		motion.xmotion.type = MotionNotify;
+		motion.xmotion.display = dpy;
+		motion.xmotion.window = window;
+		motion.xmotion.root = DefaultRootWindow(dpy);
+		motion.xmotion.x = x;
+		motion.xmotion.y = y;
+		motion.xmotion.same_screen = True;
+		XSendEvent(dpy, window, True, PointerMotionMask, &motion);
+		press_and_release(ButtonPress, ButtonRelease, ButtonPressMask, ButtonReleaseMask, [&](XEvent &event, int type) {
+			event.xbutton = XButtonEvent{};
+			event.xbutton.type = type;
+			event.xbutton.display = dpy;
+			event.xbutton.window = window;
+			event.xbutton.root = DefaultRootWindow(dpy);
+			event.xbutton.x = x;
+			event.xbutton.y = y;
+			event.xbutton.button = Button1;
+			event.xbutton.same_screen = True;
+		});
+	}
+
+	// A key's press and release, sent straight to the game's window like the clicks.
+	void key(KeySym symbol)
+	{
+		const unsigned code = XKeysymToKeycode(dpy, symbol);
+		press_and_release(KeyPress, KeyRelease, KeyPressMask, KeyReleaseMask, [&](XEvent &event, int type) {
+			event.xkey = XKeyEvent{};
+			event.xkey.type = type;
+			event.xkey.display = dpy;
+			event.xkey.window = window;
+			event.xkey.root = DefaultRootWindow(dpy);
+			event.xkey.keycode = code;
+			event.xkey.same_screen = True;
+		});
+	}
+
+	// Counts the pixels of the window's rectangle whose colour is within 40 of (r, g, b).
+	int count_colour(int x, int y, int w, int h, int r, int g, int b)
+	{
+		XRaiseWindow(dpy, window);
+		XSync(dpy, False);
+		pause_ms(100);
+		XImage *image = XGetImage(dpy, window, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+		if (!image) {
+			return -1;
+		}
+		int n = 0;
+		for (int j = 0; j < h; j++) {
+			for (int i = 0; i < w; i++) {
+				unsigned long p = XGetPixel(image, i, j);
+				int pr = int((p & image->red_mask) >> 16), pg = int((p & image->green_mask) >> 8), pb = int(p & image->blue_mask);
+				if (std::abs(pr - r) < 40 && std::abs(pg - g) < 40 && std::abs(pb - b) < 40) {
+					n++;
+				}
+			}
+		}
+		XDestroyImage(image);
+		return n;
+	}
+
+	void close()
+	{
+		Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+		Atom del = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+		XEvent event{};
+		event.xclient.type = ClientMessage;
+		event.xclient.window = window;
+		event.xclient.message_type = protocols;
+		event.xclient.format = 32;
+		event.xclient.data.l[0] = long(del);
+		event.xclient.data.l[1] = CurrentTime;
+		XSendEvent(dpy, window, False, NoEventMask, &event);
+		XFlush(dpy);
+	}
+
+private:
+	// Sends a press and then a release, each event as `fill` describes it for its type.
+	template <typename Fill>
+	void press_and_release(int press, int release, long press_mask, long release_mask, Fill fill)
+	{
+		for (int type : {press, release}) {
+			XEvent event{};
+			fill(event, type);
+			XSendEvent(dpy, window, True, type == press ? press_mask : release_mask, &event);
+			XFlush(dpy);
+			pause_ms(40);
+		}
+		pause_ms(80);
+	}
+
+	Display *dpy;
+	Window window = 0;
+};
+
+} // namespace test_support
