@@ -2,10 +2,10 @@
 #include "battle/combo_detector.h"
 
 #include "battle/difficulty.h"
-#include "battle/stick_keys.h"
 #include "core/clock.h"
 #include "core/events.h"
 #include "gui/input.h"
+#include "rpg_framework/stick_keys.h"
 
 #include <algorithm>
 #include <array>
@@ -129,7 +129,7 @@ bool Combo_Detector::take_stick(Lattice_Event *event)
 	const zin::util::Point<int> old(static_cast<int>(stick_x), static_cast<int>(stick_y));
 	zin::util::Point<int> read;
 	services.get_joy_xy(event, stick_x, stick_y, &read.x, &read.y);
-	const zin::util::Point<int> now = settle_stick_direction(read, old);
+	const zin::util::Point<int> now = trestle::settle_stick_direction(read, old);
 	stick_x = static_cast<float>(now.x);
 	stick_y = static_cast<float>(now.y);
 	handle_joy(event, now.x, now.y, old.x, old.y);
@@ -165,7 +165,7 @@ void Combo_Detector::process_event(Lattice_Event *event)
 void Combo_Detector::handle_joy(Lattice_Event *event, int x, int y, int old_x, int old_y)
 {
 	const Move_Bindings b = services.get_bindings();
-	const std::vector<Lattice_Event> keys = stick_key_events({x, y}, {old_x, old_y}, {b.key_l, b.key_r, b.key_u, b.key_d});
+	const std::vector<Lattice_Event> keys = trestle::stick_key_events({x, y}, {old_x, old_y}, {b.key_l, b.key_r, b.key_u, b.key_d});
 	if (keys.empty()) {
 		return;
 	}

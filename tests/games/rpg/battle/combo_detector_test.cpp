@@ -6,10 +6,10 @@
 
 #include "core/clock.h"
 #include "core/plinth.h"
+#include "rpg_framework/tiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -71,8 +71,9 @@ Lattice_Event axis_event(int axis, float value, bool repeat = false)
 	return ev;
 }
 
-// A plain stick reader in the manner of the game's: each axis pushed past 0.8 from rest, let go
-// below 0.75, read against the controller's last known position of both axes.
+// A plain stick reader in the manner of the game's: each axis pushed past 0.8 from rest and let go
+// below 0.75, as the framework reads sticks, from the controller's last known position of both
+// axes.
 class Stand_In_Services final : public Combo_Detector_Services {
 public:
 	int difficulty = 1;
@@ -94,13 +95,7 @@ public:
 private:
 	static int read_axis(float value, int previous)
 	{
-		if (previous == 0) {
-			return value > 0.8f ? 1 : value < -0.8f ? -1 : 0;
-		}
-		if (previous < 0) {
-			return value <= -0.75f ? -1 : 0;
-		}
-		return value >= 0.75f ? 1 : 0;
+		return trestle::joystick_direction(value, static_cast<float>(previous), 0.8f, 0.75f);
 	}
 };
 

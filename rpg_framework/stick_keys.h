@@ -1,12 +1,15 @@
 // A controller stick as four direction keys: a stick direction settles into one of four ways and
 // each change of it becomes the releases and presses of the bound direction keys, so code that
-// reads keys reads the stick without a case of its own. Plain functions: no state.
+// reads keys (the leader's walking, the battle's move entry) reads the stick without a case of its
+// own. Plain functions: no state.
 #pragma once
 
 #include "core/geometry.h"
 #include "lattice/lattice_event.h"
 
 #include <vector>
+
+namespace trestle {
 
 // The key codes bound to the four directions.
 struct Direction_Keys {
@@ -26,3 +29,5 @@ zin::util::Point<int> settle_stick_direction(zin::util::Point<int> read, zin::ut
 // the old way's key (if it was pushed) then the press of the new one's (if pushed); then the same
 // for y. Every event is marked simulated and is not a repeat. Empty when nothing changed.
 std::vector<Lattice_Event> stick_key_events(zin::util::Point<int> now, zin::util::Point<int> old, const Direction_Keys &keys);
+
+} // namespace trestle

@@ -1,5 +1,7 @@
 // Stick directions to direction keys (see stick_keys.h).
-#include "battle/stick_keys.h"
+#include "rpg_framework/stick_keys.h"
+
+namespace trestle {
 
 namespace {
 
@@ -50,3 +52,5 @@ std::vector<Lattice_Event> stick_key_events(zin::util::Point<int> now, zin::util
 	add_axis_change(events, now.y, old.y, keys.up, keys.down);
 	return events;
 }
+
+} // namespace trestle
