@@ -1,7 +1,7 @@
 // The move detector (see combo_detector.h).
-#include "battle/combo_detector.h"
+#include "rpg/battle/combo_detector.h"
 
-#include "battle/difficulty.h"
+#include "rpg/battle/difficulty.h"
 #include "core/clock.h"
 #include "core/events.h"
 #include "gui/input.h"
@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+
+namespace bramblet {
 
 namespace {
 
@@ -250,3 +252,5 @@ void Combo_Detector::reset()
 	held_since = 0;
 	max_gap = gap_for_difficulty();
 }
+
+} // namespace bramblet

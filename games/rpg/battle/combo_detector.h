@@ -9,11 +9,13 @@
 // when handed an event or asked to check. Main thread only.
 #pragma once
 
-#include "battle/move_table.h"
+#include "rpg/battle/move_table.h"
 #include "lattice/lattice_event.h"
 
 #include <cstdint>
 #include <vector>
+
+namespace bramblet {
 
 // The player's bindings that presses are mapped through (the framework globals' `key_u` to
 // `key_l` and `joy_b1` to `joy_b4`). The four face keys are fixed: W, D, S and A.
@@ -113,3 +115,5 @@ private:
 	int ok_run = 0;
 	uint32_t max_gap = 0;
 };
+
+} // namespace bramblet

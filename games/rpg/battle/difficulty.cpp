@@ -1,5 +1,7 @@
 // The difficulty factor tables (see difficulty.h).
-#include "battle/difficulty.h"
+#include "rpg/battle/difficulty.h"
+
+namespace bramblet {
 
 namespace {
 
@@ -34,3 +36,5 @@ float combo_timing_mul(int difficulty)
 {
 	return by_difficulty(difficulty, 3.0f, 1.0f, 0.8f);
 }
+
+} // namespace bramblet

@@ -1,11 +1,13 @@
 // The move and belt tables and their lookups (see move_table.h).
-#include "battle/move_table.h"
+#include "rpg/battle/move_table.h"
 
-#include "battle/difficulty.h"
+#include "rpg/battle/difficulty.h"
 #include "core/text.h"
 
 #include <algorithm>
 #include <array>
+
+namespace bramblet {
 
 namespace {
 
@@ -16,7 +18,7 @@ struct Move {
 	float multiplier;
 	bool multi;
 	bool friendly;
-	const char *sfx;
+	const char *sfx; // effect name: "sfx/" + name + ".mml"
 	std::optional<Combo_Shake> shake;
 };
 
@@ -26,43 +28,43 @@ constexpr uint32_t base_longest_hold = 500;
 const std::vector<Move> &moves()
 {
 	static const std::vector<Move> table = {
-		{"Punch", {8}, 0, 1.0f, false, false, "sfx/melee.mml", {}},
-		{"Kick", {7}, 0, 1.0f, false, false, "sfx/melee.mml", {}},
-		{"Roundhouse", {2, 4, 7}, 5, 2.0f, false, false, "sfx/melee2.mml", {}},
-		{"Uppercut", {3, 1, 8}, 5, 2.0f, false, false, "sfx/melee2.mml", {}},
-		{"Fierce Punch", {3, 5}, 10, 4.0f, false, false, "sfx/melee2.mml", {}},
-		{"Fierce Kick", {2, 6}, 10, 4.0f, false, false, "sfx/melee2.mml", {}},
-		{"Combo Punch", {3, 8, 3, 8, 3, 8}, 15, 6.0f, false, false, "sfx/melee_combo.mml", {}},
-		{"Windmill", {2, 2, 2, 8}, 25, 8.25f, false, false, "sfx/windmill.mml", Combo_Shake{1250, 1.0f, 500}},
-		{"Combo Kick", {2, 7, 2, 7, 2, 7}, 15, 6.0f, false, false, "sfx/melee_combo.mml", {}},
-		{"Fast", {4, 4, 4}, 15, 1.0f, false, true, "sfx/fast.mml", {}},
-		{"Stomp", {1, 3, 7}, 10, 4.25f, false, false, "sfx/stomp.mml", {}},
-		{"Cannonball", {1, 2, 3, 4, 1}, 15, 6.25f, false, false, "sfx/cannonball.mml", {}},
-		{"Headbutt", {1, 4}, 0, 1.25f, false, false, "sfx/melee.mml", {}},
-		{"Axe Hammer", {1, 8, 3, 8}, 20, 7.5f, false, false, "sfx/melee_wrestling.mml", Combo_Shake{900, 0.75f, 350}},
-		{"Dropkick", {2, 7, 4, 7}, 20, 7.5f, false, false, "sfx/melee_wrestling.mml", Combo_Shake{800, 0.75f, 350}},
-		{"Elbow Drop", {1, 1, 3, 3, 8}, 20, 7.5f, false, false, "sfx/melee_wrestling.mml", Combo_Shake{850, 0.75f, 350}},
-		{"Cyclone", {1, 4, 8}, 25, 8.0f, false, false, "sfx/melee_spin.mml", {}},
-		{"Spin Kick", {3, 4, 7}, 25, 8.0f, false, false, "sfx/melee_spin.mml", {}},
-		{"Bellyflop", {3, 1, 3}, 25, 8.25f, false, false, "sfx/bellyflop.mml", Combo_Shake{1000, 1.0f, 400}},
-		{"Dive Bomb", {1, 1, 1, 3, 3, 3}, 30, 9.0f, true, false, "sfx/dive_bomb.mml", Combo_Shake{1100, 1.0f, 500}},
-		{"Seering Slap", {2, 4, 5}, 40, 9.0f, true, false, "sfx/seering_slap.mml", {}},
-		{"Burning Boot", {3, 1, 6}, 40, 9.0f, true, false, "sfx/seering_slap.mml", {}},
-		{"Karate Chop", {1, 1, 8}, 0, 2.0f, false, false, "sfx/melee.mml", {}},
-		{"Thunderclap", {4, 4, 8}, 10, 4.25f, false, false, "sfx/thunderclap.mml", {}},
-		{"Cartwheel", {1, 4, 3, 2, 1, 8}, 15, 6.25f, false, false, "sfx/cartwheel.mml", {}},
-		{"Beatdown", {1, 8, 4, 8, 3, 8}, 20, 7.5f, false, false, "sfx/beatdown.mml", Combo_Shake{575, 0.75f, 1000}},
-		{"The Claw", {2, 4, 2, 4, 8}, 30, 9.25f, false, false, "sfx/the_claw.mml", Combo_Shake{200, 1.0f, 550}},
-		{"Heal", {1, 1, 1}, 40, 1.0f, true, true, "sfx/heal.mml", {}},
-		{"Trout Slap", {1, 4, 5}, 50, 10.0f, true, false, "sfx/trout_slap.mml", Combo_Shake{1675, 1.0f, 600}},
-		{"Twister", {4, 2, 4, 2, 4}, 50, 10.0f, true, false, "sfx/twister.mml", Combo_Shake{450, 1.0f, 1200}},
-		{"Kick Flip", {3, 4, 1, 6}, 50, 10.0f, true, false, "sfx/kick_flip.mml", Combo_Shake{575, 1.0f, 500}},
-		{"Big Stomp", {1, 1, 1, 3, 6}, 60, 11.0f, true, false, "sfx/big_stomp.mml", Combo_Shake{975, 1.0f, 750}},
-		{"Nose Breaker", {2, 2, 2, 4, 5}, 60, 11.0f, true, false, "sfx/nose_breaker.mml", Combo_Shake{542, 1.0f, 600}},
-		{"Timberrr", {1, 4, 3, 2, 1, 4, 3, 2, 1}, 60, 11.0f, true, false, "sfx/timber.mml", Combo_Shake{500, 1.0f, 1000}},
-		{"Limbs a Flailin'", {4, 5, 2, 5, 4, 5, 2, 6, 4, 6, 2, 6}, 75, 12.0f, true, false, "sfx/limbs_a_flailin.mml",
+		{"Punch", {8}, 0, 1.0f, false, false, "melee", {}},
+		{"Kick", {7}, 0, 1.0f, false, false, "melee", {}},
+		{"Roundhouse", {2, 4, 7}, 5, 2.0f, false, false, "melee2", {}},
+		{"Uppercut", {3, 1, 8}, 5, 2.0f, false, false, "melee2", {}},
+		{"Fierce Punch", {3, 5}, 10, 4.0f, false, false, "melee2", {}},
+		{"Fierce Kick", {2, 6}, 10, 4.0f, false, false, "melee2", {}},
+		{"Combo Punch", {3, 8, 3, 8, 3, 8}, 15, 6.0f, false, false, "melee_combo", {}},
+		{"Windmill", {2, 2, 2, 8}, 25, 8.25f, false, false, "windmill", Combo_Shake{1250, 1.0f, 500}},
+		{"Combo Kick", {2, 7, 2, 7, 2, 7}, 15, 6.0f, false, false, "melee_combo", {}},
+		{"Fast", {4, 4, 4}, 15, 1.0f, false, true, "fast", {}},
+		{"Stomp", {1, 3, 7}, 10, 4.25f, false, false, "stomp", {}},
+		{"Cannonball", {1, 2, 3, 4, 1}, 15, 6.25f, false, false, "cannonball", {}},
+		{"Headbutt", {1, 4}, 0, 1.25f, false, false, "melee", {}},
+		{"Axe Hammer", {1, 8, 3, 8}, 20, 7.5f, false, false, "melee_wrestling", Combo_Shake{900, 0.75f, 350}},
+		{"Dropkick", {2, 7, 4, 7}, 20, 7.5f, false, false, "melee_wrestling", Combo_Shake{800, 0.75f, 350}},
+		{"Elbow Drop", {1, 1, 3, 3, 8}, 20, 7.5f, false, false, "melee_wrestling", Combo_Shake{850, 0.75f, 350}},
+		{"Cyclone", {1, 4, 8}, 25, 8.0f, false, false, "melee_spin", {}},
+		{"Spin Kick", {3, 4, 7}, 25, 8.0f, false, false, "melee_spin", {}},
+		{"Bellyflop", {3, 1, 3}, 25, 8.25f, false, false, "bellyflop", Combo_Shake{1000, 1.0f, 400}},
+		{"Dive Bomb", {1, 1, 1, 3, 3, 3}, 30, 9.0f, true, false, "dive_bomb", Combo_Shake{1100, 1.0f, 500}},
+		{"Seering Slap", {2, 4, 5}, 40, 9.0f, true, false, "seering_slap", {}},
+		{"Burning Boot", {3, 1, 6}, 40, 9.0f, true, false, "seering_slap", {}},
+		{"Karate Chop", {1, 1, 8}, 0, 2.0f, false, false, "melee", {}},
+		{"Thunderclap", {4, 4, 8}, 10, 4.25f, false, false, "thunderclap", {}},
+		{"Cartwheel", {1, 4, 3, 2, 1, 8}, 15, 6.25f, false, false, "cartwheel", {}},
+		{"Beatdown", {1, 8, 4, 8, 3, 8}, 20, 7.5f, false, false, "beatdown", Combo_Shake{575, 0.75f, 1000}},
+		{"The Claw", {2, 4, 2, 4, 8}, 30, 9.25f, false, false, "the_claw", Combo_Shake{200, 1.0f, 550}},
+		{"Heal", {1, 1, 1}, 40, 1.0f, true, true, "heal", {}},
+		{"Trout Slap", {1, 4, 5}, 50, 10.0f, true, false, "trout_slap", Combo_Shake{1675, 1.0f, 600}},
+		{"Twister", {4, 2, 4, 2, 4}, 50, 10.0f, true, false, "twister", Combo_Shake{450, 1.0f, 1200}},
+		{"Kick Flip", {3, 4, 1, 6}, 50, 10.0f, true, false, "kick_flip", Combo_Shake{575, 1.0f, 500}},
+		{"Big Stomp", {1, 1, 1, 3, 6}, 60, 11.0f, true, false, "big_stomp", Combo_Shake{975, 1.0f, 750}},
+		{"Nose Breaker", {2, 2, 2, 4, 5}, 60, 11.0f, true, false, "nose_breaker", Combo_Shake{542, 1.0f, 600}},
+		{"Timberrr", {1, 4, 3, 2, 1, 4, 3, 2, 1}, 60, 11.0f, true, false, "timber", Combo_Shake{500, 1.0f, 1000}},
+		{"Limbs a Flailin'", {4, 5, 2, 5, 4, 5, 2, 6, 4, 6, 2, 6}, 75, 12.0f, true, false, "limbs_a_flailin",
 			Combo_Shake{264, 1.0f, 1500}},
-		{"Defend", {3, 3, 3}, 100, 1.0f, false, false, "sfx/defend.mml", Combo_Shake{0, 2.0f, 250}},
+		{"Defend", {3, 3, 3}, 100, 1.0f, false, false, "defend", Combo_Shake{0, 2.0f, 250}},
 	};
 	return table;
 }
@@ -176,15 +178,10 @@ std::string get_combo_sfx_name(std::string key)
 	return m ? m->sfx : "";
 }
 
-std::vector<std::string> get_combo_sfx_names()
+zin::audio::Sound *get_combo_sfx(std::string key, const std::map<std::string, zin::audio::Sound *> &sounds)
 {
-	std::vector<std::string> names;
-	for (const Move &m : moves()) {
-		if (std::find(names.begin(), names.end(), m.sfx) == names.end()) {
-			names.push_back(m.sfx);
-		}
-	}
-	return names;
+	const auto it = sounds.find(get_combo_sfx_name(key));
+	return it == sounds.end() ? nullptr : it->second;
 }
 
 std::optional<Combo_Shake> get_combo_shake(std::string key)
@@ -220,3 +217,5 @@ void remove_belt(std::vector<std::string> &learned, const std::vector<std::strin
 		return std::find(names.begin(), names.end(), move) != names.end();
 	});
 }
+
+} // namespace bramblet

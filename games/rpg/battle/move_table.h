@@ -10,11 +10,16 @@
 // over constant tables: no state, safe from any thread.
 #pragma once
 
+#include "audio/sound.h"
+
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace bramblet {
 
 // The buttons of the move system, in sequences and in the detector's record.
 enum Combo_Button : int32_t {
@@ -64,11 +69,12 @@ bool get_combo_friendly(std::string name);
 
 // Action key. Damage multiplier; 1.0 for an unlisted move.
 float get_combo_multiplier(std::string key);
-// Action key. The file of the move's sound under the MML folder ("sfx/melee.mml"); empty when
-// unlisted.
+// Action key. The name of the move's sound effect, the MML piece "sfx/" + name + ".mml", under
+// which the game's global object loads it ("melee"); empty when unlisted.
 std::string get_combo_sfx_name(std::string key);
-// Every move sound file once, in table order: what the game loads at start-up.
-std::vector<std::string> get_combo_sfx_names();
+// Action key. The move's sound among loaded sounds by effect name (the global object's
+// `named_sounds`, which own it: the caller plays it and never frees it); null when unlisted.
+zin::audio::Sound *get_combo_sfx(std::string key, const std::map<std::string, zin::audio::Sound *> &sounds);
 // Action key. The move's screen shake; none for a move without one or an unlisted move.
 std::optional<Combo_Shake> get_combo_shake(std::string key);
 // Action key. Hands the move's screen shake to `schedule`, which starts it after its delay in the
@@ -82,3 +88,5 @@ std::vector<std::string> get_belt_moves(std::string character, int belt);
 // Takes a belt's moves off a party member's learned-move list: erases every entry equal, byte for
 // byte, to one of `names`; the others keep their order.
 void remove_belt(std::vector<std::string> &learned, const std::vector<std::string> &names);
+
+} // namespace bramblet

@@ -1,7 +1,7 @@
 // The lists of bramblet_data.h that are computed rather than written out.
 #include "bramblet_data.h"
 
-#include "battle/move_table.h"
+#include "rpg/battle/move_table.h"
 
 namespace bramblet_data {
 
@@ -12,7 +12,7 @@ std::string game_folder()
 
 std::string attack_animation(const std::string &move)
 {
-	return "attack_" + get_combo_action_key(move);
+	return "attack_" + bramblet::get_combo_action_key(move);
 }
 
 std::vector<int> shown_text_ids()
@@ -47,7 +47,7 @@ std::vector<std::string> worded_texts()
 		"Blue Belt", "Purple Belt", "Brown Belt", "Red Belt", "Black Belt", "Pleasant", "Tom", "Tik", "Wit", "Action",
 		"Back", "Confirm", "Pause", "Menu", "Switch", "Cancel", "Kick", "Fierce Kick", "Punch", "Fierce Punch",
 		"Fullscreen", "Left", "Right", "Up", "Down", "Main:", "Combos:", "Misc:"};
-	const std::vector<std::string> moves = get_combo_names();
+	const std::vector<std::string> moves = bramblet::get_combo_names();
 	texts.insert(texts.end(), moves.begin(), moves.end());
 	return texts;
 }

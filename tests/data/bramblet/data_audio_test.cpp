@@ -6,8 +6,6 @@
 #include "audio/audio.h"
 #include "audio/mml.h"
 #include "audio/sample.h"
-#include "battle/move_sounds.h"
-#include "battle/move_table.h"
 #include "core/error.h"
 #include "core/plinth.h"
 
@@ -88,19 +86,6 @@ TEST_F(Bramblet_Data_Audio, EffectsAndItemSoundsAreShortAndAudible)
 		EXPECT_TRUE(heard.ended) << file << " still plays after 5 s";
 		EXPECT_GT(heard.peak, 0.02f) << file << " is silent";
 		EXPECT_TRUE(heard.finite) << file;
-	}
-}
-
-TEST_F(Bramblet_Data_Audio, EveryMoveHasItsSound)
-{
-	try {
-		Move_Sounds sounds;
-		for (const std::string &move : get_combo_names()) {
-			EXPECT_NE(sounds.get_combo_sfx(get_combo_action_key(move)), nullptr) << move;
-		}
-	}
-	catch (const util::Error &e) {
-		ADD_FAILURE() << e.error_message;
 	}
 }
 

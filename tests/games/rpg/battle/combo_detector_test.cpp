@@ -2,7 +2,7 @@
 // and the stick, matched against move lists (timing limits per difficulty, first match, mirrored
 // moves, wrong presses, repeats and stray releases), and the mapping of keys and buttons through
 // the bindings.
-#include "battle/combo_detector.h"
+#include "rpg/battle/combo_detector.h"
 
 #include "core/clock.h"
 #include "core/plinth.h"
@@ -15,11 +15,17 @@
 #include <string>
 #include <vector>
 
+namespace bramblet {
+
 // Presses read as (button, press time, release time) in failures.
 void PrintTo(const Combo_Detector::Detected &d, std::ostream *os)
 {
 	*os << "(" << d.button << ", " << d.press_time << ", " << d.release_time << ")";
 }
+
+} // namespace bramblet
+
+using namespace bramblet;
 
 namespace {
 

@@ -1,17 +1,19 @@
 // The move tables: every move as listed (sequence, cost, multiplier, targets, sound, shake), the
 // two spellings of a name, the difficulty scaling of the holds, the belt lines and taking a belt
-// off, the loaded move sounds and the difficulty factors.
-#include "battle/difficulty.h"
-#include "battle/move_sounds.h"
-#include "battle/move_table.h"
+// off, the move sounds among the loaded effects and the difficulty factors.
+#include "rpg/battle/difficulty.h"
+#include "rpg/battle/move_table.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+using namespace bramblet;
 
 namespace {
 
@@ -28,46 +30,46 @@ struct Listed_Move {
 };
 
 const Listed_Move listed_moves[] = {
-	{"Punch", "punch", {8}, 0, 1.0f, false, false, "sfx/melee.mml", {}},
-	{"Kick", "kick", {7}, 0, 1.0f, false, false, "sfx/melee.mml", {}},
-	{"Roundhouse", "roundhouse", {2, 4, 7}, 5, 2.0f, false, false, "sfx/melee2.mml", {}},
-	{"Uppercut", "uppercut", {3, 1, 8}, 5, 2.0f, false, false, "sfx/melee2.mml", {}},
-	{"Fierce Punch", "fierce_punch", {3, 5}, 10, 4.0f, false, false, "sfx/melee2.mml", {}},
-	{"Fierce Kick", "fierce_kick", {2, 6}, 10, 4.0f, false, false, "sfx/melee2.mml", {}},
-	{"Combo Punch", "combo_punch", {3, 8, 3, 8, 3, 8}, 15, 6.0f, false, false, "sfx/melee_combo.mml", {}},
-	{"Windmill", "windmill", {2, 2, 2, 8}, 25, 8.25f, false, false, "sfx/windmill.mml", Combo_Shake{1250, 1.0f, 500}},
-	{"Combo Kick", "combo_kick", {2, 7, 2, 7, 2, 7}, 15, 6.0f, false, false, "sfx/melee_combo.mml", {}},
-	{"Fast", "fast", {4, 4, 4}, 15, 1.0f, false, true, "sfx/fast.mml", {}},
-	{"Stomp", "stomp", {1, 3, 7}, 10, 4.25f, false, false, "sfx/stomp.mml", {}},
-	{"Cannonball", "cannonball", {1, 2, 3, 4, 1}, 15, 6.25f, false, false, "sfx/cannonball.mml", {}},
-	{"Headbutt", "headbutt", {1, 4}, 0, 1.25f, false, false, "sfx/melee.mml", {}},
-	{"Axe Hammer", "axe_hammer", {1, 8, 3, 8}, 20, 7.5f, false, false, "sfx/melee_wrestling.mml", Combo_Shake{900, 0.75f, 350}},
-	{"Dropkick", "dropkick", {2, 7, 4, 7}, 20, 7.5f, false, false, "sfx/melee_wrestling.mml", Combo_Shake{800, 0.75f, 350}},
-	{"Elbow Drop", "elbow_drop", {1, 1, 3, 3, 8}, 20, 7.5f, false, false, "sfx/melee_wrestling.mml",
+	{"Punch", "punch", {8}, 0, 1.0f, false, false, "melee", {}},
+	{"Kick", "kick", {7}, 0, 1.0f, false, false, "melee", {}},
+	{"Roundhouse", "roundhouse", {2, 4, 7}, 5, 2.0f, false, false, "melee2", {}},
+	{"Uppercut", "uppercut", {3, 1, 8}, 5, 2.0f, false, false, "melee2", {}},
+	{"Fierce Punch", "fierce_punch", {3, 5}, 10, 4.0f, false, false, "melee2", {}},
+	{"Fierce Kick", "fierce_kick", {2, 6}, 10, 4.0f, false, false, "melee2", {}},
+	{"Combo Punch", "combo_punch", {3, 8, 3, 8, 3, 8}, 15, 6.0f, false, false, "melee_combo", {}},
+	{"Windmill", "windmill", {2, 2, 2, 8}, 25, 8.25f, false, false, "windmill", Combo_Shake{1250, 1.0f, 500}},
+	{"Combo Kick", "combo_kick", {2, 7, 2, 7, 2, 7}, 15, 6.0f, false, false, "melee_combo", {}},
+	{"Fast", "fast", {4, 4, 4}, 15, 1.0f, false, true, "fast", {}},
+	{"Stomp", "stomp", {1, 3, 7}, 10, 4.25f, false, false, "stomp", {}},
+	{"Cannonball", "cannonball", {1, 2, 3, 4, 1}, 15, 6.25f, false, false, "cannonball", {}},
+	{"Headbutt", "headbutt", {1, 4}, 0, 1.25f, false, false, "melee", {}},
+	{"Axe Hammer", "axe_hammer", {1, 8, 3, 8}, 20, 7.5f, false, false, "melee_wrestling", Combo_Shake{900, 0.75f, 350}},
+	{"Dropkick", "dropkick", {2, 7, 4, 7}, 20, 7.5f, false, false, "melee_wrestling", Combo_Shake{800, 0.75f, 350}},
+	{"Elbow Drop", "elbow_drop", {1, 1, 3, 3, 8}, 20, 7.5f, false, false, "melee_wrestling",
 		Combo_Shake{850, 0.75f, 350}},
-	{"Cyclone", "cyclone", {1, 4, 8}, 25, 8.0f, false, false, "sfx/melee_spin.mml", {}},
-	{"Spin Kick", "spin_kick", {3, 4, 7}, 25, 8.0f, false, false, "sfx/melee_spin.mml", {}},
-	{"Bellyflop", "bellyflop", {3, 1, 3}, 25, 8.25f, false, false, "sfx/bellyflop.mml", Combo_Shake{1000, 1.0f, 400}},
-	{"Dive Bomb", "dive_bomb", {1, 1, 1, 3, 3, 3}, 30, 9.0f, true, false, "sfx/dive_bomb.mml", Combo_Shake{1100, 1.0f, 500}},
-	{"Seering Slap", "seering_slap", {2, 4, 5}, 40, 9.0f, true, false, "sfx/seering_slap.mml", {}},
-	{"Burning Boot", "burning_boot", {3, 1, 6}, 40, 9.0f, true, false, "sfx/seering_slap.mml", {}},
-	{"Karate Chop", "karate_chop", {1, 1, 8}, 0, 2.0f, false, false, "sfx/melee.mml", {}},
-	{"Thunderclap", "thunderclap", {4, 4, 8}, 10, 4.25f, false, false, "sfx/thunderclap.mml", {}},
-	{"Cartwheel", "cartwheel", {1, 4, 3, 2, 1, 8}, 15, 6.25f, false, false, "sfx/cartwheel.mml", {}},
-	{"Beatdown", "beatdown", {1, 8, 4, 8, 3, 8}, 20, 7.5f, false, false, "sfx/beatdown.mml", Combo_Shake{575, 0.75f, 1000}},
-	{"The Claw", "the_claw", {2, 4, 2, 4, 8}, 30, 9.25f, false, false, "sfx/the_claw.mml", Combo_Shake{200, 1.0f, 550}},
-	{"Heal", "heal", {1, 1, 1}, 40, 1.0f, true, true, "sfx/heal.mml", {}},
-	{"Trout Slap", "trout_slap", {1, 4, 5}, 50, 10.0f, true, false, "sfx/trout_slap.mml", Combo_Shake{1675, 1.0f, 600}},
-	{"Twister", "twister", {4, 2, 4, 2, 4}, 50, 10.0f, true, false, "sfx/twister.mml", Combo_Shake{450, 1.0f, 1200}},
-	{"Kick Flip", "kick_flip", {3, 4, 1, 6}, 50, 10.0f, true, false, "sfx/kick_flip.mml", Combo_Shake{575, 1.0f, 500}},
-	{"Big Stomp", "big_stomp", {1, 1, 1, 3, 6}, 60, 11.0f, true, false, "sfx/big_stomp.mml", Combo_Shake{975, 1.0f, 750}},
-	{"Nose Breaker", "nose_breaker", {2, 2, 2, 4, 5}, 60, 11.0f, true, false, "sfx/nose_breaker.mml",
+	{"Cyclone", "cyclone", {1, 4, 8}, 25, 8.0f, false, false, "melee_spin", {}},
+	{"Spin Kick", "spin_kick", {3, 4, 7}, 25, 8.0f, false, false, "melee_spin", {}},
+	{"Bellyflop", "bellyflop", {3, 1, 3}, 25, 8.25f, false, false, "bellyflop", Combo_Shake{1000, 1.0f, 400}},
+	{"Dive Bomb", "dive_bomb", {1, 1, 1, 3, 3, 3}, 30, 9.0f, true, false, "dive_bomb", Combo_Shake{1100, 1.0f, 500}},
+	{"Seering Slap", "seering_slap", {2, 4, 5}, 40, 9.0f, true, false, "seering_slap", {}},
+	{"Burning Boot", "burning_boot", {3, 1, 6}, 40, 9.0f, true, false, "seering_slap", {}},
+	{"Karate Chop", "karate_chop", {1, 1, 8}, 0, 2.0f, false, false, "melee", {}},
+	{"Thunderclap", "thunderclap", {4, 4, 8}, 10, 4.25f, false, false, "thunderclap", {}},
+	{"Cartwheel", "cartwheel", {1, 4, 3, 2, 1, 8}, 15, 6.25f, false, false, "cartwheel", {}},
+	{"Beatdown", "beatdown", {1, 8, 4, 8, 3, 8}, 20, 7.5f, false, false, "beatdown", Combo_Shake{575, 0.75f, 1000}},
+	{"The Claw", "the_claw", {2, 4, 2, 4, 8}, 30, 9.25f, false, false, "the_claw", Combo_Shake{200, 1.0f, 550}},
+	{"Heal", "heal", {1, 1, 1}, 40, 1.0f, true, true, "heal", {}},
+	{"Trout Slap", "trout_slap", {1, 4, 5}, 50, 10.0f, true, false, "trout_slap", Combo_Shake{1675, 1.0f, 600}},
+	{"Twister", "twister", {4, 2, 4, 2, 4}, 50, 10.0f, true, false, "twister", Combo_Shake{450, 1.0f, 1200}},
+	{"Kick Flip", "kick_flip", {3, 4, 1, 6}, 50, 10.0f, true, false, "kick_flip", Combo_Shake{575, 1.0f, 500}},
+	{"Big Stomp", "big_stomp", {1, 1, 1, 3, 6}, 60, 11.0f, true, false, "big_stomp", Combo_Shake{975, 1.0f, 750}},
+	{"Nose Breaker", "nose_breaker", {2, 2, 2, 4, 5}, 60, 11.0f, true, false, "nose_breaker",
 		Combo_Shake{542, 1.0f, 600}},
-	{"Timberrr", "timberrr", {1, 4, 3, 2, 1, 4, 3, 2, 1}, 60, 11.0f, true, false, "sfx/timber.mml",
+	{"Timberrr", "timberrr", {1, 4, 3, 2, 1, 4, 3, 2, 1}, 60, 11.0f, true, false, "timber",
 		Combo_Shake{500, 1.0f, 1000}},
 	{"Limbs a Flailin'", "limbs_a_flailin", {4, 5, 2, 5, 4, 5, 2, 6, 4, 6, 2, 6}, 75, 12.0f, true, false,
-		"sfx/limbs_a_flailin.mml", Combo_Shake{264, 1.0f, 1500}},
-	{"Defend", "defend", {3, 3, 3}, 100, 1.0f, false, false, "sfx/defend.mml", Combo_Shake{0, 2.0f, 250}},
+		"limbs_a_flailin", Combo_Shake{264, 1.0f, 1500}},
+	{"Defend", "defend", {3, 3, 3}, 100, 1.0f, false, false, "defend", Combo_Shake{0, 2.0f, 250}},
 };
 
 std::vector<int32_t> buttons_of(const std::vector<Combo_Event> &sequence)
@@ -147,7 +149,7 @@ TEST(Move_Table, EachLookupTakesItsOwnSpelling)
 	EXPECT_EQ(get_combo_cost("the_claw"), 0);
 	EXPECT_TRUE(get_combo_multi("Dive Bomb"));
 	EXPECT_FALSE(get_combo_multi("dive_bomb"));
-	EXPECT_EQ(get_combo_sfx_name("the_claw"), "sfx/the_claw.mml");
+	EXPECT_EQ(get_combo_sfx_name("the_claw"), "the_claw");
 	EXPECT_EQ(get_combo_sfx_name("The Claw"), "");
 	EXPECT_TRUE(get_combo_shake("axe_hammer"));
 	EXPECT_FALSE(get_combo_shake("Axe Hammer"));
@@ -254,37 +256,30 @@ TEST(Move_Table, RemovingABeltErasesEveryCopyAndKeepsTheOrder)
 
 class Named_Sound final : public zin::audio::Sound {
 public:
-	explicit Named_Sound(std::string name) : name(std::move(name)) {}
 	void play(float, bool) override {}
 	void play(bool) override {}
 	bool is_done() override { return true; }
 	void stop() override {}
-	const std::string name;
 };
 
-TEST(Move_Sounds, EachSoundIsLoadedOnceAndFoundByActionKey)
+TEST(Move_Table, SoundsAreFoundAmongTheLoadedEffectsByActionKey)
 {
-	std::vector<std::string> loaded;
-	Move_Sounds sounds([&](const std::string &name) {
-		loaded.push_back(name);
-		return std::make_unique<Named_Sound>(name);
-	});
-
-	std::set<std::string> listed;
+	std::map<std::string, std::unique_ptr<Named_Sound>> owned;
+	std::map<std::string, zin::audio::Sound *> loaded;
 	for (const Listed_Move &m : listed_moves) {
-		listed.insert(m.sfx);
+		if (!owned.count(m.sfx)) {
+			owned[m.sfx] = std::make_unique<Named_Sound>();
+			loaded[m.sfx] = owned[m.sfx].get();
+		}
 	}
-	EXPECT_EQ(loaded.size(), listed.size());
-	EXPECT_EQ(std::set<std::string>(loaded.begin(), loaded.end()), listed);
-
 	for (const Listed_Move &m : listed_moves) {
-		auto *sound = dynamic_cast<Named_Sound *>(sounds.get_combo_sfx(m.key));
-		ASSERT_NE(sound, nullptr) << m.key;
-		EXPECT_EQ(sound->name, m.sfx);
+		EXPECT_EQ(get_combo_sfx(m.key, loaded), loaded[m.sfx]) << m.key;
 	}
-	EXPECT_EQ(sounds.get_combo_sfx("combo_kick"), sounds.get_combo_sfx("combo_punch"));
-	EXPECT_EQ(sounds.get_combo_sfx("Combo Kick"), nullptr);
-	EXPECT_EQ(sounds.get_combo_sfx("flying_kick"), nullptr);
+	EXPECT_EQ(get_combo_sfx("combo_kick", loaded), get_combo_sfx("combo_punch", loaded));
+	EXPECT_EQ(get_combo_sfx("Combo Kick", loaded), nullptr);
+	EXPECT_EQ(get_combo_sfx("flying_kick", loaded), nullptr);
+	loaded.erase("melee");
+	EXPECT_EQ(get_combo_sfx("punch", loaded), nullptr) << "a sound that was not loaded";
 }
 
 TEST(Difficulty, FactorsByDifficulty)
