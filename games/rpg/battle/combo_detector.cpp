@@ -3,7 +3,7 @@
 
 #include "rpg/battle/difficulty.h"
 #include "core/clock.h"
-#include "core/events.h"
+#include "core/plinth_state.h"
 #include "gui/input.h"
 #include "rpg_framework/stick_keys.h"
 

@@ -4,9 +4,9 @@
 // the bindings.
 #include "rpg/battle/combo_detector.h"
 
-#include "core/clock.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "rpg_framework/tiles.h"
+#include "support/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +28,6 @@ void PrintTo(const Combo_Detector::Detected &d, std::ostream *os)
 using namespace bramblet;
 
 namespace {
-
-uint32_t now_ms = 0;
-uint32_t fake_ticks()
-{
-	return now_ms;
-}
 
 using Moves = std::vector<std::vector<Combo_Event>>;
 
@@ -107,17 +101,8 @@ private:
 
 class Combo_Detector_Test : public testing::Test {
 protected:
-	void SetUp() override
-	{
-		now_ms = 1000;
-		zin::util::internal::tick_source = fake_ticks;
-		zin::plinth::pushed_events.clear();
-	}
-	void TearDown() override
-	{
-		zin::plinth::pushed_events.clear();
-		zin::util::internal::tick_source = nullptr;
-	}
+	void SetUp() override { zin::plinth::pushed_events.clear(); }
+	void TearDown() override { zin::plinth::pushed_events.clear(); }
 
 	void make(Moves moves, bool mirrored = false)
 	{
@@ -128,7 +113,7 @@ protected:
 	// left it.
 	Lattice_Event send(uint32_t t, Lattice_Event ev)
 	{
-		now_ms = 1000 + t;
+		clock.now = start + t;
 		detector->handle_event(&ev);
 		return ev;
 	}
@@ -142,7 +127,7 @@ protected:
 	// Checks at `t` ms and answers (good, error, num_ok) as text, for readable failures.
 	std::string check_at(uint32_t t)
 	{
-		now_ms = 1000 + t;
+		clock.now = start + t;
 		detector->check();
 		return result();
 	}
@@ -161,6 +146,8 @@ protected:
 		}
 	}
 
+	static constexpr uint32_t start = 1000;
+	test_support::Test_Clock clock{start};
 	Stand_In_Services services;
 	std::unique_ptr<Combo_Detector> detector;
 };
