@@ -454,7 +454,9 @@ void Reader::write_palette(const Palette &p)
 {
 	std::filesystem::path path = output_path(p.file);
 	std::ostringstream text;
-	text << "GIMP Palette\nName: " << p.name << "\nColumns: 16\n#\n";
+	// The name and column count go in comments: the engine's reader takes every other line that
+	// is not a colour for a syntax error.
+	text << "GIMP Palette\n# Name: " << p.name << "\n# Columns: 16\n#\n";
 	for (const Palette_Entry &e : p.entries) {
 		text << zin::util::string_format("%3d %3d %3d\t%s\n", e.colour[0], e.colour[1], e.colour[2],
 			e.name.empty() ? "Untitled" : e.name.c_str());

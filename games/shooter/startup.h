@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/geometry.h"
+#include "core/launch.h"
 
 #include <optional>
 #include <string>
@@ -11,27 +12,16 @@
 
 namespace glimmerfall {
 
-// The received arguments (program path first) with the display options left out when
-// `skip_display_options`: "+windowed" and "+fullscreen" alone, "+width", "+height" and "+scale"
-// with the argument after them (when there is one).
-std::vector<std::string> orig_args(const std::vector<std::string> &received, bool skip_display_options);
-// The engine's argument list. With `respect_user_display_options` and any of "+windowed",
-// "+fullscreen", "+width", "+height" or "+adapter" on the command line, the received list as it
-// is; otherwise the list without display options, then "+windowed" when `windowed`, else
-// "+fullscreen" when `fullscreen` (and the received list unchanged with neither).
-std::vector<std::string> plinth_args(const std::vector<std::string> &received, bool respect_user_display_options,
-	bool windowed, bool fullscreen);
+// The engine's argument list and the audio driver from the command line (core/launch.h).
+using zin::util::orig_args;
+using zin::util::plinth_args;
 
 // The display "+adapter N" asks for: 0 without the switch, when its value is missing (a trailing
 // "+adapter" reads nothing past the list) or when N is not a display from 0 to `displays` - 1.
 int adapter_from_args(const std::vector<std::string> &args, int displays);
 
-// The Linux audio driver for the first of the switches "directsound", "wasapi" and "winmm"
-// that the command line turns on ("pulseaudio", "pipewire", "alsa"); none when none is given.
-// Only switches written on the command line count: by default SDL chooses.
-std::optional<std::string> audio_driver_from_args(const std::vector<std::string> &args);
-// Sets SDL_AUDIODRIVER from the switches, never over a value the environment already holds.
-void choose_audio_driver(const std::vector<std::string> &args);
+using zin::util::audio_driver_from_args;
+using zin::util::choose_audio_driver;
 
 struct Display_Choice {
 	bool supported = false; // the desktop is at least 1280 x 720

@@ -25,18 +25,6 @@ int count(Window_Driver &w, SDL_Color colour, int x, int y, int width, int heigh
 	return w.count_colour(x * scale, y * scale, width * scale, height * scale, colour.r, colour.g, colour.b);
 }
 
-// Polls until `ready` holds, for up to `seconds`.
-bool wait_for(const std::function<bool()> &ready, int seconds)
-{
-	for (int i = 0; i < seconds * 10; i++) {
-		if (ready()) {
-			return true;
-		}
-		pause_ms(100);
-	}
-	return false;
-}
-
 TEST(Demo_Program, TitleFieldQuitQuestionAndClose)
 {
 	Display *dpy = XOpenDisplay(nullptr);

@@ -12,7 +12,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 #include <sys/prctl.h>
@@ -25,6 +27,18 @@ namespace test_support {
 inline void pause_ms(int ms)
 {
 	std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Polls until `ready` holds, for up to `seconds`; answers whether it did.
+inline bool wait_for(const std::function<bool()> &ready, int seconds)
+{
+	for (int i = 0; i < seconds * 10; i++) {
+		if (ready()) {
+			return true;
+		}
+		pause_ms(100);
+	}
+	return false;
 }
 
 // Windows of other tests on the shared screen come and go while the tree is walked: an error
@@ -227,6 +241,35 @@ public:
 		}
 		XDestroyImage(image);
 		return n;
+	}
+
+	// The window's pixels as RGBA rows, top row first; empty when they can't be read.
+	std::vector<uint8_t> screenshot(int &w, int &h)
+	{
+		XRaiseWindow(dpy, window);
+		XSync(dpy, False);
+		pause_ms(100);
+		XWindowAttributes attributes;
+		XGetWindowAttributes(dpy, window, &attributes);
+		w = attributes.width;
+		h = attributes.height;
+		std::vector<uint8_t> rgba;
+		XImage *image = XGetImage(dpy, window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+		if (!image) {
+			return rgba;
+		}
+		rgba.reserve(size_t(w) * size_t(h) * 4);
+		for (int j = 0; j < h; j++) {
+			for (int i = 0; i < w; i++) {
+				unsigned long p = XGetPixel(image, i, j);
+				rgba.push_back(uint8_t((p & image->red_mask) >> 16));
+				rgba.push_back(uint8_t((p & image->green_mask) >> 8));
+				rgba.push_back(uint8_t(p & image->blue_mask));
+				rgba.push_back(255);
+			}
+		}
+		XDestroyImage(image);
+		return rgba;
 	}
 
 	void close()

@@ -33,6 +33,8 @@ inline const std::vector<std::string> images = {"ui/up_arrow.tga", "ui/down_arro
 	"ui/settings_row_wide.tga"};
 
 // Sprites and the animations the game asks them for; the single animation of an effect is "only".
+inline const std::vector<std::string> walker_animations = {"stand_s", "stand_n", "stand_e", "stand_w", "walk_s",
+	"walk_n", "walk_e", "walk_w"};
 struct Sprite_Need {
 	std::string name;
 	std::vector<std::string> animations;
@@ -43,12 +45,25 @@ inline const std::vector<Sprite_Need> sprites = {{"hit", {"hit"}}, {"fire/big", 
 	{"multi_check_checked", {"only"}}, {"multi_check_unchecked", {"only"}},
 	{"multi_check_unchecked_selected", {"only"}}, {"multi_check_checked_selected", {"only"}}, {"heal", {"only"}},
 	{"turn_arrow", {"only"}}, {"water_ripple2", {"only"}},
-	{"jellybean", {"stand_s", "stand_n", "stand_e", "stand_w", "walk_s", "walk_n", "walk_e", "walk_w", "jump_w"}}};
+	{"jellybean", {"stand_s", "stand_n", "stand_e", "stand_w", "walk_s", "walk_n", "walk_e", "walk_w", "jump_w", "shake"}},
+	// What the areas' scripts place on the maps.
+	{"stick", {"only"}}, {"descent", {"start", "no_tom", "just_tom_start", "just_tom", "just_rope"}},
+	{"pleasant_bucket", {"only"}}, {"blank16x16", {"only"}}, {"chest", {"closed", "open"}},
+	{"apple", {"closed", "open"}}, {"carrot", {"closed", "open"}}, {"fishing_rod", {"only"}},
+	{"fish_jump", {"only"}}, {"board1", {"only"}}, {"board2", {"only"}}, {"board3", {"only"}},
+	{"frances", walker_animations}, {"toms_mom", walker_animations}, {"vance", walker_animations},
+	{"cat", walker_animations},
+	{"tok", {"idle", "stand_s", "stand_n", "stand_e", "stand_w", "walk_s", "walk_n", "walk_e", "walk_w"}},
+	{"sensei", {"idle", "stand_s", "stand_n", "stand_e", "stand_w", "walk_s", "walk_n", "walk_e", "walk_w", "fall",
+				   "crouch_s", "laugh", "jump", "hit", "punch", "kick", "hadouken"}}};
 
 inline const std::vector<std::string> party = {"pleasant", "tom", "tik", "wit"};
 // Besides an "attack_<move>" animation for every move.
 inline const std::vector<std::string> party_animations = {"stand_s", "stand_n", "stand_e", "stand_w", "walk_s",
-	"walk_n", "walk_e", "walk_w", "idle", "hit", "dead", "use", "throw_item", "throw_axe", "mouth_open"};
+	"walk_n", "walk_e", "walk_w", "idle", "hit", "dead", "use", "throw_item", "throw_axe", "mouth_open",
+	// the map scenes'
+	"stick", "throw_stick", "threw_w", "stand_w_exclamation", "stand_e_exclamation", "stand_n_exclamation",
+	"drag_tom", "fall", "kick", "lay", "sit_up_spit", "sit_up", "fishing", "bounce_s", "bounce_w", "crouch_s"};
 
 // Every move of the battle system, by its display name.
 inline const std::vector<std::string> moves = {"Punch", "Kick", "Roundhouse", "Uppercut", "Fierce Punch",

@@ -123,11 +123,20 @@ TEST(Glimmerfall_Program, PlaysAWholeLostGameIntoTheHighScoreTable)
 	script.add("arena picture", [&](Shooter &s) {
 		attack_a_crystal(s);
 		const Game &game = *s.arena.game;
+		// The ship chases a drifting crystal: wait until it stands clear of every crystal, so the
+		// picture shows it whole.
+		for (const Game::Crystal &c : game.crystals) {
+			if (std::hypot(c.x - game.player_x, c.y - game.player_y) < 0.2f) {
+				return false;
+			}
+		}
 		const zin::util::Size<int> window = zin::plinth::real_screen_size;
 		const auto offset = calc_offset(&game, window);
 		ship = to_screen({game.player_x, game.player_y}, window.h, offset);
 		crystal = to_screen({game.crystals[0].x, game.crystals[0].y}, window.h, offset);
-		visible_square(game, square);
+		if (!visible_square(game, square)) {
+			return false;
+		}
 		wall_pixels_in_view = 0;
 		for (const Arena_Rect &r : wall_pieces(game.width, game.height)) {
 			const auto a = to_screen({r.x1, r.y1}, window.h, offset), b = to_screen({r.x2, r.y2}, window.h, offset);

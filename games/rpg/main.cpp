@@ -1,0 +1,7 @@
+// Bramblet, the role-playing game whose battles are fought with timed button sequences.
+#include "rpg/shell/entry.h"
+
+int main(int argc, char **argv)
+{
+	return bramblet::run(argc, argv);
+}

@@ -1,0 +1,188 @@
+// Save files (see save_files.h).
+#include "rpg/shell/save_files.h"
+
+#include "rpg/shell/area_names.h"
+#include "rpg/shell/framework_instance.h"
+#include "rpg/shell/globals.h"
+
+#include "core/error.h"
+#include "core/log.h"
+#include "core/platform.h"
+#include "core/plinth.h"
+#include "core/text.h"
+#include "rpg_framework/save_container.h"
+
+#include <exception>
+#include <memory>
+
+namespace bramblet {
+
+namespace {
+
+constexpr int text_nothing_saved = 515;
+constexpr int text_damaged = 516;
+
+Framework_Instance *running_game()
+{
+	return trestle::globals ? dynamic_cast<Framework_Instance *>(trestle::globals->instance) : nullptr;
+}
+
+} // namespace
+
+std::string save_dir()
+{
+	std::string base = zin::util::get_standard_path(zin::util::PATH_SAVED_GAMES, true);
+	if (base.empty()) {
+		// Without a saved-games folder the per-user folder serves, which is never empty.
+		base = zin::util::get_appdata_dir();
+	}
+	const std::string dir = base + "/" + zin::plinth::game_name;
+	zin::util::mkdir(dir);
+	return dir;
+}
+
+std::string save_filename(int slot, const std::string &prefix)
+{
+	return save_dir() + "/" + prefix + zin::util::itos(slot + 1) + ".dat";
+}
+
+std::string autosave_prefix(int slot)
+{
+	return "auto" + zin::util::itos(slot + 1) + "-";
+}
+
+zin::util::JSON *load_savegame(int slot, const std::string &prefix)
+{
+	return trestle::load_savegame(save_filename(slot, prefix));
+}
+
+bool save()
+{
+	Globals *g = game_globals();
+	Framework_Instance *game = running_game();
+	if (g == nullptr || game == nullptr || g->save_slot < 0) {
+		return false;
+	}
+	try {
+		return trestle::save(game_document(*game), save_filename(g->save_slot, "save"));
+	}
+	catch (zin::util::Error &e) {
+		zin::util::errormsg("The game could not be saved: %s\n", e.error_message.c_str());
+		return false;
+	}
+}
+
+bool save_play_time()
+{
+	Globals *g = game_globals();
+	Framework_Instance *game = running_game();
+	if (g == nullptr || game == nullptr || g->save_slot < 0 || g->autosave_loaded) {
+		return false;
+	}
+	const uint32_t mark = game->play_time_start;
+	uint32_t moved = mark;
+	const uint32_t now = trestle::Globals::get_ticks();
+	bool written = false;
+	try {
+		written = trestle::save_play_time(save_filename(g->save_slot, "save"), now, moved);
+	}
+	catch (zin::util::Error &e) {
+		// A damaged manual save stays as it is; the slot shows it as damaged.
+		zin::util::errormsg("Could not add play time to the save: %s\n", e.error_message.c_str());
+		return false;
+	}
+	if (written) {
+		// The running game keeps the seconds the file got, so a later save never writes less
+		// play time than the file holds; the part of a second not counted stays for next time.
+		const uint32_t seconds = (now - mark) / 1000;
+		game->play_time += static_cast<int>(seconds);
+		game->play_time_start = mark + seconds * 1000;
+	}
+	return written;
+}
+
+std::string play_time_to_string(int s)
+{
+	const int days = s / 86400;
+	const int hours = (s / 3600) % 24;
+	const int minutes = (s / 60) % 60;
+	if (s >= 86400) {
+		return zin::util::string_printf("%d:%02d:%02d", days, hours, minutes);
+	}
+	if (s / 3600 == 0) {
+		return zin::util::string_printf("%dm", minutes);
+	}
+	return zin::util::string_printf("%d:%02d", hours, minutes);
+}
+
+Save_Info read_save_info(const std::string &path, const std::function<std::string(int)> &translate,
+	const std::function<std::string(const std::string &)> &place_name)
+{
+	Save_Info info;
+	std::unique_ptr<zin::util::JSON> document;
+	try {
+		document.reset(trestle::load_savegame(path));
+	}
+	catch (zin::util::FileNotFoundError &) {
+		info.time = translate(text_nothing_saved);
+		return info;
+	}
+	catch (zin::util::Error &e) {
+		zin::util::debugmsg("Corrupt save, error=%s\n", e.error_message.c_str());
+		info.exists = info.corrupt = true;
+		info.time = translate(text_damaged);
+		return info;
+	}
+	catch (std::exception &e) {
+		zin::util::debugmsg("Corrupt save, error=%s\n", e.what());
+		info.exists = info.corrupt = true;
+		info.time = translate(text_damaged);
+		return info;
+	}
+
+	bool complete = true;
+	zin::util::JSON::Node *root = document->get_root();
+	zin::util::JSON::Node *game = root ? root->find("game") : nullptr;
+	zin::util::JSON::Node *play_time = game ? game->find("play_time") : nullptr;
+	zin::util::JSON::Node *areas = root ? root->find("areas") : nullptr;
+	if (play_time) {
+		info.time = play_time_to_string(play_time->as_int());
+	}
+	if (play_time && areas && !areas->children.empty()) {
+		info.place = place_name(areas->children.front()->key);
+	}
+	else {
+		complete = false;
+	}
+	if (zin::util::JSON::Node *difficulty = root ? root->find("difficulty") : nullptr) {
+		info.difficulty = difficulty->as_int();
+	}
+	else {
+		complete = false;
+	}
+	if (complete) {
+		info.exists = true;
+		return info;
+	}
+	info.exists = false;
+	info.corrupt = true;
+	info.time = translate(text_damaged);
+	info.place.clear();
+	return info;
+}
+
+void get_save_info(int slot, bool &exists, bool &corrupt, std::string &time, std::string &place, int &difficulty,
+	const std::string &prefix)
+{
+	auto translate = [](int id) { return trestle::globals ? trestle::globals->translate(id) : std::string(); };
+	const Save_Info info = read_save_info(save_filename(slot, prefix), translate, get_friendly_name);
+	exists = info.exists;
+	corrupt = info.corrupt;
+	time = info.time;
+	place = info.place;
+	if (info.exists) {
+		difficulty = info.difficulty;
+	}
+}
+
+} // namespace bramblet
