@@ -2,7 +2,6 @@
 #include "rpg/shell/save_files.h"
 
 #include "rpg/shell/area_names.h"
-#include "rpg/shell/framework_instance.h"
 #include "rpg/shell/globals.h"
 
 #include "core/error.h"
@@ -10,7 +9,9 @@
 #include "core/platform.h"
 #include "core/plinth.h"
 #include "core/text.h"
+#include "rpg_framework/instance.h"
 #include "rpg_framework/save_container.h"
+#include "rpg_framework/save_game.h"
 
 #include <exception>
 #include <memory>
@@ -22,9 +23,9 @@ namespace {
 constexpr int text_nothing_saved = 515;
 constexpr int text_damaged = 516;
 
-Framework_Instance *running_game()
+trestle::Globals::Instance *running_game()
 {
-	return trestle::globals ? dynamic_cast<Framework_Instance *>(trestle::globals->instance) : nullptr;
+	return trestle::globals ? trestle::globals->instance : nullptr;
 }
 
 } // namespace
@@ -59,12 +60,12 @@ zin::util::JSON *load_savegame(int slot, const std::string &prefix)
 bool save()
 {
 	Globals *g = game_globals();
-	Framework_Instance *game = running_game();
+	trestle::Globals::Instance *game = running_game();
 	if (g == nullptr || game == nullptr || g->save_slot < 0) {
 		return false;
 	}
 	try {
-		return trestle::save(game_document(*game), save_filename(g->save_slot, "save"));
+		return trestle::save(trestle::save(), save_filename(g->save_slot, "save"));
 	}
 	catch (zin::util::Error &e) {
 		zin::util::errormsg("The game could not be saved: %s\n", e.error_message.c_str());
@@ -75,7 +76,7 @@ bool save()
 bool save_play_time()
 {
 	Globals *g = game_globals();
-	Framework_Instance *game = running_game();
+	trestle::Globals::Instance *game = running_game();
 	if (g == nullptr || game == nullptr || g->save_slot < 0 || g->autosave_loaded) {
 		return false;
 	}
