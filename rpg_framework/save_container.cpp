@@ -127,17 +127,7 @@ bool save(const std::string &text, const std::string &filename)
 		return false;
 	}
 	std::string bytes;
-	if (!pack_savegame(read_document(text)->get_root()->to_json(0), bytes)) {
-		return false;
-	}
-	try {
-		zin::util::safe_write(filename, bytes);
-	}
-	catch (zin::util::Error &e) {
-		zin::util::errormsg(e.error_message + "\n");
-		return false;
-	}
-	return true;
+	return pack_savegame(read_document(text)->get_root()->to_json(0), bytes) && zin::util::try_safe_write(filename, bytes);
 }
 
 zin::util::JSON *load_savegame(const std::string &filename)
