@@ -102,7 +102,7 @@ public:
 			pass();
 		}
 	}
-	void settle() { run_for(700); }
+	void settle() { run_for(520); }
 
 	static void push(Lattice_Event_Type type, int code)
 	{
