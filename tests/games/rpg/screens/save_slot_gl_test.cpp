@@ -357,3 +357,23 @@ TEST_F(Save_Slots, ADamagedSaveShowsANoticeAndTheScreenStays)
 	EXPECT_FALSE(std::filesystem::exists(save_path(0)));
 	EXPECT_FALSE(slots->get_slot(0)->is_corrupt());
 }
+
+TEST_F(Save_Slots, ASlotIsChosenWithTheMouseOrTheController)
+{
+	auto *slots = open_slots(true, 0);
+	click(middle_of(slots->get_slot(2)));
+	EXPECT_EQ(slots->get_selected_number(), 2);
+	ASSERT_NE(top<Multiple_Choice_GUI>(), nullptr);
+	key(game->key_back);
+
+	EXPECT_EQ(slots->gui->get_focus(), slots->get_slot(2)) << "the click moved the focus";
+	button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+	EXPECT_EQ(slots->gui->get_focus(), slots->get_slot(1));
+	button(game->joy_action);
+	EXPECT_EQ(slots->get_selected_number(), 1);
+	ASSERT_NE(top<Multiple_Choice_GUI>(), nullptr);
+	button(game->joy_back);
+	EXPECT_EQ(top<Save_Slot_GUI>(), slots);
+	button(game->joy_back);
+	EXPECT_NE(top<Title_GUI>(), nullptr);
+}
