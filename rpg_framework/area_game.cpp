@@ -1,5 +1,9 @@
-// The exploration mode's pause state and appear effect (see area_game.h).
+// The exploration mode's current area, party, factories, pause state and appear effect (see
+// area_game.h).
 #include "rpg_framework/area_game.h"
+
+#include "rpg_framework/area.h"
+#include "rpg_framework/map_entity.h"
 
 #include "core/plinth.h"
 #include "core/random.h"
@@ -23,7 +27,111 @@ Area_Game::Area_Game()
 
 Area_Game::~Area_Game()
 {
+	if (area) {
+		area->end();
+		delete area;
+		area = nullptr;
+	}
 	delete plasma;
+}
+
+bool Area_Game::start_area(Area *given)
+{
+	Game::start();
+	bool started = true;
+	if (given) {
+		area = given;
+	}
+	else {
+		area = create_area("--start--");
+		started = area->start();
+		if (started) {
+			area->set_hooks(get_area_hooks(area->get_name(), area));
+		}
+	}
+	area->started();
+	return started;
+}
+
+Area_Hooks *Area_Game::get_area_hooks(const std::string &, Area *)
+{
+	return nullptr;
+}
+
+Map_Entity *Area_Game::create_entity(const std::string &, zin::util::JSON::Node *)
+{
+	return nullptr;
+}
+
+Map_Entity *Area_Game::create_player(const std::string &name)
+{
+	return new Map_Entity(name);
+}
+
+Area *Area_Game::create_area(const std::string &name)
+{
+	return new Area(name);
+}
+
+Area *Area_Game::create_area(zin::util::JSON::Node *saved)
+{
+	return new Area(saved);
+}
+
+void Area_Game::battle_ended(Battle_Game *battle)
+{
+	if (area) {
+		area->battle_ended(battle);
+	}
+}
+
+namespace {
+
+// Party slots beyond the third are the third.
+int party_slot(int index)
+{
+	return std::min(index, 2);
+}
+
+} // namespace
+
+Map_Entity *Area_Game::get_player(int index) const
+{
+	if (index < 0) {
+		return nullptr;
+	}
+	const size_t slot = size_t(party_slot(index));
+	return slot < players.size() ? players[slot] : nullptr;
+}
+
+void Area_Game::set_player(int index, Map_Entity *entity)
+{
+	if (index < 0) {
+		return;
+	}
+	const size_t slot = size_t(party_slot(index));
+	if (players.size() <= slot) {
+		players.resize(slot + 1, nullptr);
+	}
+	players[slot] = entity;
+}
+
+void Area_Game::pop_player()
+{
+	if (!players.empty()) {
+		players.pop_back();
+	}
+}
+
+void Area_Game::remove_player_from_current_area()
+{
+	if (area == nullptr) {
+		return;
+	}
+	std::list<Map_Entity *> &entities = area->get_entities();
+	for (Map_Entity *player : players) {
+		entities.remove(player);
+	}
 }
 
 void Area_Game::make_plasma()

@@ -17,6 +17,7 @@
 #include "gui/popup.h"
 #include "lattice/lattice.h"
 #include "lattice/lattice_event.h"
+#include "rpg_framework/area.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/main_loop.h"
@@ -232,9 +233,10 @@ void joystick_disconnected()
 	}
 }
 
-std::vector<zin::util::Way_Point> get_way_points(zin::util::Point<int>)
+std::vector<zin::util::Way_Point> get_way_points(zin::util::Point<int> start)
 {
-	return {};
+	Area *area = globals && globals->area_game ? globals->area_game->get_current_area() : nullptr;
+	return area ? area->get_way_points(start) : std::vector<zin::util::Way_Point>();
 }
 
 namespace internal {

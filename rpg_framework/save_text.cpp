@@ -45,6 +45,11 @@ std::string json_quote(const std::string &text)
 	return out;
 }
 
+bool is_member_name(const std::string &name)
+{
+	return !name.empty() && name[0] != '[';
+}
+
 std::string integer_point_to_string(zin::util::Point<int> p)
 {
 	return zin::util::string_format("{ \"x\": %d, \"y\": %d }", p.x, p.y);

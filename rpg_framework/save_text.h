@@ -23,6 +23,10 @@ namespace trestle {
 // `text` in double quotes, with the two characters the engine's JSON reader unescapes (the quote
 // and the backslash) escaped.
 std::string json_quote(const std::string &text);
+// Whether `name` survives as a member name when the engine's JSON writer prints a document: the
+// writer leaves out names that are empty or begin with '[' (the keys it gives array elements and
+// the root), so such a member could not be read back.
+bool is_member_name(const std::string &name);
 
 // "{ \"x\": %d, \"y\": %d }" and the like; floats with six decimals.
 std::string integer_point_to_string(zin::util::Point<int> p);

@@ -159,7 +159,7 @@ TEST_F(Globals_Test, TheGameCataloguesAndSoundsAreDeletedWithTheGlobalObject)
 	globals->spell_interface = new Ranks();
 	globals->item_sounds.push_back(new zin::audio::MML("sfx/chest.mml"));
 	globals->named_sounds["hit"] = new zin::audio::MML("sfx/hit.mml");
-	globals->instance = new Globals::Instance();
+	globals->instance = new Test_Instance();
 	delete trestle::globals;
 	trestle::globals = globals = new Test_Globals();
 	EXPECT_EQ(deleted, 2);
@@ -200,7 +200,7 @@ TEST_F(Globals_Test, TheClockFollowsTheEngineUntilAGameRunsAndStandsStillInAMini
 	EXPECT_FALSE(trestle::mini_paused) << "no mini pause without a running game";
 	EXPECT_TRUE(globals->questions.empty());
 
-	globals->instance = new Globals::Instance();
+	globals->instance = new Test_Instance();
 	EXPECT_EQ(Globals::get_ticks(), 5000u);
 	Fake_Clock::now = 6000;
 	const bool converting = zin::plinth::convert_directions_to_focus_events;
@@ -236,14 +236,14 @@ TEST_F(Globals_Test, TheClockFollowsTheEngineUntilAGameRunsAndStandsStillInAMini
 
 	// A new game starts the clock afresh.
 	delete globals->instance;
-	globals->instance = new Globals::Instance();
+	globals->instance = new Test_Instance();
 	Fake_Clock::now = 20000;
 	EXPECT_EQ(Globals::get_ticks(), 20000u);
 }
 
 TEST_F(Globals_Test, YesQuitsToTheTitleAndLeavesDirectionsAsFocusEvents)
 {
-	globals->instance = new Globals::Instance();
+	globals->instance = new Test_Instance();
 	globals->area_game = new Rec_Area("area", log);
 	globals->menu_game = new Rec_Mode<>("menu", log);
 	zin::plinth::guis.push_back(new Test_Screen("screen", &log));
@@ -261,7 +261,7 @@ TEST_F(Globals_Test, YesQuitsToTheTitleAndLeavesDirectionsAsFocusEvents)
 
 TEST_F(Globals_Test, ANoticeOpensWithItsOwnText)
 {
-	globals->instance = new Globals::Instance();
+	globals->instance = new Test_Instance();
 	Fake_Clock::now = 40000;
 	globals->mini_pause(false, true);
 	ASSERT_EQ(globals->notices.size(), 1u);
@@ -279,7 +279,7 @@ TEST_F(Globals_Test, ANoticeOpensWithItsOwnText)
 
 TEST_F(Globals_Test, AQuitOutsideAMiniPauseLeavesTheClockAlone)
 {
-	globals->instance = new Globals::Instance();
+	globals->instance = new Test_Instance();
 	Fake_Clock::now = 50000;
 	globals->mini_pause(false, false);
 	Fake_Clock::now = 51000;

@@ -44,7 +44,7 @@ protected:
 	}
 	Area *start_game()
 	{
-		globals->instance = new trestle::Globals::Instance();
+		globals->instance = new Test_Instance();
 		auto *area = new Area("area", log);
 		globals->area_game = area;
 		return area;
@@ -247,7 +247,7 @@ TEST_F(Main_Loop, ClosingTheWindowInTheFieldQuitsTheGameAndEndsOnceTheScreensAre
 
 TEST_F(Main_Loop, WhenNothingRunsTheTitleComesBackOrTheLoopEnds)
 {
-	globals->instance = new trestle::Globals::Instance();
+	globals->instance = new Test_Instance();
 	EXPECT_TRUE(pass());
 	EXPECT_EQ(globals->instance, nullptr);
 	EXPECT_EQ(globals->title_requests, 1);

@@ -15,6 +15,7 @@
 #include "rpg_framework/frame.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/instance.h"
+#include "rpg_framework/map_entity.h"
 #include "rpg_framework/omnipresent.h"
 #include "rpg_framework/onscreen_controller.h"
 #include "rpg_framework/services.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,28 @@ public:
 	Log *log;
 };
 
+// A running game with a milestone table of `count` entries, read from a save's "milestones" as a
+// game's record does.
+class Test_Instance : public trestle::Globals::Instance {
+public:
+	explicit Test_Instance(zin::util::JSON::Node *saved = nullptr, int count = 0) :
+		Instance(saved),
+		count(count),
+		table(new bool[size_t(count)]())
+	{
+		milestones = table.get();
+		zin::util::JSON::Node *saved_milestones = saved ? saved->find("milestones") : nullptr;
+		for (size_t i = 0; saved_milestones && i < saved_milestones->children.size() && i < size_t(count); i++) {
+			milestones[i] = saved_milestones->children[i]->as_bool();
+		}
+	}
+	int num_milestones() override { return count; }
+
+private:
+	int count;
+	std::unique_ptr<bool[]> table;
+};
+
 // What the framework asks of the game, recorded.
 class Test_Globals : public trestle::Globals {
 public:
@@ -90,6 +114,11 @@ public:
 	{
 		auto found = button_positions.find(button);
 		return found == button_positions.end() ? zin::util::Point<int>(0, 0) : found->second;
+	}
+	void draw_custom_status(trestle::Map_Entity *entity, int status, zin::util::Point<float> position) override
+	{
+		custom_statuses.push_back(entity->get_name() + " " + std::to_string(status) + " at " +
+			std::to_string(int(position.x)) + "," + std::to_string(int(position.y)));
 	}
 	bool can_walk() override { return true; }
 	bool title_gui_is_top() override { return title_top; }
@@ -128,6 +157,8 @@ public:
 	void (*callback)(void *) = nullptr;
 	void *callback_data = nullptr;
 	std::map<trestle::Onscreen_Button, zin::util::Point<int>> button_positions;
+	// "<entity> <status> at <x>,<y>" for each status mark the framework left to the game.
+	std::vector<std::string> custom_statuses;
 };
 
 // A game mode that records its calls as "<name> <call>".

@@ -14,6 +14,12 @@ namespace demo {
 
 namespace {
 
+// The demo's running game: no milestones.
+class Record : public trestle::Globals::Instance {
+public:
+	int num_milestones() override { return 0; }
+};
+
 void fill_screen(SDL_Color colour)
 {
 	zin::gfx::draw_filled_rectangle(colour, zin::util::Point<float>(0.0f, 0.0f),
@@ -203,7 +209,7 @@ bool Globals::should_show_back_arrow()
 void Globals::start_game()
 {
 	delete instance;
-	instance = new Instance();
+	instance = new Record();
 	delete area_game;
 	area_game = new Field();
 	area_game->start();
