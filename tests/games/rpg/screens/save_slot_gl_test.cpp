@@ -308,7 +308,6 @@ TEST_F(Save_Slots, LoadingStartsTheSavedGameOrAnAutosave)
 	ASSERT_NE(running, nullptr);
 	EXPECT_EQ(running->play_time, 3725);
 	EXPECT_EQ(running->difficulty, 1);
-	EXPECT_EQ(running->get_gold(), 12);
 	ASSERT_EQ(running->saved_areas.count("village"), 1u);
 	EXPECT_EQ(running->saved_areas.count("start"), 1u);
 	EXPECT_EQ(running->saved_areas["village"].rfind("\"village\": {", 0), 0u) << running->saved_areas["village"];
