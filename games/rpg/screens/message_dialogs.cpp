@@ -20,35 +20,10 @@ constexpr int text_ok = 69;
 constexpr int notice_wrap = 180;
 constexpr int notice_window = 200;
 
-// The set-up both dialogs share: they grow from nothing and shrink away in 200 ms, with a fresh
-// transition clock; the root dims the whole screen.
-Widget *open_dialog(zin::gui::GUI &dialog)
-{
-	dialog.use_shrink_transition(true);
-	zin::gui::GUI::started_transition_timer = false;
-	auto *root = new Widget(1.0f, 1.0f);
-	root->set_background_colour(dim_colour());
-	return root;
-}
-
 int line_height()
 {
 	zin::gfx::Font *font = bold_font();
 	return font != nullptr ? font->get_height() + 1 : 0;
-}
-
-// The panel centred on the screen with its inner layout widget, 5 pixels in from its edges.
-Lattice_Widget *centred_window(Widget *root, int w, int h, Lattice_Widget *&window)
-{
-	auto *panel = new Widget_Window(w, h);
-	panel->set_centre_x(true);
-	panel->set_centre_y(true);
-	panel->set_parent(root);
-	auto *inner = new Widget(1.0f, 1.0f);
-	inner->set_padding(5);
-	inner->set_parent(panel);
-	window = panel;
-	return inner;
 }
 
 } // namespace
@@ -72,11 +47,90 @@ Notice_Width notice_width(int widest_line, int button_w, bool shrink)
 	return {m, m + 20};
 }
 
-Yes_No_GUI::Yes_No_GUI(std::string text, bool escape_cancels, void (*callback)(void *), void *data, bool shrink)
-	: escape_cancels(escape_cancels), reply(callback, data), overlay(*this)
+Message_Dialog::Message_Dialog(void (*callback)(void *), void *data) : reply(callback, data), overlay(*this)
 {
+	// Grows from nothing and shrinks away, with a fresh transition clock.
+	use_shrink_transition(true);
 	transition_duration = 200;
-	Widget *root = open_dialog(*this);
+	started_transition_timer = false;
+}
+
+Message_Dialog::~Message_Dialog() = default;
+
+Widget *Message_Dialog::make_root()
+{
+	auto *root = new Widget(1.0f, 1.0f);
+	root->set_background_colour(dim_colour());
+	return root;
+}
+
+Lattice_Widget *Message_Dialog::make_window(Widget *root, int w, int h)
+{
+	auto *panel = new Widget_Window(w, h);
+	panel->set_centre_x(true);
+	panel->set_centre_y(true);
+	panel->set_parent(root);
+	auto *inner = new Widget(1.0f, 1.0f);
+	inner->set_padding(5);
+	inner->set_parent(panel);
+	window = panel;
+	return inner;
+}
+
+void Message_Dialog::hook_omnipresent(bool hook, bool last)
+{
+	overlay.set_hooked(hook, last);
+}
+
+void Message_Dialog::handle_event(Lattice_Event *event)
+{
+	if (!dialog_accepts_input(*this, reply)) {
+		return;
+	}
+	if (is_back_binding(event) && answer_back()) {
+		return;
+	}
+	Bramblet_GUI::handle_event(event);
+}
+
+void Message_Dialog::update()
+{
+	Bramblet_GUI::update();
+	if (dialog_accepts_input(*this, reply)) {
+		poll_buttons();
+	}
+}
+
+void Message_Dialog::draw_back()
+{
+	if (!overlay.is_hooked()) {
+		Bramblet_GUI::draw_back();
+	}
+}
+
+void Message_Dialog::draw()
+{
+	if (!overlay.is_hooked()) {
+		Bramblet_GUI::draw();
+	}
+}
+
+void Message_Dialog::draw_fore()
+{
+	if (!overlay.is_hooked()) {
+		Bramblet_GUI::draw_fore();
+	}
+	else if (overlay.draw_now()) {
+		Bramblet_GUI::draw_back();
+		Bramblet_GUI::draw();
+		Bramblet_GUI::draw_fore();
+	}
+}
+
+Yes_No_GUI::Yes_No_GUI(std::string text, bool escape_cancels, void (*callback)(void *), void *data, bool shrink)
+	: Message_Dialog(callback, data), escape_cancels(escape_cancels)
+{
+	Widget *root = make_root();
 	const zin::util::Size<int> screen = zin::plinth::screen_size;
 	const int lh = line_height();
 	const Text_Size measured = measure_wrapped(bold_font(), text, int(screen.w * 0.75f) - 20, lh);
@@ -84,7 +138,7 @@ Yes_No_GUI::Yes_No_GUI(std::string text, bool escape_cancels, void (*callback)(v
 	b1 = new Widget_Text_Button(translate(text_yes));
 	b2 = new Widget_Text_Button(translate(text_no));
 	const int w = yes_no_window_width(screen.w, b1->get_width() + b2->get_width(), measured.widest, shrink);
-	Lattice_Widget *inner = centred_window(root, w, measured.lines * lh + 20 + b1->get_height(), window);
+	Lattice_Widget *inner = make_window(root, w, measured.lines * lh + 20 + b1->get_height());
 
 	auto *label = new Widget_Label(text, w - 20, bold_font());
 	label->set_centre_x(true);
@@ -127,36 +181,24 @@ void Yes_No_GUI::set_b2_text(std::string text)
 	gui->layout();
 }
 
-void Yes_No_GUI::hook_omnipresent(bool hook, bool last)
-{
-	overlay.set_hooked(hook, last);
-}
-
 void Yes_No_GUI::answer(bool choice, bool cancelled)
 {
 	Yes_No_Result result{choice, cancelled, reply.get_data()};
 	reply.give(*this, result);
 }
 
-void Yes_No_GUI::handle_event(Lattice_Event *event)
+bool Yes_No_GUI::answer_back()
 {
-	if (!dialog_accepts_input(*this, reply)) {
-		return;
+	if (!escape_cancels) {
+		return false;
 	}
-	if (escape_cancels && is_back_binding(event)) {
-		play_button_sound();
-		answer(false, true);
-		return;
-	}
-	Bramblet_GUI::handle_event(event);
+	play_button_sound();
+	answer(false, true);
+	return true;
 }
 
-void Yes_No_GUI::update()
+void Yes_No_GUI::poll_buttons()
 {
-	Bramblet_GUI::update();
-	if (!dialog_accepts_input(*this, reply)) {
-		return;
-	}
 	if (b1->pressed()) {
 		answer(true, false);
 	}
@@ -165,45 +207,17 @@ void Yes_No_GUI::update()
 	}
 }
 
-void Yes_No_GUI::draw_back()
-{
-	if (!overlay.is_hooked()) {
-		Bramblet_GUI::draw_back();
-	}
-}
-
-void Yes_No_GUI::draw()
-{
-	if (!overlay.is_hooked()) {
-		Bramblet_GUI::draw();
-	}
-}
-
-void Yes_No_GUI::draw_fore()
-{
-	if (!overlay.is_hooked()) {
-		Bramblet_GUI::draw_fore();
-	}
-	else if (overlay.draw_now()) {
-		Bramblet_GUI::draw_back();
-		Bramblet_GUI::draw();
-		Bramblet_GUI::draw_fore();
-	}
-}
-
 Notification_GUI::Notification_GUI(std::string text, void (*callback)(void *), void *data, bool shrink)
-	: reply(callback, data), overlay(*this)
+	: Message_Dialog(callback, data)
 {
-	transition_duration = 200;
-	Widget *root = open_dialog(*this);
+	Widget *root = make_root();
 	const zin::util::Size<int> screen = zin::plinth::screen_size;
 	const int lh = line_height();
 	const Text_Size measured = measure_wrapped(bold_font(), text, notice_wrap, lh);
 
 	ok_button = new Widget_Text_Button(translate(text_ok));
 	const Notice_Width width = notice_width(measured.widest, ok_button->get_width(), shrink);
-	Lattice_Widget *inner =
-		centred_window(root, width.window, measured.lines * lh + 20 + ok_button->get_height(), window);
+	Lattice_Widget *inner = make_window(root, width.window, measured.lines * lh + 20 + ok_button->get_height());
 
 	auto *label = new Widget_Label(text, width.label, bold_font());
 	label->set_centre_x(true);
@@ -219,11 +233,6 @@ Notification_GUI::Notification_GUI(std::string text, void (*callback)(void *), v
 
 Notification_GUI::~Notification_GUI() = default;
 
-void Notification_GUI::hook_omnipresent(bool hook, bool last)
-{
-	overlay.set_hooked(hook, last);
-}
-
 void Notification_GUI::answer()
 {
 	Notification_Result result;
@@ -231,53 +240,17 @@ void Notification_GUI::answer()
 	reply.give(*this, result);
 }
 
-void Notification_GUI::handle_event(Lattice_Event *event)
+bool Notification_GUI::answer_back()
 {
-	if (!dialog_accepts_input(*this, reply)) {
-		return;
-	}
-	if (is_back_binding(event)) {
-		play_button_sound();
-		answer();
-		return;
-	}
-	Bramblet_GUI::handle_event(event);
+	play_button_sound();
+	answer();
+	return true;
 }
 
-void Notification_GUI::update()
+void Notification_GUI::poll_buttons()
 {
-	Bramblet_GUI::update();
-	if (!dialog_accepts_input(*this, reply)) {
-		return;
-	}
 	if (ok_button->pressed()) {
 		answer();
-	}
-}
-
-void Notification_GUI::draw_back()
-{
-	if (!overlay.is_hooked()) {
-		Bramblet_GUI::draw_back();
-	}
-}
-
-void Notification_GUI::draw()
-{
-	if (!overlay.is_hooked()) {
-		Bramblet_GUI::draw();
-	}
-}
-
-void Notification_GUI::draw_fore()
-{
-	if (!overlay.is_hooked()) {
-		Bramblet_GUI::draw_fore();
-	}
-	else if (overlay.draw_now()) {
-		Bramblet_GUI::draw_back();
-		Bramblet_GUI::draw();
-		Bramblet_GUI::draw_fore();
 	}
 }
 

@@ -11,6 +11,7 @@
 
 #include <string>
 
+class Widget;
 class Widget_Text_Button;
 
 namespace bramblet {
@@ -44,18 +45,47 @@ struct Notice_Width {
 };
 Notice_Width notice_width(int widest_line, int button_w, bool shrink);
 
-class Yes_No_GUI : public Bramblet_GUI {
+// What the question and the notice share: the 200 ms growing and shrinking over a dimmed screen,
+// input only while settled and unanswered, the back binding, and the drawing through the
+// overlay's hook.
+class Message_Dialog : public Bramblet_GUI {
 public:
-	// `escape_cancels`: the back binding cancels; otherwise it is an event like any other.
-	// `shrink` narrows the window to its content. The first button has the focus.
-	Yes_No_GUI(std::string text, bool escape_cancels, void (*callback)(void *), void *data, bool shrink);
-	~Yes_No_GUI() override;
+	~Message_Dialog() override;
 
 	void handle_event(Lattice_Event *event) override;
 	void update() override;
 	void draw_back() override;
 	void draw() override;
 	void draw_fore() override;
+
+	// Draw through the overlay mode's hook: its last one (above the screen fade) with `last`,
+	// else its front one.
+	void hook_omnipresent(bool hook, bool last);
+	Lattice_Widget *get_window() const { return window; }
+
+protected:
+	Message_Dialog(void (*callback)(void *), void *data);
+	// The root widget, dimming the whole screen.
+	Widget *make_root();
+	// The panel `w` x `h` centred on the screen, and its inner layout widget 5 pixels in.
+	Lattice_Widget *make_window(Widget *root, int w, int h);
+	// Answers the back binding (after the button sound) and says true; false passes it on to the
+	// widgets like any other event.
+	virtual bool answer_back() = 0;
+	// Answers a button pressed since the last tick, if any.
+	virtual void poll_buttons() = 0;
+
+	Lattice_Widget *window = nullptr;
+	Dialog_Reply reply;
+	Overlay_Drawing overlay;
+};
+
+class Yes_No_GUI : public Message_Dialog {
+public:
+	// `escape_cancels`: the back binding cancels; otherwise it is an event like any other.
+	// `shrink` narrows the window to its content. The first button has the focus.
+	Yes_No_GUI(std::string text, bool escape_cancels, void (*callback)(void *), void *data, bool shrink);
+	~Yes_No_GUI() override;
 
 	// The focus on the first button (true) or the second.
 	void set_selected(bool first);
@@ -63,50 +93,35 @@ public:
 	void set_b1_text(std::string text);
 	void set_b2_text(std::string text);
 	bool get_escape_cancels() const { return escape_cancels; }
-	// Draw through the overlay mode's hook: its last one (above the screen fade) with `last`,
-	// else its front one.
-	void hook_omnipresent(bool hook, bool last);
 
 	// For tests and layout checks.
 	Widget_Text_Button *get_b1() const { return b1; }
 	Widget_Text_Button *get_b2() const { return b2; }
-	Lattice_Widget *get_window() const { return window; }
 
 private:
+	bool answer_back() override;
+	void poll_buttons() override;
 	void answer(bool choice, bool cancelled);
 
 	Widget_Text_Button *b1;
 	Widget_Text_Button *b2;
-	Lattice_Widget *window;
 	bool escape_cancels;
-	Dialog_Reply reply;
-	Overlay_Drawing overlay;
 };
 
-class Notification_GUI : public Bramblet_GUI {
+class Notification_GUI : public Message_Dialog {
 public:
 	// `shrink` narrows the window to its content. The OK button has the focus.
 	Notification_GUI(std::string text, void (*callback)(void *), void *data, bool shrink);
 	~Notification_GUI() override;
 
-	void handle_event(Lattice_Event *event) override;
-	void update() override;
-	void draw_back() override;
-	void draw() override;
-	void draw_fore() override;
-
-	void hook_omnipresent(bool hook, bool last);
-
 	Widget_Text_Button *get_ok_button() const { return ok_button; }
-	Lattice_Widget *get_window() const { return window; }
 
 private:
+	bool answer_back() override;
+	void poll_buttons() override;
 	void answer();
 
 	Widget_Text_Button *ok_button;
-	Lattice_Widget *window;
-	Dialog_Reply reply;
-	Overlay_Drawing overlay;
 };
 
 } // namespace bramblet

@@ -274,42 +274,36 @@ void Save_Slot_GUI::show_damaged(const std::string &why)
 	notify(translate(text_damaged), nullptr, this);
 }
 
-void Save_Slot_GUI::load()
+std::unique_ptr<zin::util::JSON> Save_Slot_GUI::read_chosen(int k, const std::string &prefix)
 {
-	Globals *g = game_globals();
-	if (selected < 0 || selected >= slot_count || g == nullptr) {
-		return;
+	if (selected < 0 || selected >= slot_count || game_globals() == nullptr) {
+		return nullptr;
 	}
-	zin::util::JSON *document;
 	try {
-		document = load_savegame(selected, "save");
+		return std::unique_ptr<zin::util::JSON>(load_savegame(k, prefix));
 	}
 	catch (zin::util::Error &e) {
 		show_damaged(e.error_message);
-		return;
+		return nullptr;
 	}
-	g->save_slot = selected;
-	g->autosave_loaded = false;
-	load(document);
+}
+
+void Save_Slot_GUI::load()
+{
+	if (auto document = read_chosen(selected, "save")) {
+		game_globals()->save_slot = selected;
+		game_globals()->autosave_loaded = false;
+		load(document.release());
+	}
 }
 
 void Save_Slot_GUI::load_autosave(int k)
 {
-	Globals *g = game_globals();
-	if (selected < 0 || selected >= slot_count || g == nullptr) {
-		return;
+	if (auto document = read_chosen(k, autosave_prefix(selected))) {
+		game_globals()->save_slot = selected;
+		game_globals()->autosave_loaded = true;
+		load(document.release());
 	}
-	zin::util::JSON *document;
-	try {
-		document = load_savegame(k, autosave_prefix(selected));
-	}
-	catch (zin::util::Error &e) {
-		show_damaged(e.error_message);
-		return;
-	}
-	g->save_slot = selected;
-	g->autosave_loaded = true;
-	load(document);
 }
 
 void Save_Slot_GUI::load(zin::util::JSON *given)

@@ -14,6 +14,7 @@
 #include "core/json.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ public:
 private:
 	// The notice for a save that can't be read; the screen stays as it was.
 	void show_damaged(const std::string &why);
+	// File `k` of `prefix` (save_files.h) when a slot is chosen; null, after the notice, when it
+	// can't be read.
+	std::unique_ptr<zin::util::JSON> read_chosen(int k, const std::string &prefix);
 
 	std::array<Widget_Save_Slot *, slot_count> slots{};
 	int selected = -1;

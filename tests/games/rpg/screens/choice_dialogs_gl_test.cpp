@@ -86,8 +86,8 @@ TEST_F(Choices, TheBackBindingDoesWhatTheEscapeValueSays)
 		picks.clear();
 		auto *dialog = ask(c.escape_choice);
 		EXPECT_EQ(dialog->get_escape_choice(), c.escape_choice);
-		EXPECT_EQ(game->should_show_back_arrow(), c.escape_choice != -1) << "the back arrow is offered";
-		key(game->key_back);
+		EXPECT_EQ(globals->should_show_back_arrow(), c.escape_choice != -1) << "the back arrow is offered";
+		key(globals->key_back);
 		EXPECT_EQ(picks, c.want);
 		EXPECT_EQ(on_stack(dialog), c.stays_open);
 		restart();
@@ -97,14 +97,14 @@ TEST_F(Choices, TheBackBindingDoesWhatTheEscapeValueSays)
 TEST_F(Choices, ARowIsPickedByKeysControllerOrMouseOnce)
 {
 	auto *dialog = ask(-2);
-	key(game->key_d);
-	key(game->key_action);
+	key(globals->key_d);
+	key(globals->key_action);
 	EXPECT_EQ(picks, (std::vector<int>{1}));
 	EXPECT_FALSE(on_stack(dialog));
 
 	dialog = ask(-2);
 	button(SDL_CONTROLLER_BUTTON_DPAD_UP); // the list wraps to the last row
-	button(game->joy_action);
+	button(globals->joy_action);
 	EXPECT_EQ(picks, (std::vector<int>{1, 2}));
 
 	dialog = ask(-2);
@@ -113,10 +113,10 @@ TEST_F(Choices, ARowIsPickedByKeysControllerOrMouseOnce)
 
 	// A pick and the back key in one pass: one answer.
 	dialog = ask(-3);
-	push(EVENT_KEY_DOWN, game->key_action);
-	push(EVENT_KEY_UP, game->key_action);
+	push(EVENT_KEY_DOWN, globals->key_action);
+	push(EVENT_KEY_UP, globals->key_action);
 	pass();
-	push(EVENT_KEY_DOWN, game->key_back);
+	push(EVENT_KEY_DOWN, globals->key_back);
 	settle();
 	EXPECT_EQ(picks, (std::vector<int>{1, 2, 1, 0}));
 }
@@ -154,7 +154,7 @@ TEST_F(Choices, ThePlacedWindowFitsItsRowsAndSitsWhereAsked)
 	EXPECT_EQ(window->get_width(), screen.w / 2 + list->get_padding_left());
 	EXPECT_EQ(window->get_x() + window->get_width(), screen.w - 4 - screen.w / 10);
 	EXPECT_EQ(window->get_y() + window->get_height(), screen.h - 6);
-	zin::gfx::Font *bold = game->bold_font;
+	zin::gfx::Font *bold = globals->bold_font;
 	EXPECT_EQ(list->get_y(), window->get_y() + padding + padding + 2 + bold->get_height()) << "below one caption line";
 	EXPECT_EQ(list->get_width(), screen.w / 2 - 2 * padding);
 }
@@ -166,7 +166,7 @@ TEST_F(Choices, ACallersListBecomesTheDialogsAndGoesWithIt)
 	auto *dialog = ask(-3, "Pick an autosave", list);
 	EXPECT_EQ(dialog->get_list(), list);
 	EXPECT_EQ(list->get_items(), (std::vector<std::string>{"Easy", "Normal", "Hard"}));
-	key(game->key_back);
+	key(globals->key_back);
 	run_for(300);
 	EXPECT_FALSE(on_stack(dialog)) << "deleted with its list (the sanitizer build checks no one frees it twice)";
 	EXPECT_EQ(picks, (std::vector<int>{-3}));

@@ -77,8 +77,8 @@ public:
 		}
 		return false;
 	}
-	int key_back() const { return game->key_back; }
-	int key_action() const { return game->key_action; }
+	int key_back() const { return globals->key_back; }
+	int key_action() const { return globals->key_action; }
 };
 
 } // namespace
@@ -96,26 +96,26 @@ TEST_F(Dialogs, EachInputGivesItsAnswerToAQuestion)
 		{"the action key on the first button", true, [](Dialogs &t, Yes_No_GUI &) { t.key(t.key_action()); }, {"yes"}, false},
 		{"right, then the action key", true,
 			[](Dialogs &t, Yes_No_GUI &) {
-				t.key(t.game->key_r);
+				t.key(t.globals->key_r);
 				t.key(t.key_action());
 			},
 			{"no"}, false},
 		{"the focus wraps from the second button back to the first", true,
 			[](Dialogs &t, Yes_No_GUI &) {
-				t.key(t.game->key_r);
-				t.key(t.game->key_r);
+				t.key(t.globals->key_r);
+				t.key(t.globals->key_r);
 				t.key(t.key_action());
 			},
 			{"yes"}, false},
 		{"the back key cancels", true, [](Dialogs &t, Yes_No_GUI &) { t.key(t.key_back()); }, {"cancel"}, false},
 		{"the back key is nothing when it may not cancel", false, [](Dialogs &t, Yes_No_GUI &) { t.key(t.key_back()); },
 			{}, true},
-		{"the controller's back button cancels", true, [](Dialogs &t, Yes_No_GUI &) { t.button(t.game->joy_back); },
+		{"the controller's back button cancels", true, [](Dialogs &t, Yes_No_GUI &) { t.button(t.globals->joy_back); },
 			{"cancel"}, false},
 		{"the controller's action button", true,
 			[](Dialogs &t, Yes_No_GUI &) {
 				t.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-				t.button(t.game->joy_action);
+				t.button(t.globals->joy_action);
 			},
 			{"no"}, false},
 		{"a click on the second button", false,
@@ -137,7 +137,7 @@ TEST_F(Dialogs, EachInputGivesItsAnswerToAQuestion)
 TEST_F(Dialogs, ANoticeAnswersOnItsButtonOrTheBackKey)
 {
 	auto *by_button = open(new Notification_GUI("Game saved.", record_notice, &datum, true));
-	button(game->joy_action);
+	button(globals->joy_action);
 	EXPECT_EQ(answers, (std::vector<std::string>{"ok"}));
 	EXPECT_FALSE(is_open(by_button));
 
@@ -200,7 +200,7 @@ TEST_F(Dialogs, AnAnswerComesOnceWhateverFollowsIt)
 	// back key within its closing transition.
 	answers.clear();
 	auto *picker = open(new Get_Number_GUI("How many?", 5, 2, record_number, &datum));
-	key(game->key_r);
+	key(globals->key_r);
 	push(EVENT_KEY_DOWN, key_action());
 	push(EVENT_KEY_UP, key_action());
 	pass();
@@ -220,15 +220,15 @@ TEST_F(Dialogs, AnAnswerComesOnceWhateverFollowsIt)
 TEST_F(Dialogs, TheNumberPickerAnswersItsValueOrMinusOne)
 {
 	open(new Get_Number_GUI("How many?", 1, 0, record_number, &datum));
-	key(game->key_r);
+	key(globals->key_r);
 	key(key_action());
 	EXPECT_EQ(answers, (std::vector<std::string>{"0"})) << "one stop offers only 0";
 
 	open(new Get_Number_GUI("How many?", 10, 4, record_number, &datum));
 	key(key_back());
 	auto *picker = open(new Get_Number_GUI("How many?", 10, 4, record_number, &datum));
-	key(game->key_d);
-	key(game->key_r);
+	key(globals->key_d);
+	key(globals->key_r);
 	key(key_action());
 	EXPECT_EQ(answers, (std::vector<std::string>{"0", "-1", "-1"})) << "cancel reports -1, never a number";
 	EXPECT_FALSE(is_open(picker));
@@ -263,7 +263,7 @@ TEST_F(Dialogs, AHookedDialogDrawsOnceAFrameInTheOverlaysPass)
 {
 	// A full black fade of the overlay covers what the stack drew: a dialog on the last hook
 	// shows above it, one on the front hook below it.
-	trestle::Omnipresent_Game *overlay = game->omnipresent_game;
+	trestle::Omnipresent_Game *overlay = globals->omnipresent_game;
 	for (bool last : {true, false}) {
 		SCOPED_TRACE(last ? "last hook" : "front hook");
 		auto *notice = open(new Notification_GUI("Above the fade?", nullptr, nullptr, true));
@@ -289,18 +289,18 @@ TEST_F(Dialogs, AHookedDialogDrawsOnceAFrameInTheOverlaysPass)
 
 TEST_F(Dialogs, TheGlobalObjectsDialogsAreHookedAndAnswerTheFrameworksWay)
 {
-	game->add_yes_no_gui("Quit?", false, false, record_question, &datum);
+	globals->add_yes_no_gui("Quit?", false, false, record_question, &datum);
 	settle();
 	auto *question = top<Yes_No_GUI>();
 	ASSERT_NE(question, nullptr);
 	EXPECT_FALSE(question->get_escape_cancels());
-	EXPECT_FALSE(game->should_show_back_arrow()) << "the back key can't answer this question";
+	EXPECT_FALSE(globals->should_show_back_arrow()) << "the back key can't answer this question";
 	key(key_action());
 	EXPECT_EQ(answers, (std::vector<std::string>{"no"})) << "the second button was selected";
 
-	game->add_notification_gui("Saved.", record_notice, &datum);
+	globals->add_notification_gui("Saved.", record_notice, &datum);
 	settle();
-	EXPECT_TRUE(game->should_show_back_arrow());
+	EXPECT_TRUE(globals->should_show_back_arrow());
 	key(key_back());
 	EXPECT_EQ(answers.size(), 2u);
 }

@@ -162,11 +162,11 @@ TEST_F(Frame, TheMenuBindingClosesAFramedScreenOnlyDuringAGame)
 	auto *framed = new Framed();
 	zin::plinth::guis.push_back(framed);
 	settle();
-	key(game->key_menu);
+	key(globals->key_menu);
 	EXPECT_FALSE(framed->is_transitioning_out()) << "no game runs";
-	game->instance = new bramblet::Globals::Instance(nullptr);
-	game->area_game = new trestle_test::Rec_Area("area", log);
-	key(game->key_menu);
+	globals->instance = new bramblet::Globals::Instance(nullptr);
+	globals->area_game = new trestle_test::Rec_Area("area", log);
+	key(globals->key_menu);
 	EXPECT_EQ(count_of<Framed>(), 0);
 }
 

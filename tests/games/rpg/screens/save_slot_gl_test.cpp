@@ -66,9 +66,9 @@ public:
 		auto *running = new bramblet::Globals::Instance(nullptr);
 		running->saved_areas["start"] = "\"start\": {}";
 		running->play_time = 600;
-		game->instance = running;
-		game->save_slot = slot;
-		game->area_game = new trestle_test::Rec_Area("area", log);
+		globals->instance = running;
+		globals->save_slot = slot;
+		globals->area_game = new trestle_test::Rec_Area("area", log);
 	}
 	Save_Slot_GUI *open_slots(bool loading, int focused)
 	{
@@ -83,7 +83,7 @@ public:
 		auto *question = top<Multiple_Choice_GUI>();
 		return question ? question->get_list()->get_items() : std::vector<std::string>{};
 	}
-	std::string text(int id) const { return game->translate(id); }
+	std::string text(int id) const { return globals->translate(id); }
 };
 
 } // namespace
@@ -98,44 +98,44 @@ TEST_F(Save_Slots, ANewGameAsksDifficultyAndBattleModeAndHandsOverToPlay)
 	};
 	for (const Case &c : {Case{2, 0, 2, true}, Case{1, 1, 1, false}, Case{0, 1, 0, false}}) {
 		SCOPED_TRACE(c.difficulty);
-		game->add_title_gui();
+		globals->add_title_gui();
 		settle();
 		ASSERT_NE(top<Title_GUI>(), nullptr);
-		key(game->key_action); // start
+		key(globals->key_action); // start
 		auto *slots = top<Save_Slot_GUI>();
 		ASSERT_NE(slots, nullptr);
 		EXPECT_TRUE(slots->is_loading());
 		EXPECT_EQ(count_of<Title_GUI>(), 0) << "the title has slid out";
 
-		key(game->key_d); // the second slot, empty
-		key(game->key_action);
+		key(globals->key_d); // the second slot, empty
+		key(globals->key_action);
 		EXPECT_EQ(question_rows(), (std::vector<std::string>{text(71), text(72), text(73)}));
 		for (int i = 0; i < c.difficulty_downs; i++) {
-			key(game->key_d);
+			key(globals->key_d);
 		}
-		key(game->key_action);
+		key(globals->key_action);
 		EXPECT_EQ(question_rows(), (std::vector<std::string>{text(373), text(372)})) << "relaxed first";
 		for (int i = 0; i < c.battle_mode_downs; i++) {
-			key(game->key_d);
+			key(globals->key_d);
 		}
-		push(EVENT_KEY_DOWN, game->key_action);
-		push(EVENT_KEY_UP, game->key_action);
+		push(EVENT_KEY_DOWN, globals->key_action);
+		push(EVENT_KEY_UP, globals->key_action);
 		pass();
 		pass();
 
 		// Handed over: the new game runs in the second slot at the chosen difficulty.
-		auto *running = dynamic_cast<bramblet::Globals::Instance *>(game->instance);
+		auto *running = dynamic_cast<bramblet::Globals::Instance *>(globals->instance);
 		ASSERT_NE(running, nullptr);
 		EXPECT_EQ(running->difficulty, c.difficulty);
 		EXPECT_EQ(running->players.size(), 1u) << "a new game's party";
-		EXPECT_EQ(game->save_slot, 1);
+		EXPECT_EQ(globals->save_slot, 1);
 		EXPECT_EQ(bramblet::easy_combos, c.easy_combos);
 		EXPECT_TRUE(slots->is_transitioning_out());
 		// Until the exploration mode takes it, the game ends and the title comes back.
 		settle();
 		EXPECT_NE(top<Title_GUI>(), nullptr);
-		EXPECT_EQ(game->instance, nullptr);
-		EXPECT_EQ(game->save_slot, -1);
+		EXPECT_EQ(globals->instance, nullptr);
+		EXPECT_EQ(globals->save_slot, -1);
 		restart();
 	}
 }
@@ -143,12 +143,12 @@ TEST_F(Save_Slots, ANewGameAsksDifficultyAndBattleModeAndHandsOverToPlay)
 TEST_F(Save_Slots, BackingOutOfTheQuestionsReturnsToTheSlotsAndTheBackKeyToTheTitle)
 {
 	auto *slots = open_slots(true, 0);
-	key(game->key_action);
+	key(globals->key_action);
 	ASSERT_NE(top<Multiple_Choice_GUI>(), nullptr);
-	key(game->key_back);
+	key(globals->key_back);
 	EXPECT_EQ(top<Save_Slot_GUI>(), slots) << "the difficulty question closes silently";
-	EXPECT_EQ(game->instance, nullptr);
-	key(game->key_back);
+	EXPECT_EQ(globals->instance, nullptr);
+	key(globals->key_back);
 	EXPECT_NE(top<Title_GUI>(), nullptr);
 	EXPECT_EQ(count_of<Save_Slot_GUI>(), 0);
 }
@@ -163,52 +163,52 @@ TEST_F(Save_Slots, SavingAsksBeforeItReplacesASaveAndNoKeepsTheSlotInUse)
 	for (bool by_back : {false, true}) {
 		SCOPED_TRACE(by_back ? "back" : "no");
 		auto *slots = open_slots(false, 0);
-		key(game->key_d);
-		key(game->key_action);
+		key(globals->key_d);
+		key(globals->key_action);
 		auto *question = top<Yes_No_GUI>();
 		ASSERT_NE(question, nullptr);
-		EXPECT_EQ(game->save_slot, 1) << "the chosen slot while the question is open";
+		EXPECT_EQ(globals->save_slot, 1) << "the chosen slot while the question is open";
 		if (by_back) {
-			key(game->key_back);
+			key(globals->key_back);
 		}
 		else {
-			key(game->key_r);
-			key(game->key_action);
+			key(globals->key_r);
+			key(globals->key_action);
 		}
 		EXPECT_EQ(top<Save_Slot_GUI>(), slots);
-		EXPECT_EQ(game->save_slot, 0);
+		EXPECT_EQ(globals->save_slot, 0);
 		EXPECT_EQ(test_support::read_file(save_path(1)), before);
-		key(game->key_back); // to the pause menu
+		key(globals->key_back); // to the pause menu
 	}
 
 	// "Yes" writes the running game over it and says so; OK goes back to the pause menu.
 	auto *slots = open_slots(false, 0);
-	key(game->key_d);
-	key(game->key_action);
-	key(game->key_action);
+	key(globals->key_d);
+	key(globals->key_action);
+	key(globals->key_action);
 	EXPECT_NE(test_support::read_file(save_path(1)), before);
-	EXPECT_EQ(game->save_slot, 1);
-	EXPECT_FALSE(game->autosave_loaded);
+	EXPECT_EQ(globals->save_slot, 1);
+	EXPECT_FALSE(globals->autosave_loaded);
 	EXPECT_EQ(slots->get_slot(1)->exists(), true);
 	ASSERT_NE(top<Notification_GUI>(), nullptr);
-	key(game->key_action);
+	key(globals->key_action);
 	EXPECT_EQ(count_of<Save_Slot_GUI>(), 0);
 }
 
 TEST_F(Save_Slots, SavingIntoAnEmptySlotNeedsNoQuestion)
 {
 	run_a_game(0);
-	game->autosave_loaded = true;
+	globals->autosave_loaded = true;
 	auto *slots = open_slots(false, 0);
-	key(game->key_d);
-	key(game->key_d);
-	key(game->key_action);
+	key(globals->key_d);
+	key(globals->key_d);
+	key(globals->key_action);
 	EXPECT_EQ(top<Yes_No_GUI>(), nullptr);
 	ASSERT_NE(top<Notification_GUI>(), nullptr);
 	EXPECT_TRUE(std::filesystem::exists(save_path(2)));
 	EXPECT_TRUE(slots->get_slot(2)->exists());
-	EXPECT_EQ(game->save_slot, 2);
-	EXPECT_FALSE(game->autosave_loaded) << "a manual save clears the autosave mark";
+	EXPECT_EQ(globals->save_slot, 2);
+	EXPECT_FALSE(globals->autosave_loaded) << "a manual save clears the autosave mark";
 }
 
 TEST_F(Save_Slots, ErasingRemovesTheSlotsSaveAndAutosavesOnly)
@@ -223,25 +223,25 @@ TEST_F(Save_Slots, ErasingRemovesTheSlotsSaveAndAutosavesOnly)
 	EXPECT_TRUE(slots->get_slot(0)->exists());
 
 	// The first slot with autosaves explains them once; the setting is written at once.
-	key(game->key_action);
+	key(globals->key_action);
 	ASSERT_NE(top<Notification_GUI>(), nullptr);
 	EXPECT_TRUE(bramblet::autosave_help_shown);
-	key(game->key_action);
+	key(globals->key_action);
 	EXPECT_EQ(question_rows(), (std::vector<std::string>{text(62), text(63), text(64)}));
 	EXPECT_EQ(top<Multiple_Choice_GUI>()->get_list()->get_selected(), 0);
 
 	// "No" to erasing comes back to the question with "erase" selected.
-	key(game->key_u); // wraps to "erase"
-	key(game->key_action);
+	key(globals->key_u); // wraps to "erase"
+	key(globals->key_action);
 	ASSERT_NE(top<Yes_No_GUI>(), nullptr);
-	key(game->key_r);
-	key(game->key_action);
+	key(globals->key_r);
+	key(globals->key_action);
 	ASSERT_NE(top<Multiple_Choice_GUI>(), nullptr);
 	EXPECT_EQ(top<Multiple_Choice_GUI>()->get_list()->get_selected(), 2);
 	EXPECT_TRUE(std::filesystem::exists(save_path(0)));
 
-	key(game->key_action);
-	key(game->key_action); // yes
+	key(globals->key_action);
+	key(globals->key_action); // yes
 	EXPECT_EQ(top<Save_Slot_GUI>(), slots);
 	EXPECT_FALSE(std::filesystem::exists(save_path(0)));
 	for (int k = 0; k < 5; k++) {
@@ -253,8 +253,8 @@ TEST_F(Save_Slots, ErasingRemovesTheSlotsSaveAndAutosavesOnly)
 	EXPECT_TRUE(slots->get_slot(1)->exists());
 
 	// The help notice is not shown again.
-	key(game->key_d);
-	key(game->key_action);
+	key(globals->key_d);
+	key(globals->key_action);
 	EXPECT_EQ(top<Notification_GUI>(), nullptr);
 	EXPECT_NE(top<Multiple_Choice_GUI>(), nullptr);
 }
@@ -275,20 +275,20 @@ TEST_F(Save_Slots, TheAutosaveListStopsAtTheFirstMissingFile)
 	EXPECT_TRUE(bramblet::list_autosaves(0).empty());
 
 	open_slots(true, 2);
-	key(game->key_action);
-	key(game->key_d);
-	key(game->key_action);
+	key(globals->key_action);
+	key(globals->key_d);
+	key(globals->key_action);
 	EXPECT_EQ(question_rows(), (std::vector<std::string>{"2:00", "1m"}));
 	// Backing out of the list returns to the question with "autosaves" selected.
-	key(game->key_back);
+	key(globals->key_back);
 	ASSERT_NE(top<Multiple_Choice_GUI>(), nullptr);
 	EXPECT_EQ(top<Multiple_Choice_GUI>()->get_list()->get_selected(), 1);
 
 	// A slot without autosaves says so and comes back to the same question.
 	std::filesystem::remove(autosave_path(2, 0));
-	key(game->key_action);
+	key(globals->key_action);
 	ASSERT_NE(top<Notification_GUI>(), nullptr);
-	key(game->key_action);
+	key(globals->key_action);
 	EXPECT_EQ(top<Multiple_Choice_GUI>()->get_list()->get_selected(), 1);
 }
 
@@ -299,37 +299,37 @@ TEST_F(Save_Slots, LoadingStartsTheSavedGameOrAnAutosave)
 	bramblet::autosave_help_shown = true;
 
 	open_slots(true, 0);
-	key(game->key_action);
-	push(EVENT_KEY_DOWN, game->key_action); // load
-	push(EVENT_KEY_UP, game->key_action);
+	key(globals->key_action);
+	push(EVENT_KEY_DOWN, globals->key_action); // load
+	push(EVENT_KEY_UP, globals->key_action);
 	pass();
 	pass();
-	auto *running = dynamic_cast<bramblet::Globals::Instance *>(game->instance);
+	auto *running = dynamic_cast<bramblet::Globals::Instance *>(globals->instance);
 	ASSERT_NE(running, nullptr);
 	EXPECT_EQ(running->play_time, 3725);
 	EXPECT_EQ(running->difficulty, 1);
 	ASSERT_EQ(running->saved_areas.count("village"), 1u);
 	EXPECT_EQ(running->saved_areas.count("start"), 1u);
 	EXPECT_EQ(running->saved_areas["village"].rfind("\"village\": {", 0), 0u) << running->saved_areas["village"];
-	EXPECT_EQ(game->save_slot, 0);
-	EXPECT_FALSE(game->autosave_loaded);
+	EXPECT_EQ(globals->save_slot, 0);
+	EXPECT_FALSE(globals->autosave_loaded);
 	settle();
 	ASSERT_NE(top<Title_GUI>(), nullptr) << "handed over, and back to the title until there is a map";
 
-	key(game->key_action);
-	key(game->key_action);
-	key(game->key_d);
-	key(game->key_action); // autosaves
-	push(EVENT_KEY_DOWN, game->key_action);
-	push(EVENT_KEY_UP, game->key_action);
+	key(globals->key_action);
+	key(globals->key_action);
+	key(globals->key_d);
+	key(globals->key_action); // autosaves
+	push(EVENT_KEY_DOWN, globals->key_action);
+	push(EVENT_KEY_UP, globals->key_action);
 	pass();
 	pass();
-	running = dynamic_cast<bramblet::Globals::Instance *>(game->instance);
+	running = dynamic_cast<bramblet::Globals::Instance *>(globals->instance);
 	ASSERT_NE(running, nullptr);
 	EXPECT_EQ(running->play_time, 4000);
 	EXPECT_EQ(running->saved_areas.count("toms"), 1u);
-	EXPECT_EQ(game->save_slot, 0);
-	EXPECT_TRUE(game->autosave_loaded);
+	EXPECT_EQ(globals->save_slot, 0);
+	EXPECT_TRUE(globals->autosave_loaded);
 }
 
 TEST_F(Save_Slots, ADamagedSaveShowsANoticeAndTheScreenStays)
@@ -339,20 +339,20 @@ TEST_F(Save_Slots, ADamagedSaveShowsANoticeAndTheScreenStays)
 	auto *slots = open_slots(true, 0);
 	EXPECT_TRUE(slots->get_slot(0)->exists());
 	EXPECT_TRUE(slots->get_slot(0)->is_corrupt());
-	key(game->key_action);
-	key(game->key_action); // load
+	key(globals->key_action);
+	key(globals->key_action); // load
 	auto *notice = top<Notification_GUI>();
 	ASSERT_NE(notice, nullptr);
-	EXPECT_EQ(game->instance, nullptr);
-	EXPECT_EQ(game->save_slot, -1);
-	key(game->key_action);
+	EXPECT_EQ(globals->instance, nullptr);
+	EXPECT_EQ(globals->save_slot, -1);
+	key(globals->key_action);
 	EXPECT_EQ(top<Save_Slot_GUI>(), slots);
 
 	// Erasing is still offered and clears it.
-	key(game->key_action);
-	key(game->key_u);
-	key(game->key_action);
-	key(game->key_action);
+	key(globals->key_action);
+	key(globals->key_u);
+	key(globals->key_action);
+	key(globals->key_action);
 	EXPECT_FALSE(std::filesystem::exists(save_path(0)));
 	EXPECT_FALSE(slots->get_slot(0)->is_corrupt());
 }
@@ -363,16 +363,16 @@ TEST_F(Save_Slots, ASlotIsChosenWithTheMouseOrTheController)
 	click(middle_of(slots->get_slot(2)));
 	EXPECT_EQ(slots->get_selected_number(), 2);
 	ASSERT_NE(top<Multiple_Choice_GUI>(), nullptr);
-	key(game->key_back);
+	key(globals->key_back);
 
 	EXPECT_EQ(slots->gui->get_focus(), slots->get_slot(2)) << "the click moved the focus";
 	button(SDL_CONTROLLER_BUTTON_DPAD_UP);
 	EXPECT_EQ(slots->gui->get_focus(), slots->get_slot(1));
-	button(game->joy_action);
+	button(globals->joy_action);
 	EXPECT_EQ(slots->get_selected_number(), 1);
 	ASSERT_NE(top<Multiple_Choice_GUI>(), nullptr);
-	button(game->joy_back);
+	button(globals->joy_back);
 	EXPECT_EQ(top<Save_Slot_GUI>(), slots);
-	button(game->joy_back);
+	button(globals->joy_back);
 	EXPECT_NE(top<Title_GUI>(), nullptr);
 }

@@ -1,21 +1,18 @@
-// The screens' test harness: the framework's test engine (a 960 x 540 window for the 240 x 135
-// logical screen, an injected clock) over Bramblet's built data, with the game's own global
-// object, widget look and overlay mode made afresh for each test; the player's input pushed as
-// the engine's events and played through real passes of the main loop.
+// The screens' test harness: Bramblet's test engine (its global object made afresh for each test)
+// with the game's widget look, an overlay mode, an injected clock and a virtual controller; the
+// player's input pushed as the engine's events and played through real passes of the main loop.
 #pragma once
 
-#include "rpg_framework/trestle_fixture.h"
+#include "games/rpg/bramblet_suite.h"
 
 #include "engine/gui/virtual_controller.h"
 
-#include "rpg/shell/globals.h"
 #include "rpg/shell/look.h"
 
-#include "core/error.h"
 #include "core/plinth.h"
 #include "gfx/draw_state.h"
-#include "gui/input.h"
 #include "gfx/present.h"
+#include "gui/input.h"
 #include "rpg_framework/main_loop.h"
 #include "rpg_framework/omnipresent.h"
 #include "widgets/widget.h"
@@ -30,15 +27,11 @@ namespace screens_test {
 
 using trestle_test::Fake_Clock;
 
-class Screens_Suite : public trestle_test::Framework_Suite {
+class Screens_Suite : public bramblet_test::Bramblet_Suite {
 public:
 	static void SetUpTestSuite()
 	{
-		zin::plinth::organisation_name = "Corvane";
-		zin::plinth::game_name = "Bramblet";
-		zin::plinth::create_depth_buffer = true;
-		zin::plinth::font_size = 8;
-		Framework_Suite::SetUpTestSuite();
+		Bramblet_Suite::SetUpTestSuite();
 		Widget::static_start();
 		bramblet::set_default_widget_colours();
 		// A controller for the player's controller input; the engine opens it on its next tick.
@@ -53,7 +46,7 @@ public:
 				SDL_JoystickDetachVirtual(i);
 			}
 		}
-		Framework_Suite::TearDownTestSuite();
+		Bramblet_Suite::TearDownTestSuite();
 	}
 
 	void SetUp() override
@@ -62,16 +55,12 @@ public:
 		// rate afresh.
 		Fake_Clock::now += 100000;
 		state = trestle::internal::Loop_State();
-		try {
-			game = new bramblet::Globals();
+		Bramblet_Suite::SetUp();
+		if (globals == nullptr) {
+			return;
 		}
-		catch (zin::util::Error &e) {
-			FAIL() << "the resource set does not load: " << e.error_message;
-		}
-		trestle::globals = game;
-		game->load_translation();
-		bramblet::configure_widgets(*game);
-		game->omnipresent_game = new trestle::Omnipresent_Game();
+		bramblet::configure_widgets(*globals);
+		globals->omnipresent_game = new trestle::Omnipresent_Game();
 		SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 		zin::plinth::pushed_events.clear();
 		trestle::last_screen_size = zin::plinth::screen_size;
@@ -190,7 +179,6 @@ public:
 	}
 
 	static inline SDL_JoystickID pad_id = -1;
-	bramblet::Globals *game = nullptr;
 	Fake_Clock clock;
 	trestle::internal::Loop_State state;
 };

@@ -6,10 +6,7 @@
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
-#include "support/png.h"
-#include "support/screenshot.h"
-#include "support/test_env.h"
-#include "support/x_program.h"
+#include "games/rpg/bramblet_program.h"
 
 #include <X11/keysym.h>
 
@@ -19,61 +16,16 @@ namespace {
 
 // The window shows the 240 x 135 logical screen at scale 4.
 constexpr int scale = 4;
-constexpr uint32_t night = 0x1b1f3a;   // palette 18, the title's sky and the framed screens
+constexpr uint32_t night = 0x1b1f3a;        // palette 18, the title's sky and the framed screens
 constexpr uint32_t dimmed_night = 0x141526; // under a question's half-strength black
-constexpr uint32_t forest = 0x25603e;  // palette 7, the walls' thicket
-constexpr uint32_t cream = 0xe8e4d0;   // palette 34, button captions
-constexpr uint32_t silver = 0xb0b0c8;  // palette 37, the notice line
+constexpr uint32_t forest = 0x25603e;       // palette 7, the walls' thicket
+constexpr uint32_t cream = 0xe8e4d0;        // palette 34, button captions
+constexpr uint32_t silver = 0xb0b0c8;       // palette 37, the notice line
 // The logo's gold tinted with cream.
 constexpr uint32_t logo_gold = 0xdebc4c;
 
-class Title_Program : public testing::Test {
+class Title_Program : public bramblet_test::Bramblet_Program_Test {
 protected:
-	void SetUp() override
-	{
-		dpy = XOpenDisplay(nullptr);
-		if (!dpy) {
-			GTEST_SKIP() << "no X display";
-		}
-		XSetErrorHandler(ignore_x_error);
-	}
-	void TearDown() override
-	{
-		if (dpy) {
-			XCloseDisplay(dpy);
-		}
-	}
-
-	std::filesystem::path user_folder() const { return home.path() / "Corvane" / "Bramblet"; }
-	std::string log_path() const { return (home.path() / "stderr.txt").string(); }
-
-	void start(Game_Process &game)
-	{
-		ASSERT_TRUE(window.find("Bramblet", game, 1, 30)) << "the window never appeared: " << read_file(log_path());
-	}
-	Screenshot shoot()
-	{
-		Screenshot shot;
-		shot.rgba = window.screenshot(shot.w, shot.h);
-		return shot;
-	}
-	// Waits until the picture answers `ready`, then saves it as `name`.png and answers it.
-	Screenshot wait_for_picture(const std::string &name, const std::function<bool(const Screenshot &)> &ready)
-	{
-		Screenshot shot;
-		const bool seen = wait_for(
-			[&] {
-				shot = shoot();
-				return !shot.empty() && ready(shot);
-			},
-			30);
-		EXPECT_TRUE(seen) << name << " never showed";
-		std::filesystem::create_directories(SCREENSHOT_DIR);
-		if (!shot.empty()) {
-			write_png(std::filesystem::path(SCREENSHOT_DIR) / (name + ".png"), shot.w, shot.h, shot.rgba);
-		}
-		return shot;
-	}
 	// Transitions ignore input: let the one that brought the picture end.
 	void settle() { pause_ms(600); }
 
@@ -85,21 +37,13 @@ protected:
 	{
 		return s.other_than(night, 380, row_y[row] - 8, 422, row_y[row] + 8);
 	}
-
-	Display *dpy = nullptr;
-	Window_Driver window{nullptr};
-	Temp_Dir home;
-	Scoped_Env data_home{"XDG_DATA_HOME", home.str()};
-	Scoped_Env audio{"SDL_AUDIODRIVER", "dummy"};
 };
 
 } // namespace
 
 TEST_F(Title_Program, TheTitleShowsWallsLogoButtonsAndNoticeWithAVisibleFocus)
 {
-	Game_Process game(BRAMBLET_DIR, BRAMBLET_EXE, log_path(), {"+width", "960", "+height", "540", "-vsync"});
-	window = Window_Driver(dpy);
-	start(game);
+	launch(1);
 	const Screenshot title = wait_for_picture("title", title_shown);
 	ASSERT_EQ(title.w, 240 * scale);
 	ASSERT_EQ(title.h, 135 * scale);
@@ -134,15 +78,13 @@ TEST_F(Title_Program, TheTitleShowsWallsLogoButtonsAndNoticeWithAVisibleFocus)
 
 	// The back key on the title ends the game.
 	window.key(XK_Escape);
-	EXPECT_EQ(game.wait_for_exit(30), 0) << read_file(log_path());
-	EXPECT_EQ(read_file(log_path()).find("(ERROR)"), std::string::npos) << read_file(log_path());
+	EXPECT_EQ(exit_status(), 0) << errors();
+	EXPECT_EQ(errors().find("(ERROR)"), std::string::npos) << errors();
 }
 
 TEST_F(Title_Program, ANewGameIsChosenThroughTheSaveSlotsAndHandedOverToPlay)
 {
-	Game_Process game(BRAMBLET_DIR, BRAMBLET_EXE, log_path(), {"+width", "960", "+height", "540", "-vsync"});
-	window = Window_Driver(dpy);
-	start(game);
+	launch(1);
 	const Screenshot title = wait_for_picture("new_game_title", title_shown);
 	settle();
 
@@ -181,8 +123,8 @@ TEST_F(Title_Program, ANewGameIsChosenThroughTheSaveSlotsAndHandedOverToPlay)
 	EXPECT_NE(log.find("a new game in slot 1"), std::string::npos) << log;
 
 	window.close();
-	EXPECT_EQ(game.wait_for_exit(30), 0) << read_file(log_path());
-	EXPECT_EQ(read_file(log_path()).find("(ERROR)"), std::string::npos) << read_file(log_path());
+	EXPECT_EQ(exit_status(), 0) << errors();
+	EXPECT_EQ(errors().find("(ERROR)"), std::string::npos) << errors();
 	const std::string settings = read_file(user_folder() / "config.json");
 	EXPECT_NE(settings.find("\"easy_combos\": false"), std::string::npos) << settings;
 }

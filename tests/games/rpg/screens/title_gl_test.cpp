@@ -20,7 +20,7 @@ class Title : public Screens_Suite {
 public:
 	Title_GUI *show_title()
 	{
-		game->add_title_gui();
+		globals->add_title_gui();
 		pass();
 		return top<Title_GUI>();
 	}
@@ -40,13 +40,13 @@ public:
 
 TEST_F(Title, ItPlaysTheTitleMusicAndStopsTheOthers)
 {
-	game->gameover_music->play(false);
-	game->credits_music->play(false);
+	globals->gameover_music->play(false);
+	globals->credits_music->play(false);
 	show_title();
 	ASSERT_NE(zin::plinth::music, nullptr);
 	EXPECT_EQ(zin::plinth::music->get_name(), "music/title.mml");
-	EXPECT_FALSE(game->gameover_music->is_playing());
-	EXPECT_FALSE(game->credits_music->is_playing());
+	EXPECT_FALSE(globals->gameover_music->is_playing());
+	EXPECT_FALSE(globals->credits_music->is_playing());
 }
 
 TEST_F(Title, ItAppearsAtOnceAndQuittingClosesItAtOnce)
@@ -54,21 +54,21 @@ TEST_F(Title, ItAppearsAtOnceAndQuittingClosesItAtOnce)
 	Title_GUI *title = show_title();
 	ASSERT_NE(title, nullptr);
 	EXPECT_FALSE(title->is_transitioning_in()) << "no opening transition";
-	EXPECT_FALSE(game->quit_requested);
-	push(EVENT_KEY_DOWN, game->key_back);
+	EXPECT_FALSE(globals->quit_requested);
+	push(EVENT_KEY_DOWN, globals->key_back);
 	EXPECT_FALSE(pass()) << "the main loop ends";
-	EXPECT_TRUE(game->quit_requested);
+	EXPECT_TRUE(globals->quit_requested);
 	EXPECT_TRUE(zin::plinth::guis.empty()) << "gone in the same pass: no closing transition";
 
 	// The quit button the same way.
 	restart();
 	title = show_title();
-	key(game->key_u);
+	key(globals->key_u);
 	EXPECT_EQ(focused(title), 2);
-	push(EVENT_KEY_DOWN, game->key_action);
-	push(EVENT_KEY_UP, game->key_action);
+	push(EVENT_KEY_DOWN, globals->key_action);
+	push(EVENT_KEY_UP, globals->key_action);
 	EXPECT_TRUE(pass()) << "the press completes in this pass's tick";
-	EXPECT_TRUE(game->quit_requested);
+	EXPECT_TRUE(globals->quit_requested);
 	EXPECT_FALSE(pass()) << "and the title is gone at the next one";
 }
 
@@ -76,8 +76,8 @@ TEST_F(Title, StartSlidesItOutUnderTheSaveSlots)
 {
 	Title_GUI *title = show_title();
 	settle();
-	push(EVENT_KEY_DOWN, game->key_action);
-	push(EVENT_KEY_UP, game->key_action);
+	push(EVENT_KEY_DOWN, globals->key_action);
+	push(EVENT_KEY_UP, globals->key_action);
 	pass();
 	pass();
 	auto *slots = top<Save_Slot_GUI>();
@@ -91,12 +91,12 @@ TEST_F(Title, StartSlidesItOutUnderTheSaveSlots)
 	EXPECT_EQ(count_of<Title_GUI>(), 0);
 
 	// Back on the slots brings a new title, shown at once although a screen just slid out.
-	key(game->key_back);
+	key(globals->key_back);
 	run_for(34);
 	title = top<Title_GUI>();
 	ASSERT_NE(title, nullptr);
 	EXPECT_FALSE(title->is_transitioning_in());
-	EXPECT_EQ(game->save_slot, -1);
+	EXPECT_EQ(globals->save_slot, -1);
 }
 
 TEST_F(Title, TheFocusWrapsRoundTheColumnFromKeysAndController)
@@ -105,33 +105,33 @@ TEST_F(Title, TheFocusWrapsRoundTheColumnFromKeysAndController)
 	settle();
 	EXPECT_EQ(focused(title), 0);
 	EXPECT_FALSE(title->get_button(1)->is_enabled()) << "no options screen yet";
-	key(game->key_u);
+	key(globals->key_u);
 	EXPECT_EQ(focused(title), 2) << "up from the first button selects the last";
-	key(game->key_d);
+	key(globals->key_d);
 	EXPECT_EQ(focused(title), 0) << "down from the last selects the first";
-	key(game->key_d);
+	key(globals->key_d);
 	EXPECT_EQ(focused(title), 2) << "the greyed button is passed over";
 	button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
 	EXPECT_EQ(focused(title), 0);
 	button(SDL_CONTROLLER_BUTTON_DPAD_UP);
 	EXPECT_EQ(focused(title), 2);
-	button(game->joy_action);
-	EXPECT_TRUE(game->quit_requested);
+	button(globals->joy_action);
+	EXPECT_TRUE(globals->quit_requested);
 }
 
 TEST_F(Title, ARightClickIsTheBackGestureButNotOnTheTitle)
 {
 	show_title();
 	settle();
-	EXPECT_TRUE(game->title_gui_is_top());
+	EXPECT_TRUE(globals->title_gui_is_top());
 	trestle_test::push_mouse_button(SDL_BUTTON_RIGHT);
 	settle();
-	EXPECT_FALSE(game->quit_requested) << "a right click on the title does not quit the game";
+	EXPECT_FALSE(globals->quit_requested) << "a right click on the title does not quit the game";
 	ASSERT_NE(top<Title_GUI>(), nullptr);
 
-	key(game->key_action);
+	key(globals->key_action);
 	ASSERT_NE(top<Save_Slot_GUI>(), nullptr);
-	EXPECT_FALSE(game->title_gui_is_top());
+	EXPECT_FALSE(globals->title_gui_is_top());
 	trestle_test::push_mouse_button(SDL_BUTTON_RIGHT);
 	settle();
 	settle();

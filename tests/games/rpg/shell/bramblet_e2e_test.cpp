@@ -1,15 +1,12 @@
 // The real program under the test's X server: it starts, loads all its data, shows its first
 // screen, the title (a screenshot, checked pixel by pixel and kept under screenshots/; the title's
-// own tests look at it closely), and ends with status
-// 0 when its window is closed, having written "config.json". A damaged settings file never stops
-// it: the defaults are used and the file is kept aside.
+// own tests look at it closely), and ends with status 0 when its window is closed, having written
+// "config.json". A damaged settings file never stops it: the defaults are used and the file is
+// kept aside.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
-#include "support/png.h"
-#include "support/screenshot.h"
-#include "support/test_env.h"
-#include "support/x_program.h"
+#include "games/rpg/bramblet_program.h"
 
 using namespace test_support;
 
@@ -17,54 +14,19 @@ namespace {
 
 using Picture = Screenshot;
 
-class Bramblet_Program : public testing::Test {
+class Bramblet_Program : public bramblet_test::Bramblet_Program_Test {
 protected:
-	void SetUp() override
-	{
-		dpy = XOpenDisplay(nullptr);
-		if (!dpy) {
-			GTEST_SKIP() << "no X display";
-		}
-		XSetErrorHandler(ignore_x_error);
-	}
-	void TearDown() override
-	{
-		if (dpy) {
-			XCloseDisplay(dpy);
-		}
-	}
-
-	std::filesystem::path user_folder() const { return home.path() / "Corvane" / "Bramblet"; }
-
 	// Runs the program to its first screen and closes its window; answers the first screen.
-	Picture start_and_close(const std::string &shot_name, int &status, std::string &errors)
+	Picture start_and_close(const std::string &shot_name, int &status, std::string &log)
 	{
-		const std::string log = (home.path() / "stderr.txt").string();
-		Game_Process game(BRAMBLET_DIR, BRAMBLET_EXE, log, {"+width", "960", "+height", "540", "-vsync"});
-		Window_Driver w(dpy);
-		Picture shot;
-		EXPECT_TRUE(w.find("Bramblet", game, 0, 30)) << "the window never appeared: " << read_file(log);
+		launch(0);
 		// The first screen is up once the picture holds more than one colour.
-		wait_for(
-			[&] {
-				shot.rgba = w.screenshot(shot.w, shot.h);
-				return !shot.rgba.empty() && shot.dominant().second < 0.99;
-			},
-			30);
-		std::filesystem::create_directories(SCREENSHOT_DIR);
-		if (!shot.rgba.empty()) {
-			write_png(std::filesystem::path(SCREENSHOT_DIR) / (shot_name + ".png"), shot.w, shot.h, shot.rgba);
-		}
-		w.close();
-		status = game.wait_for_exit(30);
-		errors = read_file(log);
+		const Picture shot = wait_for_picture(shot_name, [](const Picture &s) { return s.dominant().second < 0.99; });
+		window.close();
+		status = exit_status();
+		log = errors();
 		return shot;
 	}
-
-	Display *dpy = nullptr;
-	Temp_Dir home;
-	Scoped_Env data_home{"XDG_DATA_HOME", home.str()};
-	Scoped_Env audio{"SDL_AUDIODRIVER", "dummy"};
 };
 
 } // namespace
