@@ -5,7 +5,7 @@
 #include "rpg_framework/area.h"
 #include "rpg_framework/map_entity.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/random.h"
 #include "gfx/draw_state.h"
 #include "gfx/image.h"

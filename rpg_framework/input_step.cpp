@@ -1,7 +1,7 @@
 // Input steps: construction and the wiring of an area's movement system (see input_step.h).
 #include "rpg_framework/input_step.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/random.h"
 #include "rpg_framework/tile_movement.h"
 

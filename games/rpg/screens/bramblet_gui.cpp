@@ -5,7 +5,7 @@
 
 #include "audio/mml.h"
 #include "content/ttf.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "lattice/lattice_event.h"
 #include "rpg_framework/area_game.h"
 

@@ -3,7 +3,7 @@
 
 #include "content/font.h"
 #include "content/sprite.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/image.h"
 #include "rpg_framework/globals.h"
 #include "widgets/label.h"

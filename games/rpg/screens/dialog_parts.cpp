@@ -4,7 +4,7 @@
 #include "rpg/shell/gui_drawing_hook_step.h"
 
 #include "content/font.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gui/gui.h"
 
 namespace bramblet {

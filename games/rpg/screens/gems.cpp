@@ -6,7 +6,7 @@
 #include "rpg/screens/pause_menu_link.h"
 #include "rpg/shell/globals.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/random.h"
 #include "gfx/draw_state.h"
 #include "gfx/image.h"

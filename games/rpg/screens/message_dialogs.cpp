@@ -2,7 +2,7 @@
 #include "rpg/screens/message_dialogs.h"
 
 #include "content/font.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "widgets/label.h"
 #include "widgets/text_button.h"
 #include "widgets/widget.h"

@@ -1,7 +1,7 @@
 // The number picker (see number_dialog.h).
 #include "rpg/screens/number_dialog.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/text.h"
 #include "widgets/label.h"
 #include "widgets/slider.h"

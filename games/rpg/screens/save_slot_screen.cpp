@@ -13,7 +13,7 @@
 #include "content/font.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "widgets/autosaves_list.h"
 #include "widgets/save_slot.h"
 

@@ -7,7 +7,7 @@
 #include "audio/audio.h"
 #include "audio/mml.h"
 #include "content/font.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/image.h"
 #include "gfx/primitives.h"
 #include "widgets/text_button.h"

@@ -6,7 +6,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/platform.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/safe_write.h"
 

@@ -8,7 +8,7 @@
 #include "rpg/shell/globals.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 
 namespace bramblet_test {
 

@@ -5,11 +5,11 @@
 
 #include "games/rpg/bramblet_suite.h"
 
-#include "engine/gui/virtual_controller.h"
+#include "support/controller.h"
 
 #include "rpg/shell/look.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/draw_state.h"
 #include "gfx/present.h"
 #include "gui/input.h"
@@ -35,7 +35,7 @@ public:
 		Widget::static_start();
 		bramblet::set_default_widget_colours();
 		// A controller for the player's controller input; the engine opens it on its next tick.
-		const int index = gui_test::attach_virtual_controller();
+		const int index = test_support::attach_virtual_controller();
 		ASSERT_GE(index, 0) << SDL_GetError();
 		pad_id = SDL_JoystickGetDeviceInstanceID(index);
 	}
