@@ -90,4 +90,15 @@ void safe_write(const std::string &path, const std::string &bytes)
 	safe_write(path, bytes.data(), bytes.size());
 }
 
+bool try_safe_write(const std::string &path, const std::string &bytes)
+{
+	try {
+		safe_write(path, bytes);
+		return true;
+	}
+	catch (Error &) {
+		return false;
+	}
+}
+
 } // namespace zin::util

@@ -18,5 +18,8 @@ namespace zin::util {
 void safe_write(const std::string &path, const void *data, size_t size);
 void safe_write(const std::string &path, const std::vector<unsigned char> &bytes);
 void safe_write(const std::string &path, const std::string &bytes);
+// The same for callers that report a failure themselves: false (errno holds the reason, the old
+// file is untouched) instead of the throw.
+bool try_safe_write(const std::string &path, const std::string &bytes);
 
 } // namespace zin::util

@@ -3,10 +3,6 @@
 // audio, its window on the test's X server, and pictures of it waited for, saved as PNG files and
 // read back. Include gtest first (the X headers' macros would break it); the test's target
 // defines BRAMBLET_DIR, BRAMBLET_EXE and SCREENSHOT_DIR and links X11.
-//
-// In the sanitizer build the program's leak report does not decide its exit status: SDL unloads
-// the GL driver before the report is made, so what the driver keeps shows up under no library's
-// name and no suppression can match it. `leaks_of_ours` reads the report instead.
 #pragma once
 
 #include "support/png.h"
@@ -14,7 +10,6 @@
 #include "support/test_env.h"
 #include "support/x_program.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,33 +30,10 @@ protected:
 	}
 	void TearDown() override
 	{
-		if (game && !game->running()) {
-			EXPECT_EQ(leaks_of_ours(), "") << "the program leaked";
-		}
 		game.reset();
 		if (dpy) {
 			XCloseDisplay(dpy);
 		}
-	}
-
-	// Lines of a leak report that name the project's own sources; empty without a report.
-	std::string leaks_of_ours() const
-	{
-		std::string ours;
-		const std::string log = errors();
-		size_t at = log.find("LeakSanitizer");
-		while (at != std::string::npos && at < log.size()) {
-			const size_t end = log.find('\n', at);
-			const std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
-			for (const char *folder : {"/engine/", "/widgets/", "/rpg_framework/", "/games/"}) {
-				if (line.find(folder) != std::string::npos) {
-					ours += line + "\n";
-					break;
-				}
-			}
-			at = end == std::string::npos ? end : end + 1;
-		}
-		return ours;
 	}
 
 	std::filesystem::path user_folder() const { return home.path() / "Corvane" / "Bramblet"; }
@@ -108,14 +80,6 @@ protected:
 	test_support::Temp_Dir home;
 	test_support::Scoped_Env data_home{"XDG_DATA_HOME", home.str()};
 	test_support::Scoped_Env audio{"SDL_AUDIODRIVER", "dummy"};
-	test_support::Scoped_Env leak_report{"LSAN_OPTIONS", leak_options()};
-
-private:
-	static std::string leak_options()
-	{
-		const char *options = std::getenv("LSAN_OPTIONS");
-		return std::string(options ? options : "") + (options && *options ? ":" : "") + "exitcode=0";
-	}
 };
 
 } // namespace bramblet_test
