@@ -122,10 +122,11 @@ public:
 	}
 	bool can_walk() override { return true; }
 	bool title_gui_is_top() override { return title_top; }
+	// The stick's direction is what the test set.
 	void get_joy_xy(Lattice_Event *, float, float, int *x, int *y) override
 	{
-		*x = 0;
-		*y = 0;
+		*x = joy_x;
+		*y = joy_y;
 	}
 	bool should_show_back_arrow() override { return back_arrow; }
 	void run() override { runs++; }
@@ -149,6 +150,7 @@ public:
 	bool push_title = true;
 	bool title_top = false;
 	bool back_arrow = false;
+	int joy_x = 0, joy_y = 0;
 	int runs = 0;
 	std::vector<std::string> questions;
 	std::vector<std::string> notices;
