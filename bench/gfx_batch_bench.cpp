@@ -2,7 +2,7 @@
 // and from four textures interleaved (each quad breaking the batch). Reports draw calls and the
 // instructions retired per frame next to the time, since software rendering times are noisy.
 // Runs under a virtual X screen, e.g. xvfb-run -a -s "-screen 0 1920x1080x24" bench_gfx_batch_bench
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx.h"
 #include "gfx/gl_entry_points.h"

@@ -11,7 +11,7 @@
 #include "arena/arena.h"
 
 #include "core/clock.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/random.h"
 #include "gfx/draw_state.h"
 #include "gfx/gl_entry_points.h"

@@ -2,7 +2,7 @@
 // parsing the same bytes.
 #include "core/config.h"
 #include "core/json.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "json_parse.h"
 
 #include <benchmark/benchmark.h>

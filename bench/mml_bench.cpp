@@ -5,7 +5,7 @@
 #include "audio/mml.h"
 #include "audio/sample.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "content/tilemap.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/input_step.h"

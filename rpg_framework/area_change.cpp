@@ -6,7 +6,7 @@
 #include "content/sprite.h"
 #include "core/json.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/draw_state.h"
 #include "gfx/primitives.h"
 #include "gfx/present.h"

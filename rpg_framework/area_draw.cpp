@@ -4,7 +4,7 @@
 
 #include "content/sprite.h"
 #include "content/tilemap.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/image.h"
 #include "gfx/primitives.h"
 #include "rpg_framework/area_game.h"

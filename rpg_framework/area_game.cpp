@@ -6,7 +6,7 @@
 #include "rpg_framework/map_entity.h"
 
 #include "audio/mml.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/random.h"
 #include "rpg_framework/instance.h"
 #include "gfx/draw_state.h"

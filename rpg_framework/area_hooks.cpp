@@ -3,7 +3,7 @@
 #include "rpg_framework/area_hooks.h"
 
 #include "content/tilemap.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/random.h"
 #include "rpg_framework/area.h"
 #include "rpg_framework/area_game.h"

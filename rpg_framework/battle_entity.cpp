@@ -4,7 +4,7 @@
 
 #include "audio/mml.h"
 #include "content/sprite.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/random.h"
 #include "gfx/image.h"
 #include "gfx/projection.h"

@@ -7,7 +7,7 @@
 #include "content/sprite.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/random.h"
 #include "gfx/image.h"
 #include "rpg_framework/battle_entity.h"

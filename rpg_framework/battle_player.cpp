@@ -4,7 +4,7 @@
 
 #include "content/sprite.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/present.h"
 #include "rpg_framework/instance.h"
 #include "rpg_framework/services.h"

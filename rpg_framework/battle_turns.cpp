@@ -6,7 +6,7 @@
 #include "content/sprite.h"
 #include "core/log.h"
 #include "core/random.h"
-#include "gfx/notification.h"
+#include "content/notification.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/battle_entity.h"
 #include "rpg_framework/instance.h"

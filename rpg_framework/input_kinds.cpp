@@ -2,7 +2,7 @@
 // input_step.h).
 #include "rpg_framework/input_step.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/random.h"
 #include "lattice/lattice_event.h"
 #include "rpg_framework/area.h"

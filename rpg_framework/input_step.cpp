@@ -4,7 +4,7 @@
 #include "rpg_framework/input_step.h"
 
 #include "content/tilemap.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/random.h"
 #include "gui/input.h"
 #include "lattice/lattice_event.h"

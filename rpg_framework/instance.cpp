@@ -3,7 +3,7 @@
 
 #include "content/sprite.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/text.h"
 #include "rpg_framework/object.h"
 #include "rpg_framework/save_text.h"

@@ -6,7 +6,7 @@
 #include "rpg_framework/map_entity.h"
 
 #include "content/sprite.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/draw_state.h"
 #include "gfx/image.h"
 #include "gfx/projection.h"

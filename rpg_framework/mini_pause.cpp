@@ -5,7 +5,7 @@
 #include "audio/audio.h"
 #include "audio/mml.h"
 #include "core/clock.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "rpg_framework/services.h"
 
 namespace trestle {

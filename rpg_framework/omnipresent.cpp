@@ -2,7 +2,7 @@
 #include "rpg_framework/omnipresent.h"
 
 #include "content/sprite.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/image.h"
 #include "gfx/primitives.h"
 #include "gui/input.h"

@@ -4,7 +4,7 @@
 
 #include "content/sprite.h"
 #include "core/collision.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/draw_state.h"
 #include "gfx/image.h"
 #include "gui/input.h"

@@ -2,7 +2,7 @@
 // steps around them.
 #include "rpg_framework/save_container.h"
 
-#include "rpg_framework/safe_write.h"
+#include "core/safe_write.h"
 
 #include "core/error.h"
 #include "core/log.h"
@@ -141,7 +141,7 @@ bool save(const std::string &text, const std::string &filename)
 		return false;
 	}
 	std::string bytes;
-	return pack_savegame(read_document(text)->get_root()->to_json(0), bytes) && write_file_safely(filename, bytes);
+	return pack_savegame(read_document(text)->get_root()->to_json(0), bytes) && zin::util::try_safe_write(filename, bytes);
 }
 
 zin::util::JSON *load_savegame(const std::string &filename)

@@ -1,9 +1,9 @@
 // Small services that reach into the running game (see services.h).
 #include "rpg_framework/services.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gui/gui.h"
-#include "core/events.h"
+#include "plinth/events.h"
 #include "gui/input.h"
 #include "lattice/lattice_event.h"
 #include "rpg_framework/area_game.h"

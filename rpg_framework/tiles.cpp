@@ -1,7 +1,7 @@
 // Map positions and directions (see tiles.h).
 #include "rpg_framework/tiles.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 
 namespace trestle {
 

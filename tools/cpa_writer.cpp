@@ -1,11 +1,13 @@
 // The archive writer behind cpa_pack and the tests' fixtures.
 #include "cpa_writer.h"
 
+#include "core/error.h"
+#include "core/safe_write.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,16 +69,13 @@ std::vector<Cpa_Entry> read_folder(const std::string &folder)
 
 void pack_folder(const std::string &folder, const std::string &output)
 {
-	std::string archive = build_cpa(read_folder(folder));
-	std::string temp = output + ".tmp";
-	{
-		std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-		out.write(archive.data(), std::streamsize(archive.size()));
-		if (!out.flush()) {
-			throw std::runtime_error("cannot write " + temp);
-		}
+	const std::string archive = build_cpa(read_folder(folder));
+	try {
+		zin::util::safe_write(output, archive);
 	}
-	fs::rename(temp, output);
+	catch (zin::util::Error &e) {
+		throw std::runtime_error(e.error_message);
+	}
 }
 
 } // namespace zin_tools

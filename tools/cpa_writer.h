@@ -21,7 +21,8 @@ std::string build_cpa(const std::vector<Cpa_Entry> &entries);
 // so that the same folder always packs to the same bytes. Names beginning with '.' are skipped.
 std::vector<Cpa_Entry> read_folder(const std::string &folder);
 
-// Packs `folder` into `output`, written to a temporary file beside it and renamed over it.
+// Packs `folder` into `output`, written safely ("core/safe_write.h"). Throws std::runtime_error
+// when it cannot be written.
 void pack_folder(const std::string &folder, const std::string &output);
 
 } // namespace zin_tools

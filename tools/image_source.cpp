@@ -5,7 +5,7 @@
 #include "image_canvas.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 #include "gfx/tga.h"
 

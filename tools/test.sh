@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the normal and the sanitizer configurations, and runs every test of
-# both under a virtual 1920x1080 X screen, with a throw-away home folder, SDL's dummy audio
-# driver and ALSA's null device; then the thread tests under ThreadSanitizer, where any race
-# report fails them. Exits non-zero when anything fails.
+# Checks that the modules depend one way, sets everything up, builds the normal and the sanitizer
+# configurations, and runs every test of both under a virtual 1920x1080 X screen, with a
+# throw-away home folder, SDL's dummy audio driver and ALSA's null device; then the thread tests
+# under ThreadSanitizer, where any race report fails them. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
+bash tools/check_direction.sh
 bash tools/setup.sh
 bash tools/build.sh normal
 bash tools/build.sh sanitize

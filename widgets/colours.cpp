@@ -2,7 +2,7 @@
 #include "widgets/colours.h"
 
 #include "core/interpolator.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "widgets/widget_config.h"
 
 #include <cmath>

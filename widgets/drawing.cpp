@@ -1,7 +1,7 @@
 // The shadowed image, the darkness layers and the notice box.
 #include "widgets/drawing.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/draw_state.h"
 #include "gfx/image.h"
 #include "gfx/nine_patch.h"

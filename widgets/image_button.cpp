@@ -2,7 +2,7 @@
 #include "widgets/image_button.h"
 
 #include "core/interpolator.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/image.h"
 #include "gfx/primitives.h"
 #include "widgets/colours.h"

@@ -1,7 +1,7 @@
 // The image and mini-map widgets.
 #include "widgets/image_widget.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/image.h"
 #include "gfx/primitives.h"
 #include "widgets/colours.h"

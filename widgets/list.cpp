@@ -1,7 +1,7 @@
 // The list's state, selection moves, scrolling and input.
 #include "widgets/list.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/image.h"
 #include "lattice/lattice.h"
 #include "widgets/widget_config.h"

@@ -3,7 +3,7 @@
 #include "widgets/list.h"
 
 #include "content/font.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/draw_state.h"
 #include "gfx/image.h"
 #include "gfx/nine_patch.h"

@@ -2,7 +2,7 @@
 #include "widgets/save_slot.h"
 
 #include "content/font.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/image.h"
 #include "widgets/colours.h"
 #include "widgets/widget_config.h"

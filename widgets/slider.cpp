@@ -2,7 +2,7 @@
 #include "widgets/slider.h"
 
 #include "core/interpolator.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/primitives.h"
 #include "lattice/lattice.h"
 #include "widgets/button.h"

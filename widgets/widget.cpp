@@ -2,7 +2,7 @@
 #include "widgets/widget.h"
 
 #include "content/sprite.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/image.h"
 #include "gui/gui.h"
 #include "widgets/widget_config.h"

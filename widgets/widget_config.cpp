@@ -5,7 +5,7 @@
 #include "audio/sound.h"
 #include "content/font.h"
 #include "core/clock.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "lattice/lattice_event.h"
 
 #include <utility>

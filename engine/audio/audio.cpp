@@ -6,7 +6,7 @@
 #include "audio/sample.h"
 
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "core/data.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/random.h"
 #include "core/text.h"
 
@@ -55,7 +55,9 @@ void MML::static_start()
 	const SDL_AudioSpec &spec = audio_context.device_spec;
 	mml_globals.noise_i = 0.0f;
 	mml_globals.noise2_i = 1.0f;
-	mml_globals.use_mml_loops = false;
+	const int i = util::check_args(plinth::argc, plinth::argv, "+mml_loops");
+	mml_globals.use_mml_loops = i > 0;
+	mml_globals.mml_loops_asked = i > 0 && i + 1 < plinth::argc ? std::atoi(plinth::argv[i + 1]) : 0;
 	mml_globals.mml_loops = 0;
 	mml_globals.noise_skip = spec.freq > 0 ? 44100.0f / float(spec.freq) : 1.0f;
 	mml_globals.channels = spec.channels > 0 ? spec.channels : 1;
@@ -193,10 +195,8 @@ void MML::load(SDL_RWops *file, bool is_path)
 	internal::Audio_Lock lock;
 	loaded_mml.push_back(this);
 	mml_globals.num_tracks = int(tracks.size());
-	int i = util::check_args(plinth::argc, plinth::argv, "+mml_loops");
-	if (i > 0) {
-		mml_globals.mml_loops = i + 1 < plinth::argc ? std::atoi(plinth::argv[i + 1]) : 0;
-		mml_globals.use_mml_loops = true;
+	if (mml_globals.use_mml_loops) {
+		mml_globals.mml_loops = mml_globals.mml_loops_asked;
 	}
 	mml_globals.mml_loops *= mml_globals.num_tracks;
 }

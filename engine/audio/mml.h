@@ -81,8 +81,10 @@ struct MML_Globals {
 	float noise2_i = 1.0f;
 	float noise_skip = 1.0f;
 	int channels = 1;
-	// The developer switch "+mml_loops": main-track passes left before the game quits.
+	// The developer switch "+mml_loops", read at audio start: whether it was given and its count,
+	// and the main-track passes left of the piece loaded last before the game quits.
 	bool use_mml_loops = false;
+	int mml_loops_asked = 0;
 	int mml_loops = 0;
 	int num_tracks = 0;
 };

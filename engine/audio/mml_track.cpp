@@ -7,7 +7,7 @@
 #include "audio/mml_text.h"
 #include "audio/sample.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 
 #include <algorithm>

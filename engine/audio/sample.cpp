@@ -3,10 +3,11 @@
 #include "audio/sample.h"
 #include "audio/audio.h"
 
+#include "core/bytes.h"
 #include "core/data.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -69,11 +70,6 @@ void clip_float_samples(uint8_t *data, uint32_t bytes, bool big_endian)
 	}
 }
 
-uint32_t read_le32(const uint8_t *p)
-{
-	return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 // The whole stream, with every chunk length that runs past the end of the file cut to the bytes
 // that are there. SDL allocates a chunk's declared length before reading it, so a few bytes
 // claiming gigabytes would cost that much memory; cut, the chunk reads as the truncated file it
@@ -92,7 +88,7 @@ std::vector<uint8_t> wav_with_fitting_chunks(SDL_RWops *file)
 	};
 	const size_t first_chunk = starts_with("RIFF") ? 12 : starts_with("WAVE") ? 4 : bytes.size();
 	for (size_t pos = first_chunk; pos + 8 <= bytes.size();) {
-		size_t length = read_le32(&bytes[pos + 4]);
+		size_t length = util::le32(&bytes[pos + 4]);
 		const size_t left = bytes.size() - pos - 8;
 		if (length > left) {
 			length = left;

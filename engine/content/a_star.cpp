@@ -2,7 +2,7 @@
 #include "content/a_star.h"
 
 #include "content/tilemap.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include <algorithm>
 #include <cstdlib>

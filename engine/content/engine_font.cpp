@@ -5,7 +5,7 @@
 #include "content/ttf.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 namespace zin::gfx {
 

@@ -4,7 +4,7 @@
 
 #include "content/font_renderer.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/utf8.h"
 #include "gfx/image.h"
 #include "gfx/image_drawer.h"

@@ -5,7 +5,7 @@
 #include "content/model_readers.h"
 #include "core/data.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include <cstring>
 #include <filesystem>

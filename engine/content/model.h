@@ -149,7 +149,7 @@ public:
 		std::vector<Draw_Batch> batches;
 	};
 
-	// Where draws go: the vertex cache once the video core connects it; null draws nothing.
+	// Where draws go: the vertex cache once the engine front end connects it; null draws nothing.
 	static void (*draw_batches)(const Draw_List &list);
 	// Texture images of materials: null until images can be loaded; `free_texture` releases
 	// what `load_texture` made.

@@ -16,13 +16,11 @@
 // a damaged file fails with LoadError before anything large is made.
 #include "content/model_readers.h"
 
+#include "core/bytes.h"
 #include "core/error.h"
+#include "core/safe_write.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <unordered_map>
 
 namespace zin::gfx {
@@ -49,24 +47,12 @@ std::vector<Model::Bone *> bone_list(const std::map<std::string, std::unique_ptr
 	return bones;
 }
 
-class Model_Writer {
+class Model_Writer : public util::Byte_Writer {
 public:
-	void u32(uint32_t v)
-	{
-		for (int i = 0; i < 4; i++) {
-			bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
-		}
-	}
-	void f32(float f)
-	{
-		uint32_t v;
-		memcpy(&v, &f, 4);
-		u32(v);
-	}
 	void string(const std::string &s)
 	{
 		u32(uint32_t(s.size()));
-		bytes.insert(bytes.end(), s.begin(), s.end());
+		append(s.data(), s.size());
 	}
 	void matrix(const glm::mat4 &m)
 	{
@@ -90,8 +76,6 @@ public:
 	}
 
 	void frame(const Model::Node &node, const std::unordered_map<const Model::Bone *, uint32_t> &bone_index);
-
-	std::vector<unsigned char> bytes;
 };
 
 // Values a hand-built frame may lack are written as 0, so the file stays readable.
@@ -151,52 +135,15 @@ void Model_Writer::frame(const Model::Node &node, const std::unordered_map<const
 	}
 }
 
-// Writes beside `path` and renames over it, so a failed write never replaces a good file.
-bool write_replacing(const std::string &path, const std::vector<unsigned char> &bytes)
-{
-	std::string temp = path + ".tmp";
-	{
-		std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-		out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-		out.close();
-		if (!out) {
-			std::remove(temp.c_str());
-			return false;
-		}
-	}
-	std::error_code ec;
-	std::filesystem::rename(temp, path, ec);
-	if (ec) {
-		std::remove(temp.c_str());
-		return false;
-	}
-	return true;
-}
-
-class Model_Reader {
+class Model_Reader : public util::Byte_Reader {
 public:
-	Model_Reader(const unsigned char *bytes, size_t size) : p(bytes), left(size) {}
+	Model_Reader(const unsigned char *bytes, size_t size) : Byte_Reader(bytes, size, "Truncated model") {}
 
-	uint32_t u32()
-	{
-		need(4);
-		uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-		p += 4;
-		left -= 4;
-		return v;
-	}
-	float f32()
-	{
-		uint32_t v = u32();
-		float f;
-		memcpy(&f, &v, 4);
-		return f;
-	}
 	// A count of records at least `min_bytes` long each, which the bytes left must be able to hold.
 	uint32_t count(uint64_t min_bytes)
 	{
 		uint32_t n = u32();
-		if (min_bytes != 0 && n > left / min_bytes) {
+		if (min_bytes != 0 && n > remaining() / min_bytes) {
 			throw util::LoadError("Model count " + std::to_string(n) + " exceeds the file");
 		}
 		return n;
@@ -212,6 +159,7 @@ public:
 	std::string string()
 	{
 		uint32_t n = count(1);
+		const unsigned char *p = here();
 		std::string s;
 		for (uint32_t i = 0; i < n; i++) {
 			// A zero byte cannot be part of a name.
@@ -219,8 +167,7 @@ public:
 				s += char(p[i]);
 			}
 		}
-		p += n;
-		left -= n;
+		skip(n);
 		return s;
 	}
 	void matrix(glm::mat4 &m)
@@ -233,17 +180,6 @@ public:
 
 	std::unique_ptr<Model::Animation> animation();
 	std::unique_ptr<Model::Node> frame(Model::Node *parent, const std::vector<Model::Bone *> &bones, int depth);
-
-private:
-	void need(size_t n) const
-	{
-		if (left < n) {
-			throw util::LoadError("Truncated model");
-		}
-	}
-
-	const unsigned char *p;
-	size_t left;
 };
 
 std::unique_ptr<Model::Animation> Model_Reader::animation()
@@ -361,7 +297,13 @@ bool Model::save_binary_model(const std::string &path) const
 		out.frame(*root, bone_index);
 	}
 	out.u32(uint32_t(instance->ticks_per_second));
-	return write_replacing(path, out.bytes);
+	try {
+		util::safe_write(path, out.bytes);
+	}
+	catch (util::Error &) {
+		return false;
+	}
+	return true;
 }
 
 void read_binary_model(Model &model, const unsigned char *bytes, size_t size)

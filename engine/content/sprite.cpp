@@ -4,7 +4,7 @@
 #include "content/sprite.h"
 
 #include "content/sprite_frames.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/random.h"
 #include "gfx/image.h"
 

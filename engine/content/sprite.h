@@ -1,8 +1,8 @@
 // Sprites: named frame animations read from one sprite folder ("gfx/sprites/<name>/"), each
 // sprite with its own playback state and its own frame images (which share their texture with
 // every image of the same sheet through the image registry). The sprites of one folder form a
-// group; the graphics module advances every group once per logic tick. Sprites never draw
-// themselves: callers draw the image of the frame they want.
+// group; the engine front end advances every group once per logic tick (`update_animations`).
+// Sprites never draw themselves: callers draw the image of the frame they want.
 //
 // The folder holds "sprite.json" (its root's children name the animations, as bare words) and
 // per animation A: "A.tga" (the sheet) and "A.json" (a "frames" list of {frame: {x, y, w, h},

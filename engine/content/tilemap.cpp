@@ -3,7 +3,7 @@
 #include "content/tilemap.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include <algorithm>
 #include <cmath>

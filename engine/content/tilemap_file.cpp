@@ -8,81 +8,17 @@
 // x, y, w, h (u16 each).
 #include "content/tilemap.h"
 
+#include "core/bytes.h"
 #include "core/data.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
+#include "core/safe_write.h"
 
 #include <SDL2/SDL.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace zin::gfx {
 
 namespace {
-
-class Byte_Reader {
-public:
-	Byte_Reader(const unsigned char *bytes, size_t size, const std::string &source) :
-		p(bytes), left(size), source(source)
-	{
-	}
-
-	// Throws unless `n` more bytes are there.
-	void need(size_t n) const
-	{
-		if (left < n) {
-			throw util::LoadError("Truncated tile map: " + source);
-		}
-	}
-	size_t remaining() const { return left; }
-
-	unsigned u8()
-	{
-		need(1);
-		left--;
-		return *p++;
-	}
-	unsigned u16()
-	{
-		unsigned lo = u8();
-		return lo | u8() << 8;
-	}
-	uint32_t u32()
-	{
-		uint32_t lo = u16();
-		return lo | uint32_t(u16()) << 16;
-	}
-	void skip(size_t n)
-	{
-		need(n);
-		p += n;
-		left -= n;
-	}
-
-private:
-	const unsigned char *p;
-	size_t left;
-	const std::string &source;
-};
-
-class Byte_Writer {
-public:
-	void u8(unsigned v) { bytes.push_back(static_cast<unsigned char>(v & 0xff)); }
-	void u16(unsigned v)
-	{
-		u8(v);
-		u8(v >> 8);
-	}
-	void u32(uint32_t v)
-	{
-		u16(v & 0xffff);
-		u16(v >> 16);
-	}
-
-	std::vector<unsigned char> bytes;
-};
 
 std::vector<unsigned char> read_stream(SDL_RWops *file)
 {
@@ -93,30 +29,6 @@ std::vector<unsigned char> read_stream(SDL_RWops *file)
 		bytes.insert(bytes.end(), buffer, buffer + got);
 	}
 	return bytes;
-}
-
-// Writes to a temporary file beside `path` and renames it over, so a failed write never leaves
-// a partial map in place of a good one.
-void write_replacing(const std::string &path, const std::vector<unsigned char> &bytes)
-{
-	std::string temp = path + ".tmp";
-	{
-		std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-		if (out) {
-			out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-			out.close();
-		}
-		if (!out) {
-			std::remove(temp.c_str());
-			throw util::Error("Write error writing to " + path);
-		}
-	}
-	std::error_code ec;
-	std::filesystem::rename(temp, path, ec);
-	if (ec) {
-		std::remove(temp.c_str());
-		throw util::Error("Write error writing to " + path);
-	}
 }
 
 bool has_tile(util::Point<int> p)
@@ -156,7 +68,7 @@ Tilemap::Tilemap(const unsigned char *bytes, size_t size, const std::string &sou
 
 void Tilemap::read(const unsigned char *bytes, size_t size, const std::string &source)
 {
-	Byte_Reader in(bytes, size, source);
+	util::Byte_Reader in(bytes, size, "Truncated tile map: " + source);
 	in.skip(4); // the magic is not checked
 	width = int(in.u16());
 	height = int(in.u16());
@@ -229,7 +141,7 @@ void Tilemap::clean_up_for_save()
 
 std::vector<unsigned char> Tilemap::to_bytes() const
 {
-	Byte_Writer out;
+	util::Byte_Writer out;
 	for (char c : std::string("TM3!")) {
 		out.u8(unsigned(c));
 	}
@@ -266,7 +178,7 @@ std::vector<unsigned char> Tilemap::to_bytes() const
 void Tilemap::save(const std::string &path)
 {
 	clean_up_for_save();
-	write_replacing(path, to_bytes());
+	util::safe_write(path, to_bytes());
 }
 
 } // namespace zin::gfx

@@ -4,7 +4,7 @@
 #include "content/tilemap.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/draw_state.h"
 #include "gfx/image.h"
 #include "gfx/vertex_cache.h"

@@ -6,7 +6,7 @@
 #include "core/data.h"
 #include "core/error.h"
 #include "core/json.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 namespace zin::plinth::internal {
 

@@ -6,11 +6,12 @@
 // that doesn't inflate to exactly its declared size can't be opened.
 #include "core/cpa.h"
 
+#include "core/bytes.h"
 #include "core/data.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/platform.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 
 #include <zlib.h>
@@ -155,10 +156,12 @@ CPA::CPA(const std::string &)
 	Sint64 size = SDL_RWsize(file);
 	exe_mode = true;
 	try {
-		if (size < 4 + extra || SDL_RWseek(file, size - 4 - extra, RW_SEEK_SET) < 0) {
+		unsigned char size_bytes[4];
+		if (size < 4 + extra || SDL_RWseek(file, size - 4 - extra, RW_SEEK_SET) < 0 ||
+			SDL_RWread(file, size_bytes, 1, 4) != 4) {
 			throw Error("No archive size");
 		}
-		int64_t archive_size = SDL_ReadLE32(file);
+		int64_t archive_size = le32(size_bytes);
 		base_offset = size - archive_size - 4 - extra;
 		if (base_offset < 0) {
 			throw Error("No archive");

@@ -3,7 +3,7 @@
 #include "core/crashdump.h"
 
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include <algorithm>
 #include <csignal>

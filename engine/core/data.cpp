@@ -4,7 +4,7 @@
 
 #include "core/cpa.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Log lines: level prefix, formatting into one bounded buffer, routing by level.
 #include "core/log.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 
 #include <cstdarg>

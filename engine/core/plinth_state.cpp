@@ -1,6 +1,6 @@
-// Definitions of the engine front end's module state (see plinth.h). Values here are the ones a
-// program starts with; the static start resets its own share of them.
-#include "core/plinth.h"
+// Definitions of the engine front end's module state (see plinth_state.h). Values here are the
+// ones a program starts with; the static start resets its own share of them.
+#include "core/plinth_state.h"
 
 #include "lattice/lattice_event.h"
 
@@ -78,7 +78,6 @@ int tile_size = 0;
 util::Size<int> depth_buffer_size;
 bool create_depth_buffer = false;
 bool create_stencil_buffer = false;
-void *d3d_device = nullptr;
 
 gfx::Shader *default_shader = nullptr;
 gfx::Shader *model_shader = nullptr;
@@ -101,5 +100,10 @@ int devsettings_max_width = 0;
 
 bool using_screen_shake = false;
 util::Point<float> screen_shake_save;
+
+void push_event(Lattice_Event event)
+{
+	pushed_events.push_back(event);
+}
 
 } // namespace zin::plinth

@@ -4,7 +4,7 @@
 #include "core/crashdump.h"
 #include "core/log.h"
 #include "core/platform.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/random.h"
 #include "core/text.h"
 

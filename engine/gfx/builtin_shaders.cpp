@@ -1,7 +1,7 @@
 // The engine's four built-in programs: default (untextured triangles), textured, model and
 // appear (the fade through plasma noise). They share the default vertex stage, owned by the
 // default program, which is therefore made first.
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/gfx.h"
 #include "gfx/shader.h"
 #include "gfx/video_internal.h"

@@ -1,12 +1,10 @@
 // The device-resource cycle: everything that lives in the OpenGL context, or depends on the
 // window's size, is released before a restart or resize and built again afterwards, in a fixed
-// order, with the screens and the game told once each way.
+// order, with the video listeners (screens, fonts, tile sheets) and the game told once each way.
 #include "gfx/present.h"
 
-#include "content/font.h"
-#include "content/tilemap.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/random.h"
 #include "gfx/draw_state.h"
 #include "gfx/fitting.h"
@@ -15,8 +13,8 @@
 #include "gfx/projection.h"
 #include "gfx/shader.h"
 #include "gfx/vertex_cache.h"
+#include "gfx/video_internal.h"
 #include "gfx/window_services.h"
-#include "gui/gui.h"
 
 namespace zin::gfx {
 
@@ -27,15 +25,6 @@ using internal::gfx_context;
 bool handled_lost = false;
 void (*lost_device_callback)() = nullptr;
 void (*found_device_callback)() = nullptr;
-
-// Screens may add or remove screens from these calls: the length is read at every step.
-template <typename Call>
-void tell_screens(Call call)
-{
-	for (size_t i = 0; i < plinth::guis.size(); i++) {
-		call(plinth::guis[i]);
-	}
-}
 
 } // namespace
 
@@ -94,9 +83,7 @@ void handle_lost_device(bool release, bool full)
 	}
 	delete gfx_context.plasma;
 	gfx_context.plasma = nullptr;
-	tell_screens([](gui::GUI *screen) { screen->lost_device(); });
-	Font::release_all();
-	Tilemap::release_sheets();
+	internal::tell_lost_device();
 	// Drawing must not go on into an image that is about to go.
 	if (gfx_context.target_image) {
 		set_target_backbuffer();
@@ -125,10 +112,9 @@ void handle_found_device(bool reload, bool full)
 		Image::reload_all(full);
 	}
 	set_screen_size(plinth::real_screen_size);
-	Tilemap::reload_sheets(false);
 	recreate_work_image();
 	recreate_plasma();
-	tell_screens([](gui::GUI *screen) { screen->found_device(); });
+	internal::tell_found_device();
 	if (found_device_callback) {
 		found_device_callback();
 	}

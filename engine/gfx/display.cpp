@@ -1,6 +1,7 @@
 // Display queries for the video settings screens: the desktop size and the display's modes.
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/gfx.h"
+#include "gfx/gfx_context.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The drawing state over OpenGL (see draw_state.h).
 #include "gfx/draw_state.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/gfx.h"
 #include "gfx/gl_entry_points.h"
 #include "gfx/image.h"
@@ -298,7 +298,7 @@ void clear_depth_buffer(float value)
 
 void clear_stencil_buffer(int value)
 {
-	if (!create_stencil_buffer) {
+	if (!plinth::create_stencil_buffer) {
 		return;
 	}
 	glClearStencil_ptr(value);
@@ -310,7 +310,7 @@ void clear_buffers()
 	clear(plinth::black);
 	enable_depth_write(true);
 	clear_depth_buffer(1.0f);
-	if (create_stencil_buffer) {
+	if (plinth::create_stencil_buffer) {
 		clear_stencil_buffer(0);
 	}
 }

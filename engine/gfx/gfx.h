@@ -1,26 +1,25 @@
-// The graphics module's start and stop: the video state every drawing module shares, the one
-// window with its OpenGL 2.1 context, the video restart the games use to change window size or
-// full screen, and the display queries of the video settings screens.
+// The graphics module's start and stop: the one window with its OpenGL 2.1 context, the video
+// restart the games use to change window size or full screen, and the display queries of the
+// video settings screens. The video state behind them is the module's own ("gfx/gfx_context.h").
 #pragma once
 
 #include "core/geometry.h"
 
 #include <SDL2/SDL.h>
 
-#include <cstdint>
 #include <vector>
 
 namespace zin::gfx {
 
 class Image;
-class Shader;
 
 // Static state of every drawing module, before any window exists. Always true.
 bool static_start();
 // Brings video up for a logical screen of `scr_w` x `scr_h` in a window of `window_w` x
 // `window_h` (-1: let the switches or the desktop decide); `force_integer_scaling` prefers
 // whole-number scales. A failed video start is retried once with the default window size;
-// false when that fails too or when the font library cannot start.
+// false when that fails too. The frame rate is measured afresh. The fonts and everything else of
+// the content that lives in the context are the front end's to start afterwards (engine/plinth).
 bool start(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h);
 // Rebuilds the window with new sizes while video is up. Always true.
 bool restart(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h);
@@ -41,34 +40,23 @@ std::vector<util::Size<int>> get_supported_video_modes();
 bool is_fullscreen();
 bool is_real_fullscreen();
 bool is_fullscreen_window();
+// Switches the game window to or from desktop full screen, clearing it to black and showing
+// that before and after the switch.
+void toggle_fullscreen_window();
+// Follows a window event of the window system: a size change of the game window outside real
+// full screen rebuilds the size-bound resources (`resize_window`); the pointer entering or
+// leaving it shows or hides the custom cursor from then on.
+void handle_window_event(const SDL_WindowEvent &event);
+
+// The game window; the window-sized image the screen transitions draw into; the noise image of
+// the appear transition. Each null while video is down.
+SDL_Window *get_window();
+Image *get_work_image();
+Image *get_plasma();
 // There is no Direct3D device here: never lost.
 bool is_d3d_lost();
 
 namespace internal {
-
-// The video state record shared by the graphics modules, the event router and the GUI layer.
-struct GFX_Context {
-	bool started = false;           // false before `start`, during `restart` and after `end`
-	bool fullscreen = false;        // real (exclusive) full screen
-	bool fullscreen_window = false; // a full-screen desktop window
-	Image *target_image = nullptr;  // the image drawn into; null = the window
-	Image *work_image = nullptr;    // window-sized target the screen transitions draw into
-	Image *plasma = nullptr;        // noise image of the appear transition
-	SDL_Window *window = nullptr;
-	uint32_t window_id = 0;
-	bool restarting = false;
-	SDL_GLContext gl_context = nullptr;
-	SDL_mutex *video_mutex = nullptr; // guards target switches, cursor creation, restart, end
-	bool mouse_in_window = true;
-	Shader *textured_shader = nullptr;
-	Shader *default_shader = nullptr;
-	void *hwnd = nullptr;           // no native handle is kept on this platform
-	bool d3d_lost = false;          // never set: OpenGL only
-	void *render_target = nullptr;
-	void *depth_stencil_buffer = nullptr;
-};
-
-extern GFX_Context gfx_context;
 
 // Answers like SDL_GetCurrentDisplayMode: 0 and the mode's size and refresh rate, or 1.
 int My_SDL_GetCurrentDisplayMode(int adapter, SDL_DisplayMode *mode);

@@ -2,7 +2,7 @@
 // context itself, the entry points and the state every drawing module starts from.
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/draw_state.h"
 #include "gfx/gl_entry_points.h"
 #include "gfx/video_internal.h"
@@ -31,8 +31,8 @@ void request_gl_attributes()
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-	SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, create_depth_buffer ? 24 : 0);
-	SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, create_stencil_buffer ? 8 : 0);
+	SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, plinth::create_depth_buffer ? 24 : 0);
+	SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, plinth::create_stencil_buffer ? 8 : 0);
 }
 
 void create_gl_context()

@@ -3,7 +3,7 @@
 // quads and outside each one is a draw call of its own.
 #include "gfx/image.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/vertex_cache.h"
 
 #include <algorithm>

@@ -4,9 +4,10 @@
 
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx.h"
+#include "gfx/gfx_context.h"
 #include "gfx/gl_entry_points.h"
 #include "gfx/projection.h"
 #include "gfx/shader.h"

@@ -2,7 +2,7 @@
 // four edges and the centre.
 #include "gfx/nine_patch.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/image.h"
 #include "gfx/image_drawer.h"
 

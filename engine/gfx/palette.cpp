@@ -5,7 +5,7 @@
 #include "core/data.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include <cctype>
 #include <cstdlib>

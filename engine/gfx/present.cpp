@@ -1,24 +1,18 @@
-// Ending a frame: the desktop follow-up in real full screen, the present, the screen shake, the
-// frame-rate count and the cursor; drawing the screen stack; the per-tick animation step.
+// Ending a frame: the desktop follow-up in real full screen, the frame-rate text through the
+// video listeners, the present, the screen shake, the frame-rate count and the cursor.
 #include "gfx/present.h"
 
-#include "content/font.h"
-#include "content/model.h"
-#include "content/sprite.h"
-#include "content/tilemap.h"
 #include "core/clock.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/random.h"
 #include "gfx/gfx.h"
 #include "gfx/projection.h"
 #include "gfx/video_internal.h"
 #include "gfx/window_services.h"
-#include "gui/screen_stack.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 namespace zin::gfx {
@@ -34,23 +28,6 @@ glm::mat4 screen_shake_mv(1.0f), screen_shake_p(1.0f);
 int total_frames = 0;
 uint32_t fps_start = 0;
 int fps = 0;
-
-void restart_at(util::Size<int> size)
-{
-	std::vector<std::string> args = internal::fullscreen_arguments(plinth::argc, plinth::argv, size);
-	std::vector<char *> pointers;
-	for (std::string &arg : args) {
-		pointers.push_back(arg.data());
-	}
-	pointers.push_back(nullptr);
-	const int old_argc = plinth::argc;
-	char **old_argv = plinth::argv;
-	plinth::argc = int(args.size());
-	plinth::argv = pointers.data();
-	restart(scaled_w, scaled_h, force_integer_scaling, size.w, size.h);
-	plinth::argc = old_argc;
-	plinth::argv = old_argv;
-}
 
 // In real full screen a change of the desktop mode (a turned display, say) restarts video at
 // the new size, keeping the window's own size when only the orientation changed and it is
@@ -70,26 +47,10 @@ void follow_desktop()
 	if (last_screen_mode.w > 0 && desktop != last_screen_mode) {
 		const util::Size<int> size = internal::size_after_desktop_change(desktop, window, get_supported_video_modes);
 		if (size != window) {
-			restart_at(size);
+			internal::restart_video(scaled_w, scaled_h, force_integer_scaling, size.w, size.h, size);
 		}
 	}
 	last_screen_mode = desktop;
-}
-
-// White at every offset of a 4 x 4 block, then black over its two middle rows.
-void draw_fps()
-{
-	const std::string text = std::to_string(fps);
-	for (int y = 0; y < 4; y++) {
-		for (int x = 0; x < 4; x++) {
-			plinth::font->draw(plinth::white, text, {float(x), float(y)}, true, false, true, false);
-		}
-	}
-	for (int y = 1; y <= 2; y++) {
-		for (int x = 0; x < 4; x++) {
-			plinth::font->draw(plinth::black, text, {float(x), float(y)}, true, false, true, false);
-		}
-	}
 }
 
 void count_frame()
@@ -112,8 +73,8 @@ void count_frame()
 void flip()
 {
 	follow_desktop();
-	if (!gfx_context.restarting && show_fps && plinth::font) {
-		draw_fps();
+	if (!gfx_context.restarting && show_fps) {
+		internal::tell_draw_frame_rate(fps);
 	}
 	if (gfx_context.window) {
 		SDL_GL_SwapWindow(gfx_context.window);
@@ -121,11 +82,6 @@ void flip()
 	apply_screen_shake();
 	count_frame();
 	set_custom_mouse_cursor();
-}
-
-void draw_guis()
-{
-	gui::draw_screens();
 }
 
 void screen_shake(float amount, unsigned int duration)
@@ -159,37 +115,12 @@ void apply_screen_shake()
 	}
 }
 
-void update_animations()
-{
-	Tilemap::update_all();
-	Sprite::update_all();
-	Model::update_all();
-}
-
 int get_fps()
 {
 	return fps;
 }
 
 namespace internal {
-
-std::vector<std::string> fullscreen_arguments(int argc, char **argv, util::Size<int> size)
-{
-	std::vector<std::string> args;
-	for (int i = 0; i < argc; i++) {
-		const std::string arg = argv[i];
-		if (arg == "+width" || arg == "+height") {
-			i++;
-			continue;
-		}
-		args.push_back(arg);
-	}
-	for (const std::string &extra : {std::string("+width"), std::to_string(size.w), std::string("+height"),
-			 std::to_string(size.h), std::string("+fullscreen")}) {
-		args.push_back(extra);
-	}
-	return args;
-}
 
 util::Size<int> size_after_desktop_change(util::Size<int> desktop, util::Size<int> window,
 	std::vector<util::Size<int>> (*supported_modes)())
@@ -216,6 +147,11 @@ void reset_presentation()
 	screen_shake_end = util::get_ticks();
 	screen_shake_amount = 0.0f;
 	plinth::using_screen_shake = false;
+	reset_frame_rate();
+}
+
+void reset_frame_rate()
+{
 	total_frames = 0;
 	fps = 0;
 }

@@ -1,7 +1,7 @@
 // The end of each frame and the life of the device resources: `flip` presents the frame, shakes
-// the screen and applies the cursor; `draw_guis` draws the screen stack; resizes and video
-// restarts release everything that lives in the context and rebuild it, telling the screens and
-// the game's two callbacks once each.
+// the screen and applies the cursor; resizes and video restarts release everything that lives in
+// the context and rebuild it, telling the video listeners and the game's two callbacks once each.
+// (Drawing the screen stack and advancing animations are the front end's: "plinth/frame.h".)
 #pragma once
 
 #include "core/geometry.h"
@@ -9,20 +9,18 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace zin::gfx {
 
+// Lets the video listeners draw the frame rate (while it is shown), presents the frame, then
+// shakes the screen, counts the frame and applies the cursor.
 void flip();
-void draw_guis();
 // Shakes the picture by up to `amount` logical pixels in each direction for `duration` ms; a
 // shake in progress takes the new values.
 void screen_shake(float amount, unsigned int duration);
 // `flip` runs this every frame; game code may run it between its own drawing passes.
 void apply_screen_shake();
-// One logic tick of tile-map, sprite and model animations.
-void update_animations();
 void register_lost_device_callbacks(void (*lost)(), void (*found)());
 void get_lost_device_callbacks(void (**lost)(), void (**found)());
 // Follows a window size change: the device resources are rebuilt for the new size, keeping
@@ -34,11 +32,11 @@ int get_fps();
 namespace internal {
 
 // Releases the device resources (once until `handle_found_device`): the game's lost callback,
-// the plasma, the screens' `lost_device`, font caches and tile sheets, the work image, with
+// the plasma, the video listeners (screens, font caches, tile sheets), the work image, with
 // `release` also the textures of file images and the shaders, and the vertex cache's batch.
 // `full` goes to the image and shader modules.
 void handle_lost_device(bool release, bool full);
-// Rebuilds them in the opposite direction and tells the screens and the game.
+// Rebuilds them in the opposite direction and tells the video listeners and the game.
 void handle_found_device(bool reload, bool full);
 bool is_device_lost();
 // A new work image of the window's size with a depth buffer.
@@ -47,6 +45,8 @@ void recreate_work_image();
 void recreate_plasma();
 // Module state back to the static start's.
 void reset_presentation();
+// No frames counted and no rate measured (every video start).
+void reset_frame_rate();
 // Nothing released and no callbacks (graphics static start).
 void reset_device_state();
 // The resources count as built again (the end of video; the next start makes them afresh).
@@ -54,9 +54,6 @@ void mark_device_found();
 // The next `flip` in real full screen takes the desktop mode as it finds it (after a restart).
 void forget_desktop_mode();
 
-// The engine's argument list without "+width", "+height" and their values, then the new size
-// and "+fullscreen": what a restart in real full screen runs with.
-std::vector<std::string> fullscreen_arguments(int argc, char **argv, util::Size<int> size);
 // The size real full screen restarts at after the desktop changed from the window's mode to
 // `desktop`: the desktop's, or the window's own turned when only the orientation changed and
 // that size is still offered.

@@ -2,7 +2,7 @@
 #include "gfx/primitives.h"
 
 #include "core/collision.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/vertex_cache.h"
 
 #include <algorithm>

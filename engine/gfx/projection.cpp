@@ -1,7 +1,7 @@
 // Applying the screen fit to the engine state and the matrices (see projection.h).
 #include "gfx/projection.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/draw_state.h"
 #include "gfx/fitting.h"
 #include "gfx/gfx.h"
@@ -9,7 +9,6 @@
 #include "gfx/image.h"
 #include "gfx/shader.h"
 #include "gfx/video_internal.h"
-#include "gui/gui.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -40,13 +39,7 @@ void announce_screen_size()
 		return;
 	}
 	last_gui_size = plinth::screen_size;
-	// A screen may change the stack while it resizes: read its length again each time.
-	for (size_t i = 0; i < plinth::guis.size(); i++) {
-		gui::GUI *screen = plinth::guis[i];
-		if (screen && screen->gui) {
-			screen->resize(plinth::screen_size);
-		}
-	}
+	internal::tell_screen_resized(plinth::screen_size);
 }
 
 } // namespace

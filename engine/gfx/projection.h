@@ -13,7 +13,7 @@ class Lattice_Event;
 namespace zin::gfx {
 
 // Fits the logical screen into a window of `window_size` pixels (callers pass
-// `zin::plinth::real_screen_size`) and tells the screens when the logical size changed.
+// `zin::plinth::real_screen_size`) and tells the video listeners when the logical size changed.
 void set_screen_size(util::Size<int> window_size);
 // Modelview: logical p lands at offset + scale x p. Projection: target pixels, y down.
 void set_default_projection(util::Size<int> size, util::Point<int> offset, float scale);

@@ -2,7 +2,7 @@
 #include "gfx/shader.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 #include "gfx/gl_entry_points.h"
 #include "gfx/image.h"

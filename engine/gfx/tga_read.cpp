@@ -4,9 +4,10 @@
 // index of the pixel being read.
 #include "gfx/tga.h"
 
+#include "core/bytes.h"
 #include "core/data.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -117,11 +118,6 @@ private:
 	size_t end = 0;
 };
 
-uint16_t le16(const unsigned char *p)
-{
-	return uint16_t(p[0] | (p[1] << 8));
-}
-
 [[noreturn]] void end_of_file_at(size_t pixel)
 {
 	throw util::LoadError(util::string_format("unexpected end of file at pixel %zu", pixel));
@@ -142,13 +138,13 @@ TGA_Header read_header(Byte_Reader &in)
 	h.id_length = b[0];
 	h.colour_map_type = b[1];
 	h.image_type = b[2];
-	h.colour_map_first_entry = le16(b + 3);
-	h.colour_map_length = le16(b + 5);
+	h.colour_map_first_entry = util::le16(b + 3);
+	h.colour_map_length = util::le16(b + 5);
 	h.colour_map_entry_size = b[7];
-	h.x_origin = le16(b + 8);
-	h.y_origin = le16(b + 10);
-	h.width = int16_t(le16(b + 12));
-	h.height = int16_t(le16(b + 14));
+	h.x_origin = util::le16(b + 8);
+	h.y_origin = util::le16(b + 10);
+	h.width = int16_t(util::le16(b + 12));
+	h.height = int16_t(util::le16(b + 14));
 	h.pixel_depth = b[16];
 	h.image_descriptor = b[17];
 
@@ -522,7 +518,7 @@ bool merge_bytes(unsigned char *dest, const unsigned char *src, int bytes_per_pi
 		*partly_transparent = false;
 		return false;
 	case 2: {
-		uint16_t w = le16(src);
+		uint16_t w = util::le16(src);
 		dest[0] = uint8_t(((w >> 10) & 31) * 8);
 		dest[1] = uint8_t(((w >> 5) & 31) * 8);
 		dest[2] = uint8_t((w & 31) * 8);

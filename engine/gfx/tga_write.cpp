@@ -1,38 +1,33 @@
 // The TGA writer: 8-bit palette images through the engine palette (optionally run-length encoded)
-// or 32-bit true colour. The whole file is built in memory and written to a file beside the
-// target, which replaces the target only when every byte reached the disk.
+// or 32-bit true colour. The whole file is built in memory and written safely: it replaces the
+// target only when every byte reached the disk.
 #include "gfx/tga.h"
 
+#include "core/bytes.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
+#include "core/safe_write.h"
 #include "core/text.h"
 
-#include <filesystem>
 #include <vector>
 
 namespace zin::gfx {
 
 namespace {
 
-void put_le16(std::vector<unsigned char> &out, int value)
-{
-	out.push_back(uint8_t(value & 0xff));
-	out.push_back(uint8_t((value >> 8) & 0xff));
-}
-
 void put_header(std::vector<unsigned char> &out, util::Size<int> size, bool true_colour, const TGA_Write_Options &options)
 {
 	out.push_back(0); // no ID field
 	out.push_back(true_colour ? 0 : 1);
 	out.push_back(true_colour ? 2 : (options.save_rle ? 9 : 1));
-	put_le16(out, 0);
-	put_le16(out, !true_colour && options.save_palettes ? 256 : 0);
+	util::put_le16(out, uint16_t(0));
+	util::put_le16(out, uint16_t(!true_colour && options.save_palettes ? 256 : 0));
 	out.push_back(true_colour ? 0 : 24);
-	put_le16(out, 0);
-	put_le16(out, 0);
-	put_le16(out, size.w);
-	put_le16(out, size.h);
+	util::put_le16(out, uint16_t(0));
+	util::put_le16(out, uint16_t(0));
+	util::put_le16(out, uint16_t(size.w));
+	util::put_le16(out, uint16_t(size.h));
 	out.push_back(true_colour ? 32 : 8);
 	out.push_back(true_colour ? 8 : 0); // alpha bits; bit 5 clear: bottom row first
 }
@@ -99,25 +94,6 @@ void put_run_length_indexes(std::vector<unsigned char> &out, const unsigned char
 	}
 }
 
-void write_file(const std::string &path, const std::vector<unsigned char> &bytes)
-{
-	const std::string part = path + ".part";
-	SDL_RWops *file = SDL_RWFromFile(part.c_str(), "wb");
-	if (file == nullptr) {
-		throw util::Error("Couldn't open " + path + " for writing");
-	}
-	bool written = SDL_RWwrite(file, bytes.data(), 1, bytes.size()) == bytes.size();
-	written = SDL_RWclose(file) == 0 && written;
-	std::error_code ec;
-	if (written) {
-		std::filesystem::rename(part, path, ec);
-	}
-	if (!written || ec) {
-		std::filesystem::remove(part, ec);
-		throw util::Error("Write error writing to " + path);
-	}
-}
-
 } // namespace
 
 int find_colour_in_palette(const unsigned char *pixel)
@@ -171,7 +147,7 @@ void save_tga(const std::string &path, const unsigned char *pixels, util::Size<i
 			}
 		}
 	}
-	write_file(path, out);
+	util::safe_write(path, out);
 }
 
 } // namespace zin::gfx

@@ -2,8 +2,9 @@
 #include "gfx/vertex_cache.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/gfx.h"
+#include "gfx/gfx_context.h"
 #include "gfx/gl_entry_points.h"
 #include "gfx/image.h"
 #include "gfx/projection.h"

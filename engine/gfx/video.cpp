@@ -1,15 +1,9 @@
 // Video start, restart and shutdown: the window, its context and the objects that live in it.
-#include "content/engine_font.h"
-#include "content/font.h"
-#include "content/model.h"
-#include "content/sprite.h"
-#include "content/tilemap.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 #include "gfx/draw_state.h"
-#include "gfx/engine_seam.h"
 #include "gfx/fitting.h"
 #include "gfx/gfx.h"
 #include "gfx/image.h"
@@ -21,8 +15,6 @@
 #include "gfx/video_internal.h"
 #include "gfx/window_services.h"
 
-#include <SDL2/SDL_ttf.h>
-
 #include <cstdlib>
 #include <utility>
 
@@ -32,7 +24,6 @@ bool vsync = true;
 bool show_fps = false;
 int scaled_w = -1, scaled_h = -1;
 bool force_integer_scaling = false;
-bool create_depth_buffer = false, create_stencil_buffer = false;
 util::Size<int> minimum_window_size(-1, -1), maximum_window_size(-1, -1);
 
 namespace internal {
@@ -98,16 +89,11 @@ bool static_start()
 	reset_window_services();
 	internal::reset_presentation();
 	internal::reset_device_state();
-	gfx_context.render_target = nullptr;
-	gfx_context.depth_stencil_buffer = nullptr;
+	internal::forget_video_listeners();
 
 	Shader::static_start();
 	Vertex_Cache::static_start();
 	Image::static_start();
-	Font::static_start();
-	Tilemap::static_start();
-	Sprite::static_start();
-	Model::static_start();
 	static_start_primitives();
 	return true;
 }
@@ -122,14 +108,14 @@ void static_end()
 
 bool start(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 {
-	create_depth_buffer = plinth::create_depth_buffer;
-	create_stencil_buffer = plinth::create_stencil_buffer;
 	internal::choose_back_end(true);
 	internal::request_gl_attributes();
 
 	scaled_w = scaled_h = -1;
 	two_sided_stencil = false;
 	depth_write_enabled = false;
+	// A new run of video measures its own frame rate.
+	internal::reset_frame_rate();
 
 	try {
 		start_video(scr_w, scr_h, force_integer, window_w, window_h);
@@ -157,25 +143,18 @@ bool start(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 	}
 	set_window_icon();
 	SDL_PumpEvents();
-	gfx_context.d3d_lost = false;
 	gfx_context.target_image = nullptr;
-
-	if (TTF_Init() == -1) {
-		return false;
-	}
-	internal::install_engine_seam();
-	internal::install_engine_drawers();
-	load_fonts();
 
 	gfx_context.started = true;
 	internal::apply_window_size_limits();
 	return true;
 }
 
-void start_video(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
+void start_video(int scr_w, int scr_h, bool force_integer, int window_w, int window_h,
+	std::optional<util::Size<int>> fullscreen_at)
 {
 	internal::choose_adapter();
-	create_window(scr_w, scr_h, force_integer, window_w, window_h);
+	create_window(scr_w, scr_h, force_integer, window_w, window_h, fullscreen_at);
 	internal::create_builtin_shaders();
 	update_projection();
 	set_screen_size(plinth::real_screen_size);
@@ -189,13 +168,18 @@ void start_video(int scr_w, int scr_h, bool force_integer, int window_w, int win
 	}
 }
 
-void create_window(int scr_w, int scr_h, bool force_integer, int &window_w, int &window_h)
+void create_window(int scr_w, int scr_h, bool force_integer, int &window_w, int &window_h,
+	std::optional<util::Size<int>> fullscreen_at)
 {
 	internal::choose_back_end(false);
 	internal::bind_window_settings();
 
 	util::Size<int> requested = requested_window_size(plinth::argc, plinth::argv, util::Size<int>(scr_w, scr_h),
 		util::Size<int>(window_w, window_h), minimum_window_size);
+	if (fullscreen_at) {
+		gfx_context.fullscreen = true;
+		requested = *fullscreen_at;
+	}
 	int w = requested.w, h = requested.h;
 
 	gfx_context.fullscreen_window = false;
@@ -256,6 +240,12 @@ void create_window(int scr_w, int scr_h, bool force_integer, int &window_w, int 
 
 bool restart(int scr_w, int scr_h, bool force_integer, int window_w, int window_h)
 {
+	return internal::restart_video(scr_w, scr_h, force_integer, window_w, window_h, std::nullopt);
+}
+
+bool internal::restart_video(int scr_w, int scr_h, bool force_integer, int window_w, int window_h,
+	std::optional<util::Size<int>> fullscreen_at)
+{
 	{
 		internal::Video_Lock lock;
 		gfx_context.restarting = true;
@@ -269,12 +259,12 @@ bool restart(int scr_w, int scr_h, bool force_integer, int window_w, int window_
 	if (gfx_context.fullscreen && orientation_changes) {
 		end_video();
 		gfx_context.fullscreen = false;
-		start_video(scr_w, scr_h, force_integer, window_w, window_h);
+		start_video(scr_w, scr_h, force_integer, window_w, window_h, fullscreen_at);
 	}
 	else {
 		destroy_window(false);
 		gfx_context.fullscreen = false;
-		create_window(scr_w, scr_h, force_integer, window_w, window_h);
+		create_window(scr_w, scr_h, force_integer, window_w, window_h, fullscreen_at);
 	}
 
 	internal::apply_window_size_limits();
@@ -297,14 +287,7 @@ void end()
 		internal::Video_Lock lock;
 		gfx_context.started = false;
 		gfx_context.fullscreen = false;
-		Tilemap::release_sheets();
 		delete_mouse_cursors();
-		destroy_fonts();
-		internal::remove_engine_drawers();
-		internal::remove_engine_seam();
-		if (TTF_WasInit()) {
-			TTF_Quit();
-		}
 		end_video();
 	}
 	// The next start makes everything afresh.
@@ -379,6 +362,50 @@ bool is_real_fullscreen()
 bool is_fullscreen_window()
 {
 	return gfx_context.fullscreen_window;
+}
+
+void toggle_fullscreen_window()
+{
+	clear(plinth::black);
+	flip();
+	gfx_context.fullscreen_window = !gfx_context.fullscreen_window;
+	SDL_SetWindowFullscreen(gfx_context.window, gfx_context.fullscreen_window ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+	clear(plinth::black);
+	flip();
+}
+
+void handle_window_event(const SDL_WindowEvent &event)
+{
+	switch (event.event) {
+	case SDL_WINDOWEVENT_SIZE_CHANGED:
+		if (event.windowID == gfx_context.window_id && !gfx_context.fullscreen) {
+			resize_window(event.data1, event.data2);
+		}
+		break;
+	case SDL_WINDOWEVENT_ENTER:
+		gfx_context.mouse_in_window = true;
+		break;
+	case SDL_WINDOWEVENT_LEAVE:
+		gfx_context.mouse_in_window = false;
+		break;
+	default:
+		break;
+	}
+}
+
+SDL_Window *get_window()
+{
+	return gfx_context.window;
+}
+
+Image *get_work_image()
+{
+	return gfx_context.work_image;
+}
+
+Image *get_plasma()
+{
+	return gfx_context.plasma;
 }
 
 bool is_d3d_lost()

@@ -4,6 +4,9 @@
 
 #include "core/geometry.h"
 #include "gfx/gfx.h"
+#include "gfx/gfx_context.h"
+
+#include <optional>
 
 namespace zin::gfx {
 
@@ -14,17 +17,23 @@ extern bool show_fps;
 // Logical screen size asked for by the game; -1 = none.
 extern int scaled_w, scaled_h;
 extern bool force_integer_scaling;
-// Copies of the engine variables of the same names, taken at `start`.
-extern bool create_depth_buffer, create_stencil_buffer;
 extern util::Size<int> minimum_window_size, maximum_window_size;
 
-void start_video(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h);
+// `fullscreen_at`, when given, is the size of a real full-screen window the switches and the
+// configuration cannot change (the desktop follow-up's restart); otherwise they decide.
+void start_video(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h,
+	std::optional<util::Size<int>> fullscreen_at = std::nullopt);
 // Window size in and out: the size asked for, then the back-buffer size.
-void create_window(int scr_w, int scr_h, bool force_integer_scaling, int &window_w, int &window_h);
+void create_window(int scr_w, int scr_h, bool force_integer_scaling, int &window_w, int &window_h,
+	std::optional<util::Size<int>> fullscreen_at = std::nullopt);
 void end_video();
 void destroy_window(bool release_d3d);
 
 namespace internal {
+
+// `restart`, with the window of `fullscreen_at` as for `start_video`.
+bool restart_video(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h,
+	std::optional<util::Size<int>> fullscreen_at);
 
 // Holds the video mutex for a scope.
 class Video_Lock {
@@ -50,6 +59,14 @@ void destroy_gl_context();
 // Compiles and links the four built-in programs and makes the default one current.
 void create_builtin_shaders();
 void destroy_builtin_shaders();
+
+// The registered video listeners ("gfx/video_listener.h"): forgotten at the static start, and
+// told in their order (found-device in the opposite one).
+void forget_video_listeners();
+void tell_lost_device();
+void tell_found_device();
+void tell_screen_resized(util::Size<int> size);
+void tell_draw_frame_rate(int fps);
 
 } // namespace internal
 

@@ -3,7 +3,7 @@
 
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx.h"
 #include "gfx/image.h"

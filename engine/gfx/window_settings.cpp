@@ -1,7 +1,7 @@
 // The window settings of the engine configuration, read each time a window is made. The
 // switches "fullscreen", "vsync" and "fps" override them for one run.
 #include "core/json.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 #include "gfx/video_internal.h"
 

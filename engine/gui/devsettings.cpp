@@ -1,7 +1,7 @@
 // The developer settings editor screen and the controller's number-entry screen.
 #include "gui/devsettings.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // configuration's texts are ASCII.
 #include "gui/devsettings_list.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 #include "core/clock.h"
 #include "gui/gfx_seam.h"

@@ -5,7 +5,7 @@
 // so that one set of rules serves keyboard and controller alike.
 #include "gui/devsettings_list.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/text.h"
 #include "core/clock.h"
 #include "gui/devsettings.h"

@@ -2,7 +2,7 @@
 #include "gui/gui.h"
 
 #include "audio/mml.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/clock.h"
 #include "gui/gfx_seam.h"
 #include "gui/transition.h"

@@ -1,11 +1,10 @@
 // Game controllers: opening and reopening, held buttons and their repeats, focus events, rumble.
 #include "gui/input.h"
 
-#include "core/events.h"
-#include "core/log.h"
-#include "core/plinth.h"
-#include "core/text.h"
 #include "core/clock.h"
+#include "core/log.h"
+#include "core/plinth_state.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <cmath>

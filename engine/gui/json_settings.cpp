@@ -2,7 +2,7 @@
 // wrapped once, on first sight, and the wrapper lives as long as the program; the editor keeps no
 // node of its own.
 #include "core/json.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gui/settings_node.h"
 
 #include <map>

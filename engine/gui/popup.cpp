@@ -2,7 +2,7 @@
 #include "gui/popup.h"
 
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gui/gfx_seam.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The screen stack's tick, frame and event routing.
 #include "gui/screen_stack.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gui/gui.h"
 
 #include <algorithm>
@@ -27,6 +27,9 @@ void update_screens()
 		return;
 	}
 	GUI *top = guis.back();
+	// The screens below as they are before the top screen's update: a screen it opens now is
+	// first updated next tick, and the top itself stays the top (focus and all) until then.
+	const std::vector<GUI *> below(guis.begin(), guis.end() - 1);
 	if (top->gui != nullptr && top->gui->get_focus() == nullptr) {
 		top->gui->set_focus(top->focus);
 	}
@@ -36,12 +39,11 @@ void update_screens()
 	else if (top->is_transition_out_finished()) {
 		remove_and_delete(top);
 	}
-	if (guis.empty()) {
-		return;
-	}
-	// A copy of the screens below whatever is on top now: they may leave the stack meanwhile.
-	std::vector<GUI *> below(guis.begin(), guis.end() - 1);
 	for (GUI *g : below) {
+		// The top screen's update may have taken a screen off the stack (and deleted it).
+		if (std::find(guis.begin(), guis.end(), g) == guis.end()) {
+			continue;
+		}
 		if (g->gui != nullptr && g->gui->get_focus() != nullptr) {
 			g->focus = g->gui->get_focus();
 			g->gui->set_focus(nullptr);

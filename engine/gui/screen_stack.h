@@ -1,5 +1,5 @@
 // The screen stack's per-tick update and per-frame drawing (`zin::plinth::guis`, bottom first):
-// what the engine front end's update and the graphics module's screen drawing run, kept beside
+// what the engine front end's per-tick update and per-frame screen drawing run, kept beside
 // the screens whose exit protocol they complete.
 #pragma once
 
@@ -8,8 +8,9 @@
 namespace zin::gui {
 
 // One logic tick: the top screen gets its saved focus back and its update, or is deleted once
-// its closing has run; each screen below saves and clears its focus, and is deleted once its
-// closing has run or gets its background update.
+// its closing has run; then each screen that lay below it when the tick began (and is still on
+// the stack) saves and clears its focus, and is deleted once its closing has run or gets its
+// background update. Screens opened during the tick wait for the next one.
 void update_screens();
 // One frame: only the top screen when it covers everything, else every screen bottom up, each
 // with its pre-draw and its three passes.

@@ -1,7 +1,7 @@
 // The engine widget base and the text label.
 #include "gui/widget.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gui/gfx_seam.h"
 #include "gui/gui.h"
 

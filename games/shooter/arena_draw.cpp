@@ -5,7 +5,7 @@
 #include "arena/view.h"
 
 #include "content/font.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/image.h"
 #include "gfx/primitives.h"
 

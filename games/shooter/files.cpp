@@ -4,6 +4,7 @@
 #include "core/data.h"
 #include "core/error.h"
 #include "core/log.h"
+#include "core/safe_write.h"
 #include "core/text.h"
 #include "core/tokenizer.h"
 
@@ -55,7 +56,7 @@ bool read_file(const std::string &path, std::string &text)
 
 void write_or_log(const std::string &path, const std::string &bytes)
 {
-	if (!write_file_safely(path, bytes)) {
+	if (!zin::util::try_safe_write(path, bytes)) {
 		zin::util::errormsg("Could not write %s: %s\n", path.c_str(), std::strerror(errno));
 	}
 }
@@ -154,33 +155,4 @@ void save_scores(const std::string &folder, const Score_Table &table)
 {
 	write_or_log(folder + "/scores.txt", scores_text(table));
 }
-
-bool write_file_safely(const std::string &path, const std::string &bytes)
-{
-	const std::string temp = path + ".new";
-	const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-	if (fd < 0) {
-		return false;
-	}
-	size_t written = 0;
-	bool ok = true;
-	while (ok && written < bytes.size()) {
-		const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-		if (n < 0 && errno == EINTR) {
-			continue;
-		}
-		ok = n > 0;
-		written += ok ? static_cast<size_t>(n) : 0;
-	}
-	ok = ok && ::fsync(fd) == 0;
-	ok = ::close(fd) == 0 && ok;
-	if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-		const int saved = errno;
-		std::remove(temp.c_str());
-		errno = saved;
-		return false;
-	}
-	return true;
-}
-
 } // namespace glimmerfall

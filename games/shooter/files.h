@@ -56,8 +56,4 @@ void save_settings(const std::string &folder, const Settings &settings, bool ful
 void load_scores(const std::string &folder, Score_Table &table);
 void save_scores(const std::string &folder, const Score_Table &table);
 
-// Writes `bytes` to a temporary name beside `path`, flushes it to the disk and renames it over
-// `path`. False (with nothing at `path` changed) when any step fails.
-bool write_file_safely(const std::string &path, const std::string &bytes);
-
 } // namespace glimmerfall

@@ -6,11 +6,11 @@
 #include "shooter/screens.h"
 
 #include "core/clock.h"
-#include "core/events.h"
-#include "core/plinth.h"
+#include "plinth/events.h"
+#include "plinth/plinth.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx.h"
-#include "gfx/notification.h"
+#include "content/notification.h"
 #include "gfx/present.h"
 #include "lattice/lattice_event.h"
 

@@ -7,11 +7,11 @@
 
 #include "core/cpa.h"
 #include "core/data.h"
-#include "core/events.h"
+#include "plinth/events.h"
 #include "core/error.h"
 #include "core/log.h"
 #include "core/platform.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/random.h"
 #include "core/text.h"
 #include "gfx/gfx.h"

@@ -11,7 +11,7 @@
 
 #include "shooter/shooter.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gui/gui.h"
 
 #include <array>

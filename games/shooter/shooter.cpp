@@ -7,7 +7,7 @@
 
 #include "audio/audio.h"
 #include "core/data.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/gfx.h"
 
 namespace glimmerfall {

@@ -4,7 +4,7 @@
 #include "shooter/checkbox.h"
 
 #include "core/clock.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/nine_patch.h"
 #include "gfx/primitives.h"
 #include "lattice/lattice.h"

@@ -6,7 +6,7 @@
 
 #include "core/cpa.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include "cpa_writer.h"
 

@@ -5,7 +5,7 @@
 #include "audio/audio.h"
 #include "audio/sample.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "support/fuzz_files.h"
 
 #include <cmath>

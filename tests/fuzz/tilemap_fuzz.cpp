@@ -4,7 +4,7 @@
 // same bytes.
 #include "content/tilemap.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "support/fuzz_files.h"
 
 #include <cstdint>

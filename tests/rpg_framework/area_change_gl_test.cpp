@@ -7,7 +7,7 @@
 
 #include "content/a_star.h"
 #include "content/tilemap.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "rpg_framework/frame.h"
 #include "rpg_framework/instance.h"
 #include "rpg_framework/way_points.h"

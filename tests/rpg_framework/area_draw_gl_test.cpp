@@ -9,7 +9,7 @@
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/instance.h"
 
-#include "engine/gfx/gl_test_support.h"
+#include "support/gl.h"
 
 #include <cstdlib>
 

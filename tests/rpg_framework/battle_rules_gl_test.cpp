@@ -5,7 +5,7 @@
 #include "battle_fixture.h"
 
 #include "core/translation.h"
-#include "gfx/notification.h"
+#include "content/notification.h"
 #include "rpg_framework/omnipresent.h"
 
 #include <set>

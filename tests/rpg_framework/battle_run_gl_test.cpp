@@ -4,9 +4,9 @@
 // a shadow, and an enemy crumbling away through its death fade.
 #include "battle_fixture.h"
 
-#include "engine/gfx/image_test_support.h"
+#include "support/image.h"
 
-#include "gfx/notification.h"
+#include "content/notification.h"
 #include "rpg_framework/main_loop.h"
 #include "rpg_framework/omnipresent.h"
 

@@ -9,7 +9,7 @@
 #include "gui/input.h"
 #include "rpg_framework/main_loop.h"
 
-#include "engine/gui/virtual_controller.h"
+#include "support/controller.h"
 
 using namespace trestle_test;
 
@@ -121,7 +121,7 @@ TEST_F(Demo, TheStartButtonOpensTheQuitQuestion)
 {
 	pass();
 	start_field();
-	const int index = gui_test::attach_virtual_controller();
+	const int index = test_support::attach_virtual_controller();
 	ASSERT_GE(index, 0) << SDL_GetError();
 	const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
 	run_for(1000); // logic ticks open it

@@ -3,7 +3,7 @@
 // mini pause shows; and the "dump-images" writer, which keeps its output under its folder.
 #include "trestle_fixture.h"
 
-#include "engine/gfx/image_test_support.h"
+#include "support/image.h"
 
 #include "content/sprite.h"
 #include "core/data.h"

@@ -2,7 +2,7 @@
 // folder beside the test: each one sounds and, played once, comes to an end.
 #include "audio/audio.h"
 #include "audio/mml.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 
 #include <gtest/gtest.h>
 

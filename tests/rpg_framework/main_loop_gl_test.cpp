@@ -7,7 +7,7 @@
 #include "gui/input.h"
 #include "rpg_framework/main_loop.h"
 
-#include "engine/gui/virtual_controller.h"
+#include "support/controller.h"
 
 #include <algorithm>
 
@@ -409,7 +409,7 @@ TEST_F(Main_Loop, TouchCornersPressTheBackAndQuitKeys)
 TEST_F(Main_Loop, ControllersOpenTheQuestionAndLosingTheLastOneShowsTheNotice)
 {
 	start_game();
-	const int index = gui_test::attach_virtual_controller();
+	const int index = test_support::attach_virtual_controller();
 	ASSERT_GE(index, 0) << SDL_GetError();
 	const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
 	pass(); // the engine opens it

@@ -3,7 +3,7 @@
 // picture, and the pad drawn and read back.
 #include "trestle_fixture.h"
 
-#include "engine/gfx/image_test_support.h"
+#include "support/image.h"
 
 #include "content/sprite.h"
 

@@ -1,6 +1,6 @@
 // Sprites and images written into a save fragment and loaded back from it: the same data names,
 // the same animation and pixels, and a party member whose sprite comes back with it.
-#include "engine/gfx/image_test_support.h"
+#include "support/image.h"
 
 #include "content/sprite.h"
 #include "core/error.h"

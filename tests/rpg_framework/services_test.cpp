@@ -2,7 +2,7 @@
 // key presses the framework queues for later passes.
 #include "rpg_framework/services.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "lattice/lattice_event.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Map positions and directions: tables of tile arithmetic, clipping and stick hysteresis.
 #include "rpg_framework/tiles.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 
 #include <gtest/gtest.h>
 

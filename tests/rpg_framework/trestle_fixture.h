@@ -4,11 +4,12 @@
 // record their calls, and an injected clock.
 #pragma once
 
-#include "engine/gfx/gl_test_support.h"
+#include "support/gl.h"
 
 #include "core/clock.h"
-#include "core/events.h"
-#include "core/plinth.h"
+#include "gfx/gfx_context.h"
+#include "plinth/events.h"
+#include "plinth/plinth.h"
 #include "gui/gui.h"
 #include "lattice/lattice_event.h"
 #include "rpg_framework/area_game.h"

@@ -7,7 +7,7 @@
 #include "walking_fixture.h"
 
 #include "content/tilemap.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/primitives.h"
 #include "gfx/window_services.h"
 #include "gui/input.h"
@@ -15,7 +15,7 @@
 #include "rpg_framework/omnipresent.h"
 #include "rpg_framework/save_text.h"
 
-#include "engine/gui/virtual_controller.h"
+#include "support/controller.h"
 #include "support/png.h"
 
 // X last: its macros (None, Bool) would break what comes before.
@@ -295,7 +295,7 @@ TEST_F(Walk_Window, KeysAPadAndAStickWalkAScrollAndAFadeOutAndBackToTheSameMeado
 	expect_scene(screenshot(), grass, "after the keys");
 
 	// The controller's d-pad: two tiles down.
-	const int index = gui_test::attach_virtual_controller();
+	const int index = test_support::attach_virtual_controller();
 	ASSERT_GE(index, 0) << SDL_GetError();
 	const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
 	pass(); // the engine opens it

@@ -3,7 +3,7 @@
 // poison and battles, the menu asked for mid-tile, wandering and looking around.
 #include "walking_fixture.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 
 #include <SDL2/SDL.h>
 

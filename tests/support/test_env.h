@@ -1,10 +1,12 @@
-// Helpers for tests: a temporary folder removed at the end of the test, an environment variable
-// set for the length of a scope, and whole-file reading and writing.
+// Helpers for tests: a temporary folder removed at the end of the test, a variable or an
+// environment variable set for the length of a scope, and whole-file reading and writing.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace test_support {
 
@@ -20,6 +22,24 @@ public:
 
 private:
 	std::filesystem::path dir;
+};
+
+// Sets a variable (an engine setting, a hook, a clock) for the length of a scope and puts its
+// value back at the end.
+template <typename T>
+class Scoped_Value {
+public:
+	Scoped_Value(T &variable, std::type_identity_t<T> value) : variable(variable), saved(std::move(variable))
+	{
+		variable = std::move(value);
+	}
+	~Scoped_Value() { variable = std::move(saved); }
+	Scoped_Value(const Scoped_Value &) = delete;
+	Scoped_Value &operator=(const Scoped_Value &) = delete;
+
+private:
+	T &variable;
+	T saved;
 };
 
 class Scoped_Env {

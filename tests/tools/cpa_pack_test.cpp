@@ -5,7 +5,7 @@
 #include "core/cpa.h"
 #include "core/data.h"
 #include "core/json.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include "support/test_env.h"
 

@@ -3,10 +3,11 @@
 #include "image_source.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/palette.h"
 #include "gfx/tga.h"
 
+#include "support/plinth_state.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,8 @@ using RGBA = std::array<unsigned char, 4>;
 
 namespace {
 
-class Image_Source : public testing::Test {
+class Image_Source : public test_support::Plinth_Test {
 protected:
-	void SetUp() override { std::copy(std::begin(plinth::palette), std::end(plinth::palette), saved_palette); }
-	void TearDown() override { std::copy(std::begin(saved_palette), std::end(saved_palette), plinth::palette); }
 
 	std::vector<std::string> build(const std::string &text)
 	{
@@ -82,7 +81,6 @@ protected:
 	}
 
 	test_support::Temp_Dir dir;
-	SDL_Color saved_palette[256];
 };
 
 const RGBA clear{0, 0, 0, 0}, red{255, 0, 0, 255}, blue{0, 0, 255, 255};

@@ -4,7 +4,8 @@
 
 #include "content/sprite.h"
 #include "core/error.h"
-#include "engine/gfx/image_test_support.h"
+
+#include "support/image.h"
 #include "support/test_env.h"
 
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include "widgets/widget_config.h"
 
 #include "core/interpolator.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 
 #include <gtest/gtest.h>
 

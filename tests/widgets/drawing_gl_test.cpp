@@ -1,10 +1,10 @@
 // The drawing helpers and the passive widgets read back from render targets: the shadowed image
 // darkens each pixel of its shadow once, however many copies overlap there; darkness layers
 // tile by their own size; a window panel's tint; the notice box; a settings list's fixed height.
-#include "engine/gfx/image_test_support.h"
+#include "support/image.h"
 #include "solid_colour_shader.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/gl_entry_points.h"
 #include "gfx/shader.h"
 #include "gui/gui.h"
@@ -16,7 +16,7 @@
 #include "widgets/widget_config.h"
 #include "widgets/window.h"
 
-#include "engine/content/font_fixtures.h"
+#include "support/font.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "solid_colour_shader.h"
 
 #include "content/sprite.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/gfx.h"
 #include "gfx/image.h"
 #include "gfx/shader.h"

@@ -6,19 +6,20 @@
 #include "gallery.h"
 #include "widget_fixtures.h"
 
-#include "engine/gfx/gl_test_support.h"
-#include "engine/gui/virtual_controller.h"
+#include "support/gl.h"
+#include "support/controller.h"
 #include "support/test_env.h"
 
 #include "audio/sound.h"
 #include "content/ttf.h"
 #include "core/clock.h"
-#include "core/events.h"
+#include "gfx/gfx_context.h"
 #include "gfx/present.h"
 #include "gfx/tga.h"
 #include "gui/input.h"
 #include "gui/screen_stack.h"
 #include "lattice/lattice.h"
+#include "plinth/events.h"
 #include "widgets/image_button.h"
 #include "widgets/image_widget.h"
 #include "widgets/label.h"
@@ -474,7 +475,7 @@ TEST_F(Gallery, AVirtualControllerMovesTheFocusAndPresses)
 	SDL_version linked;
 	SDL_GetVersion(&linked);
 	ASSERT_TRUE(SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) >= SDL_VERSIONNUM(2, 24, 0));
-	virtual_index = gui_test::attach_virtual_controller();
+	virtual_index = test_support::attach_virtual_controller();
 	ASSERT_GE(virtual_index, 0) << SDL_GetError();
 	input::update();
 	ASSERT_TRUE(input::is_joystick_connected());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gfx/gfx.h"
+#include "gfx/gfx_context.h"
 #include "gfx/shader.h"
 
 #include <memory>

@@ -5,10 +5,10 @@
 // layout library moves the focus as it does in a game.
 #pragma once
 
-#include "engine/content/font_fixtures.h"
+#include "support/font.h"
 
 #include "audio/sound.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gui/gui.h"
 #include "gui/screen_stack.h"
 #include "lattice/lattice.h"

@@ -3,7 +3,7 @@
 
 #include "content/font.h"
 #include "core/interpolator.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/primitives.h"
 #include "lattice/lattice_event.h"
 #include "widgets/colours.h"

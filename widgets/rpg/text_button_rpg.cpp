@@ -3,7 +3,7 @@
 #include "widgets/text_button.h"
 
 #include "content/font.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "widgets/colours.h"
 #include "widgets/widget_config.h"
 

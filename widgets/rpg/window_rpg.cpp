@@ -1,7 +1,7 @@
 // Bramblet's members of `Widget_Window`: the panel falls back to the game's window image.
 #include "widgets/window.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/nine_patch.h"
 #include "widgets/colours.h"
 #include "widgets/widget_config.h"

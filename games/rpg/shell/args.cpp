@@ -4,7 +4,7 @@
 #include "rpg/shell/settings.h"
 
 #include "core/launch.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/tokenizer.h"
 #include "gfx/projection.h"
 

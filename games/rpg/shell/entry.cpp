@@ -2,6 +2,7 @@
 #include "rpg/shell/entry.h"
 
 #include "rpg/shell/args.h"
+#include "rpg/shell/autosave.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/language.h"
 #include "rpg/shell/look.h"
@@ -10,7 +11,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/platform.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/gfx.h"
 #include "gui/popup.h"
 #include "rpg_framework/frame.h"
@@ -31,6 +32,9 @@ int start_play_and_end()
 	zin::plinth::static_start_all(0);
 	zin::plinth::create_depth_buffer = true;
 	zin::plinth::font_size = 8;
+	// Before anything could ask for an autosave, and ended only after the framework, so every
+	// request finds it running.
+	start_autosave_thread();
 
 	const bool had_settings = load_settings();
 	if (reset_oversized_window(screen_w, screen_h, zin::gfx::get_supported_video_modes())) {
@@ -59,6 +63,7 @@ int start_play_and_end()
 
 	save_settings();
 	trestle::end();
+	end_autosave_thread();
 	widgets::set_config(widgets::Config{});
 	zin::plinth::static_end_all();
 	delete_plinth_args();

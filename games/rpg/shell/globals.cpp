@@ -2,6 +2,7 @@
 // globals.h).
 #include "rpg/shell/globals.h"
 
+#include "rpg/shell/game_queries.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/object_interface.h"
 #include "rpg/shell/title.h"
@@ -13,7 +14,7 @@
 #include "core/data.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/random.h"
 #include "gfx/draw_state.h"
 #include "gfx/image.h"
@@ -439,6 +440,9 @@ zin::util::Point<int> Globals::get_onscreen_button_position(trestle::Onscreen_Bu
 bool Globals::can_walk()
 {
 	// The move-practice exception and the battle's move entry join this when those screens exist.
+	if (!can_show_settings(false, true, true, true)) {
+		return false;
+	}
 	return zin::plinth::guis.empty();
 }
 

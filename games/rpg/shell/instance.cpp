@@ -2,7 +2,7 @@
 #include "rpg/shell/instance.h"
 
 #include "content/sprite.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/text.h"
 #include "rpg_framework/save_text.h"
 

@@ -6,7 +6,7 @@
 
 #include "audio/mml.h"
 #include "content/ttf.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/translation.h"
 #include "rpg_framework/services.h"
 #include "widgets/label.h"

@@ -4,11 +4,12 @@
 #include "rpg/shell/area_names.h"
 #include "rpg/shell/framework_instance.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/instance.h"
 
 #include "core/error.h"
 #include "core/log.h"
 #include "core/platform.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "core/text.h"
 #include "rpg_framework/save_container.h"
 
@@ -22,9 +23,9 @@ namespace {
 constexpr int text_nothing_saved = 515;
 constexpr int text_damaged = 516;
 
-Framework_Instance *running_game()
+Globals::Instance *running_game()
 {
-	return trestle::globals ? dynamic_cast<Framework_Instance *>(trestle::globals->instance) : nullptr;
+	return trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
 }
 
 } // namespace
@@ -59,12 +60,11 @@ zin::util::JSON *load_savegame(int slot, const std::string &prefix)
 bool save()
 {
 	Globals *g = game_globals();
-	Framework_Instance *game = running_game();
-	if (g == nullptr || game == nullptr || g->save_slot < 0) {
+	if (g == nullptr || g->save_slot < 0) {
 		return false;
 	}
 	try {
-		return trestle::save(game_document(*game), save_filename(g->save_slot, "save"));
+		return write_running_game(save_filename(g->save_slot, "save"));
 	}
 	catch (zin::util::Error &e) {
 		zin::util::errormsg("The game could not be saved: %s\n", e.error_message.c_str());
@@ -72,33 +72,56 @@ bool save()
 	}
 }
 
+bool write_running_game(const std::string &path)
+{
+	Globals::Instance *game = running_game();
+	return game != nullptr && trestle::save(game_document(*game), path);
+}
+
 bool save_play_time()
 {
 	Globals *g = game_globals();
-	Framework_Instance *game = running_game();
+	Globals::Instance *game = running_game();
 	if (g == nullptr || game == nullptr || g->save_slot < 0 || g->autosave_loaded) {
 		return false;
 	}
-	const uint32_t mark = game->play_time_start;
-	uint32_t moved = mark;
-	const uint32_t now = trestle::Globals::get_ticks();
-	bool written = false;
 	try {
-		written = trestle::save_play_time(save_filename(g->save_slot, "save"), now, moved);
+		return add_play_time_to_save(*game, trestle::Globals::get_ticks(), save_filename(g->save_slot, "save"));
 	}
 	catch (zin::util::Error &e) {
 		// A damaged manual save stays as it is; the slot shows it as damaged.
 		zin::util::errormsg("Could not add play time to the save: %s\n", e.error_message.c_str());
 		return false;
 	}
-	if (written) {
-		// The running game keeps the seconds the file got, so a later save never writes less
-		// play time than the file holds; the part of a second not counted stays for next time.
-		const uint32_t seconds = (now - mark) / 1000;
-		game->play_time += static_cast<int>(seconds);
-		game->play_time_start = mark + seconds * 1000;
+}
+
+int count_play_time(Globals::Instance &game, uint32_t now)
+{
+	const uint32_t seconds = (now - game.play_time_start) / 1000;
+	game.play_time += static_cast<int>(seconds);
+	game.play_time_start += seconds * 1000;
+	return static_cast<int>(seconds);
+}
+
+bool add_play_time_to_save(Globals::Instance &game, uint32_t now, const std::string &path)
+{
+	count_play_time(game, now);
+	std::unique_ptr<zin::util::JSON> document;
+	try {
+		document.reset(trestle::load_savegame(path));
 	}
-	return written;
+	catch (zin::util::FileNotFoundError &) {
+		return false;
+	}
+	zin::util::JSON::Node *root = document->get_root();
+	zin::util::JSON::Node *saved_game = root ? root->find("game") : nullptr;
+	zin::util::JSON::Node *play_time = saved_game ? saved_game->find("play_time") : nullptr;
+	if (play_time == nullptr) {
+		zin::util::errormsg("Save has no play_time.\n");
+		return false;
+	}
+	play_time->set_int(game.play_time);
+	return trestle::save(root->to_json(0), path);
 }
 
 std::string play_time_to_string(int s)

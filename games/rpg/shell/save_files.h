@@ -6,6 +6,8 @@
 // the play-time text, and the summary a slot shows of its file.
 #pragma once
 
+#include "rpg/shell/globals.h"
+
 #include "core/json.h"
 
 #include <cstdint>
@@ -28,11 +30,25 @@ zin::util::JSON *load_savegame(int slot, const std::string &prefix);
 // Writes the running game to the manual save of the slot in use; false when nothing was written
 // (no game, no slot, or a failed write, which leaves the old file as it was).
 bool save();
-// While a slot is in use and the game did not come from an autosave: adds the whole seconds
-// played since the last mark to the slot's manual save, and to the running game, and moves the
-// mark on by those seconds. False otherwise, when there is no manual save or it could not be
-// written; a damaged save is logged and answers false too.
+// Writes the running game to `path` through the save container, replacing the file only once the
+// new one is complete; false when no game runs or the write fails. Throws what the container's
+// writer throws. Also called on the autosave thread, while the main thread waits.
+bool write_running_game(const std::string &path);
+// While a slot is in use and the game did not come from an autosave: counts the play time (below)
+// and makes the slot's manual save hold the running game's play time. False otherwise, when there
+// is no manual save or it could not be written; a damaged save is logged and answers false too.
 bool save_play_time();
+
+// Adds the whole seconds played since the running game's mark (game clock `now`) to its play time
+// and moves the mark on by exactly those seconds, so the part of a second not counted yet counts
+// the next time instead of being lost. Answers the seconds added.
+int count_play_time(Globals::Instance &game, uint32_t now);
+// `count_play_time`, then the save at `path` gets the running game's play time as its
+// "game>play_time". The running game is the one that save was made from (or saved to since), so
+// its play time is the file's plus every second played after it, counted once, however the mark
+// moved in between (autosaves move it too). False when the file is missing or lacks that member
+// (logged) or can't be written; a damaged file throws the container's `LoadError`.
+bool add_play_time_to_save(Globals::Instance &game, uint32_t now, const std::string &path);
 
 // "45m" under an hour, "3:07" under a day, "1:02:05" (days, hours, minutes) from a day on.
 std::string play_time_to_string(int seconds);

@@ -6,9 +6,9 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/platform.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "rpg_framework/globals.h"
-#include "rpg_framework/safe_write.h"
+#include "core/safe_write.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -142,7 +142,7 @@ bool save_settings()
 	const std::string text = root->to_json(0);
 	// The live argument list already holds the extra arguments.
 	extra_args.clear();
-	if (!trestle::write_file_safely(settings_path(), text)) {
+	if (!zin::util::try_safe_write(settings_path(), text)) {
 		zin::util::errormsg("Could not write %s\n", settings_path().c_str());
 		return false;
 	}

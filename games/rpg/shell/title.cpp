@@ -5,7 +5,7 @@
 
 #include "content/font.h"
 #include "content/ttf.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/image.h"
 #include "gfx/primitives.h"
 #include "lattice/lattice_event.h"

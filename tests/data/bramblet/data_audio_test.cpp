@@ -7,7 +7,7 @@
 #include "audio/mml.h"
 #include "audio/sample.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 
 #include <gtest/gtest.h>
 

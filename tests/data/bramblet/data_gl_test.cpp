@@ -8,8 +8,8 @@
 #include "content/ttf.h"
 #include "core/data.h"
 #include "core/error.h"
-#include "engine/gfx/gl_test_support.h"
-#include "core/plinth.h"
+#include "support/gl.h"
+#include "plinth/plinth.h"
 #include "gfx/shader.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 // The audio module with real SDL drivers: the dummy driver's thread, the start switches, a driver
 // that cannot open, and a whole run captured through the disk driver.
-#include "audio_fixture.h"
-
 #include "audio/sample.h"
 
+#include "support/audio.h"
+#include "support/plinth_state.h"
 #include "support/test_env.h"
 
 #include <cmath>
@@ -50,7 +50,7 @@ TEST_F(Device, MixesOnTheAudioThread)
 TEST_F(Device, SwitchesShapeTheDevice)
 {
 	test_support::Scoped_Env driver("SDL_AUDIODRIVER", "dummy");
-	audio_test::Scoped_Args args({"+freq", "22050", "+samples", "1024", "-float-samples"});
+	test_support::Scoped_Plinth_Args args({"+freq", "22050", "+samples", "1024", "-float-samples"});
 	ASSERT_TRUE(zin::audio::start());
 	EXPECT_EQ(audio_context.device_spec.freq, 22050);
 	EXPECT_EQ(audio_context.device_spec.samples, 1024);

@@ -1,9 +1,9 @@
 // Random MML, from plausible commands with wild numbers to plain noise, loaded and played for a
 // few buffers: nothing may crash, hang or read out of bounds (the sanitizer build checks the
 // last). The only failure a piece may report is the engine's own error.
-#include "audio_fixture.h"
-
 #include "core/error.h"
+
+#include "support/audio.h"
 
 #include <random>
 

@@ -1,11 +1,11 @@
 // Synthesis of MML pieces rendered through the mixer without a device: note lengths, pitch, wave
 // shapes, the release fade, volumes, curves, echoes and looping.
-#include "audio_fixture.h"
-
 #include "audio/mml_loader.h"
 #include "audio/mml_text.h"
 
 #include "core/random.h"
+
+#include "support/audio.h"
 
 #include <cmath>
 #include <filesystem>

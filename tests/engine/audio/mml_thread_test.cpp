@@ -2,12 +2,11 @@
 // mixer walks (pieces, echo tracks, sample instances) changes only under the audio lock. The
 // test script runs it under ThreadSanitizer (the build-tsan configuration), where any race
 // report fails it; in the other builds it still catches use after free.
-#include "audio_fixture.h"
-
 #include "audio/audio.h"
 #include "audio/sample.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
+#include "support/audio.h"
 #include "support/test_env.h"
 
 #include <algorithm>

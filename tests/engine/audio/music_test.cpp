@@ -1,9 +1,10 @@
 // The engine's music functions, sounds while there is no device, and the "+mml_loops" switch.
-#include "audio_fixture.h"
-
 #include "audio/sample.h"
 
 #include "core/error.h"
+
+#include "support/audio.h"
+#include "support/plinth_state.h"
 #include "support/test_env.h"
 
 #include <filesystem>
@@ -93,7 +94,7 @@ TEST_F(Music, DeletingTheMusicClearsTheCurrentMusic)
 
 TEST(Muted, SoundsAreOverAsSoonAsTheyStart)
 {
-	audio_test::Scoped_Args args({"+mute"});
+	test_support::Scoped_Plinth_Args args({"+mute"});
 	zin::audio::static_start();
 	EXPECT_TRUE(zin::audio::start());
 	EXPECT_TRUE(zin::audio::internal::audio_context.mute);
@@ -117,9 +118,12 @@ TEST(Muted, SoundsAreOverAsSoonAsTheyStart)
 TEST(Mml_Loops, AskTheMainLoopToQuitAfterTheirPasses)
 {
 	SDL_InitSubSystem(SDL_INIT_EVENTS);
-	audio_test::Scoped_Args args({"+mml_loops", "2"});
-	zin::audio::static_start();
-	zin::audio::internal::start_without_device(44100, 512, 1, AUDIO_F32SYS);
+	{
+		// The switch is read when audio starts, not when a piece loads.
+		test_support::Scoped_Plinth_Args args({"+mml_loops", "2"});
+		zin::audio::static_start();
+		zin::audio::internal::start_without_device(44100, 512, 1, AUDIO_F32SYS);
+	}
 	{
 		SDL_RWops *file = SDL_RWFromConstMem("A l16 c\n", 8);
 		MML piece(file, false);

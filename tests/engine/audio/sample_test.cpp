@@ -1,10 +1,11 @@
 // Sampled sounds: WAV and FLAC files made by the test, their conversion, refusals of what the
 // mixer cannot hold, playing, stretching, and samples triggered from MML.
-#include "audio_fixture.h"
-
 #include "audio/sample.h"
 
 #include "core/error.h"
+
+#include "support/audio.h"
+#include "support/plinth_state.h"
 #include "support/test_env.h"
 
 #include <FLAC/stream_encoder.h>
@@ -88,7 +89,7 @@ TEST_F(Samples, WavIsConvertedToStereoFloatAtTheDeviceRate)
 	EXPECT_EQ(s.get_frequency(), 44100);
 	EXPECT_NEAR(double(s.get_length()), 4410.0, 8.0);
 
-	audio_test::Scoped_Args args({"+16bit-samples"});
+	test_support::Scoped_Plinth_Args args({"+16bit-samples"});
 	Sample s16(path, true);
 	EXPECT_EQ(s16.get_spec()->format, AUDIO_S16SYS);
 	EXPECT_NEAR(double(s16.get_length()), 4410.0, 8.0);

@@ -2,7 +2,7 @@
 // outside, way points, termination, and shortest lengths against a breadth-first search.
 #include "content/a_star.h"
 #include "content/tilemap.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "content/pixel_font.h"
 #include "content/ttf.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/tga.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,10 @@
 // The font base through a fake font of fixed glyph widths: stripping codes, measuring, and what
 // `draw` hands to the renderer (pen positions, colours, shadows, sheets, extra glyphs).
-#include "font_fixtures.h"
-
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/utf8.h"
+
+#include "support/font.h"
+#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,6 @@ using zin::gfx::Font;
 namespace plinth = zin::plinth;
 
 namespace {
-
-class Palette_Entry {
-public:
-	Palette_Entry(int index, SDL_Color colour) : index(index), previous(plinth::palette[index])
-	{
-		plinth::palette[index] = colour;
-	}
-	~Palette_Entry() { plinth::palette[index] = previous; }
-
-private:
-	int index;
-	SDL_Color previous;
-};
 
 const SDL_Color white = {255, 255, 255, 255};
 
@@ -111,7 +99,7 @@ TEST(FontCodes, NonHexPaletteDigitsStayInsideThePalette)
 		int a = zin::gfx::internal::hex_digit(zin::util::utf8_char(digits, 0));
 		int b = zin::gfx::internal::hex_digit(zin::util::utf8_char(digits, 1));
 		int index = (a * 16 + b) & 0xff;
-		Palette_Entry entry(index, {1, 2, 3, 255});
+		test_support::Scoped_Value entry(plinth::palette[index], {1, 2, 3, 255});
 		int offset = 0;
 		auto t = zin::gfx::internal::next_token("|" + digits, offset, true, true);
 		ASSERT_EQ(t.kind, zin::gfx::internal::Text_Token::new_colour) << digits;
@@ -123,7 +111,7 @@ TEST(FontDraw, PaletteAndRgbCodesColourTheLettersAfterThem)
 {
 	Fake_Font font;
 	Recorder r;
-	Palette_Entry entry(0x22, {10, 20, 30, 255});
+	test_support::Scoped_Value entry(plinth::palette[0x22], {10, 20, 30, 255});
 	SDL_Color end = font.draw(white, "|22ab", {0, 0});
 	auto glyphs = r.of_kind(Draw::glyph);
 	ASSERT_EQ(glyphs.size(), 2u);
@@ -244,7 +232,7 @@ TEST(FontDraw, EachSheetPassStartsWithTheGivenColour)
 	Fake_Font font(2);
 	font.set_glyph('b', 6, 1);
 	Recorder r;
-	Palette_Entry entry(0x22, {10, 20, 30, 255});
+	test_support::Scoped_Value entry(plinth::palette[0x22], {10, 20, 30, 255});
 	SDL_Color end = font.draw(white, "b|22a", {0, 0});
 	auto glyphs = r.of_kind(Draw::glyph);
 	ASSERT_EQ(glyphs.size(), 2u);

@@ -1,7 +1,7 @@
 // Model playback: key timing at the engine's tick rate, the end callback, selecting animations
 // and the registry of loaded models.
 #include "content/model.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "model_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +26,13 @@ std::string keyed_model()
 		"{B}\n }\n}\nAnimationSet Two {\n Animation {\n" + keys(2) + "{B}\n }\n}\n";
 }
 
-class ModelAnimation : public ::testing::Test {
+class ModelAnimation : public test_support::Plinth_Test {
 protected:
 	void SetUp() override
 	{
 		plinth::logic_rate = 60;
 		Model::static_start();
 	}
-	void TearDown() override { plinth::logic_rate = saved_rate; }
 
 	static void tick(int n)
 	{
@@ -41,8 +40,6 @@ protected:
 			Model::update_all();
 		}
 	}
-
-	int saved_rate = plinth::logic_rate;
 };
 
 int fired = 0;

@@ -1,10 +1,11 @@
 // Models drawn for real: material textures read as images, the textured path through the model
 // shader with its tint, and the untextured path in the vertex colours.
-#include "engine/gfx/image_test_support.h"
 #include "model_fixtures.h"
 
 #include "core/error.h"
 #include "gfx/projection.h"
+
+#include "support/image.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "content/model.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
+
+#include "support/plinth_state.h"
 
 #include <gtest/gtest.h>
 
@@ -87,13 +89,9 @@ AnimationSet Walk {
 )");
 
 // Tests whose models log unknown sections or animations on purpose keep the log quiet.
-class Quiet_Log_Test : public ::testing::Test {
+class Quiet_Log_Test : public test_support::Plinth_Test {
 protected:
 	void SetUp() override { zin::plinth::error_level = 0; }
-	void TearDown() override { zin::plinth::error_level = saved_level; }
-
-private:
-	int saved_level = zin::plinth::error_level;
 };
 
 } // namespace model_test

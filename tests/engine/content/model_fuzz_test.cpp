@@ -4,8 +4,9 @@
 // load again.
 #include "content/model.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "model_fixtures.h"
+
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -133,12 +134,6 @@ protected:
 		Quiet_Log_Test::SetUp();
 		plinth::logic_rate = 60;
 	}
-	void TearDown() override
-	{
-		plinth::logic_rate = saved_rate;
-		Quiet_Log_Test::TearDown();
-	}
-	int saved_rate = plinth::logic_rate;
 };
 
 } // namespace

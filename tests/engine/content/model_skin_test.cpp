@@ -1,7 +1,7 @@
 // Model geometry: bind pose placement, skinning a two-bone fixture, precalculated frames and the
 // batches a draw hands to the vertex cache.
 #include "content/model.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "model_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // table of damaged files that must fail with their message and line.
 #include "content/model.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "model_fixtures.h"
 #include "support/test_env.h"
 

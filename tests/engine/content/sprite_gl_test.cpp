@@ -1,13 +1,14 @@
 // Sprites read from folders written into the data folder: frame lists in both forms, shared
 // sheets, end callbacks in the per-tick advance (also ones that free sprites), switching, and
 // failed loads that leave both registries as they were.
-#include "engine/gfx/image_test_support.h"
-
 #include "content/sprite.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/random.h"
 #include "gfx/present.h"
+#include "plinth/frame.h"
+
+#include "support/image.h"
 
 #include <filesystem>
 #include <fstream>
@@ -312,7 +313,7 @@ TEST_F(Sprites, UpdateOnOneSpriteAdvancesItsWholeGroup)
 	b.update();
 	EXPECT_EQ(a.get_elapsed(), 32u);
 	EXPECT_EQ(b.get_elapsed(), 16u);
-	// The graphics module's per-tick animation step advances every group.
+	// The front end's per-tick animation step advances every group.
 	gfx::update_animations();
 	EXPECT_EQ(a.get_elapsed(), 48u);
 	EXPECT_EQ(b.get_elapsed(), 32u);

@@ -1,11 +1,11 @@
 // Text drawn for real through the glyph renderer and image drawer that video installs: DejaVu Sans
 // text read back from a render target, in its colour and inside the box its measurements give,
 // with sheets uploaded again when they change or the device goes away, and extra glyph images.
-#include "../gfx/gl_test_support.h"
-
 #include "content/font_renderer.h"
 #include "content/ttf.h"
 #include "gfx/image.h"
+
+#include "support/gl.h"
 
 #include <SDL2/SDL_ttf.h>
 

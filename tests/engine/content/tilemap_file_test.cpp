@@ -2,8 +2,9 @@
 // the save clean-up and the byte-exact writer.
 #include "content/tilemap.h"
 #include "core/error.h"
-#include "support/test_env.h"
 #include "tilemap_fixtures.h"
+
+#include "support/test_env.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -230,7 +231,7 @@ TEST(TilemapAlpha, TilesAreExaminedFromTheTopDespiteBottomFirstRows)
 
 TEST(TilemapAlpha, NoKeptPixelsMeansUnknown)
 {
-	content_test::Scoped_Tile_Size t(2);
+	test_support::Scoped_Value t(plinth::tile_size, 2);
 	EXPECT_TRUE(Tilemap::has_alpha(0, 0));
 	EXPECT_FALSE(Tilemap::all_clear(0, 0));
 }

@@ -1,9 +1,11 @@
-// Fixtures for the tile map tests: a writer of ".tm3" bytes, a sheet of known alpha installed as
-// sheet 0's pixels, and a tile size set for the length of a test.
+// Fixtures for the tile map tests: a writer of ".tm3" bytes and a sheet of known alpha installed
+// as sheet 0's pixels.
 #pragma once
 
 #include "content/tilemap.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
+
+#include "support/test_env.h"
 
 #include <cstdint>
 #include <string>
@@ -30,41 +32,25 @@ struct Bytes {
 	Bytes &header(unsigned w, unsigned h, unsigned layers) { return text("TM3!").u16(w).u16(h).u8(layers); }
 };
 
-class Scoped_Tile_Size {
-public:
-	explicit Scoped_Tile_Size(int t) : previous(zin::plinth::tile_size) { zin::plinth::tile_size = t; }
-	~Scoped_Tile_Size() { zin::plinth::tile_size = previous; }
-
-private:
-	int previous;
-};
-
 // A sheet of 2 x 2 tiles of 2 x 2 pixels (plus a column of spare pixels at the right, which
 // holds no tile), with the alpha of each tile known:
 //   (0, 0) clear   (1, 0) opaque
 //   (0, 1) opaque  (1, 1) translucent (one pixel at 128)
-// Installed as sheet 0's pixels while the object lives.
+// Installed as sheet 0's pixels, with the tile size to match, while the object lives.
 class Fake_Sheet {
 public:
 	static constexpr int tile = 2;
 	static constexpr int w = 5, h = 4;
 
-	Fake_Sheet() : previous(zin::gfx::Tilemap::sheet_pixels), tile_size(tile)
+	Fake_Sheet()
 	{
 		pixels.assign(size_t(w * h * 4), 255);
 		fill({0, 0}, 0);
 		set_alpha(3, 2, 128); // inside tile (1, 1)
 		set_alpha(4, 0, 0);   // the spare column
 		current = this;
-		zin::gfx::Tilemap::sheet_pixels = [] {
-			return zin::gfx::Sheet_Pixels{current->pixels.data(), {w, h}};
-		};
 	}
-	~Fake_Sheet()
-	{
-		zin::gfx::Tilemap::sheet_pixels = previous;
-		current = nullptr;
-	}
+	~Fake_Sheet() { current = nullptr; }
 
 	// Alpha at (x, y), y from the top; rows are stored bottom first.
 	void set_alpha(int x, int y, unsigned char a) { pixels[size_t(((h - 1 - y) * w + x) * 4 + 3)] = a; }
@@ -81,8 +67,9 @@ public:
 
 private:
 	static inline Fake_Sheet *current = nullptr;
-	zin::gfx::Sheet_Pixels (*previous)();
-	Scoped_Tile_Size tile_size;
+	test_support::Scoped_Value<zin::gfx::Sheet_Pixels (*)()> hook{
+		zin::gfx::Tilemap::sheet_pixels, [] { return zin::gfx::Sheet_Pixels{current->pixels.data(), {w, h}}; }};
+	test_support::Scoped_Value<int> tile_size{zin::plinth::tile_size, tile};
 };
 
 } // namespace content_test

@@ -1,9 +1,9 @@
 // Tile sheets through images: the padded sheet read back (every frame pixel repeats the tile's
 // nearest edge pixel), a map drawn from it, and the kept pixels of a plain sheet.
-#include "engine/gfx/image_test_support.h"
-
 #include "content/tilemap.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
+
+#include "support/image.h"
 #include "support/test_env.h"
 
 #include <algorithm>

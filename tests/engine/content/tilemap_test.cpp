@@ -2,8 +2,8 @@
 // a draw call (culling, clipping, animated tiles).
 #include "content/tilemap.h"
 #include "core/error.h"
-#include "core/plinth.h"
-#include "gfx/present.h"
+#include "core/plinth_state.h"
+#include "plinth/frame.h"
 #include "tilemap_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +13,6 @@ using gfx::Tile_Quad;
 using gfx::Tilemap;
 using util::Point;
 using util::Size;
-
-namespace {
-
-class Scoped_Clock {
-public:
-	explicit Scoped_Clock(float ms) : previous(Tilemap::elapsed) { Tilemap::elapsed = ms; }
-	~Scoped_Clock() { Tilemap::elapsed = previous; }
-
-private:
-	float previous;
-};
-
-} // namespace
 
 TEST(TileAnimation, FrameChoiceFollowsTheClock)
 {
@@ -52,7 +39,7 @@ TEST(TileAnimation, FrameChoiceFollowsTheClock)
 		{500, {32, 9}, {32, 9}},
 	};
 	for (auto &c : cases) {
-		Scoped_Clock clock(c.clock);
+		test_support::Scoped_Value clock(Tilemap::elapsed, c.clock);
 		EXPECT_EQ(map.get_animated_tile(c.tile), c.expected) << c.clock << " " << c.tile.x << "," << c.tile.y;
 	}
 	EXPECT_EQ(map.get_animation_data({0, 1})->delay, 100);
@@ -69,7 +56,7 @@ TEST(TileAnimation, DelayBelowOneIsRefusedAndOddClocksAreSafe)
 	map.add_animation_data({0, 0, 1, 1, 1 << 30, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}}); // a period past 2^32
 	map.add_animation_data({5, 0, 1, 1, 10, {}});
 	for (float t : {-50.0f, 0.0f, 3.0e9f, 5.0e9f, 1.0e30f}) {
-		Scoped_Clock clock(t);
+		test_support::Scoped_Value clock(Tilemap::elapsed, t);
 		Point<int> p = map.get_animated_tile({0, 0});
 		EXPECT_TRUE(p.y == 0 && p.x >= 0 && p.x <= 4) << t;
 		EXPECT_EQ(map.get_animated_tile({5, 0}), Point<int>(5, 0)) << t;
@@ -78,31 +65,27 @@ TEST(TileAnimation, DelayBelowOneIsRefusedAndOddClocksAreSafe)
 
 TEST(TileAnimation, ClockAdvancesByOneTickOfTheLogicRate)
 {
-	Scoped_Clock clock(0);
-	int rate = plinth::logic_rate;
-	plinth::logic_rate = 60;
+	test_support::Scoped_Value clock(Tilemap::elapsed, 0);
+	test_support::Scoped_Value rate(plinth::logic_rate, 60);
 	Tilemap::update_all();
 	Tilemap::update_all();
 	EXPECT_FLOAT_EQ(Tilemap::elapsed, float(1000.0 / 60) * 2);
 	plinth::logic_rate = 0;
 	Tilemap::update_all();
 	EXPECT_FLOAT_EQ(Tilemap::elapsed, float(1000.0 / 60) * 2);
-	plinth::logic_rate = rate;
 }
 
-TEST(TileAnimation, TheGraphicsAnimationStepAdvancesTheClock)
+TEST(TileAnimation, TheFrontEndsAnimationStepAdvancesTheClock)
 {
-	Scoped_Clock clock(0);
-	int rate = plinth::logic_rate;
-	plinth::logic_rate = 50;
+	test_support::Scoped_Value clock(Tilemap::elapsed, 0);
+	test_support::Scoped_Value rate(plinth::logic_rate, 50);
 	gfx::update_animations();
 	EXPECT_FLOAT_EQ(Tilemap::elapsed, 20.0f);
-	plinth::logic_rate = rate;
 }
 
 TEST(TilemapCells, SolidQueriesAndEdits)
 {
-	content_test::Scoped_Tile_Size t(16);
+	test_support::Scoped_Value t(plinth::tile_size, 16);
 	Tilemap map({4, 3}, 2);
 	map.set_solid(0, {-2, 2}, {4, 5}, true); // cells (0, 2) and (1, 2)
 	map.set_solid(0, {3, 0}, {0, 3}, true);  // no width: nothing
@@ -233,7 +216,7 @@ TEST(TilemapView, ClippingTrimsTilesToTheCentredBand)
 
 TEST(TilemapView, DrawListSkipsEmptyCellsAndAnimates)
 {
-	Scoped_Clock clock(600);
+	test_support::Scoped_Value clock(Tilemap::elapsed, 600);
 	Tilemap map({3, 1}, 2);
 	map.set_tile(0, {0, 0}, {1, 0}, false);
 	map.set_tile(0, {2, 0}, {0, 1}, false);

@@ -1,7 +1,7 @@
 // Word wrapping and typing out through a fake font whose characters are all 6 pixels wide.
-#include "font_fixtures.h"
+#include "core/plinth_state.h"
 
-#include "core/plinth.h"
+#include "support/font.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "core/config.h"
 #include "core/cpa.h"
 #include "core/json.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
 #include "support/test_env.h"
 

@@ -4,8 +4,9 @@
 #include "core/data.h"
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
+#include "support/plinth_state.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -61,20 +62,15 @@ std::string read_stream(SDL_RWops *stream)
 }
 
 // Runs each test in an empty working directory with the log going to a file of its own.
-class Cpa_Test : public testing::Test {
+class Cpa_Test : public test_support::Plinth_Test {
 protected:
 	void SetUp() override
 	{
 		log_path = log_dir.path() / "log.txt";
 		zin::util::internal::open_log_file(log_path.string());
-		saved_use_cwd = zin::plinth::use_cwd;
 		zin::plinth::use_cwd = true;
 	}
-	void TearDown() override
-	{
-		zin::plinth::use_cwd = saved_use_cwd;
-		zin::util::internal::close_log_file();
-	}
+	void TearDown() override { zin::util::internal::close_log_file(); }
 	std::string log_text()
 	{
 		zin::util::internal::flush_log_file();
@@ -108,7 +104,6 @@ protected:
 	test_support::Temp_Dir dir;
 	test_support::Scoped_Cwd cwd{dir.path()};
 	fs::path log_path;
-	bool saved_use_cwd = false;
 };
 
 } // namespace

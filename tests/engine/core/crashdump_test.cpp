@@ -3,7 +3,7 @@
 #include "core/crashdump.h"
 #include "core/log.h"
 #include "core/platform.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/util_start.h"
 
 #include "support/test_env.h"

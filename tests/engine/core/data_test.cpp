@@ -3,8 +3,9 @@
 #include "core/cpa.h"
 #include "core/data.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
+#include "support/plinth_state.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +29,10 @@ std::string error_of(void (*action)())
 }
 
 // A data folder in a fresh working directory, served by a folder-mode archive object.
-class Data_Test : public testing::Test {
+class Data_Test : public test_support::Plinth_Test {
 protected:
 	void SetUp() override
 	{
-		saved_use_cwd = zin::plinth::use_cwd;
 		zin::plinth::use_cwd = true;
 		test_support::write_file(dir.path() / "data/text.txt", std::string("before\0after", 12));
 		test_support::write_file(dir.path() / "data/empty.txt", "");
@@ -40,16 +40,9 @@ protected:
 		cpa = std::make_unique<CPA>();
 		zin::plinth::cpa = cpa.get();
 	}
-	void TearDown() override
-	{
-		zin::plinth::cpa = nullptr;
-		zin::plinth::use_cwd = saved_use_cwd;
-	}
-
 	test_support::Temp_Dir dir;
 	test_support::Scoped_Cwd cwd{dir.path()};
 	std::unique_ptr<CPA> cpa;
-	bool saved_use_cwd = false;
 };
 
 } // namespace

@@ -2,8 +2,9 @@
 #include "core/cpa.h"
 #include "core/error.h"
 #include "core/json.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
+#include "support/plinth_state.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +163,7 @@ TEST(Json_Reader, ReadsDataFilesAndPaths)
 	test_support::write_file(dir.path() / "data/doc.json", "{\"a\": [1, 2]}");
 	test_support::write_file(dir.path() / "data/empty.json", "");
 	test_support::write_file(dir.path() / "data/bad.json", "{\"a\"");
-	bool saved_cwd = zin::plinth::use_cwd;
+	test_support::Saved_Plinth_State saved;
 	zin::plinth::use_cwd = true;
 	auto cpa = std::make_unique<zin::util::CPA>();
 	zin::plinth::cpa = cpa.get();
@@ -176,7 +177,4 @@ TEST(Json_Reader, ReadsDataFilesAndPaths)
 	EXPECT_THROW(JSON("bad.json"), zin::util::LoadError);
 	EXPECT_THROW(JSON((dir.path() / "data/empty.json").string(), true), zin::util::LoadError);
 	EXPECT_THROW(JSON((dir.path() / "nothing.json").string(), true), zin::util::FileNotFoundError);
-
-	zin::plinth::cpa = nullptr;
-	zin::plinth::use_cwd = saved_cwd;
 }

@@ -1,7 +1,8 @@
 // Log lines: prefixes, routing by level, cutting, and the text forms.
 #include "core/log.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
+#include "support/plinth_state.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +11,16 @@ using namespace zin;
 
 namespace {
 
-class Log_Test : public testing::Test {
+class Log_Test : public test_support::Plinth_Test {
 protected:
 	void SetUp() override
 	{
-		saved_level = plinth::error_level;
-		saved_tags = plinth::log_tags;
-		saved_name = plinth::game_name;
 		log_path = dir.path() / "log.txt";
 		util::internal::open_log_file(log_path.string());
 	}
 	void TearDown() override
 	{
 		util::internal::close_log_file();
-		plinth::error_level = saved_level;
-		plinth::log_tags = saved_tags;
-		plinth::game_name = saved_name;
 	}
 	std::string file_text()
 	{
@@ -35,9 +30,6 @@ protected:
 
 	test_support::Temp_Dir dir;
 	std::filesystem::path log_path;
-	int saved_level = 1;
-	bool saved_tags = false;
-	std::string saved_name;
 };
 
 } // namespace
@@ -115,8 +107,6 @@ TEST_F(Log_Test, PrintGLErrorNeedsDebugAndAPendingError)
 	util::internal::gl_error_source = [] { return pending; };
 	plinth::error_level = 0;
 	plinth::log_tags = false;
-	bool saved_debug = plinth::debug;
-
 	plinth::debug = false;
 	pending = 1282;
 	util::printGLerror("after %s", "draw");
@@ -129,7 +119,6 @@ TEST_F(Log_Test, PrintGLErrorNeedsDebugAndAPendingError)
 	plinth::game_name = "G";
 	util::printGLerror("tagged");
 
-	plinth::debug = saved_debug;
 	util::internal::gl_error_source = nullptr;
 	EXPECT_EQ(file_text(), "after draw.\nG (OPENGL:1282): tagged.\n");
 }

@@ -2,9 +2,10 @@
 // language and the achievement stand-ins, each in a throw-away home folder.
 #include "core/crashdump.h"
 #include "core/platform.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "core/util_start.h"
 
+#include "support/plinth_state.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,10 @@ using test_support::Scoped_Env;
 
 namespace {
 
-class Folders : public testing::Test {
+class Folders : public test_support::Plinth_Test {
 protected:
 	void SetUp() override
 	{
-		saved_org = plinth::organisation_name;
-		saved_game = plinth::game_name;
 		plinth::organisation_name = "Corvane";
 		plinth::game_name = "Bramblet";
 		fs::create_directories(home());
@@ -34,8 +33,6 @@ protected:
 	void TearDown() override
 	{
 		util::internal::clear_appdata_override();
-		plinth::organisation_name = saved_org;
-		plinth::game_name = saved_game;
 	}
 	fs::path home() const { return dir.path() / "home"; }
 	fs::path data() const { return dir.path() / "data"; }
@@ -44,7 +41,6 @@ protected:
 	Scoped_Env home_env{"HOME", (dir.path() / "home").string()};
 	Scoped_Env data_env{"XDG_DATA_HOME", (dir.path() / "data").string()};
 	Scoped_Env config_env{"XDG_CONFIG_HOME", std::nullopt};
-	std::string saved_org, saved_game;
 };
 
 } // namespace

@@ -1,14 +1,17 @@
-// The device-resource cycle told to recording screens and callbacks: a second release is a
-// no-op, a resize keeps textures but rebuilds the size-bound resources, a restart rebuilds
-// everything; and the screen shake puts back exactly the matrices it found.
-#include "image_test_support.h"
-
+// The device-resource cycle told to recording screens, listeners and callbacks: a second release
+// is a no-op, a resize keeps textures but rebuilds the size-bound resources, a restart rebuilds
+// everything, listeners hear a loss in their order and the rebuild in the opposite one; and the
+// screen shake puts back exactly the matrices it found.
 #include "content/tilemap.h"
-#include "core/clock.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/present.h"
 #include "gfx/projection.h"
+#include "gfx/video_internal.h"
+#include "gfx/video_listener.h"
 #include "gui/gui.h"
+
+#include "support/clock.h"
+#include "support/image.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -125,16 +128,10 @@ TEST_F(Device_Loss, ARestartRebuildsEverythingInTheNewContext)
 	EXPECT_EQ(drawn.get(2, 1), picture.get(2, 1));
 }
 
-uint32_t now = 0;
-uint32_t fake_ticks()
-{
-	return now;
-}
-
 TEST_F(Device_Loss, ScreenShakePutsBackTheMatricesItFound)
 {
-	util::internal::tick_source = fake_ticks;
-	now = 1000;
+	test_support::Test_Clock clock(1000);
+	uint32_t &now = test_support::Test_Clock::now;
 	glm::mat4 mv = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(7.0f, 3.0f, 0.0f)), glm::vec3(4.0f, 4.0f, 1.0f));
 	glm::mat4 p = glm::ortho(0.0f, 960.0f, 540.0f, 0.0f);
 	gfx::set_matrices(mv, p);
@@ -158,27 +155,60 @@ TEST_F(Device_Loss, ScreenShakePutsBackTheMatricesItFound)
 	gfx::get_matrices(after_mv, after_p);
 	EXPECT_EQ(after_mv, mv);
 	EXPECT_EQ(after_p, p);
-	util::internal::tick_source = nullptr;
 	gfx::set_screen_size(plinth::real_screen_size);
 }
 
-TEST_F(Device_Loss, TheScreensDrawBottomUpUnlessTheTopCoversAll)
+std::string with_work_image(const std::string &call)
 {
-	struct Drawing_Screen : gui::GUI {
-		Drawing_Screen(std::string name, bool covers) : name(std::move(name)), covers(covers) {}
-		void draw() override { calls.push_back(name); }
-		bool is_fullscreen() override { return covers; }
-		std::string name;
-		bool covers;
-	};
-	plinth::guis.push_back(new Drawing_Screen("middle", false));
-	plinth::guis.push_back(new Drawing_Screen("top", false));
-	gfx::draw_guis();
-	EXPECT_EQ(calls, (std::vector<std::string>{"middle", "top"}));
+	return call + (gfx::get_work_image() ? " (work image)" : "");
+}
+
+// Two listeners added after the engine's own (screens, fonts, tile sheets, frame rate).
+const gfx::Video_Listener first{
+	.lost_device = [] { calls.push_back(with_work_image("first lost")); },
+	.found_device = [] { calls.push_back(with_work_image("first found")); },
+	.screen_resized =
+		[](util::Size<int> size) {
+			calls.push_back("first " + std::to_string(size.w) + "x" + std::to_string(size.h));
+		},
+	.draw_frame_rate = [](int) { calls.push_back("first fps"); },
+};
+const gfx::Video_Listener second{
+	.lost_device = [] { calls.push_back(with_work_image("second lost")); },
+	.found_device = [] { calls.push_back(with_work_image("second found")); },
+};
+
+TEST_F(Device_Loss, ListenersHearALossInTheirOrderAndTheRebuildInTheOpposite)
+{
+	gfx::add_video_listener(first);
+	gfx::add_video_listener(second);
+	gfx::add_video_listener(first);
+	gfx::internal::handle_lost_device(true, true);
+	gfx::internal::handle_found_device(true, true);
+	EXPECT_EQ(calls, (std::vector<std::string>{"game lost (plasma)", "screen lost", "first lost (work image)",
+						 "second lost (work image)", "second found (work image)", "first found (work image)",
+						 "screen found", "game found"}));
+
+	// A new logical size is told once (a squarer window widens the logical screen downwards); the
+	// frame rate only while it is shown.
 	calls.clear();
-	plinth::guis.push_back(new Drawing_Screen("cover", true));
-	gfx::draw_guis();
-	EXPECT_EQ(calls, std::vector<std::string>{"cover"});
+	const util::Size<int> window = plinth::real_screen_size;
+	gfx::set_screen_size({960, 720});
+	gfx::set_screen_size({960, 720});
+	EXPECT_EQ(calls, std::vector<std::string>{"first 240x180"});
+	gfx::flip();
+	gfx::show_fps = true;
+	gfx::flip();
+	gfx::show_fps = false;
+	EXPECT_EQ(calls, (std::vector<std::string>{"first 240x180", "first fps"}));
+
+	calls.clear();
+	gfx::remove_video_listener(first);
+	gfx::remove_video_listener(second);
+	gfx::set_screen_size(window);
+	gfx::internal::handle_lost_device(false, false);
+	gfx::internal::handle_found_device(false, false);
+	EXPECT_EQ(calls, told_once);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // Drawing state read back from real framebuffers: where the fitted logical screen lands in the
 // window, clip boxes, clears with and without a clip, blending, culling, colour writes, depth
 // writes and render-target switches.
-#include "gl_test_support.h"
-
 #include "gfx/primitives.h"
 #include "gfx/video_internal.h"
+
+#include "support/gl.h"
 
 using namespace zin;
 using gl_test::Pixel;

@@ -2,10 +2,11 @@
 // pointer positions mapped back to logical pixels.
 #include "gfx/fitting.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "lattice/lattice_event.h"
 
 #include "support/args.h"
+#include "support/plinth_state.h"
 
 #include <gtest/gtest.h>
 
@@ -113,18 +114,14 @@ TEST(Fitting, OffsetsAreZeroOrAtLeastOneLogicalPixel)
 	}
 }
 
-class Requested_Size : public testing::Test {
+class Requested_Size : public test_support::Plinth_Test {
 protected:
-	void SetUp() override { saved_level = plinth::error_level; }
-	void TearDown() override { plinth::error_level = saved_level; }
-
 	util::Size<int> requested(std::vector<std::string> list, util::Size<int> given = {-1, -1})
 	{
 		list.insert(list.begin(), "game");
 		test_support::Args args(std::move(list));
 		return gfx::requested_window_size(args.argc(), args.argv(), {240, 135}, given, {960, 540});
 	}
-	int saved_level = 1;
 };
 
 TEST_F(Requested_Size, ScaleGrowsToTheMinimumWindowAndSaysSo)

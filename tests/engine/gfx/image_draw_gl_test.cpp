@@ -1,10 +1,10 @@
 // The draw family read back from a render target: every form against the picture it must leave,
 // batching, and the orientation of render targets, pixel-data images and surface images.
-#include "image_test_support.h"
-
 #include "gfx/primitives.h"
 #include "gfx/window_services.h"
 #include "gfx/vertex_cache.h"
+
+#include "support/image.h"
 
 #include <algorithm>
 #include <cmath>

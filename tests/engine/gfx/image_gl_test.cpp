@@ -1,11 +1,11 @@
 // Images from files, sizes and pixel data: the shared registry and its counts, case-sensitive
 // keys, reading errors, kept pixel data, sub-image bounds and their refusal outside the parent,
 // saving, and the registry's textures released and read again from where they came from.
-#include "image_test_support.h"
-
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/shader.h"
+
+#include "support/image.h"
 #include "support/test_env.h"
 
 #include <memory>
@@ -52,10 +52,10 @@ TEST_F(Image_Files, OnePathSharesOneTextureUntilTheLastImageGoes)
 	EXPECT_EQ(texture_of(*second).rgba, picture.rgba);
 
 	testing::internal::CaptureStdout();
-	const int saved_level = plinth::error_level;
-	plinth::error_level = 2;
-	EXPECT_EQ(gfx::Image::get_unfreed_count(), 1);
-	plinth::error_level = saved_level;
+	{
+		test_support::Scoped_Value level(plinth::error_level, 2);
+		EXPECT_EQ(gfx::Image::get_unfreed_count(), 1);
+	}
 	EXPECT_NE(testing::internal::GetCapturedStdout().find("Unfreed: gfx/images/" + folder + "/a.tga."), std::string::npos);
 
 	second.reset();

@@ -4,7 +4,7 @@
 
 #include "core/error.h"
 #include "core/json.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "support/json_text.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Nine-patch frames as the image drawer receives them.
-#include "../content/font_fixtures.h"
-
 #include "gfx/nine_patch.h"
+
+#include "support/font.h"
 
 #include <gtest/gtest.h>
 

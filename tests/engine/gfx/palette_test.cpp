@@ -3,8 +3,9 @@
 #include "gfx/palette.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
+#include "support/plinth_state.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ using namespace zin;
 
 namespace {
 
-class Palette_Test : public testing::Test {
+class Palette_Test : public test_support::Plinth_Test {
 protected:
 	void SetUp() override
 	{
@@ -24,7 +25,6 @@ protected:
 		dir = std::filesystem::path(base) / "data" / "gfx" / "palettes";
 		SDL_free(base);
 		std::filesystem::create_directories(dir);
-		saved_level = plinth::error_level;
 		plinth::error_level = 2; // information lines reach standard output
 		for (SDL_Color &c : colours) {
 			c = SDL_Color{1, 2, 3, 4};
@@ -32,7 +32,6 @@ protected:
 	}
 	void TearDown() override
 	{
-		plinth::error_level = saved_level;
 		for (const std::string &name : written) {
 			std::filesystem::remove(dir / name);
 		}
@@ -63,7 +62,6 @@ protected:
 	std::filesystem::path dir;
 	std::vector<std::string> written;
 	SDL_Color colours[300];
-	int saved_level = 1;
 };
 
 bool same(const SDL_Color &c, int r, int g, int b, int a = 255)

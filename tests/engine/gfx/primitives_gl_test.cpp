@@ -1,9 +1,9 @@
 // Primitives: segment counts, the shared bracket, and the pixels each shape covers (nothing lost
 // to back-face culling, whatever order the corners come in).
-#include "gl_test_support.h"
-
 #include "gfx/primitives.h"
 #include "gfx/vertex_cache.h"
+
+#include "support/gl.h"
 
 #include <cmath>
 #include <memory>

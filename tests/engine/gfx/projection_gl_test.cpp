@@ -1,10 +1,10 @@
 // The fit applied to the engine: the matrices, their upload to the current shader, and the
 // screens told about a new logical size.
-#include "gl_test_support.h"
-
 #include "gfx/shader.h"
 #include "gfx/video_internal.h"
 #include "gui/gui.h"
+
+#include "support/gl.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>

@@ -1,10 +1,11 @@
 // Shader programs in a real context: compile and link errors, the uniform-location cache,
 // switching, samplers per texture unit, and release and reload of programs sharing a stage.
-#include "gl_test_support.h"
-
 #include "core/error.h"
+#include "gfx/gfx_context.h"
 #include "gfx/shader.h"
 #include "gfx/vertex_cache.h"
+
+#include "support/gl.h"
 
 #include <functional>
 

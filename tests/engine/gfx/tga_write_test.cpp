@@ -3,8 +3,9 @@
 #include "gfx/tga.h"
 
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 
+#include "support/plinth_state.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -18,22 +19,15 @@ using Bytes = std::vector<unsigned char>;
 
 namespace {
 
-class TGA_Write : public testing::Test {
+class TGA_Write : public test_support::Plinth_Test {
 protected:
 	void SetUp() override
 	{
-		std::copy(std::begin(plinth::palette), std::end(plinth::palette), saved_palette);
-		saved_level = plinth::error_level;
 		// Entry 0 is the colour key, so transparent pixels come back transparent.
 		for (int i = 0; i < 256; i++) {
 			plinth::palette[i] = SDL_Color{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 255};
 		}
 		plinth::palette[0] = SDL_Color{255, 0, 255, 255};
-	}
-	void TearDown() override
-	{
-		std::copy(std::begin(saved_palette), std::end(saved_palette), plinth::palette);
-		plinth::error_level = saved_level;
 	}
 
 	static Bytes palette_pixel(int index)
@@ -62,8 +56,6 @@ protected:
 	}
 
 	test_support::Temp_Dir dir;
-	SDL_Color saved_palette[256];
-	int saved_level = 1;
 };
 
 } // namespace

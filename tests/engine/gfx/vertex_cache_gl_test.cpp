@@ -1,9 +1,9 @@
 // The vertex cache drawing for real: one draw call per batch, batches split by texture, the
 // shader switch around textured batches, and where each texel lands with and without flips.
-#include "gl_test_support.h"
-
 #include "gfx/shader.h"
 #include "gfx/vertex_cache.h"
+
+#include "support/gl.h"
 
 #include <vector>
 

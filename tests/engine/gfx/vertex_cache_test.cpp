@@ -2,7 +2,7 @@
 // coordinates with their insets and flips.
 #include "gfx/vertex_cache.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/image.h"
 
 #include <gtest/gtest.h>

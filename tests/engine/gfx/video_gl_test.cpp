@@ -1,12 +1,13 @@
 // Video start, restart and end in a real window: the context the engine asks for, the state it
 // starts from, the built-in programs, and the failure paths of the start.
-#include "gl_test_support.h"
-
 #include "gfx/gl_entry_points.h"
 #include "gfx/primitives.h"
 #include "gfx/shader.h"
+#include "gfx/video_internal.h"
 
-#include "support/args.h"
+#include "support/gl.h"
+#include "support/plinth_state.h"
+#include "support/test_env.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,29 +19,17 @@ using gfx::internal::gfx_context;
 
 namespace {
 
-class Video_Start : public testing::Test {
+class Video_Start : public test_support::Plinth_Test {
 protected:
-	void SetUp() override
-	{
-		saved_level = plinth::error_level;
-		saved_argc = plinth::argc;
-		saved_argv = plinth::argv;
-	}
 	void TearDown() override
 	{
 		if (gfx_context.window) {
 			gl_test::stop_video();
 		}
-		plinth::error_level = saved_level;
-		plinth::argc = saved_argc;
-		plinth::argv = saved_argv;
 	}
 	void set_args(std::vector<std::string> list)
 	{
-		list.insert(list.begin(), "game");
-		args = std::make_unique<test_support::Args>(std::move(list));
-		plinth::argc = args->argc();
-		plinth::argv = args->argv();
+		args = std::make_unique<test_support::Scoped_Plinth_Args>(std::move(list));
 	}
 	GLint get_int(GLenum what)
 	{
@@ -62,10 +51,7 @@ protected:
 		return p;
 	}
 
-	int saved_level = 1;
-	int saved_argc = 0;
-	char **saved_argv = nullptr;
-	std::unique_ptr<test_support::Args> args;
+	std::unique_ptr<test_support::Scoped_Plinth_Args> args;
 };
 
 TEST_F(Video_Start, OpensAWindowWithAnOpenGLContextAndTheInitialState)
@@ -205,6 +191,32 @@ TEST_F(Video_Start, AFullScreenRestartThatTurnsTheScreenRebuildsAllOfVideo)
 	EXPECT_EQ(draw_and_read({0, 0}), (gl_test::Pixel{255, 0, 0, 255}));
 }
 
+TEST_F(Video_Start, TheDesktopFollowUpRestartsInRealFullScreenAtItsSizeWhateverTheSwitchesSay)
+{
+	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+	SDL_DisplayMode desktop;
+	ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+	SDL_QuitSubSystem(SDL_INIT_VIDEO);
+	set_args({"+width", "640", "+height", "360", "-fullscreen"});
+	const int argc = plinth::argc;
+	char **const argv = plinth::argv;
+	ASSERT_TRUE(gl_test::start_video(240, 135, false, 960, 540));
+	EXPECT_EQ(plinth::real_screen_size, util::Size<int>(640, 360));
+
+	const util::Size<int> size(desktop.w, desktop.h);
+	EXPECT_TRUE(gfx::internal::restart_video(240, 135, false, size.w, size.h, size));
+	EXPECT_TRUE(gfx::is_real_fullscreen());
+	EXPECT_TRUE(SDL_GetWindowFlags(gfx_context.window) & SDL_WINDOW_FULLSCREEN);
+	EXPECT_EQ(plinth::real_screen_size, size);
+	EXPECT_EQ(plinth::argc, argc);
+	EXPECT_EQ(plinth::argv, argv);
+
+	// The switches stand as they were for the next restart.
+	EXPECT_TRUE(gfx::restart(240, 135, false, 960, 540));
+	EXPECT_FALSE(gfx::is_real_fullscreen());
+	EXPECT_EQ(plinth::real_screen_size, util::Size<int>(640, 360));
+}
+
 gfx::internal::GL_Capabilities old_driver()
 {
 	return {"1.4 Mesa", true};
@@ -212,13 +224,14 @@ gfx::internal::GL_Capabilities old_driver()
 
 TEST_F(Video_Start, AContextTooOldFailsTheStartAfterOneRetry)
 {
-	auto saved = gfx::internal::read_gl_capabilities;
-	gfx::internal::read_gl_capabilities = old_driver;
 	plinth::error_level = 2;
 	testing::internal::CaptureStdout();
-	bool started = gl_test::start_video(240, 135, false, 960, 540);
+	bool started;
+	{
+		test_support::Scoped_Value driver(gfx::internal::read_gl_capabilities, old_driver);
+		started = gl_test::start_video(240, 135, false, 960, 540);
+	}
 	std::string out = testing::internal::GetCapturedStdout();
-	gfx::internal::read_gl_capabilities = saved;
 
 	EXPECT_FALSE(started);
 	EXPECT_FALSE(gfx_context.started);
@@ -250,14 +263,15 @@ gfx::internal::GL_Capabilities old_driver_once()
 
 TEST_F(Video_Start, AFailedFirstStartIsRetriedWithTheDefaultSizeInAFreshWindow)
 {
-	auto saved = gfx::internal::read_gl_capabilities;
-	gfx::internal::read_gl_capabilities = old_driver_once;
 	failed_window_id = 0;
 	plinth::error_level = 2;
 	testing::internal::CaptureStdout();
-	bool started = gl_test::start_video(240, 135, false, 960, 540);
+	bool started;
+	{
+		test_support::Scoped_Value driver(gfx::internal::read_gl_capabilities, old_driver_once);
+		started = gl_test::start_video(240, 135, false, 960, 540);
+	}
 	std::string out = testing::internal::GetCapturedStdout();
-	gfx::internal::read_gl_capabilities = saved;
 
 	ASSERT_TRUE(started);
 	EXPECT_NE(out.find("Retrying with default w/h...\n"), std::string::npos) << out;

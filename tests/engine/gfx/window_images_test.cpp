@@ -2,7 +2,7 @@
 // only log.
 #include "gfx/window_images.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/tga.h"
 
 #include "support/test_env.h"
@@ -59,8 +59,7 @@ TEST(Window_Images, TheIconIsTheLargestSizeFoundAndNeedsTheSmallOne)
 {
 	std::filesystem::path misc = data_dir() / "gfx/images/misc";
 	std::filesystem::remove_all(misc);
-	int saved_level = plinth::error_level;
-	plinth::error_level = 2;
+	test_support::Scoped_Value level(plinth::error_level, 2);
 
 	testing::internal::CaptureStdout();
 	EXPECT_EQ(gfx::load_window_icon(), nullptr);
@@ -84,8 +83,6 @@ TEST(Window_Images, TheIconIsTheLargestSizeFoundAndNeedsTheSmallOne)
 	EXPECT_EQ(icon->w, 32);
 	EXPECT_EQ(pixel_at(icon, 0, 31), SDL_MapRGBA(icon->format, 32, 255, 255, 255));
 	SDL_FreeSurface(icon);
-
-	plinth::error_level = saved_level;
 	std::filesystem::remove_all(misc);
 }
 
@@ -97,12 +94,10 @@ TEST(Window_Images, TheCursorHotSpotScalesWithTheCursor)
 
 TEST(Window_Images, AMissingCursorIsLoggedAndGivesNull)
 {
-	int saved_level = plinth::error_level;
-	plinth::error_level = 2;
+	test_support::Scoped_Value level(plinth::error_level, 2);
 	testing::internal::CaptureStdout();
 	EXPECT_EQ(gfx::load_mouse_cursor(), nullptr);
 	std::string log = testing::internal::GetCapturedStdout();
-	plinth::error_level = saved_level;
 	EXPECT_NE(log.find("File not found:"), std::string::npos) << log;
 	EXPECT_NE(log.find("mouse_cursor.tga"), std::string::npos) << log;
 }

@@ -1,6 +1,6 @@
 // The window settings come from the configuration tree, and the switches override them.
 #include "core/json.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gfx/video_internal.h"
 
 #include "support/args.h"

@@ -6,6 +6,8 @@
 #include "gui_fixtures.h"
 #include "settings_fixture.h"
 
+#include "support/plinth_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -21,7 +23,7 @@ Settings_Node *root_provider()
 	return the_root;
 }
 
-class Dev_Settings : public testing::Test {
+class Dev_Settings : public test_support::Plinth_Test {
 protected:
 	void SetUp() override
 	{
@@ -58,7 +60,6 @@ protected:
 		gui_test::clear_stack();
 		get_settings_root = nullptr;
 		the_root = nullptr;
-		zin::plinth::key_u = SDLK_UP;
 	}
 
 	void send(Lattice_Event ev, GUI *screen = nullptr)

@@ -2,38 +2,25 @@
 // and a fixed-width font, and short names for the screen stack's tick and frame.
 #pragma once
 
-#include "core/plinth.h"
-#include "core/clock.h"
+#include "core/plinth_state.h"
 #include "gui/gfx_seam.h"
 #include "gui/gui.h"
 #include "gui/screen_stack.h"
+
+#include "support/clock.h"
 
 #include <string>
 #include <vector>
 
 namespace gui_test {
 
-inline uint32_t now = 0;
+inline uint32_t &now = test_support::Test_Clock::now;
 
-inline uint32_t fake_ticks()
-{
-	return now;
-}
-
-// Installs the hand clock and the recording seam for the length of a scope.
+// Installs the hand clock (at 0) and the recording seam for the length of a scope.
 class Recording_Seam : public zin::gui::Gfx_Seam {
 public:
-	Recording_Seam()
-	{
-		now = 0;
-		zin::util::internal::tick_source = fake_ticks;
-		zin::gui::set_gfx_seam(this);
-	}
-	~Recording_Seam() override
-	{
-		zin::gui::set_gfx_seam(nullptr);
-		zin::util::internal::tick_source = nullptr;
-	}
+	Recording_Seam() { zin::gui::set_gfx_seam(this); }
+	~Recording_Seam() override { zin::gui::set_gfx_seam(nullptr); }
 
 	void set_target_work_image() override { calls.push_back("target work"); }
 	void set_target_backbuffer() override { calls.push_back("target back"); }
@@ -83,6 +70,9 @@ public:
 	int char_width = 1;
 	std::vector<std::string> calls;
 	std::vector<std::string> notifications;
+
+private:
+	test_support::Test_Clock clock;
 };
 
 inline void update_stack()

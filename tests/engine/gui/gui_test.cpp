@@ -6,9 +6,12 @@
 
 #include "gui_fixtures.h"
 
+#include "support/plinth_state.h"
+
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -46,7 +49,7 @@ public:
 	bool cancel_closing = false;
 };
 
-class Screens : public testing::Test {
+class Screens : public test_support::Plinth_Test {
 protected:
 	void SetUp() override
 	{
@@ -62,7 +65,6 @@ protected:
 	void TearDown() override
 	{
 		gui_test::clear_stack();
-		zin::plinth::allow_dpad_below = false;
 	}
 
 	Probe_Screen *push(bool transitions = true)
@@ -238,6 +240,64 @@ TEST_F(Screens, background_screens_keep_their_focus_aside)
 	delete top;
 	gui_test::update_stack();
 	EXPECT_EQ(bottom->gui->get_focus(), button);
+}
+
+TEST_F(Screens, a_screen_opened_by_the_top_during_its_update_waits_for_the_next_tick)
+{
+	struct Opener : Probe_Screen {
+		void update() override
+		{
+			Probe_Screen::update();
+			if (dialog == nullptr) {
+				dialog = new Probe_Screen;
+				zin::plinth::guis.push_back(dialog);
+			}
+		}
+		Probe_Screen *dialog = nullptr;
+	};
+	auto *opener = new Opener;
+	auto *root = new Lattice_Widget(0, 0);
+	auto *button = new Lattice_Widget(10, 10);
+	button->set_accepts_focus(true);
+	button->set_parent(root);
+	opener->gui = new Lattice(root, 100, 100);
+	zin::plinth::guis.push_back(opener);
+
+	gui_test::update_stack();
+	ASSERT_NE(opener->dialog, nullptr);
+	EXPECT_EQ(opener->updates, 1);
+	EXPECT_EQ(opener->background_updates, 0);
+	EXPECT_EQ(opener->gui->get_focus(), button);
+	EXPECT_EQ(opener->dialog->updates, 0);
+
+	gui_test::update_stack();
+	EXPECT_EQ(opener->updates, 1);
+	EXPECT_EQ(opener->background_updates, 1);
+	EXPECT_EQ(opener->gui->get_focus(), nullptr);
+	EXPECT_EQ(opener->focus, button);
+	EXPECT_EQ(opener->dialog->updates, 1);
+}
+
+TEST_F(Screens, a_screen_the_top_takes_off_the_stack_during_its_update_is_left_alone)
+{
+	struct Closer : Probe_Screen {
+		void update() override
+		{
+			Probe_Screen::update();
+			auto &guis = zin::plinth::guis;
+			guis.erase(std::find(guis.begin(), guis.end(), victim));
+			delete victim;
+		}
+		GUI *victim = nullptr;
+	};
+	Probe_Screen *bottom = push();
+	auto *closer = new Closer;
+	closer->victim = push();
+	zin::plinth::guis.push_back(closer);
+	gui_test::update_stack();
+	EXPECT_EQ(Probe_Screen::deleted_count, 1);
+	EXPECT_EQ(bottom->background_updates, 1);
+	EXPECT_EQ(zin::plinth::guis, (std::vector<GUI *>{bottom, closer}));
 }
 
 // What each kind draws around a screen, frame by frame.

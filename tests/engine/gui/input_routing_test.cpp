@@ -4,9 +4,10 @@
 #include "gui/gui.h"
 #include "gui/input.h"
 #include "gui/screen_stack.h"
-#include "virtual_controller.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
+
+#include "support/controller.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST_F(Routing, arrow_key_moves_the_focus)
 
 TEST_F(Routing, controller_d_pad_reported_by_sdl_moves_the_focus)
 {
-	virtual_index = gui_test::attach_virtual_controller();
+	virtual_index = test_support::attach_virtual_controller();
 	ASSERT_GE(virtual_index, 0) << SDL_GetError();
 	input::update();
 	ASSERT_TRUE(input::is_joystick_connected());

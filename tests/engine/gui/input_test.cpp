@@ -2,9 +2,11 @@
 // on a hand-driven clock, focus events from keys, d-pad and sticks, mouse repeats, button names.
 #include "gui/input.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
+
 #include "support/args.h"
-#include "core/clock.h"
+#include "support/clock.h"
+#include "support/controller.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +17,7 @@ namespace {
 
 using namespace zin::input;
 
-uint32_t now = 0;
-uint32_t fake_ticks()
-{
-	return now;
-}
+uint32_t &now = test_support::Test_Clock::now;
 
 struct Rumble {
 	Uint16 low = 0, high = 0;
@@ -45,8 +43,6 @@ class Controllers : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		now = 0;
-		zin::util::internal::tick_source = fake_ticks;
 		zin::plinth::pushed_events.clear();
 		zin::plinth::joystick_disconnect_callback = on_disconnect;
 		disconnects = 0;
@@ -60,22 +56,12 @@ protected:
 		end();
 		zin::plinth::pushed_events.clear();
 		zin::plinth::joystick_disconnect_callback = nullptr;
-		zin::util::internal::tick_source = nullptr;
 	}
 
 	// Plugs in a virtual controller and lets the module notice it; answers its instance id.
 	int attach(const char *name, int buttons = 15)
 	{
-		SDL_VirtualJoystickDesc desc;
-		SDL_zero(desc);
-		desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-		desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-		desc.naxes = 6;
-		desc.nbuttons = static_cast<Uint16>(buttons);
-		desc.name = name;
-		desc.userdata = &rumble;
-		desc.Rumble = record_rumble;
-		int index = SDL_JoystickAttachVirtualEx(&desc);
+		int index = test_support::attach_virtual_controller(name, buttons, record_rumble, &rumble);
 		EXPECT_GE(index, 0) << SDL_GetError();
 		SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
 		attached.push_back(id);
@@ -112,6 +98,7 @@ protected:
 		return times;
 	}
 
+	test_support::Test_Clock clock;
 	Rumble rumble;
 	std::vector<SDL_JoystickID> attached;
 };

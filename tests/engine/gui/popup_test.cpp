@@ -1,7 +1,7 @@
 // Message boxes answered headlessly, and the fatal-error path.
 #include "gui/popup.h"
 
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "gui_fixtures.h"
 #include "support/test_env.h"
 

@@ -6,6 +6,8 @@
 #include "gui_fixtures.h"
 #include "settings_fixture.h"
 
+#include "support/plinth_state.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,7 +16,7 @@ using gui_test::now;
 using gui_test::Test_Node;
 using namespace zin::gui;
 
-class Widgets : public testing::Test {
+class Widgets : public test_support::Plinth_Test {
 protected:
 	void SetUp() override
 	{

@@ -6,7 +6,7 @@
 #include "content/model.h"
 #include "core/data.h"
 #include "core/error.h"
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "support/fuzz_files.h"
 
 #include <cstdint>

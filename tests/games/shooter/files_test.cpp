@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 using namespace glimmerfall;
 using test_support::read_file;
@@ -131,16 +133,21 @@ TEST(Glimmerfall_Files, BothFilesRoundTripThroughTheFolderAndMissingFilesChangeN
 	EXPECT_EQ(untouched.sfx_volume, 0);
 }
 
-TEST(Glimmerfall_Files, AFailedWriteLeavesTheOldFileWhole)
+TEST(Glimmerfall_Files, AFailedWriteIsLoggedAndLeavesTheOldFileWhole)
 {
 	Temp_Dir dir;
 	write_file(dir.path() / "scores.txt", "OLD=1\n");
-	// The temporary name is taken by a folder, so the new file can't be made.
-	std::filesystem::create_directory(dir.path() / "scores.txt.new");
-	EXPECT_FALSE(write_file_safely((dir.path() / "scores.txt").string(), "NEW=2\n"));
+	// No file beside scores.txt can be made in a folder that is not there, and one beyond the
+	// process's file-size limit can't be written: both are logged, not thrown.
+	save_scores((dir.path() / "nowhere").string(), default_scores());
+	rlimit saved{}, small{};
+	getrlimit(RLIMIT_FSIZE, &saved);
+	small = saved;
+	small.rlim_cur = 4;
+	signal(SIGXFSZ, SIG_IGN);
+	setrlimit(RLIMIT_FSIZE, &small);
+	save_scores(dir.str(), default_scores());
+	setrlimit(RLIMIT_FSIZE, &saved);
 	EXPECT_EQ(read_file(dir.path() / "scores.txt"), "OLD=1\n");
-	save_scores(dir.str(), default_scores()); // logged, not thrown
-	EXPECT_EQ(read_file(dir.path() / "scores.txt"), "OLD=1\n");
-	// A folder that does not exist.
-	EXPECT_FALSE(write_file_safely((dir.path() / "nowhere" / "x.txt").string(), "x"));
+	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing left behind";
 }

@@ -6,6 +6,7 @@
 
 #include "core/clock.h"
 #include "gfx/gfx.h"
+#include "gfx/gfx_context.h"
 #include "gfx/gl_entry_points.h"
 #include "support/png.h"
 

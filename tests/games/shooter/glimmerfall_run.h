@@ -7,7 +7,7 @@
 
 #include "shooter/shooter.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 
 #include <SDL2/SDL.h>
 

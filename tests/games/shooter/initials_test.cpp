@@ -2,7 +2,7 @@
 // and back, and the score entering the table under the dialled name.
 #include "shooter/screens.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gui/screen_stack.h"
 #include "lattice/lattice_event.h"
 #include "support/test_env.h"

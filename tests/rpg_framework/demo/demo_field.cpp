@@ -3,7 +3,7 @@
 #include "demo_game.h"
 
 #include "content/font.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/primitives.h"
 #include "rpg_framework/scheduler.h"
 

@@ -5,7 +5,7 @@
 #include "content/font.h"
 #include "content/sprite.h"
 #include "gfx/image.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/primitives.h"
 #include "lattice/lattice_event.h"
 #include "rpg_framework/instance.h"

@@ -6,7 +6,7 @@
 
 #include "core/error.h"
 #include "core/log.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gui/popup.h"
 #include "rpg_framework/frame.h"
 

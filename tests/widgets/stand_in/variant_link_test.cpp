@@ -13,7 +13,7 @@
 #include "gfx/image.h"
 #include "gui/gui.h"
 #include "gui/screen_stack.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "lattice/lattice.h"
 
 #include <gtest/gtest.h>

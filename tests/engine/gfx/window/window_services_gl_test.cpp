@@ -1,15 +1,15 @@
 // What video start reads from the game data: the engine palette, the colour cursor (drawn
 // larger through a render target when the cursor scales), the window icon and the engine font,
 // whose glyphs and the images of the notification code reach render targets.
-#include "engine/gfx/image_test_support.h"
-
-#include "core/plinth.h"
+#include "core/plinth_state.h"
 #include "content/font.h"
 #include "gfx/image_drawer.h"
 #include "gfx/present.h"
 #include "gfx/video_internal.h"
 #include "gfx/window_services.h"
 #include "gui/gfx_seam.h"
+
+#include "support/image.h"
 #include "support/test_env.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "rpg/shell/settings.h"
 
 #include "core/launch.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 
 #include "support/args.h"
 #include "support/test_env.h"

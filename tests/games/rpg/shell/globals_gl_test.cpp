@@ -14,7 +14,7 @@
 #include "content/ttf.h"
 #include "core/error.h"
 #include "core/json.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "gfx/image.h"
 #include "rpg_framework/frame.h"
 

@@ -4,7 +4,7 @@
 #include "rpg/shell/instance.h"
 
 #include "core/json.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "rpg/shell/area_names.h"
 #include "rpg/shell/save_files.h"
 
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 #include "rpg_framework/save_container.h"
 
 #include "support/test_env.h"

@@ -7,7 +7,7 @@
 
 #include "core/json.h"
 #include "core/platform.h"
-#include "core/plinth.h"
+#include "plinth/plinth.h"
 
 #include "support/test_env.h"
 
