@@ -29,6 +29,14 @@ Area_Game::Area_Game() : saved_sfx_volume(float(zin::plinth::sfx_volume))
 
 Area_Game::~Area_Game()
 {
+	if (area && scrolling) {
+		// Mid-scroll the party stands in neither area's list: the old one takes it back to own it.
+		for (Map_Entity *member : players) {
+			if (member) {
+				area->get_entities().push_back(member);
+			}
+		}
+	}
 	if (area) {
 		area->end();
 		delete area;

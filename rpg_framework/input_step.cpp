@@ -43,6 +43,16 @@ Direction direction_of_key(int code)
 	return DIR_NONE;
 }
 
+// The direction binding a d-pad button stands for, or -1.
+int dpad_key(int button)
+{
+	return button == DPAD_LEFT ? globals->key_l
+		: button == DPAD_RIGHT ? globals->key_r
+		: button == DPAD_UP    ? globals->key_u
+		: button == DPAD_DOWN  ? globals->key_d
+		                       : -1;
+}
+
 // The direction from one tile to a neighbour: x decides first.
 Direction direction_to(zin::util::Point<int> from, zin::util::Point<int> to)
 {
@@ -346,42 +356,23 @@ void Map_Entity_Input_Step::manual_handle_event(Lattice_Event *event)
 		handle_joy(event, new_x, new_y, old_x, old_y);
 	}
 
+	// The controller's buttons become key events of the bindings.
 	bool handled_button = true;
-	if (event->type == EVENT_JOY_DOWN && !event->joystick.is_repeat) {
+	const bool button_press = event->type == EVENT_JOY_DOWN && !event->joystick.is_repeat;
+	if (button_press || event->type == EVENT_JOY_UP) {
 		const int button = event->joystick.button;
-		const int code = button == globals->joy_action ? globals->key_action
-			: button == DPAD_LEFT                      ? globals->key_l
-			: button == DPAD_RIGHT                     ? globals->key_r
-			: button == DPAD_UP                        ? globals->key_u
-			: button == DPAD_DOWN                      ? globals->key_d
-			                                           : -1;
+		const int code = button_press && button == globals->joy_action ? globals->key_action : dpad_key(button);
 		if (code == -1) {
 			handled_button = false;
 		}
 		else {
-			event->type = EVENT_KEY_DOWN;
-			event->keyboard.code = code;
-			event->keyboard.is_repeat = false;
-			event->keyboard.simulated = true;
-		}
-	}
-	else if (event->type == EVENT_JOY_UP) {
-		const int button = event->joystick.button;
-		const int code = button == DPAD_LEFT ? globals->key_l
-			: button == DPAD_RIGHT           ? globals->key_r
-			: button == DPAD_UP              ? globals->key_u
-			: button == DPAD_DOWN            ? globals->key_d
-			                                 : -1;
-		if (code == -1) {
-			handled_button = false;
-		}
-		else {
-			event->type = EVENT_KEY_UP;
-			event->keyboard.code = code;
-			event->keyboard.is_repeat = false;
-			if (button == DPAD_DOWN) {
+			// A press is marked simulated, and of the releases only the d-pad's down one.
+			if (button_press || button == DPAD_DOWN) {
 				event->keyboard.simulated = true;
 			}
+			event->type = button_press ? EVENT_KEY_DOWN : EVENT_KEY_UP;
+			event->keyboard.code = code;
+			event->keyboard.is_repeat = false;
 		}
 	}
 

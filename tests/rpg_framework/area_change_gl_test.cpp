@@ -128,6 +128,18 @@ TEST_F(Exits, AScrollStepsOneTileAtTheLeadsSpeedWithTheFollowersClosingUp)
 	EXPECT_TRUE(walk->hooks_of("yard")->get_done_started_and_moved());
 }
 
+TEST_F(Exits, AModeEndedMidScrollLeavesNoPartyMemberBehind)
+{
+	party_of(2);
+	globals->start_positions = {{17, 5}, {16, 5}};
+	begin();
+	walk->hooks_of("start")->scroll_zones.push_back({{18, 1, 1, 9}, "yard", {0, 1}, DIR_E});
+	movement()->go(DIR_E);
+	ASSERT_GT(ticks_until([&] { return walk->is_scrolling(); }), 0);
+	trestle::quit_all(); // the sanitizer build reports a member that no area owned any more
+	EXPECT_EQ(globals->area_game, nullptr);
+}
+
 TEST_F(Exits, TheLeadWalksInFromTheEdgeOfALargeMapWithoutABattle)
 {
 	globals->start_positions = {{0, 5}};
