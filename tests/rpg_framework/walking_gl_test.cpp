@@ -311,6 +311,41 @@ TEST_F(Input_Step, TouchesWalkAlongAPathActivateWhatStandsThereAndTheCornerStops
 	(void)villager;
 }
 
+TEST_F(Input_Step, PausedInputIgnoresMovementButNotTheMenuAndPausedPressesAreStashedThenRepeated)
+{
+	begin();
+	EXPECT_FALSE(trestle::are_presses_paused());
+	trestle::pause_player_input(true);
+	press(globals->key_r);
+	EXPECT_FALSE(movement()->is_moving());
+	press(globals->key_menu);
+	EXPECT_TRUE(walk->has_pause_ended()) << "the menu is still asked for";
+	trestle::pause_player_input(false);
+
+	trestle::pause_presses(true, false);
+	EXPECT_TRUE(trestle::are_presses_paused());
+	press(globals->key_d);
+	EXPECT_FALSE(movement()->is_moving());
+	EXPECT_TRUE(input()->is_stashed(DIR_S));
+	trestle::pause_presses(false, true);
+	EXPECT_EQ(lead()->get_position(), Point<int>(3, 6)) << "the stashed press walks on";
+	release(globals->key_d);
+}
+
+TEST_F(Input_Step, ThePauseKeyAsksToQuitUnlessAnOpenMenuOwnsItAsItsBackKey)
+{
+	begin();
+	globals->key_back = globals->key_pause;
+	globals->menu_game = new Rec_Mode<>("menu", log);
+	press(globals->key_pause);
+	EXPECT_TRUE(globals->questions.empty());
+	delete globals->menu_game;
+	globals->menu_game = nullptr;
+	press(globals->key_pause);
+	EXPECT_EQ(globals->questions.size(), 1u);
+	globals->answer(false, true);
+}
+
 using Arrival = Walk_Suite;
 
 TEST_F(Arrival, NoBattleBeforeStep15AndOneOnEveryStepFrom30)
