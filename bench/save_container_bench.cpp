@@ -1,9 +1,13 @@
-// Saving and loading a game that holds 36 areas through the save container, beside zlib alone
-// compressing and inflating the same text: the framework's own work (reading the built text back,
-// printing it canonically, the file steps) should cost no more than the compression.
+// Saving and loading a game that holds 36 areas of 20 villagers each through the save container,
+// beside zlib alone compressing and inflating the same text: the framework's own work (writing
+// the areas' texts, reading the built text back, printing it canonically, the file steps, making
+// the entities again) should cost no more than the compression.
+#include "rpg_framework/area.h"
 #include "rpg_framework/inventory.h"
+#include "rpg_framework/map_entity.h"
 #include "rpg_framework/save_container.h"
 #include "rpg_framework/save_text.h"
+#include "rpg_framework/saved_entity.h"
 
 #include "json_parse.h"
 
@@ -19,20 +23,36 @@
 
 namespace {
 
-// One map entity's fragment, about as long as the framework writes one: members each ended by a
-// comma.
-std::string entity(int area, int i)
+// A villager as a game's kind saves it: its own members in front of the map entity's.
+class Villager : public trestle::Map_Entity {
+public:
+	Villager(int area, int i) : Map_Entity("entity_" + std::to_string(i)), area(area), i(i)
+	{
+		set_position({i % 40, i / 40 + area});
+		set_wanders(true, true, true, true, {i % 40, i / 40 + area}, 2);
+		set_shadow(true, {12, 6});
+		set_layer(2);
+	}
+	std::string save() override
+	{
+		return "\"type\": \"npc\",\"name\": " + trestle::json_quote("villager " + std::to_string(area) + "." + std::to_string(i)) +
+			",\"sprite\": { \"json_filename\": \"gfx/sprites/villager/sprite.json\", \"image_directory\": "
+			"\"gfx/sprites/villager\", \"animation\": \"stand_s\" },\"dialogue_name\": \"villager\"," + Map_Entity::save();
+	}
+
+private:
+	int area, i;
+};
+
+// One area left behind, saved through an area as the exploration mode saves it.
+std::string area_text(int index)
 {
-	using namespace trestle;
-	return json_quote("entity_" + std::to_string(i)) + ": {\"type\": \"npc\", \"name\": " +
-		json_quote("villager " + std::to_string(area) + "." + std::to_string(i)) + ", \"position\": " +
-		integer_point_to_string({i % 40, i / 40 + area}) + ", \"offset\": " + float_point_to_string({0.0f, 0.0f}) +
-		", \"direction\": 2, \"speed\": 0.075000, \"visible\": true, \"solid\": true, \"layer\": 2, \"shadow\": true, "
-		"\"shadow_layer\": 1, \"shadow_size\": " + integer_size_to_string({12, 6}) +
-		", \"movement_type\": 2, \"sprite\": { \"json_filename\": \"gfx/sprites/villager/sprite.json\", "
-		"\"image_directory\": \"gfx/sprites/villager\", \"animation\": \"stand_s\" }, \"draw_offset\": " +
-		integer_point_to_string({0, -4}) + ", \"jumping\": false, \"wandering\": true, \"stop_at\": " +
-		integer_point_to_string({-1, -1}) + ", \"dialogue_name\": \"villager\", \"tag\": \"Villager\", }";
+	const std::string name = "area_" + std::to_string(index);
+	trestle::Area area(name);
+	for (int i = 0; i < 20; i++) {
+		area.add_entity(new Villager(index, i));
+	}
+	return trestle::json_quote(name) + ": " + area.save(false);
 }
 
 const std::string &game_text()
@@ -57,11 +77,7 @@ const std::string &game_text()
 						"\"chests_opened\": 40,\"play_time\": 36000},\"players\": [" +
 			players + "],\"inventory\": [" + inventory.save() + "],\"milestones\": [" + milestones + "],\"areas\": {";
 		for (int area = 0; area < 36; area++) {
-			s += (area ? "," : "") + trestle::json_quote("area_" + std::to_string(area)) + ": {\"entities\": {";
-			for (int i = 0; i < 20; i++) {
-				s += entity(area, i) + ",";
-			}
-			s += "},\"hook\": \"\"}";
+			s += (area ? "," : "") + area_text(area);
 		}
 		return s + "}}";
 	}();
@@ -170,6 +186,30 @@ void BM_Print_Text(benchmark::State &state)
 	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored_text().size()));
 }
 
+// Every saved villager made again from the loaded document (a plain map entity each, its sprite
+// left out: this measures the reading of the members, not the loading of images).
+void BM_Restore_Entities(benchmark::State &state)
+{
+	std::string text = stored_text();
+	for (size_t at = text.find("\"sprite\""); at != std::string::npos; at = text.find("\"sprite\"", at + 1)) {
+		text[at + 1] = 'S'; // an unknown member
+	}
+	SDL_RWops *stream = SDL_RWFromConstMem(text.data(), int(text.size()));
+	zin::util::JSON json(stream);
+	SDL_RWclose(stream);
+	size_t count = 0;
+	for (auto _ : state) {
+		for (zin::util::JSON::Node *area : json.get_root()->find("areas")->children) {
+			for (zin::util::JSON::Node *entry : area->find("entities")->children) {
+				std::unique_ptr<trestle::Map_Entity> entity(trestle::make_saved_entity(trestle::saved_entity_type(entry), entry));
+				benchmark::DoNotOptimize(entity.get());
+				count++;
+			}
+		}
+	}
+	state.counters["entities"] = double(count) / double(state.iterations());
+}
+
 } // namespace
 
 BENCHMARK(BM_Read_Text)->Unit(benchmark::kMillisecond);
@@ -179,3 +219,4 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zlib_Compress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zlib_Inflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Restore_Entities)->Unit(benchmark::kMillisecond);

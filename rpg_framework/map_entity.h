@@ -23,8 +23,9 @@
 #include <vector>
 
 namespace zin::gfx {
+class Image;
 class Sprite;
-}
+} // namespace zin::gfx
 
 namespace trestle {
 
@@ -193,6 +194,14 @@ protected:
 	int shadow_layer = -1;
 
 private:
+	// Where the sprite's current image is drawn for the area's `origin`: its top-left corner on
+	// the screen, with its bottom on the bottom of the entity's tile, moved by the extra offset. No
+	// image while hidden or without one.
+	struct Placement {
+		zin::gfx::Image *image = nullptr;
+		zin::util::Point<float> corner;
+	};
+	Placement place_image(zin::util::Point<float> origin);
 	// Applies one member of a saved entry.
 	void read_saved_member(zin::util::JSON::Node *member, int version);
 };

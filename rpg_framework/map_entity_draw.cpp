@@ -67,28 +67,33 @@ bool Map_Entity::in_water() const
 	return false;
 }
 
-void Map_Entity::draw(zin::util::Point<float> origin)
+Map_Entity::Placement Map_Entity::place_image(zin::util::Point<float> origin)
 {
-	if (!visible || sprite == nullptr) {
-		return;
+	Placement p;
+	p.image = visible && sprite ? sprite->get_current_image() : nullptr;
+	if (p.image == nullptr) {
+		return p;
 	}
-	zin::gfx::Image *image = sprite->get_current_image();
-	if (image == nullptr) {
-		return;
-	}
-	origin.x += float(extra_offset.x);
-	origin.y += float(extra_offset.y);
 	const float t = float(zin::plinth::tile_size);
-	const float top = (float(position.y) + offset.y) * t - float(image->size.h - zin::plinth::tile_size);
+	const float top = (float(position.y) + offset.y) * t - float(p.image->size.h - zin::plinth::tile_size);
 	const float left = (float(position.x) + offset.x) * t;
+	p.corner = zin::util::Point<float>(origin.x + float(extra_offset.x) + left, origin.y + float(extra_offset.y) + top);
+	return p;
+}
 
+void Map_Entity::draw(zin::util::Point<float> where)
+{
+	const Placement p = place_image(where);
+	if (p.image == nullptr) {
+		return;
+	}
+	const float t = float(zin::plinth::tile_size);
 	const bool clipped = in_water();
 	if (clipped) {
-		clip_below(t + top + origin.y - area->get_water_height() - float(extra_offset.y));
+		clip_below(t + p.corner.y - area->get_water_height() - float(extra_offset.y));
 	}
 	const zin::util::Point<float> centre(pivot_offset.x + t / 2.0f, pivot_offset.y + t / 2.0f);
-	image->draw_rotated(centre, zin::util::Point<float>(origin.x + left + centre.x, origin.y + top + centre.y), angle,
-		draw_flags);
+	p.image->draw_rotated(centre, zin::util::Point<float>(p.corner.x + centre.x, p.corner.y + centre.y), angle, draw_flags);
 	if (clipped) {
 		zin::gfx::unset_scissor();
 	}
@@ -100,32 +105,29 @@ void Map_Entity::draw(zin::util::Point<float> origin)
 		if (mark) {
 			zin::util::Point<int> top_left, bottom_right;
 			sprite->get_bounds(top_left, bottom_right);
-			const int x = int(origin.x + left) + top_left.x + (bottom_right.x - top_left.x) / 2 - mark->size.w / 2;
-			const int y = int(origin.y + top) + top_left.y + (bottom_right.y - top_left.y) / 2 - mark->size.h / 2;
+			const int x = int(p.corner.x) + top_left.x + (bottom_right.x - top_left.x) / 2 - mark->size.w / 2;
+			const int y = int(p.corner.y) + top_left.y + (bottom_right.y - top_left.y) / 2 - mark->size.h / 2;
 			mark->draw(zin::util::Point<float>(float(x), float(y)), 0);
 		}
 	}
 	else if (status != 0) {
-		globals->draw_custom_status(this, status, zin::util::Point<float>(origin.x + left, origin.y + top));
+		globals->draw_custom_status(this, status, p.corner);
 	}
 }
 
-void Map_Entity::draw_shadow(zin::util::Point<float> origin)
+void Map_Entity::draw_shadow(zin::util::Point<float> where)
 {
-	if (!visible || sprite == nullptr || !draws_shadow || in_water() || globals == nullptr ||
-		globals->shadow_image == nullptr || globals->pixelate_shader == nullptr) {
+	if (!draws_shadow || in_water() || globals == nullptr || globals->shadow_image == nullptr ||
+		globals->pixelate_shader == nullptr) {
 		return;
 	}
-	zin::gfx::Image *image = sprite->get_current_image();
-	if (image == nullptr) {
+	const Placement p = place_image(where);
+	if (p.image == nullptr) {
 		return;
 	}
-	origin.x += float(extra_offset.x);
-	origin.y += float(extra_offset.y);
+	zin::gfx::Image *image = p.image;
 	const int tile = zin::plinth::tile_size;
 	const float t = float(tile);
-	const float top = (float(position.y) + offset.y) * t - float(image->size.h - tile);
-	const float left = (float(position.x) + offset.x) * t;
 
 	float ax, ay;
 	if (auto_shadow_pos) {
@@ -141,8 +143,8 @@ void Map_Entity::draw_shadow(zin::util::Point<float> origin)
 		ax = t * 0.5f + shadow_offset.x;
 		ay = float(image->size.h) + shadow_offset.y;
 	}
-	const float x = ax + origin.x + left;
-	float y = ay + top + origin.y;
+	const float x = ax + p.corner.x;
+	float y = ay + p.corner.y;
 	if (sub_offset_from_shadow_pos) {
 		y -= t * offset.y;
 	}

@@ -147,35 +147,20 @@ void Map_Entity::read_saved_member(Node *member, int version)
 		{"can_look_w", DIR_W},
 	};
 
-	for (const auto &[k, field] : int_points) {
-		if (key == k) {
-			this->*field = json_to_integer_point(member);
-			return;
+	// Applies the member when one of `table`'s keys names it.
+	auto read_into = [this, &key, member](const auto &table, auto read) {
+		for (const auto &[k, field] : table) {
+			if (key == k) {
+				this->*field = read(member);
+				return true;
+			}
 		}
-	}
-	for (const auto &[k, field] : int_sizes) {
-		if (key == k) {
-			this->*field = json_to_integer_size(member);
-			return;
-		}
-	}
-	for (const auto &[k, field] : float_points) {
-		if (key == k) {
-			this->*field = json_to_float_point(member);
-			return;
-		}
-	}
-	for (const auto &[k, field] : bools) {
-		if (key == k) {
-			this->*field = member->as_bool();
-			return;
-		}
-	}
-	for (const auto &[k, field] : ints) {
-		if (key == k) {
-			this->*field = member->as_int();
-			return;
-		}
+		return false;
+	};
+	if (read_into(int_points, json_to_integer_point) || read_into(int_sizes, json_to_integer_size) ||
+		read_into(float_points, json_to_float_point) || read_into(bools, [](Node *n) { return n->as_bool(); }) ||
+		read_into(ints, [](Node *n) { return n->as_int(); })) {
+		return;
 	}
 	for (const auto &[k, looked] : look_keys) {
 		if (key == k) {

@@ -2,38 +2,23 @@
 // steps around them.
 #include "rpg_framework/save_container.h"
 
-#include "core/safe_write.h"
-
+#include "core/bytes.h"
 #include "core/error.h"
 #include "core/log.h"
+#include "core/safe_write.h"
 
 #include <SDL2/SDL.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace trestle {
 
 namespace {
 
 constexpr size_t HEADER_SIZE = 4;
-
-void put_le32(std::string &out, uint32_t v)
-{
-	for (int i = 0; i < 4; i++) {
-		out += char((v >> (8 * i)) & 0xff);
-	}
-}
-
-uint32_t get_le32(const std::string &in)
-{
-	uint32_t v = 0;
-	for (int i = 0; i < 4; i++) {
-		v |= uint32_t(uint8_t(in[size_t(i)])) << (8 * i);
-	}
-	return v;
-}
 
 // The whole content of a file, refusing one longer than `limit` as a damaged container.
 std::string read_file(SDL_RWops *file, size_t limit)
@@ -102,8 +87,9 @@ bool pack_savegame(const std::string &text, std::string &bytes)
 		return false;
 	}
 	uLongf size = compressBound(uLong(text.size()));
-	bytes.clear();
-	put_le32(bytes, uint32_t(text.size()));
+	std::vector<unsigned char> header;
+	zin::util::put_le32(header, uint32_t(text.size()));
+	bytes.assign(header.begin(), header.end());
 	bytes.resize(HEADER_SIZE + size);
 	int status = compress(reinterpret_cast<Bytef *>(bytes.data() + HEADER_SIZE), &size,
 		reinterpret_cast<const Bytef *>(text.data()), uLong(text.size()));
@@ -120,7 +106,7 @@ std::string unpack_savegame(const std::string &bytes)
 	if (bytes.size() < HEADER_SIZE) {
 		throw zin::util::LoadError("Bad size in savegame!");
 	}
-	const uint32_t length = get_le32(bytes);
+	const uint32_t length = zin::util::le32(reinterpret_cast<const unsigned char *>(bytes.data()));
 	if (length > MAX_SAVE_TEXT_LENGTH) {
 		throw zin::util::LoadError("Bad size in savegame!");
 	}

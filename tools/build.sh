@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 config=${1:-normal}
 case "$config" in
   normal)   dir=build;          flags=();                                 targets=() ;;
-  sanitize) dir=build-sanitize; flags=(-DZIN_SANITIZE=ON -DZIN_BENCH=OFF); targets=() ;;
+  # Line tables are all the sanitizers' reports need; full debug information doubled the folder.
+  sanitize) dir=build-sanitize; flags=(-DZIN_SANITIZE=ON -DZIN_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"); targets=() ;;
   tsan)     dir=build-tsan;     flags=(-DZIN_TSAN=ON -DZIN_BENCH=OFF);     targets=(--target zin_thread_tests) ;;
   *) echo "usage: $0 [normal|sanitize|tsan]" >&2; exit 2 ;;
 esac

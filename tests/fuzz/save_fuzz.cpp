@@ -1,11 +1,18 @@
-// Fuzz target for saved games: the container reader and the records read from a save document.
+// Fuzz target for saved games: the container reader and everything read from a save document
+// (the running game record, party stats, the inventory, the saved areas and their map entities).
 // The first byte chooses what the rest is: 0 or 2 (modulo 4), a container file as it lies on
-// disk; 1, a document text packed in memory; 3, a document text saved through the file writer. Any input gives records or the
-// engine's Error, never a crash; a document that reads saves to a container that reads back to
-// the same text; and every record read writes a fragment that reads back to itself, so no name
-// can break a later save.
+// disk; 1, a document text packed in memory; 3, a document text saved through the file writer.
+// Any input gives records or the engine's Error, never a crash; a document that reads saves to a
+// container that reads back to the same text; and every record read writes a fragment that reads
+// back to itself, so no name can break a later save.
+#include "rpg_framework/area.h"
+#include "rpg_framework/instance.h"
 #include "rpg_framework/inventory.h"
+#include "rpg_framework/map_entity.h"
 #include "rpg_framework/save_container.h"
+#include "rpg_framework/save_game.h"
+#include "rpg_framework/save_text.h"
+#include "rpg_framework/saved_entity.h"
 #include "rpg_framework/stats.h"
 
 #include "core/error.h"
@@ -70,6 +77,77 @@ void check_inventory(Node *node)
 	check("[" + trestle::Inventory(json->get_root()).save() + "]" == text);
 }
 
+// A running game with no milestones of its own.
+class Fuzz_Game : public trestle::Globals::Instance {
+public:
+	explicit Fuzz_Game(Node *saved) : Instance(saved) {}
+	int num_milestones() override { return 0; }
+};
+
+// The running game read from the document saves a fragment that reads back to itself.
+void check_record(Node *root)
+{
+	std::string text;
+	try {
+		Fuzz_Game game(root);
+		text = game.save();
+	}
+	catch (zin::util::Error &) {
+		return; // a party member's sprite this data-less program can't load
+	}
+	auto json = read_text("{" + text + "}");
+	check(Fuzz_Game(json->get_root()).save() == text);
+}
+
+// Every saved entity of a saved area is made again as its kind and written back into an area's
+// save text, which reads back to the same entities.
+void check_area(Node *saved_area)
+{
+	trestle::Area area("fuzz");
+	Node *entities = saved_area->find("entities");
+	if (entities == nullptr) {
+		return;
+	}
+	for (Node *entry : entities->children) {
+		try {
+			area.add_entity(trestle::make_saved_entity(trestle::saved_entity_type(entry), entry));
+		}
+		catch (zin::util::Error &) {
+			// a sprite outside the data, or one this program can't load
+		}
+	}
+	const std::string text = area.save(true);
+	auto json = read_text(text);
+	std::string again;
+	for (Node *entry : json->get_root()->find("entities")->children) {
+		std::unique_ptr<trestle::Map_Entity> entity(trestle::make_saved_entity(trestle::saved_entity_type(entry), entry));
+		again += (again.empty() ? "" : ",") + trestle::json_quote(entry->key) + ": {" + entity->save() + "}";
+	}
+	check(text == "{\"entities\": {" + again + "},\"hook\": \"\"}");
+}
+
+void check_areas(Node *root)
+{
+	Fuzz_Game game(nullptr);
+	Node *current = nullptr;
+	try {
+		current = trestle::load_saved_areas(root, game);
+	}
+	catch (zin::util::Error &) {
+		check(game.saved_areas.empty());
+		return;
+	}
+	check(current == nullptr || game.saved_areas.count(current->key) == 1);
+	for (Node *saved_area : root->find("areas") ? root->find("areas")->children : std::vector<Node *>()) {
+		check_area(saved_area);
+	}
+	// A kept area reads back as the member it was.
+	for (const auto &[name, text] : game.saved_areas) {
+		auto json = read_text("{" + text + "}");
+		check(json->get_root()->children.size() == 1 && json->get_root()->children[0]->key == name);
+	}
+}
+
 void check_document(zin::util::JSON &json)
 {
 	Node *root = json.get_root();
@@ -88,6 +166,8 @@ void check_document(zin::util::JSON &json)
 	if (Node *inventory = root->find("inventory")) {
 		check_inventory(inventory);
 	}
+	check_record(root);
+	check_areas(root);
 }
 
 // Whether a document printed by the engine's writer reads back to the same print.

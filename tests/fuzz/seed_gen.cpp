@@ -11,6 +11,7 @@
 #include "core/data.h"
 #include "rpg_framework/inventory.h"
 #include "rpg_framework/save_container.h"
+#include "rpg_framework/save_text.h"
 #include "support/fuzz_files.h"
 
 #include <FLAC/stream_encoder.h>
@@ -284,8 +285,22 @@ void pixel_font_seeds(const std::filesystem::path &dir)
 	write(dir / "tga_sheet.bin", pixel_font_input(1, 1, "size=0", "xyz\xE2\x82\xAC", sheet, true));
 }
 
+// One saved map entity as an area writes it: the members a map entity saves, after `extra`.
+std::string entity_entry(const std::string &name, const std::string &extra, int x, int y)
+{
+	return trestle::json_quote(name) + ": {" + extra + "\"position\": " + trestle::integer_point_to_string({x, y}) +
+		",\"speed\": 0.075000,\"direction\": 3,\"solid\": true,\"size\": " + trestle::integer_size_to_string({1, 2}) +
+		",\"layer\": 1,\"visible\": true,\"extra_offset\": " + trestle::integer_point_to_string({0, -2}) +
+		",\"angle\": 0.250000,\"pivot_offset\": " + trestle::float_point_to_string({0.5f, 0.0f}) +
+		",\"do_tilt\": true,\"tilt_degrees\": 10,\"draw_shadow\": true,\"shadow_size\": " +
+		trestle::integer_size_to_string({12, 6}) + ",\"shadow_offset\": " + trestle::float_point_to_string({0.0f, 1.0f}) +
+		",\"auto_shadow_pos\": false,\"sub_offset_from_shadow_pos\": true,\"draw_flags\": 1,\"shadow_layer\": -1,}";
+}
+
 // A save document with two party members (one with a name to escape, spells, extras and
-// equipment), an inventory of every kind and two areas.
+// equipment), an inventory of every kind and two areas: the current one with the party member,
+// a wanderer, a looking-around figure of another kind and a script's state; the other left
+// behind empty.
 std::string save_document()
 {
 	trestle::Object_Interface catalogue;
@@ -308,10 +323,18 @@ std::string save_document()
 	inventory.add(trestle::Object(trestle::OBJECT_WEAPON, 4, 2));
 	inventory.add(trestle::Object(trestle::OBJECT_ARMOUR, 2, 1));
 	inventory.add(trestle::Object(trestle::OBJECT_OTHER, 9, 1));
+	const std::string wanderer = "\"movement_type\": \"wander\",\"can_wander_l\": true,\"can_wander_r\": false,"
+								 "\"can_wander_u\": true,\"can_wander_d\": false,\"home_position\": " +
+		trestle::integer_point_to_string({6, 7}) +
+		",\"max_dist_from_home\": 2,";
+	const std::string looker = "\"type\": \"npc\",\"movement_type\": \"look_around\",\"can_look_e\": false,"
+							   "\"can_look_s\": false,\"can_look_n\": true,";
 	return "{\"game\": {\"version\": 3,\"gold\": 250,\"step_count\": 40,\"party_following_player\": true,"
 		   "\"chests_opened\": 2,\"play_time\": 300},\"players\": [" +
 		first.save() + "," + second.save() + "],\"inventory\": [" + inventory.save() +
-		"],\"milestones\": [true,false,true],\"areas\": {\"start\": {\"entities\": {},\"hook\": \"\"},"
+		"],\"milestones\": [true,false,true],\"areas\": {\"start\": {\"entities\": {" +
+		entity_entry(first.base.name, "", 3, 5) + "," + entity_entry("goat", wanderer, 6, 7) + "," +
+		entity_entry("guard", looker, 9, 2) + "},\"hook\": \"gate \\\"open\\\"\"},"
 		"\"cave\": {\"entities\": {},\"hook\": \"\"}}}";
 }
 

@@ -118,6 +118,30 @@ TEST_F(Area_Draw, TheLeadIsDrawnOverPartyMembersOnItsSpot)
 	exploration->set_players({});
 }
 
+// Without an offset the area is drawn centred on the middle of the lead's footprint, kept to the
+// map: the start map is larger than the screen.
+TEST_F(Area_Draw, TheCameraFollowsTheLead)
+{
+	Area *area = open("start");
+	hooks->post_layers = {2};
+	Rec_Entity *lead = place(area, "Ann", {10, 5});
+	exploration->set_players({lead});
+	area->draw(Area::LAYERS_ALL);
+	EXPECT_EQ(hooks->last_offset, zin::util::Point<float>(120.0f - 168.0f, 67.5f - 88.0f));
+	lead->set_size({2, 2});
+	lead->set_offset({0.5f, 0.0f});
+	area->draw(Area::LAYERS_ALL);
+	// Footprint (10.5 .. 12.5, 4 .. 6): its middle is (11.5, 5).
+	EXPECT_EQ(hooks->last_offset, zin::util::Point<float>(120.0f - 184.0f, 67.5f - 80.0f));
+	exploration->set_players({});
+
+	Area *yard = open("yard");
+	auto *yard_hooks = hooks;
+	yard_hooks->post_layers = {0};
+	yard->draw(Area::LAYERS_ALL);
+	EXPECT_EQ(yard_hooks->last_offset, zin::util::Point<float>(40.0f, 19.5f)) << "no lead: a small map centred";
+}
+
 // The tests' yard, read back from a frame. It is smaller than the screen, so its tiles keep to the
 // screen's middle; it is drawn with its top-left corner at (40, 20), and the pixels below are
 // given from that corner. Logical pixel (x, y) is window pixel (4x, 4y).

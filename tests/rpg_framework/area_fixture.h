@@ -38,7 +38,11 @@ public:
 	void started() override { log.push_back("started"); }
 	void end() override { log.push_back("end"); }
 	void pre_draw(int layer, zin::util::Point<float>) override { log.push_back("pre " + std::to_string(layer)); }
-	void post_draw(int layer, zin::util::Point<float>) override { log.push_back("post " + std::to_string(layer)); }
+	void post_draw(int layer, zin::util::Point<float> offset) override
+	{
+		log.push_back("post " + std::to_string(layer));
+		last_offset = offset;
+	}
 	std::vector<int> get_pre_draw_layers() override { return pre_layers; }
 	std::vector<int> get_post_draw_layers() override { return post_layers; }
 	bool activate(trestle::Map_Entity *activator, trestle::Map_Entity *target) override
@@ -53,8 +57,16 @@ public:
 	}
 	void remove_entity(trestle::Map_Entity *entity) override { log.push_back("remove " + entity->get_name()); }
 	std::string save() override { return saved_text; }
+	// One way point that serves the start tile itself.
+	std::vector<zin::util::Way_Point> get_way_points(zin::util::Point<int> start) override
+	{
+		zin::util::Way_Point way;
+		way.goals = {start};
+		return {way};
+	}
 
 	Log &log;
+	zin::util::Point<float> last_offset{-1.0f, -1.0f};
 	std::vector<int> pre_layers, post_layers;
 	bool takes_activation = false;
 	bool reacts_to_anything = false;
@@ -120,8 +132,13 @@ public:
 	{
 		return type == "statue" ? new Statue(saved) : nullptr;
 	}
-	// Makes `area` current as the game does after building it from a save.
-	void take_area(trestle::Area *given) { area = given; }
+	// Makes `given` the current area, as the game does after building it from a save; the one
+	// before goes.
+	void take_area(trestle::Area *given)
+	{
+		delete area;
+		area = given;
+	}
 	Log &log;
 	bool no_hooks = false;
 	Rec_Hooks *last_hooks = nullptr;

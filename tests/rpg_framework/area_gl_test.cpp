@@ -306,6 +306,16 @@ TEST_F(Area_Entities, AChangeOfAreaRequestReplacesThePreviousOne)
 	EXPECT_FALSE(ann->is_on_slope()) << "a finished step leaves the slope";
 }
 
+// The engine's path finder asks the framework for way points: those of the current area's script.
+TEST_F(Area_Entities, TheWayPointsComeFromTheCurrentAreasScript)
+{
+	EXPECT_TRUE(trestle::get_way_points({3, 4}).empty()) << "no area yet";
+	start_new_game();
+	const std::vector<zin::util::Way_Point> ways = trestle::get_way_points({3, 4});
+	ASSERT_EQ(ways.size(), 1u);
+	EXPECT_EQ(ways[0].goals, std::vector<zin::util::Point<int>>{zin::util::Point<int>(3, 4)});
+}
+
 using Area_Water = Area_Suite;
 
 TEST_F(Area_Water, OneRippleATileEndingWithItsAnimation)

@@ -4,6 +4,7 @@
 // again to the same bytes. Also the play time added to a save, and saves refused.
 #include "area_fixture.h"
 
+#include "core/bytes.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/instance.h"
 #include "rpg_framework/object.h"
@@ -122,9 +123,7 @@ TEST_F(Save_Game, SavedLoadedAndSavedAgainGivesTheSameBytes)
 
 	// The container: the text's length (little-endian), then the text as one zlib stream.
 	const std::string text = trestle::unpack_savegame(bytes);
-	const uint32_t stated = uint32_t(uint8_t(bytes[0])) | uint32_t(uint8_t(bytes[1])) << 8 |
-		uint32_t(uint8_t(bytes[2])) << 16 | uint32_t(uint8_t(bytes[3])) << 24;
-	EXPECT_EQ(stated, text.size());
+	EXPECT_EQ(zin::util::le32(reinterpret_cast<const unsigned char *>(bytes.data())), text.size());
 	// The current area first, then the others in name order.
 	auto json = read_json(text);
 	std::vector<std::string> areas;

@@ -93,6 +93,25 @@ inline Window find_named(Display *dpy, Window w, const char *name, long pid)
 	return found;
 }
 
+// In a sanitizer build, the game keeps Mesa's software driver loaded for its whole life, as the
+// test programs themselves do (tests/support/main.cpp): the driver is unloaded with the last GL
+// context, and what it keeps would be reported as leaks of an unknown module, which no suppression
+// can name. Loaded first, it stays; the sanitizer's runtime then no longer comes first, which it
+// checks unless told not to. Called in the child, between fork and exec.
+inline void keep_gl_driver_loaded()
+{
+#if defined(__SANITIZE_ADDRESS__)
+	const char *driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+	if (access(driver, R_OK) != 0) {
+		return;
+	}
+	const char *preload = getenv("LD_PRELOAD");
+	setenv("LD_PRELOAD", preload && *preload ? (std::string(preload) + ":" + driver).c_str() : driver, 1);
+	const char *options = getenv("ASAN_OPTIONS");
+	setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":verify_asan_link_order=0").c_str(), 1);
+#endif
+}
+
 // The game as a child process, killed if a test leaves it running.
 class Game_Process {
 public:
@@ -114,6 +133,7 @@ public:
 			if (chdir(dir.c_str()) != 0 || !std::freopen(log.c_str(), "w", stderr)) {
 				_exit(126);
 			}
+			keep_gl_driver_loaded();
 			execv(exe.c_str(), argv.data());
 			_exit(127);
 		}

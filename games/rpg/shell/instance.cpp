@@ -54,7 +54,7 @@ void migrate_party(std::vector<trestle::Player_Stats> &players, int version)
 	}
 }
 
-Globals::Instance::Instance(zin::util::JSON::Node *root) : Framework_Instance(root)
+Globals::Instance::Instance(zin::util::JSON::Node *root) : trestle::Globals::Instance(root)
 {
 	milestones = new bool[NUM_MILESTONES]();
 	if (zin::util::JSON::Node *config = config_root()) {
@@ -105,7 +105,7 @@ Globals::Instance::~Instance()
 
 std::string Globals::Instance::save()
 {
-	std::string text = Framework_Instance::save() + ",";
+	std::string text = trestle::Globals::Instance::save() + ",";
 	text += "\"difficulty\": " + zin::util::itos(difficulty) + ",\n";
 	text += "\"saw_sneak\": " + trestle::bool_to_string(saw_sneak) + ",\n";
 	text += "\"enemies_killed\": " + zin::util::itos(enemies_killed) + ",\n";

@@ -8,14 +8,15 @@
 #pragma once
 
 #include "rpg/shell/globals.h"
-#include "rpg/shell/framework_instance.h"
+
+#include "rpg_framework/instance.h"
 
 #include <string>
 #include <vector>
 
 namespace bramblet {
 
-class Globals::Instance : public Framework_Instance {
+class Globals::Instance : public trestle::Globals::Instance {
 public:
 	static constexpr int NUM_MILESTONES = 34;
 

@@ -2,7 +2,6 @@
 #include "rpg/shell/save_files.h"
 
 #include "rpg/shell/area_names.h"
-#include "rpg/shell/framework_instance.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
 
@@ -12,6 +11,7 @@
 #include "plinth/plinth.h"
 #include "core/text.h"
 #include "rpg_framework/save_container.h"
+#include "rpg_framework/save_game.h"
 
 #include <exception>
 #include <memory>
@@ -75,7 +75,7 @@ bool save()
 bool write_running_game(const std::string &path)
 {
 	Globals::Instance *game = running_game();
-	return game != nullptr && trestle::save(game_document(*game), path);
+	return game != nullptr && trestle::save(trestle::save(), path);
 }
 
 bool save_play_time()

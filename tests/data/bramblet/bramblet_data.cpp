@@ -1,7 +1,7 @@
 // The lists of bramblet_data.h that are computed rather than written out.
 #include "bramblet_data.h"
 
-#include "core/text.h"
+#include "rpg/battle/move_table.h"
 
 namespace bramblet_data {
 
@@ -12,16 +12,7 @@ std::string game_folder()
 
 std::string attack_animation(const std::string &move)
 {
-	std::string key = zin::util::lowercase(move);
-	if (size_t quote = key.find('\''); quote != std::string::npos) {
-		key.erase(quote, 1);
-	}
-	for (char &c : key) {
-		if (c == ' ') {
-			c = '_';
-		}
-	}
-	return "attack_" + key;
+	return "attack_" + bramblet::get_combo_action_key(move);
 }
 
 std::vector<int> shown_text_ids()
@@ -56,6 +47,7 @@ std::vector<std::string> worded_texts()
 		"Blue Belt", "Purple Belt", "Brown Belt", "Red Belt", "Black Belt", "Pleasant", "Tom", "Tik", "Wit", "Action",
 		"Back", "Confirm", "Pause", "Menu", "Switch", "Cancel", "Kick", "Fierce Kick", "Punch", "Fierce Punch",
 		"Fullscreen", "Left", "Right", "Up", "Down", "Main:", "Combos:", "Misc:"};
+	const std::vector<std::string> moves = bramblet::get_combo_names();
 	texts.insert(texts.end(), moves.begin(), moves.end());
 	return texts;
 }

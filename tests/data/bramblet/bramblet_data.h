@@ -65,14 +65,7 @@ inline const std::vector<std::string> party_animations = {"stand_s", "stand_n", 
 	"stick", "throw_stick", "threw_w", "stand_w_exclamation", "stand_e_exclamation", "stand_n_exclamation",
 	"drag_tom", "fall", "kick", "lay", "sit_up_spit", "sit_up", "fishing", "bounce_s", "bounce_w", "crouch_s"};
 
-// Every move of the battle system, by its display name.
-inline const std::vector<std::string> moves = {"Punch", "Kick", "Roundhouse", "Uppercut", "Fierce Punch",
-	"Fierce Kick", "Combo Punch", "Windmill", "Combo Kick", "Fast", "Stomp", "Cannonball", "Headbutt",
-	"Axe Hammer", "Dropkick", "Elbow Drop", "Cyclone", "Spin Kick", "Bellyflop", "Dive Bomb", "Seering Slap",
-	"Burning Boot", "Karate Chop", "Thunderclap", "Cartwheel", "Beatdown", "The Claw", "Heal", "Trout Slap",
-	"Twister", "Kick Flip", "Big Stomp", "Nose Breaker", "Timberrr", "Limbs a Flailin'", "Defend"};
-
-// The animation a move plays: lower case, the first apostrophe dropped, spaces to underscores.
+// The animation a move plays: "attack_" and the move's action key.
 std::string attack_animation(const std::string &move);
 
 // Under "audio/mml/": the effects in the order the game loads them, the item sounds and music.

@@ -4,6 +4,7 @@
 // the file.
 #include "bramblet_data.h"
 
+#include "rpg/battle/move_table.h"
 #include "content/sprite.h"
 #include "content/ttf.h"
 #include "core/data.h"
@@ -50,7 +51,7 @@ TEST_F(Bramblet_Data_GL, SpritesHaveEveryAnimationTheGamePlays)
 		}
 	}
 	std::vector<std::string> wanted = party_animations;
-	for (const std::string &move : moves) {
+	for (const std::string &move : bramblet::get_combo_names()) {
 		wanted.push_back(attack_animation(move));
 	}
 	for (const std::string &member : party) {

@@ -1,8 +1,9 @@
 // Bramblet's global object over the game's built data, in a real window: every file of the
 // global resource set loads through the game's own resource code (a missing or broken file fails
 // the test with the loader's message naming it), the fire frames are blurred and rebuilt after a
-// lost device, the inline glyphs and configuration keys are registered and removed again, the
-// on-screen controller layout, and a new game's party.
+// lost device, every move's sound is among the loaded effects, the inline glyphs and configuration
+// keys are registered and removed again, the on-screen controller layout, and a new game's party.
+#include "rpg/battle/move_table.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/object_interface.h"
@@ -126,6 +127,13 @@ TEST_F(Global_Object, LoadsTheWholeResourceSet)
 	EXPECT_NE(dynamic_cast<Object_Interface *>(g.object_interface), nullptr);
 	EXPECT_EQ(g.save_slot, -1);
 	EXPECT_FALSE(g.autosave_loaded);
+}
+
+TEST_F(Global_Object, EveryMoveSoundIsAmongTheLoadedEffects)
+{
+	for (const std::string &move : get_combo_names()) {
+		EXPECT_NE(get_combo_sfx(get_combo_action_key(move), globals->named_sounds), nullptr) << move;
+	}
 }
 
 TEST_F(Global_Object, InlineGlyphsDrawTheArrowsAndButtons)
