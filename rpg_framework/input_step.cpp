@@ -14,6 +14,7 @@
 #include "rpg_framework/instance.h"
 #include "rpg_framework/map_entity.h"
 #include "rpg_framework/services.h"
+#include "rpg_framework/stick_keys.h"
 #include "rpg_framework/tile_movement.h"
 
 #include <algorithm>
@@ -269,35 +270,17 @@ void Map_Entity_Input_Step::start_moving(Direction direction)
 
 void Map_Entity_Input_Step::handle_joy(Lattice_Event *event, int new_x, int new_y, int old_x, int old_y)
 {
-	struct Key {
-		bool down;
-		int code;
-	};
-	std::vector<Key> keys;
-	if (new_x != old_x) {
-		if (old_x != 0) {
-			keys.push_back({false, old_x < 0 ? globals->key_l : globals->key_r});
-		}
-		if (new_x != 0) {
-			keys.push_back({true, new_x < 0 ? globals->key_l : globals->key_r});
-		}
-	}
-	if (new_y != old_y) {
-		if (old_y != 0) {
-			keys.push_back({false, old_y < 0 ? globals->key_u : globals->key_d});
-		}
-		if (new_y != 0) {
-			keys.push_back({true, new_y < 0 ? globals->key_u : globals->key_d});
-		}
-	}
-	for (size_t i = 0; i < keys.size(); i++) {
+	const Direction_Keys keys{globals->key_l, globals->key_r, globals->key_u, globals->key_d};
+	const std::vector<Lattice_Event> changes = stick_key_events({new_x, new_y}, {old_x, old_y}, keys);
+	for (size_t i = 0; i < changes.size(); i++) {
 		if (i == 0) {
-			event->type = keys[i].down ? EVENT_KEY_DOWN : EVENT_KEY_UP;
-			event->keyboard.code = keys[i].code;
+			// The event itself becomes the first key; its simulated mark stays as it was.
+			event->type = changes[i].type;
+			event->keyboard.code = changes[i].keyboard.code;
 			event->keyboard.is_repeat = false;
 		}
 		else {
-			push_simulated_key(keys[i].code, keys[i].down, false);
+			zin::plinth::push_event(changes[i]);
 		}
 	}
 }
@@ -335,24 +318,11 @@ void Map_Entity_Input_Step::manual_handle_event(Lattice_Event *event)
 		int x = 0, y = 0;
 		globals->get_joy_xy(event, stick_x, stick_y, &x, &y);
 		const int old_x = int(stick_x), old_y = int(stick_y);
-		int new_x = x, new_y = y;
-		if (x == 0 || y == 0) {
-			stick_x = float(x);
-			stick_y = float(y);
-		}
-		else if (old_x != 0) { // a diagonal turns a walk across
-			new_x = 0;
-			stick_x = 0.0f;
-			stick_y = float(y);
-		}
-		else if (old_y != 0) {
-			new_y = 0;
-			stick_x = float(x);
-			stick_y = 0.0f;
-		}
-		else { // a diagonal from rest does nothing
-			new_x = new_y = 0;
-		}
+		// A diagonal turns a walk across; from rest it does nothing.
+		const zin::util::Point<int> settled = settle_stick_direction({x, y}, {old_x, old_y});
+		stick_x = float(settled.x);
+		stick_y = float(settled.y);
+		const int new_x = settled.x, new_y = settled.y;
 		handle_joy(event, new_x, new_y, old_x, old_y);
 	}
 
