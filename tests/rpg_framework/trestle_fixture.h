@@ -137,10 +137,16 @@ public:
 	}
 	bool can_walk() override { return true; }
 	bool title_gui_is_top() override { return title_top; }
-	void get_joy_xy(Lattice_Event *, float, float, int *x, int *y) override
+	// The stick's direction is what the test set, or with `real_stick` the axis under the engine's
+	// thresholds.
+	void get_joy_xy(Lattice_Event *event, float previous_x, float previous_y, int *x, int *y) override
 	{
-		*x = 0;
-		*y = 0;
+		*x = joy_x;
+		*y = joy_y;
+		if (real_stick) {
+			*x = event->joystick.axis == 0 ? trestle::JOYF_TO_I(event->joystick.value, previous_x) : int(previous_x);
+			*y = event->joystick.axis == 1 ? trestle::JOYF_TO_I(event->joystick.value, previous_y) : int(previous_y);
+		}
 	}
 	bool should_show_back_arrow() override { return back_arrow; }
 	void run() override { runs++; }
@@ -186,6 +192,8 @@ public:
 	bool push_title = true;
 	bool title_top = false;
 	bool back_arrow = false;
+	int joy_x = 0, joy_y = 0;
+	bool real_stick = false;
 	int runs = 0;
 	std::vector<std::string> questions;
 	std::vector<std::string> notices;
