@@ -13,6 +13,7 @@
 #include "rpg_framework/area.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/area_hooks.h"
+#include "rpg_framework/globals.h"
 #include "rpg_framework/map_entity.h"
 #include "widgets/image_widget.h"
 
