@@ -22,9 +22,6 @@ void cancel_menu_numbers();
 // menu stays.
 bool open_options_from_pause_menu();
 // Pushes the move practice page; true when it was pushed (the main menu then closes).
-//
-// STAND-IN until the move practice page is in this build: it logs and answers false, so the main
-// menu stays.
 bool open_practice_from_pause_menu();
 
 } // namespace bramblet
