@@ -103,7 +103,7 @@ void Practice_Menu_GUI::draw_sequence(int row_y, uint32_t now)
 	const std::vector<Combo_Event> &sequence = sequences.front();
 	const int n = int(sequence.size());
 
-	std::vector<std::string> codes(size_t(n)), names(size_t(n));
+	std::vector<std::string> codes(static_cast<size_t>(n)), names(static_cast<size_t>(n));
 	std::vector<int> widths;
 	for (int i = 0; i < n; i++) {
 		const int button = sequence[size_t(i)].button;

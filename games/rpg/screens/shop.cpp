@@ -6,6 +6,7 @@
 #include "rpg/shell/globals.h"
 
 #include "content/font.h"
+#include "core/clock.h"
 #include "core/text.h"
 #include "gfx/image.h"
 #include "gfx/nine_patch.h"
