@@ -14,6 +14,7 @@
 #include "gui/input.h"
 #include "plinth/plinth.h"
 #include "rpg_framework/onscreen_controller.h"
+#include "rpg_framework/services.h"
 #include "widgets/quantity_list.h"
 #include "widgets/widget.h"
 
@@ -29,16 +30,6 @@ constexpr int text_free_practice = 520;
 bool is_key_down(const Lattice_Event *event, int key)
 {
 	return event->type == EVENT_KEY_DOWN && event->keyboard.code == key;
-}
-
-void push_key(Lattice_Event_Type type, int key)
-{
-	Lattice_Event event;
-	event.type = type;
-	event.keyboard.code = key;
-	event.keyboard.is_repeat = false;
-	event.keyboard.simulated = true;
-	zin::plinth::push_event(event);
 }
 
 // The on-screen controller for move entry (buttons 1 to 4 as the four face buttons) or for menus.
@@ -261,8 +252,7 @@ void Practice_Menu_GUI::watch_input()
 		return;
 	}
 	if (touch_only_input(zin::input::is_joystick_connected(), zin::input::system_has_keyboard()) != touch_only) {
-		push_key(EVENT_KEY_DOWN, g->key_cancel);
-		push_key(EVENT_KEY_UP, g->key_cancel);
+		trestle::push_simulated_press(g->key_cancel);
 	}
 }
 

@@ -17,6 +17,7 @@
 #include "gui/input.h"
 #include "plinth/plinth.h"
 #include "rpg_framework/onscreen_controller.h"
+#include "widgets/colours.h"
 #include "widgets/quantity_list.h"
 
 #include <cstdint>
@@ -28,11 +29,6 @@ namespace {
 constexpr int text_press = 162;
 constexpr int text_to_stop = 163;
 constexpr int text_back = 368;
-
-SDL_Color times(SDL_Color c, float f)
-{
-	return {Uint8(float(c.r) * f), Uint8(float(c.g) * f), Uint8(float(c.b) * f), Uint8(float(c.a) * f)};
-}
 
 // The arrow image of a direction button (1 up, 2 right, 3 down, 4 left); the global object keeps
 // them as left, right, up, down.
@@ -120,7 +116,7 @@ void Practice_Menu_GUI::draw_sequence(int row_y, uint32_t now)
 	}
 	const std::vector<int> xs = cell_positions(widths, zin::plinth::screen_size.w);
 	const int ok = detector != nullptr ? detector->num_ok() : 0;
-	const SDL_Color shadow = times(zin::plinth::black, 0.25f);
+	const SDL_Color shadow = make_translucent(zin::plinth::black, 0.25f);
 	for (int i = 0; i < n; i++) {
 		const int button = sequence[size_t(i)].button;
 		const float lift = hop_lift(i, n, now - start_time);
@@ -158,9 +154,9 @@ void Practice_Menu_GUI::draw_overlay()
 	const uint32_t now = trestle::Globals::get_ticks();
 	const bool single = sequences.size() == 1;
 
-	zin::gfx::draw_filled_rectangle(times(zin::plinth::black, 0.75f), {0.0f, 0.0f},
+	zin::gfx::draw_filled_rectangle(make_translucent(zin::plinth::black, 0.75f), {0.0f, 0.0f},
 		{float(screen.w), float(screen.h)});
-	bold->enable_shadow(times(zin::plinth::black, 0.25f), zin::gfx::Font::DROP_SHADOW);
+	bold->enable_shadow(make_translucent(zin::plinth::black, 0.25f), zin::gfx::Font::DROP_SHADOW);
 
 	const zin::util::Rectangle<int> box = practice_window_box(single, h, tile, screen);
 	if (g->gui_window != nullptr) {
@@ -181,7 +177,7 @@ void Practice_Menu_GUI::draw_overlay()
 			const float p = float(t - (until - 1000)) / 2000.0f;
 			const float alpha = p < 0.5f ? 1.0f : 1.0f - (p - 0.5f) * 2.0f;
 			const std::string text = result < list->get_size() - 1 ? list->get_item(result) : konami_text;
-			bold->draw(times(zin::plinth::palette[5], alpha), text, {float(screen.w / 2), float(line_y)}, true, true);
+			bold->draw(make_translucent(zin::plinth::palette[5], alpha), text, {float(screen.w / 2), float(line_y)}, true, true);
 		}
 		bottom = int(float(h) + 10.0f + float(tile) * 1.5f + float(line_y));
 	}

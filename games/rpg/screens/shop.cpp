@@ -15,6 +15,7 @@
 #include "plinth/plinth.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/instance.h"
+#include "widgets/colours.h"
 #include "widgets/label.h"
 #include "widgets/quantity_list.h"
 #include "widgets/widget.h"
@@ -36,11 +37,6 @@ constexpr int text_value = 302;
 trestle::Globals::Instance *running_game()
 {
 	return trestle::globals != nullptr ? trestle::globals->instance : nullptr;
-}
-
-SDL_Color scaled(SDL_Color c, float p)
-{
-	return {Uint8(float(c.r) * p), Uint8(float(c.g) * p), Uint8(float(c.b) * p), Uint8(float(c.a) * p)};
 }
 
 } // namespace
@@ -233,7 +229,7 @@ void Shop_GUI::update()
 	Bramblet_GUI::update();
 	const float progress = zin::gui::transition_progress(zin::util::get_ticks(), transition_start_time, transition_duration);
 	root->set_background_colour(
-		scaled(zin::plinth::palette[22], slide_share(is_transitioning_in(), is_transitioning_out(), progress)));
+		make_translucent(zin::plinth::palette[22], slide_share(is_transitioning_in(), is_transitioning_out(), progress)));
 	if (list != nullptr && list->pressed() >= 0) {
 		confirm();
 	}

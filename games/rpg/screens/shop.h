@@ -25,6 +25,9 @@ class Image;
 
 namespace bramblet {
 
+struct Buy_Info;
+struct Sell_Info;
+
 class Shop_Game : public trestle::Game {
 public:
 	// Keeps a copy of the goods (empty: the shopkeeper buys the party's items).
@@ -74,7 +77,16 @@ public:
 	const std::vector<int> &get_inventory_slots() const { return inventory_slots; }
 	const std::vector<trestle::Object> &get_stock() const { return stock; }
 
+	// The record of the trade now asked about, kept by the shop so that a trade whose dialogs are
+	// closed unanswered (the game quitting under them) leaves nothing behind. `end_trade` frees it;
+	// the callback that ends the trade calls it last.
+	Buy_Info *begin_purchase(const trestle::Object &goods);
+	Sell_Info *begin_sale(int slot);
+	void end_trade();
+
 private:
+	std::unique_ptr<Buy_Info> buy_record;
+	std::unique_ptr<Sell_Info> sell_record;
 	std::vector<int> inventory_slots;
 	bool buying;
 	std::vector<trestle::Object> stock;

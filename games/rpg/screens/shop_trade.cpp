@@ -101,6 +101,24 @@ std::string shop_text(int id, int a, int b)
 	return trestle::globals != nullptr ? trestle::globals->format_translation(id, {a, b}) : std::string();
 }
 
+Buy_Info *Shop_GUI::begin_purchase(const trestle::Object &goods)
+{
+	buy_record = std::make_unique<Buy_Info>(Buy_Info{goods, 0, this});
+	return buy_record.get();
+}
+
+Sell_Info *Shop_GUI::begin_sale(int slot)
+{
+	sell_record = std::make_unique<Sell_Info>(Sell_Info{slot, 0, this});
+	return sell_record.get();
+}
+
+void Shop_GUI::end_trade()
+{
+	buy_record.reset();
+	sell_record.reset();
+}
+
 void Shop_GUI::confirm()
 {
 	trestle::Globals::Instance *game = running_game();
@@ -118,7 +136,7 @@ void Shop_GUI::confirm()
 			notify(translate(text_no_room));
 			return;
 		}
-		auto *info = new Buy_Info{goods, 0, this};
+		Buy_Info *info = begin_purchase(goods);
 		push_screen(new Get_Number_GUI(translate(text_buy_how_many), purchase_stops(room, game->get_gold(), goods.quantity),
 			0, buy_quantity_callback, info));
 		return;
@@ -127,7 +145,7 @@ void Shop_GUI::confirm()
 		return;
 	}
 	const int slot = inventory_slots[size_t(row)];
-	auto *info = new Sell_Info{slot, 0, this};
+	Sell_Info *info = begin_sale(slot);
 	push_screen(new Get_Number_GUI(translate(text_sell_how_many), game->inventory.get_all()[size_t(slot)].quantity + 1, 0,
 		sell_quantity_callback, info));
 }
@@ -138,7 +156,7 @@ void buy_quantity_callback(void *data)
 	auto *info = static_cast<Buy_Info *>(result->data);
 	const int n = result->choice;
 	if (n <= 0) {
-		delete info;
+		info->shop->end_trade();
 		return;
 	}
 	info->quantity = n;
@@ -162,7 +180,7 @@ void buy_callback(void *data)
 		}
 		refresh(info->shop);
 	}
-	delete info;
+	info->shop->end_trade();
 }
 
 void sell_quantity_callback(void *data)
@@ -172,14 +190,14 @@ void sell_quantity_callback(void *data)
 	const int n = result->choice;
 	trestle::Globals::Instance *game = running_game();
 	if (n <= 0 || game == nullptr || info->slot < 0 || info->slot >= trestle::Inventory::SIZE) {
-		delete info;
+		info->shop->end_trade();
 		return;
 	}
 	info->quantity = n;
 	const int value = game->inventory.get_all()[size_t(info->slot)].value;
 	const int max_gold = trestle::globals->max_gold;
 	if (!sale_within_gold_limit(n, value, game->get_gold(), max_gold)) {
-		delete info;
+		info->shop->end_trade();
 		notify(shop_text(text_gold_limit, max_gold));
 		return;
 	}
@@ -198,7 +216,7 @@ void sell_callback(void *data)
 		game->inventory.remove(info->slot, info->quantity);
 		refresh(info->shop);
 	}
-	delete info;
+	info->shop->end_trade();
 }
 
 } // namespace bramblet

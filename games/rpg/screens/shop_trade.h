@@ -2,7 +2,8 @@
 // goes, whether a sale stays within the gold limit, and the chain of dialogs a trade runs through
 // (how many, then the confirmation with the total, then the goods and the gold change hands).
 // A trade's record is made when the number question opens and freed by the callback that ends the
-// trade; the dialogs answer once each (dialog_parts.h), so a record is never used after it is freed.
+// trade (or with the shop, when the trade's dialogs closed unanswered); the dialogs answer once each
+// (dialog_parts.h), so a record is never used after it is freed.
 #pragma once
 
 #include "rpg_framework/inventory.h"
