@@ -144,6 +144,15 @@ void Pause_Task_Step::start()
 	other->set_paused(paused);
 }
 
+Pause_Presses_Step::Pause_Presses_Step(bool pause, bool repeat, Task *task) : Instant_Step(task), pause(pause), repeat(repeat)
+{
+}
+
+void Pause_Presses_Step::start()
+{
+	pause_presses(pause, repeat);
+}
+
 Set_Milestone_Complete_Step::Set_Milestone_Complete_Step(int milestone, bool complete, Task *task) :
 	Instant_Step(task),
 	milestone(milestone),
@@ -199,6 +208,17 @@ void Give_Object_Step::start()
 	Chest giver("tmp", "", object, -1, position);
 	giver.activate(leader);
 	given = giver.is_open();
+}
+
+Shop_Step::Shop_Step(std::vector<Object> objects, Task *task) : Instant_Step(task), objects(std::move(objects))
+{
+}
+
+void Shop_Step::start()
+{
+	if (globals->area_game) {
+		globals->area_game->start_shop(objects);
+	}
 }
 
 } // namespace trestle

@@ -1,7 +1,7 @@
 // The framework's ready-made steps for the flow of a script: waiting (for time, a signal, a
-// variable or entities reaching their tiles), calling back into game code, pausing another task,
-// completing a milestone, unlocking an achievement, rumbling the controller and handing the player
-// an object. Every kind takes its parameters first and the owning task last
+// variable or entities reaching their tiles), calling back into game code, pausing the lead's
+// presses or another task, completing a milestone, unlocking an achievement, rumbling the
+// controller, handing the player an object and opening a shop. Every kind takes its parameters first and the owning task last
 // (the exceptions are marked), is made with `new` and appended to its task, which deletes it once
 // its `run` answers false (scheduler.h).
 //
@@ -133,6 +133,18 @@ private:
 	bool paused;
 };
 
+// Pauses or resumes the lead player's presses as it starts; resuming with `repeat` presses the
+// directions still held again, so a walk goes on.
+class Pause_Presses_Step : public Instant_Step {
+public:
+	Pause_Presses_Step(bool pause, bool repeat, Task *task);
+	void start() override;
+
+private:
+	bool pause;
+	bool repeat;
+};
+
 // Completes (or clears) a milestone of the running game as it starts; a number outside the
 // game's table changes nothing (the running game logs it).
 class Set_Milestone_Complete_Step : public Instant_Step {
@@ -184,6 +196,17 @@ private:
 	Object object;
 	Dialogue_Position position;
 	bool given = false;
+};
+
+// Opens the exploration mode's shop with `objects` as it starts and ends in that tick; the script's
+// next step runs once the shop has closed, as the exploration mode's tasks stand still meanwhile.
+class Shop_Step : public Instant_Step {
+public:
+	Shop_Step(std::vector<Object> objects, Task *task);
+	void start() override;
+
+private:
+	std::vector<Object> objects;
 };
 
 } // namespace trestle

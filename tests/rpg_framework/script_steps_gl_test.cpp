@@ -1,6 +1,7 @@
 // The steps for the flow of a script, in a running game on a stepped clock: delays that the mini
-// pause doesn't shorten, waiting for signals, variables and positions, callbacks, pausing another
-// task, milestones, and handing the player an object through a chest's message.
+// pause doesn't shorten, waiting for signals, variables and positions, callbacks, pausing the
+// lead's presses and another task, milestones, handing the player an object through a chest's
+// message, and opening a shop.
 #include "area_fixture.h"
 
 #include "rpg_framework/chest.h"
@@ -12,6 +13,19 @@ using namespace trestle_test;
 using trestle::Object;
 
 namespace {
+
+// An exploration mode whose shop records what it was opened with.
+class Shopping_Exploration : public Test_Exploration {
+public:
+	using Test_Exploration::Test_Exploration;
+	trestle::Game *create_shop(std::vector<Object> items) override
+	{
+		for (const Object &item : items) {
+			log.push_back("shop sells " + item.name);
+		}
+		return new Rec_Mode<>("shop", log);
+	}
+};
 
 class Script_Steps : public Area_Suite {
 protected:
@@ -215,6 +229,36 @@ TEST_F(Script_Steps, AGiveStepDeletedBeforeItsMessageClosesLeavesTheWaitingList)
 	globals->next_dialogue_monitors = {&other_waiter, give};
 	delete give;
 	EXPECT_EQ(globals->next_dialogue_monitors, std::vector<trestle::Step *>{&other_waiter});
+}
+
+TEST_F(Script_Steps, TheLeadsPressesArePausedAndResumed)
+{
+	start_new_game();
+	script->add(new trestle::Pause_Presses_Step(true, false, script->task), &listener);
+	script->tick();
+	EXPECT_TRUE(trestle::are_presses_paused());
+	script->add(new trestle::Pause_Presses_Step(false, true, script->task), &listener);
+	script->tick();
+	EXPECT_FALSE(trestle::are_presses_paused());
+	EXPECT_EQ(listener.told, 2);
+}
+
+TEST_F(Script_Steps, AShopOpensWithItsObjectsAndTheStepEndsAtOnce)
+{
+	delete globals->area_game;
+	exploration = new Shopping_Exploration(log);
+	globals->area_game = exploration;
+	start_new_game();
+	take();
+	Object herb(trestle::OBJECT_ITEM, 3, 1), staff(trestle::OBJECT_WEAPON, 7, 1);
+	herb.name = "Herb";
+	staff.name = "Staff";
+	auto *shop = script->add(new trestle::Shop_Step({herb, staff}, script->task), &listener);
+	script->tick();
+	EXPECT_FALSE(script->holds(shop));
+	EXPECT_EQ(listener.told, 1);
+	EXPECT_NE(globals->shop_game, nullptr);
+	EXPECT_EQ(take(), (Log{"shop sells Herb", "shop sells Staff"}));
 }
 
 } // namespace
