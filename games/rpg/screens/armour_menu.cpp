@@ -161,10 +161,9 @@ void Armour_Menu_GUI::set_text()
 		replace_list_with_notice(*gui, container, list, translate(text_no_belts));
 		return;
 	}
-	if (list->get_selected() >= int(slots.size())) {
-		list->set_selected(list->get_selected() - 1);
-	}
-	list->set_items_extra(rows.quantities, rows.names, std::vector<std::string>(slots.size()));
+	list->set_selected(selection_after_refill(list->get_selected(), int(slots.size())));
+	// Belts have no descriptions: a greyed row or a held press shows no empty message.
+	list->set_items_extra(rows.quantities, rows.names, {});
 	for (int r = 0; r < int(slots.size()); r++) {
 		const Belt_Mark mark = mark_belt(inventory[size_t(slots[size_t(r)])].id, player_index, game->players, inventory);
 		list->set_highlight(r, mark.worn);

@@ -43,11 +43,6 @@ Item_Rows collect_item_rows(const std::array<trestle::Object, trestle::Inventory
 	return rows;
 }
 
-int selection_after_refill(int selected, int rows)
-{
-	return selected >= rows ? selected - 1 : selected;
-}
-
 Items_Menu_GUI::Items_Menu_GUI()
 {
 	show_name = false;
@@ -93,9 +88,7 @@ void Items_Menu_GUI::update()
 	}
 	if (!game->is_milestone_complete(milestone_items_help)) {
 		game->set_milestone_complete(milestone_items_help, true);
-		if (auto *help = new Notification_GUI(translate(text_help), nullptr, nullptr, true)) {
-			zin::plinth::guis.push_back(help);
-		}
+		zin::plinth::guis.push_back(new Notification_GUI(translate(text_help), nullptr, nullptr, true));
 	}
 	const int row = list->pressed();
 	if (row >= 0 && row < int(slots.size())) {

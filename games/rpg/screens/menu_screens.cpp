@@ -170,6 +170,11 @@ void replace_list_with_notice(Lattice &gui, Lattice_Widget *container, Widget_Qu
 	gui.layout();
 }
 
+int selection_after_refill(int selected, int rows)
+{
+	return selected >= rows ? selected - 1 : selected;
+}
+
 std::string shown_member_name(const std::string &stored_name)
 {
 	const trestle::Globals *g = trestle::globals;

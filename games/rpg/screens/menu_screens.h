@@ -144,6 +144,10 @@ int page_list_height(int screen_h);
 void replace_list_with_notice(Lattice &gui, Lattice_Widget *container, Widget_Quantity_List *&list,
 	const std::string &text);
 
+// The selected row after a page's list was refilled with `rows` rows: one up when the selection is
+// no longer below the row count (the row that went was the last), else where it was.
+int selection_after_refill(int selected, int rows);
+
 // The member's shown name: the current language's text for the id the English table gives the
 // stored name.
 std::string shown_member_name(const std::string &stored_name);
