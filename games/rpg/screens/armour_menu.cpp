@@ -5,7 +5,6 @@
 #include "rpg/screens/main_menu.h"
 #include "rpg/shell/instance.h"
 
-#include "content/font.h"
 #include "plinth/plinth.h"
 #include "widgets/quantity_list.h"
 
@@ -220,15 +219,7 @@ std::string Armour_Menu_GUI::stat_line() const
 void Armour_Menu_GUI::draw()
 {
 	Multiplayer_Menu_GUI::draw();
-	zin::gfx::Font *font = zin::plinth::font;
-	if (font == nullptr) {
-		return;
-	}
-	const zin::util::Size<int> first = first_portrait_size();
-	font->enable_shadow(zin::plinth::palette[23], zin::gfx::Font::DROP_SHADOW);
-	font->draw(zin::plinth::white, stat_line(), {float(first.w + 16), float(first.h / 2 + 11 - font->get_height() / 2)},
-		true, false, true, false);
-	font->disable_shadow();
+	draw_member_line(stat_line());
 }
 
 void Armour_Menu_GUI::resize(zin::util::Size<int> new_size)

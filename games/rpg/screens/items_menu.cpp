@@ -6,7 +6,6 @@
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/screens/pause_menu_link.h"
 
-#include "content/font.h"
 #include "plinth/plinth.h"
 #include "rpg_framework/instance.h"
 #include "rpg_framework/media_steps.h"
@@ -133,20 +132,13 @@ void Items_Menu_GUI::back()
 void Items_Menu_GUI::draw()
 {
 	Multiplayer_Menu_GUI::draw();
-	zin::gfx::Font *font = zin::plinth::font;
 	const std::vector<trestle::Player_Stats> &party = menu_party();
-	if (font == nullptr || player_index < 0 || player_index >= int(party.size())) {
+	if (player_index < 0 || player_index >= int(party.size())) {
 		return;
 	}
 	const trestle::Base_Stats &member = party[size_t(player_index)].base;
-	const std::string line = translate(text_hp) + ": " + std::to_string(member.hp) + "/" +
-		std::to_string(member.fixed.max_hp) + "  " + translate(text_mp) + ": " + std::to_string(member.mp) + "/" +
-		std::to_string(member.fixed.max_mp);
-	const zin::util::Size<int> first = first_portrait_size();
-	font->enable_shadow(zin::plinth::palette[23], zin::gfx::Font::DROP_SHADOW);
-	font->draw(zin::plinth::white, line, {float(first.w + 16), float(first.h / 2 + 11 - font->get_height() / 2)},
-		true, false, true, false);
-	font->disable_shadow();
+	draw_member_line(translate(text_hp) + ": " + std::to_string(member.hp) + "/" + std::to_string(member.fixed.max_hp) +
+		"  " + translate(text_mp) + ": " + std::to_string(member.mp) + "/" + std::to_string(member.fixed.max_mp));
 }
 
 void Items_Menu_GUI::resize(zin::util::Size<int> new_size)

@@ -113,6 +113,9 @@ public:
 protected:
 	// The switch binding; with the touch controller a right move; a click or tap on the hint.
 	bool take_event(Lattice_Event *event) override;
+	// A line beside the portrait where the name would stand (pages that hide the name put their
+	// member's numbers there): main font, white with a drop shadow, codes interpreted.
+	static void draw_member_line(const std::string &text);
 	// Where the hint is drawn: its left edge and top.
 	static int hint_x() { return 15; }
 	static int hint_y();

@@ -1,19 +1,26 @@
-// The items and belts pages of the pause menu, opened from the map of a new game and driven by
+// The items, belts, statistics and mini-map pages of the pause menu, opened from the map of a new game and driven by
 // pushed keys through the main loop: items used on the member shown with their floating numbers
 // read back from the window, the one-time explanation, greyed rows that take no press, the
 // selection after the last unit of the last row is used; belts put on and taken off with the moves
 // they teach, greyed for a member while every unit is worn by another, the arrows of the stat line
-// read back; and both pages once nothing is left to list.
+// read back; both list pages once nothing is left to list; the statistics' gauges and the
+// mini-map's pictures read back.
 #include "pause_menu_fixture.h"
 
 #include "rpg/battle/item_use.h"
 #include "rpg/battle/move_table.h"
 #include "rpg/screens/armour_menu.h"
 #include "rpg/screens/items_menu.h"
+#include "rpg/screens/map_menu.h"
 #include "rpg/screens/message_dialogs.h"
+#include "rpg/screens/stats_menu.h"
 
+#include "content/font.h"
+#include "rpg_framework/area_game.h"
+#include "rpg_framework/map_entity.h"
 #include "rpg_framework/media_steps.h"
 #include "rpg/shell/game_queries.h"
+#include "support/image.h"
 #include "widgets/label.h"
 #include "widgets/quantity_list.h"
 
@@ -363,4 +370,100 @@ TEST_F(Pause_Pages, WithoutBeltsThePageSaysSoForEveryMember)
 	EXPECT_EQ(page->stat_line().find('@'), std::string::npos);
 	key(globals->key_menu);
 	EXPECT_EQ(count_of<bramblet::Main_Menu_GUI>(), 0);
+}
+
+TEST_F(Pause_Pages, TheHitPointGaugeFillsByTheShareOfItsHundredPixels)
+{
+	open_menu();
+	key(globals->key_d);
+	key(globals->key_d);
+	key(globals->key_action);
+	ASSERT_NE(top<bramblet::Stats_Menu_GUI>(), nullptr);
+	trestle::Base_Stats &member = game->players[0].base;
+	const int p0 = bramblet::first_portrait_size().h;
+	const int left = zin::plinth::font->get_text_width(globals->translate(144) + ": ", true, true) + 18;
+	for (int hp : {member.fixed.max_hp, member.fixed.max_hp / 2, 0}) {
+		SCOPED_TRACE(hp);
+		member.hp = hp;
+		const test_support::Screenshot shot = screenshot("pause_stats_" + std::to_string(hp));
+		const int fill = bramblet::gauge_fill(hp, member.fixed.max_hp, 100);
+		// The first fill line, one pixel inside the frame (the value's letters reach the second).
+		const int y = p0 + 19;
+		int lit = 0;
+		for (int x = left + 1; x < left + 101; x++) {
+			const bool black = at(shot, x, y) == rgb(zin::plinth::black);
+			lit += !black;
+			EXPECT_EQ(!black, x < left + 1 + fill) << x << "," << y;
+		}
+		EXPECT_EQ(lit, fill);
+		EXPECT_EQ(at(shot, left, p0 + 19), rgb(zin::plinth::black)) << "the frame";
+		EXPECT_EQ(at(shot, left + 101, p0 + 20), rgb(zin::plinth::black));
+	}
+}
+
+TEST_F(Pause_Pages, TheMiniMapShowsTheLeaderSolidTilesFadingToTheEdgesAndTheLegend)
+{
+	// Nothing opens it: it takes the main menu's place here as a page would.
+	bramblet::Main_Menu_GUI *opener = open_menu();
+	ASSERT_NE(opener, nullptr);
+	auto *page = new bramblet::Map_Menu_GUI();
+	zin::plinth::guis.push_back(page);
+	opener->exit();
+	settle();
+	const int w = zin::plinth::screen_size.w / 2, h = zin::plinth::screen_size.h / 2;
+	const auto read = [](zin::gfx::Image *image) {
+		std::unique_ptr<unsigned char[]> pixels(zin::gfx::Image::read_texture(image));
+		return image_test::Picture(pixels.get(), image->size);
+	};
+	const auto rgb_of = [](gl_test::Pixel p) { return uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | uint32_t(p.b); };
+	const image_test::Picture walls = read(page->get_walls_image());
+	const image_test::Picture exits = read(page->get_exits_image());
+
+	// The leader's tile in the middle, in gold.
+	EXPECT_EQ(rgb_of(walls.get(w / 2, h / 2)), rgb(zin::plinth::palette[8]));
+	// Solid tiles in white, never seen on the border, fully from eight pixels in.
+	int solid = 0, inner = 0;
+	for (int y = 0; y < h; y++) {
+		for (int x = 0; x < w; x++) {
+			const gl_test::Pixel p = walls.get(x, y);
+			if (p.a == 0 || (x == w / 2 && y == h / 2)) {
+				continue;
+			}
+			solid++;
+			const int d = std::min({x, w - 1 - x, y, h - 1 - y});
+			EXPECT_GT(d, 0) << x << "," << y;
+			if (d >= 8) {
+				inner++;
+				EXPECT_EQ(p.a, 255) << x << "," << y;
+				EXPECT_EQ(rgb_of(p), rgb(zin::plinth::white)) << x << "," << y;
+			}
+		}
+	}
+	EXPECT_GT(inner, 20) << "the start area has walls around the leader";
+	EXPECT_GE(solid, inner);
+	// The legend's keys: gold for the leader, magenta for the exits.
+	const int f = zin::plinth::font->get_height(), s = f / 2;
+	for (auto [text, colour, line_y] : {std::tuple{15, zin::plinth::palette[8], h + 5},
+			 std::tuple{184, zin::plinth::magenta, h + 5 + f}}) {
+		const int tw = zin::plinth::font->get_text_width(globals->translate(text), true, true);
+		const int x0 = w / 2 - (s + 2 + tw) / 2;
+		EXPECT_EQ(rgb_of(walls.get(x0 + s / 2, line_y + f / 2 - s / 2 + s / 2)), rgb(colour)) << text;
+		EXPECT_EQ(rgb_of(exits.get(x0 + s / 2, line_y + f / 2 - s / 2 + s / 2)), rgb(colour)) << text;
+	}
+	// The exits picture holds no leader.
+	EXPECT_NE(rgb_of(exits.get(w / 2, h / 2)), rgb(zin::plinth::palette[8]));
+
+	// The device lost and found: both pictures are drawn again alike.
+	page->lost_device();
+	EXPECT_EQ(page->get_walls_image(), nullptr);
+	page->found_device();
+	ASSERT_NE(page->get_walls_image(), nullptr);
+	EXPECT_EQ(read(page->get_walls_image()).rgba, walls.rgba);
+	EXPECT_EQ(read(page->get_exits_image()).rgba, exits.rgba);
+
+	// Back: the main menu with its first button focused.
+	key(globals->key_back);
+	auto *main = top<bramblet::Main_Menu_GUI>();
+	ASSERT_NE(main, nullptr);
+	EXPECT_EQ(focus(), main->get_button(bramblet::FOCUS_ITEMS));
 }
