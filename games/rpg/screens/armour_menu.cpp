@@ -5,7 +5,6 @@
 #include "rpg/screens/main_menu.h"
 #include "rpg/shell/instance.h"
 
-#include "content/font.h"
 #include "plinth/plinth.h"
 #include "widgets/quantity_list.h"
 
@@ -161,10 +160,9 @@ void Armour_Menu_GUI::set_text()
 		replace_list_with_notice(*gui, container, list, translate(text_no_belts));
 		return;
 	}
-	if (list->get_selected() >= int(slots.size())) {
-		list->set_selected(list->get_selected() - 1);
-	}
-	list->set_items_extra(rows.quantities, rows.names, std::vector<std::string>(slots.size()));
+	list->set_selected(selection_after_refill(list->get_selected(), int(slots.size())));
+	// Belts have no descriptions: a greyed row or a held press shows no empty message.
+	list->set_items_extra(rows.quantities, rows.names, {});
 	for (int r = 0; r < int(slots.size()); r++) {
 		const Belt_Mark mark = mark_belt(inventory[size_t(slots[size_t(r)])].id, player_index, game->players, inventory);
 		list->set_highlight(r, mark.worn);
@@ -221,15 +219,7 @@ std::string Armour_Menu_GUI::stat_line() const
 void Armour_Menu_GUI::draw()
 {
 	Multiplayer_Menu_GUI::draw();
-	zin::gfx::Font *font = zin::plinth::font;
-	if (font == nullptr) {
-		return;
-	}
-	const zin::util::Size<int> first = first_portrait_size();
-	font->enable_shadow(zin::plinth::palette[23], zin::gfx::Font::DROP_SHADOW);
-	font->draw(zin::plinth::white, stat_line(), {float(first.w + 16), float(first.h / 2 + 11 - font->get_height() / 2)},
-		true, false, true, false);
-	font->disable_shadow();
+	draw_member_line(stat_line());
 }
 
 void Armour_Menu_GUI::resize(zin::util::Size<int> new_size)

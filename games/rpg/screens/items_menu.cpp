@@ -6,7 +6,6 @@
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/screens/pause_menu_link.h"
 
-#include "content/font.h"
 #include "plinth/plinth.h"
 #include "rpg_framework/instance.h"
 #include "rpg_framework/media_steps.h"
@@ -41,11 +40,6 @@ Item_Rows collect_item_rows(const std::array<trestle::Object, trestle::Inventory
 		rows.disabled.push_back(o.type == trestle::OBJECT_OTHER || for_use_in_battle(o.id));
 	}
 	return rows;
-}
-
-int selection_after_refill(int selected, int rows)
-{
-	return selected >= rows ? selected - 1 : selected;
 }
 
 Items_Menu_GUI::Items_Menu_GUI()
@@ -93,9 +87,7 @@ void Items_Menu_GUI::update()
 	}
 	if (!game->is_milestone_complete(milestone_items_help)) {
 		game->set_milestone_complete(milestone_items_help, true);
-		if (auto *help = new Notification_GUI(translate(text_help), nullptr, nullptr, true)) {
-			zin::plinth::guis.push_back(help);
-		}
+		zin::plinth::guis.push_back(new Notification_GUI(translate(text_help), nullptr, nullptr, true));
 	}
 	const int row = list->pressed();
 	if (row >= 0 && row < int(slots.size())) {
@@ -140,20 +132,13 @@ void Items_Menu_GUI::back()
 void Items_Menu_GUI::draw()
 {
 	Multiplayer_Menu_GUI::draw();
-	zin::gfx::Font *font = zin::plinth::font;
 	const std::vector<trestle::Player_Stats> &party = menu_party();
-	if (font == nullptr || player_index < 0 || player_index >= int(party.size())) {
+	if (player_index < 0 || player_index >= int(party.size())) {
 		return;
 	}
 	const trestle::Base_Stats &member = party[size_t(player_index)].base;
-	const std::string line = translate(text_hp) + ": " + std::to_string(member.hp) + "/" +
-		std::to_string(member.fixed.max_hp) + "  " + translate(text_mp) + ": " + std::to_string(member.mp) + "/" +
-		std::to_string(member.fixed.max_mp);
-	const zin::util::Size<int> first = first_portrait_size();
-	font->enable_shadow(zin::plinth::palette[23], zin::gfx::Font::DROP_SHADOW);
-	font->draw(zin::plinth::white, line, {float(first.w + 16), float(first.h / 2 + 11 - font->get_height() / 2)},
-		true, false, true, false);
-	font->disable_shadow();
+	draw_member_line(translate(text_hp) + ": " + std::to_string(member.hp) + "/" + std::to_string(member.fixed.max_hp) +
+		"  " + translate(text_mp) + ": " + std::to_string(member.mp) + "/" + std::to_string(member.fixed.max_mp));
 }
 
 void Items_Menu_GUI::resize(zin::util::Size<int> new_size)

@@ -26,10 +26,6 @@ struct Item_Rows {
 };
 Item_Rows collect_item_rows(const std::array<trestle::Object, trestle::Inventory::SIZE> &slots);
 
-// The selected row after a list's rows changed to `rows` rows: one up when the selection is no
-// longer below the row count (the row used up was the last), else where it was.
-int selection_after_refill(int selected, int rows);
-
 class Items_Menu_GUI : public Multiplayer_Menu_GUI {
 public:
 	Items_Menu_GUI();

@@ -15,6 +15,7 @@
 #include "rpg_framework/area_hooks.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/map_entity.h"
+#include "rpg_framework/omnipresent.h"
 #include "widgets/image_widget.h"
 
 #include <algorithm>
@@ -78,11 +79,6 @@ float map_edge_fade(int c, int r, int w, int h)
 {
 	const int d = std::min({c, w - 1 - c, r, h - 1 - r});
 	return d < 9 ? float(std::max(d, 0)) * 0.125f : 1.0f;
-}
-
-SDL_Color fade_colour(SDL_Color colour, float f)
-{
-	return {Uint8(float(colour.r) * f), Uint8(float(colour.g) * f), Uint8(float(colour.b) * f), Uint8(float(colour.a) * f)};
 }
 
 Map_Menu_GUI::Map_Menu_GUI()
@@ -178,7 +174,7 @@ void Map_Menu_GUI::draw_map(int w, int h, bool exits)
 			const bool shown = exits ? is_exit(hooks, tile) : tilemap->is_solid(-1, tile);
 			if (shown) {
 				const SDL_Color colour = exits ? zin::plinth::magenta : zin::plinth::white;
-				zin::gfx::draw_filled_rectangle(fade_colour(colour, map_edge_fade(c, r, w, h)),
+				zin::gfx::draw_filled_rectangle(trestle::fade_colour(colour, map_edge_fade(c, r, w, h)),
 					{float(c), float(r)}, {1.0f, 1.0f});
 			}
 		}

@@ -20,8 +20,6 @@ namespace bramblet {
 // How strongly pixel (c, r) of a w x h map shows: d x 0.125 for d, its distance from the nearest
 // edge, below 9; fully (1) from 8 pixels in.
 float map_edge_fade(int c, int r, int w, int h);
-// A colour with all four channels times `f`, truncated.
-SDL_Color fade_colour(SDL_Color colour, float f);
 
 class Map_Menu_GUI : public Menu_GUI {
 public:

@@ -15,6 +15,7 @@
 #include "plinth/plinth.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/instance.h"
+#include "rpg_framework/omnipresent.h"
 #include "rpg_framework/onscreen_controller.h"
 #include "widgets/drawing.h"
 #include "widgets/label.h"
@@ -100,10 +101,8 @@ void draw_portrait(zin::gfx::Image *portrait, zin::util::Point<float> position)
 	if (portrait == nullptr) {
 		return;
 	}
-	const SDL_Color w = zin::plinth::white;
-	const SDL_Color shadow{Uint8(float(w.r) * 0.15f), Uint8(float(w.g) * 0.15f), Uint8(float(w.b) * 0.15f),
-		Uint8(float(w.a) * 0.15f)};
-	draw_tinted_shadowed_image(zin::plinth::white, shadow, portrait, position, zin::gfx::Font::FULL_SHADOW);
+	draw_tinted_shadowed_image(zin::plinth::white, trestle::fade_colour(zin::plinth::white, 0.15f), portrait, position,
+		zin::gfx::Font::FULL_SHADOW);
 }
 
 zin::gfx::Image *member_portrait(int slot)
@@ -168,6 +167,24 @@ void replace_list_with_notice(Lattice &gui, Lattice_Widget *container, Widget_Qu
 	label->set_break_line(true);
 	label->set_parent(container);
 	gui.layout();
+}
+
+void Multiplayer_Menu_GUI::draw_member_line(const std::string &text)
+{
+	zin::gfx::Font *font = zin::plinth::font;
+	if (font == nullptr) {
+		return;
+	}
+	const zin::util::Size<int> first = first_portrait_size();
+	font->enable_shadow(zin::plinth::palette[23], zin::gfx::Font::DROP_SHADOW);
+	font->draw(zin::plinth::white, text, {float(first.w + 16), float(first.h / 2 + 11 - font->get_height() / 2)}, true,
+		false, true, false);
+	font->disable_shadow();
+}
+
+int selection_after_refill(int selected, int rows)
+{
+	return selected >= rows ? selected - 1 : selected;
 }
 
 std::string shown_member_name(const std::string &stored_name)

@@ -113,6 +113,9 @@ public:
 protected:
 	// The switch binding; with the touch controller a right move; a click or tap on the hint.
 	bool take_event(Lattice_Event *event) override;
+	// A line beside the portrait where the name would stand (pages that hide the name put their
+	// member's numbers there): main font, white with a drop shadow, codes interpreted.
+	static void draw_member_line(const std::string &text);
 	// Where the hint is drawn: its left edge and top.
 	static int hint_x() { return 15; }
 	static int hint_y();
@@ -143,6 +146,10 @@ int page_list_height(int screen_h);
 // focus goes elsewhere, and a label of `text` takes the list's place under `container`.
 void replace_list_with_notice(Lattice &gui, Lattice_Widget *container, Widget_Quantity_List *&list,
 	const std::string &text);
+
+// The selected row after a page's list was refilled with `rows` rows: one up when the selection is
+// no longer below the row count (the row that went was the last), else where it was.
+int selection_after_refill(int selected, int rows);
 
 // The member's shown name: the current language's text for the id the English table gives the
 // stored name.

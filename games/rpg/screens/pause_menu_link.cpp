@@ -14,9 +14,7 @@ namespace bramblet {
 
 void show_main_menu(int focused)
 {
-	if (auto *menu = new Main_Menu_GUI(focused)) {
-		zin::plinth::guis.push_back(menu);
-	}
+	zin::plinth::guis.push_back(new Main_Menu_GUI(focused));
 }
 
 void cancel_menu_numbers()

@@ -302,9 +302,6 @@ TEST(Pause_Menu_Rules, TheMiniMapFadesOverItsOuterEightPixels)
 	EXPECT_FLOAT_EQ(map_edge_fade(60, 66, 120, 67), 0.0f);
 	EXPECT_FLOAT_EQ(map_edge_fade(8, 30, 120, 67), 1.0f);
 	EXPECT_FLOAT_EQ(map_edge_fade(60, 33, 120, 67), 1.0f);
-	const SDL_Color half = fade_colour({255, 0, 255, 255}, 0.5f);
-	EXPECT_EQ(half.r, 127);
-	EXPECT_EQ(half.a, 127);
 }
 
 TEST(Pause_Menu_Rules, CaptionsFrameTheTitleInBrackets)
