@@ -14,6 +14,7 @@
 #include "rpg/screens/practice_menu.h"
 #include "rpg/screens/practice_rules.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/settings.h"
 
 #include "content/font.h"
 #include "content/sprite.h"
@@ -21,6 +22,7 @@
 #include "rpg_framework/instance.h"
 #include "support/png.h"
 #include "widgets/quantity_list.h"
+#include "widgets/text_button.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +52,7 @@ public:
 		game->combos = {{"Fierce Kick", "Spin Kick"}};
 		globals->instance = game;
 		globals->menu_game = new bramblet::Menu_Game();
+		bramblet::easy_combos = false; // else the main menu greys its practice button
 	}
 	void TearDown() override
 	{
@@ -75,16 +78,16 @@ public:
 		key(globals->key_action);
 		ASSERT_TRUE(page->is_practicing());
 	}
-	// One press of a move button, held 50 ms, then 50 ms before the next.
+	// One press of a move button, held about 50 ms, then about 50 ms before the next. Passes keep
+	// the loop's 60 a second: slower ones would make it skip drawing, and transitions advance as
+	// they are drawn.
 	void press(int button)
 	{
 		const int keys[] = {0, globals->key_u, globals->key_r, globals->key_d, globals->key_l, SDLK_w, SDLK_d, SDLK_s, SDLK_a};
 		push(EVENT_KEY_DOWN, keys[button]);
-		pass(25);
-		pass(25);
+		run_for(51);
 		push(EVENT_KEY_UP, keys[button]);
-		pass(25);
-		pass(25);
+		run_for(51);
 	}
 	void enter(const std::vector<Combo_Event> &sequence)
 	{
@@ -179,7 +182,13 @@ TEST_F(Practice, PractisingOneMoveJudgesItAndHoldsTheRestBack)
 	key(globals->key_back);
 	auto *menu = top<bramblet::Main_Menu_GUI>();
 	ASSERT_NE(menu, nullptr);
+	EXPECT_EQ(menu->gui->get_focus(), menu->get_button(bramblet::FOCUS_PRACTICE));
 	EXPECT_EQ(count_of<Practice_Menu_GUI>(), 0);
+
+	// And its practice button opens the page again.
+	key(globals->key_action);
+	EXPECT_NE(top<Practice_Menu_GUI>(), nullptr);
+	EXPECT_EQ(count_of<bramblet::Main_Menu_GUI>(), 0);
 }
 
 TEST_F(Practice, FreePracticeRecognisesEveryMoveAndTheHiddenSequence)
