@@ -132,8 +132,7 @@ void Area_Game::battle_ended(trestle::Battle_Game *battle)
 	Globals *g = game_globals();
 	auto *waterfall = g ? dynamic_cast<zin::audio::MML *>(g->sound("waterfall")) : nullptr;
 	if (zin::audio::MML *loop = area ? ambience_of(area->get_hooks(), waterfall) : nullptr) {
-		loop->set_master_volume(0.0f);
-		loop->play(true);
+		loop->play(0.0f, true);
 	}
 	if (can_autosave()) {
 		autosave(true);

@@ -60,7 +60,8 @@ float pause_fold_progress(uint32_t now, uint32_t start, int pause_fade_time)
 	if (pause_fade_time <= 0) {
 		return 1.0f;
 	}
-	const int elapsed = std::min(int(now - start), pause_fade_time);
+	// Signed: a start ahead of the clock has not begun.
+	const int elapsed = std::clamp(int(now - start), 0, pause_fade_time);
 	return float(elapsed) / float(pause_fade_time);
 }
 

@@ -31,7 +31,8 @@ SDL_Color area_fade_colour(SDL_Color colour, uint32_t now, uint32_t start, int f
 std::optional<SDL_Color> gameover_colour(SDL_Color colour, SDL_Color instant_colour, uint32_t now,
 	uint32_t gameover_time, int timeout, int fade_time);
 
-// How far the map has folded away, 0 to 1, `pause_fade_time` ms after the pause began at `start`.
+// How far the map has folded away at `now`, from 0 when the pause began at `start` to 1
+// `pause_fade_time` ms later.
 float pause_fold_progress(uint32_t now, uint32_t start, int pause_fade_time);
 // The tint of the folding picture: `white` scaled by 1 - p in all four channels.
 SDL_Color fold_tint(SDL_Color white, float p);

@@ -3,6 +3,7 @@
 
 #include "rpg/shell/area_game.h"
 
+#include "core/error.h"
 #include "rpg_framework/area.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/instance.h"
@@ -36,6 +37,10 @@ void start_exploration(zin::util::JSON::Node *saved_area)
 			area->start();
 			area->set_hooks(mode->get_area_hooks(area->get_name(), area.get()));
 			mode->start_area(area.release());
+		}
+		// A saved map without the party (a damaged or hand-made save) leaves nobody to play.
+		if (mode->get_player(0) == nullptr) {
+			throw zin::util::LoadError("The game's map holds no party.");
 		}
 	}
 	catch (...) {

@@ -11,7 +11,8 @@ namespace bramblet {
 // this runs: the caller deletes the document afterwards), or with null in a new game's first area.
 // The running game (`trestle::globals->instance`) and the slot in use are already set. A party of
 // one always follows its leader. What building the area throws (a missing or damaged map, a bad
-// saved entity) passes to the caller with no exploration mode left behind.
+// saved entity, `LoadError` for a map that holds no party) passes to the caller with no
+// exploration mode left behind.
 void start_exploration(zin::util::JSON::Node *saved_area);
 
 } // namespace bramblet
