@@ -1,8 +1,7 @@
 // The battle aftermath (see aftermath.h).
 //
-// STAND-IN for the framework's entity, callback and press steps and for the dialogue step, which
-// are being added elsewhere: until they are, one small step of this file plays the turning,
-// animating, callback and press beats as it starts, and a speech beat only logs its line.
+// STAND-IN for the dialogue step, which is being added elsewhere: until it is, a speech beat only
+// logs its line. The other beats are the framework's ready-made steps.
 #include "rpg/shell/aftermath.h"
 
 #include "rpg/areas/later_areas.h"
@@ -14,8 +13,10 @@
 #include "content/sprite.h"
 #include "core/log.h"
 #include "rpg_framework/area.h"
+#include "rpg_framework/entity_steps.h"
 #include "rpg_framework/map_entity.h"
 #include "rpg_framework/scheduler.h"
+#include "rpg_framework/script_steps.h"
 #include "rpg_framework/services.h"
 
 #include <cstdint>
@@ -112,40 +113,16 @@ bool heal_party(std::vector<trestle::Player_Stats> &party)
 
 void *const datum_one = reinterpret_cast<void *>(std::uintptr_t(1));
 
-// Plays the turning, animating, press and callback beats as it starts, and ends.
-class Beat_Step : public trestle::Step {
+// STAND-IN: logs the line a speech beat will say, and ends.
+class Say_Step : public trestle::Instant_Step {
 public:
-	Beat_Step(const Scene_Beat &beat, trestle::Task *task) : trestle::Step(task), beat(beat) {}
+	Say_Step(const Scene_Beat &beat, trestle::Task *task) : trestle::Instant_Step(task), beat(beat) {}
 
 	void start() override
 	{
-		switch (beat.kind) {
-		case Scene_Beat::SAY:
-			zin::util::infomsg("Not said yet: %s%s%s\n", translate(beat.speaker).c_str(), tag_end().c_str(),
-				translate(beat.text).c_str());
-			break;
-		case Scene_Beat::TURN:
-			beat.entity->set_direction(beat.direction, true, false);
-			break;
-		case Scene_Beat::ANIMATE:
-			if (zin::gfx::Sprite *sprite = beat.entity->get_sprite()) {
-				sprite->set_animation(beat.animation);
-			}
-			break;
-		case Scene_Beat::RESUME_PRESSES:
-			trestle::pause_presses(false, true);
-			break;
-		case Scene_Beat::CALL:
-			if (beat.callback) {
-				beat.callback(beat.data);
-			}
-			break;
-		case Scene_Beat::AUTOSAVE:
-			break;
-		}
-		send_done_signal();
+		zin::util::infomsg("Not said yet: %s%s%s\n", translate(beat.speaker).c_str(), tag_end().c_str(),
+			translate(beat.text).c_str());
 	}
-	bool run() override { return false; }
 
 private:
 	static std::string translate(int id) { return trestle::globals ? trestle::globals->translate(id) : ""; }
@@ -253,10 +230,21 @@ Aftermath begin_aftermath(Boss boss, trestle::Area *area, std::vector<trestle::P
 
 trestle::Step *make_beat_step(const Scene_Beat &beat, trestle::Task *task)
 {
-	if (beat.kind == Scene_Beat::AUTOSAVE) {
+	switch (beat.kind) {
+	case Scene_Beat::SAY:
+		break;
+	case Scene_Beat::TURN:
+		return new trestle::Set_Direction_Step(beat.entity, beat.direction, true, false, task);
+	case Scene_Beat::ANIMATE:
+		return new trestle::Set_Animation_Step(beat.entity, beat.animation, task);
+	case Scene_Beat::RESUME_PRESSES:
+		return new trestle::Pause_Presses_Step(false, true, task);
+	case Scene_Beat::CALL:
+		return new trestle::Generic_Immediate_Callback_Step(beat.callback, beat.data, task);
+	case Scene_Beat::AUTOSAVE:
 		return new Autosave_Step(task);
 	}
-	return new Beat_Step(beat, task);
+	return new Say_Step(beat, task);
 }
 
 void play_scene(trestle::Game &mode, const std::vector<Scene_Beat> &scene)

@@ -71,6 +71,26 @@ SDL_Color fold_tint(SDL_Color white, float p)
 	return SDL_Color{scaled(white.r, f), scaled(white.g, f), scaled(white.b, f), scaled(white.a, f)};
 }
 
+namespace {
+
+// Along the scroll's axis: where the area scrolled into is drawn, from its own place `next`, the
+// slide `size`, how far the slide has gone (`shift`), where the area left is drawn (`current`) and
+// that area's and the screen's extent in pixels.
+float next_area_place(bool forwards, float next, float size, float shift, float current, int map_extent,
+	int screen_extent)
+{
+	if (forwards) {
+		return next + size - shift;
+	}
+	// A map narrower than the screen is drawn centred; the area scrolled into meets its edge.
+	if (map_extent < screen_extent) {
+		current -= float(screen_extent - map_extent) / 2.0f;
+	}
+	return next - size + current;
+}
+
+} // namespace
+
 Scroll_Places scroll_places(zin::util::Point<float> current, zin::util::Point<float> next,
 	zin::util::Size<int> current_map, zin::util::Size<int> screen, zin::util::Point<float> fraction,
 	zin::util::Point<float> increment, int tile_size)
@@ -84,30 +104,11 @@ Scroll_Places scroll_places(zin::util::Point<float> current, zin::util::Point<fl
 	places.current = zin::util::Point<float>(current.x - shift.x, current.y - shift.y);
 	places.next = next;
 	const bool forwards = increment.x >= 0.0f && increment.y >= 0.0f;
-	const bool horizontal = increment.x != 0.0f;
-	if (horizontal) {
-		if (forwards) {
-			places.next.x = next.x + sx - shift.x;
-		}
-		else {
-			float cx = places.current.x;
-			if (current_map.w < screen.w) {
-				cx -= float(screen.w - current_map.w) / 2.0f;
-			}
-			places.next.x = next.x - sx + cx;
-		}
+	if (increment.x != 0.0f) {
+		places.next.x = next_area_place(forwards, next.x, sx, shift.x, places.current.x, current_map.w, screen.w);
 	}
 	else {
-		if (forwards) {
-			places.next.y = next.y + sy - shift.y;
-		}
-		else {
-			float cy = places.current.y;
-			if (current_map.h < screen.h) {
-				cy -= float(screen.h - current_map.h) / 2.0f;
-			}
-			places.next.y = next.y - sy + cy;
-		}
+		places.next.y = next_area_place(forwards, next.y, sy, shift.y, places.current.y, current_map.h, screen.h);
 	}
 	places.party = zin::util::Point<float>(places.current.x + float(tile_size) * fraction.x,
 		places.current.y + float(tile_size) * fraction.y);

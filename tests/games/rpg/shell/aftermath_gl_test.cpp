@@ -192,7 +192,7 @@ TEST_F(Aftermath, EachBossDoesItsWorkAtOnceThenPlaysItsScene)
 
 TEST_F(Aftermath, AnEntityTheMapLacksIsLeftOutOfTheScene)
 {
-	// Nothing of the bosses' lairs on the yard, and no lead.
+	// Nothing of the bosses' lairs on the yard, and no lead (no map at all for the master).
 	EXPECT_EQ(describe(bramblet::begin_aftermath(Boss::FIRST, area, party(), mode->get_player(0)).scene),
 		(std::vector<std::string>{"say 258 269 0", "say 15 270 0", "say 258 271 0", "call octo_leave"}));
 	EXPECT_EQ(describe(bramblet::begin_aftermath(Boss::SECOND, area, party(), nullptr).scene),
@@ -201,6 +201,11 @@ TEST_F(Aftermath, AnEntityTheMapLacksIsLeftOutOfTheScene)
 		(std::vector<std::string>{"say 15 574 1", "say 16 575 1", "say 15 576 1", "say 16 577 1", "call credits"}));
 	EXPECT_EQ(bramblet::begin_aftermath(Boss::THIRD, area, party(), nullptr).scene.size(), 4u);
 	EXPECT_EQ(bramblet::begin_aftermath(Boss::TUTORIAL, nullptr, party(), nullptr).scene.size(), 2u);
+	// Without a party nobody stood: the master's retry, and no ending after the final battle.
+	std::vector<trestle::Player_Stats> nobody;
+	EXPECT_EQ(describe(bramblet::begin_aftermath(Boss::TUTORIAL, area, nobody, nullptr).scene),
+		(std::vector<std::string>{"say 193 221 0", "call run_retry"}));
+	EXPECT_TRUE(bramblet::begin_aftermath(Boss::FINAL, area, nobody, nullptr).scene.empty());
 }
 
 TEST_F(Aftermath, TheScenesPlayInTheMapAndTheAutosavesFollowEachBoss)

@@ -206,6 +206,60 @@ TEST_F(Exploration, ThePlainPictureDrawsTheAreaAroundTheLeadOrAtTheCamera)
 	}
 }
 
+TEST_F(Exploration, ThePanFollowsTheGameClockAndAnEmptyOneEndsAtOnce)
+{
+	bramblet::Area_Game *mode = new_game();
+	mode->set_use_camera(true);
+	// A pan in a script of its own, which the mode drops when the pan is over.
+	trestle::System *system = nullptr;
+	auto pan = [&](zin::util::Point<float> from, zin::util::Point<float> to, unsigned int ms) {
+		system = new trestle::System(mode);
+		auto *task = new trestle::Task(system);
+		task->get_steps().push_back(new bramblet::Pan_Camera_Step(from, to, ms, task));
+		system->get_tasks().push_back(task);
+		mode->get_systems().push_back(system);
+	};
+	auto panning = [&] {
+		return std::count(mode->get_systems().begin(), mode->get_systems().end(), system) > 0;
+	};
+
+	// No time: the camera is at the end on the first run, and the pan is over.
+	mode->set_camera({5.0f, 5.0f});
+	pan({0.0f, 0.0f}, {-32.0f, 48.0f}, 0);
+	mode->run();
+	EXPECT_EQ(mode->get_camera(), zin::util::Point<float>(-32.0f, 48.0f));
+	mode->run();
+	EXPECT_FALSE(panning());
+
+	// 2000 ms down and left: {ms after the start, camera}; a mini pause in the middle holds it.
+	pan({0.0f, 0.0f}, {-40.0f, 80.0f}, 2000);
+	mode->run();
+	EXPECT_EQ(mode->get_camera(), zin::util::Point<float>(0.0f, 0.0f));
+	Fake_Clock::now += 500;
+	mode->run();
+	EXPECT_EQ(mode->get_camera(), zin::util::Point<float>(-10.0f, 20.0f));
+	trestle::mini_paused = true;
+	trestle::mini_pause_start = Fake_Clock::now;
+	Fake_Clock::now += 3000;
+	mode->run();
+	EXPECT_EQ(mode->get_camera(), zin::util::Point<float>(-10.0f, 20.0f)) << "held by the mini pause";
+	trestle::mini_pause_total += Fake_Clock::now - trestle::mini_pause_start;
+	trestle::mini_paused = false;
+	Fake_Clock::now += 1000;
+	mode->run();
+	EXPECT_EQ(mode->get_camera(), zin::util::Point<float>(-30.0f, 60.0f));
+	Fake_Clock::now += 499;
+	mode->run();
+	EXPECT_TRUE(panning());
+	EXPECT_NE(mode->get_camera(), zin::util::Point<float>(-40.0f, 80.0f));
+	Fake_Clock::now += 1;
+	mode->run();
+	EXPECT_EQ(mode->get_camera(), zin::util::Point<float>(-40.0f, 80.0f)) << "exactly at the end";
+	mode->run();
+	EXPECT_FALSE(panning());
+	EXPECT_TRUE(mode->get_use_camera()) << "the script, not the pan, switches the camera off";
+}
+
 TEST_F(Exploration, TheFadeBetweenAreasAndTheGameOverCoverFollowTheClock)
 {
 	Open_Area_Game *mode = new_open_game();
