@@ -4,7 +4,7 @@
 
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/enemies/encounter_stand_ins.h"
-#include "rpg/screens/save_slot_screen.h"
+#include "rpg/screens/menu_screens.h"
 #include "rpg/shell/aftermath.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/exploration_rules.h"
@@ -99,13 +99,7 @@ trestle::Area *Area_Game::create_area(zin::util::JSON::Node *saved)
 
 trestle::Game *Area_Game::create_menu()
 {
-	// STAND-IN until the pause menu exists: the menu binding opens its save page, the save slots,
-	// straight away, and no menu mode is made, so the framework ends the pause at once and the map
-	// goes on behind the screen. Leaving the slots goes "back to the menu" through the pause
-	// menu's link, which only logs for now.
-	Globals *g = game_globals();
-	zin::plinth::guis.push_back(new Save_Slot_GUI(false, g && g->save_slot >= 0 ? g->save_slot : 0));
-	return nullptr;
+	return new Menu_Game();
 }
 
 trestle::Game *Area_Game::create_shop(std::vector<trestle::Object>)

@@ -5,12 +5,14 @@
 // camera and panned there, the fade between areas and the game-over cover at fixed clock values,
 // the map folding away into a pause (over black for the menu, over the shop's colour), both areas
 // side by side during a scroll with the party over them; the debug battle key, one battle at a
-// time; the looping ambience restarted after a battle; the menu binding's stand-in.
+// time; the looping ambience restarted after a battle; the menu binding opening the pause menu
+// over the held map and closing it.
 #include "games/rpg/exploration_fixture.h"
 
 #include "rpg/areas/first_areas.h"
 #include "rpg/enemies/encounter_stand_ins.h"
-#include "rpg/screens/save_slot_screen.h"
+#include "rpg/screens/main_menu.h"
+#include "rpg/screens/menu_screens.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/pan_camera_step.h"
 #include "rpg/shell/save_files.h"
@@ -464,19 +466,20 @@ TEST_F(Exploration, ABattleEndingByTheFallsRestartsTheirLoopSilently)
 	waterfall->stop();
 }
 
-TEST_F(Exploration, UntilThePauseMenuExistsTheMenuBindingOpensTheSaveSlots)
+TEST_F(Exploration, TheMenuBindingOpensThePauseMenuOverTheHeldMapAndClosesIt)
 {
 	new_game(2);
 	settle();
 	key(globals->key_menu);
-	auto *slots = top<bramblet::Save_Slot_GUI>();
-	ASSERT_NE(slots, nullptr);
-	EXPECT_FALSE(slots->is_loading());
+	ASSERT_NE(top<bramblet::Main_Menu_GUI>(), nullptr);
+	EXPECT_NE(dynamic_cast<bramblet::Menu_Game *>(globals->menu_game), nullptr);
+	EXPECT_TRUE(globals->area_game->is_paused()) << "the menu mode holds the map";
+	// The binding closes it again; the map goes on.
+	key(globals->key_menu);
+	settle();
+	EXPECT_EQ(count_of<bramblet::Main_Menu_GUI>(), 0);
 	EXPECT_EQ(globals->menu_game, nullptr);
-	EXPECT_FALSE(globals->area_game->is_paused()) << "no menu mode holds the map";
-	// Back to the map.
-	key(globals->key_back);
-	EXPECT_EQ(top<bramblet::Save_Slot_GUI>(), nullptr);
+	EXPECT_FALSE(globals->area_game->is_paused());
 	walk(globals->key_l, 1);
 	EXPECT_EQ(lead_tile(), Tile(13, 11));
 }
