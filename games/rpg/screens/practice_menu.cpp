@@ -16,7 +16,6 @@
 #include "rpg_framework/onscreen_controller.h"
 #include "rpg_framework/services.h"
 #include "widgets/quantity_list.h"
-#include "widgets/widget.h"
 
 namespace bramblet {
 

@@ -9,7 +9,6 @@
 #include "core/clock.h"
 #include "core/text.h"
 #include "gfx/image.h"
-#include "gfx/nine_patch.h"
 #include "gfx/primitives.h"
 #include "gui/transition.h"
 #include "plinth/plinth.h"
