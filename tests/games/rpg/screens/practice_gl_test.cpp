@@ -1,8 +1,8 @@
 // The move practice page in the running engine, played with pushed keys on the injected clock:
 // the list of the member's moves, single-move practice judging a move and what practising holds
 // back, free practice recognising a move and the hidden sequence (whose index is the number of
-// moves), the error sound's throttle, the cancel press the page pushes itself when the input
-// devices change, and the overlay read back from the frame: the dimmed page, the sequence's cells
+// moves), the error sound's throttle, a move's screen shake and its cancelling, the cancel press
+// the page pushes itself when the input devices change, and the overlay read back from the frame: the dimmed page, the sequence's cells
 // lit by a success, the recognised name and the hint line.
 //
 // The machine here has a keyboard and no controller (the suite attaches none), so that the tests
@@ -14,12 +14,14 @@
 #include "rpg/screens/practice_menu.h"
 #include "rpg/screens/practice_rules.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/game_queries.h"
 #include "rpg/shell/settings.h"
 
 #include "content/font.h"
 #include "content/sprite.h"
 #include "gui/input.h"
 #include "rpg_framework/instance.h"
+#include "rpg_framework/media_steps.h"
 #include "support/png.h"
 #include "widgets/quantity_list.h"
 #include "widgets/text_button.h"
@@ -315,4 +317,24 @@ TEST_F(Practice, FreePracticeShowsTheRecognisedNameFadingOut)
 	}
 	draw_frame();
 	EXPECT_LT(count_colour(line, zin::plinth::palette[5]), 5);
+}
+
+TEST_F(Practice, AMoveShakesTheScreenAfterItsDelayUnlessPracticeEnds)
+{
+	for (const bool cancel : {false, true}) {
+		restart();
+		game->combos = {{"Kick Flip"}};
+		Practice_Menu_GUI *page = open();
+		activate(page, 0);
+		enter(bramblet::get_combo("Kick Flip", game->difficulty));
+		ASSERT_EQ(page->get_result(), 0);
+		EXPECT_EQ(bramblet::steps_of_kind<trestle::Screen_Shake_Step>(globals->menu_game).size(), 1u);
+		if (cancel) {
+			key(globals->key_cancel);
+		}
+		run_for(700); // the move's shake starts 575 ms after it
+		EXPECT_EQ(zin::plinth::using_screen_shake, !cancel) << (cancel ? "cancelled" : "shaking");
+		run_for(700);
+		EXPECT_FALSE(zin::plinth::using_screen_shake) << "the shake has ended";
+	}
 }

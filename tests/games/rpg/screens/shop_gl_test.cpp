@@ -1,6 +1,7 @@
 // The shop in the running engine, played with pushed keys: buying within the gold and the room on
 // the item's stack, the rows that can't be pressed, selling up to exactly the gold limit and the
-// refusal one gold past it, the last row sold away, the number picker answering once when OK is
+// refusal one gold past it, the last row sold away, the notice when there is nothing to sell, the
+// number picker answering once when OK is
 // followed by the back key during its closing (run under the sanitizers: the trade's record must
 // not be used after it was freed), the shop mode's life, and the screen's drawing read back.
 #include "screens_fixture.h"
@@ -353,4 +354,18 @@ TEST_F(Shop, ABrokenTranslationNeverBecomesAFormat)
 	EXPECT_EQ(bramblet::shop_text(282, 3, 30), "Buy 3 for 30 gold?");
 	EXPECT_EQ(bramblet::shop_text(283, 3, 30), "Sell 3 for 30 gold?");
 	EXPECT_EQ(bramblet::shop_text(490, 9999), "You can't carry more than 9999 gold.");
+}
+
+TEST_F(Shop, WithNothingToSellTheShopSaysSo)
+{
+	ASSERT_EQ(game->inventory.add(trestle::Object(trestle::OBJECT_ARMOUR, 1, 1)), 1);
+	Shop_GUI *shop = open({});
+	EXPECT_EQ(shop->get_list(), nullptr) << "weapons and armour are never listed";
+	std::string texts;
+	collect_labels(shop->get_window(), texts);
+	EXPECT_EQ(texts, globals->translate(153));
+	key(globals->key_action); // nothing to press
+	EXPECT_EQ(top<Shop_GUI>(), shop);
+	key(globals->key_back);
+	EXPECT_EQ(count_of<Shop_GUI>(), 0);
 }
