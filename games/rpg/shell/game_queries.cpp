@@ -1,6 +1,7 @@
 // Game-state questions (see game_queries.h); the facts they read are gathered in play_facts.cpp.
 #include "rpg/shell/game_queries.h"
 
+#include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/instance.h"
 
 #include "plinth/plinth.h"
@@ -67,6 +68,11 @@ bool press_waiting()
 		}
 	}
 	return false;
+}
+
+std::vector<Dialogue_Step *> active_dialogues(trestle::Game *mode)
+{
+	return steps_of_kind<Dialogue_Step>(mode);
 }
 
 std::string key_name(int key_code, const zin::util::Translation &english, const zin::util::Translation &current)

@@ -89,13 +89,8 @@ std::vector<Kind *> steps_of_kind(trestle::Game *mode)
 	return found;
 }
 
-// The dialogue steps of `mode` (see `steps_of_kind`). A template only so that callers that see
-// the dialogue step's class instantiate it.
-template <typename Dialogue = Dialogue_Step>
-std::vector<Dialogue *> active_dialogues(trestle::Game *mode)
-{
-	return steps_of_kind<Dialogue>(mode);
-}
+// The dialogue steps of `mode`, fading ones included (see `steps_of_kind`).
+std::vector<Dialogue_Step *> active_dialogues(trestle::Game *mode);
 
 // SDL's name of the key, upper-cased; when the English table holds that text, the current
 // language's text of the same id instead. An unnamed key gives an empty name.
