@@ -21,6 +21,7 @@
 #include "rpg_framework/onscreen_controller.h"
 #include "rpg_framework/services.h"
 
+#include "step_harness.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +32,6 @@
 #include <vector>
 
 namespace trestle_test {
-
-// The engine's clock, stepped by the test.
-struct Fake_Clock {
-	static inline uint32_t now = 1000;
-	static uint32_t read() { return now; }
-	Fake_Clock() { zin::util::internal::tick_source = read; }
-	~Fake_Clock() { zin::util::internal::tick_source = nullptr; }
-};
 
 using Log = std::vector<std::string>;
 
@@ -84,6 +77,17 @@ private:
 	std::unique_ptr<bool[]> table;
 };
 
+// A dialogue the framework asked the game to show, with the steps told when it closes: its
+// monitor and the steps that waited for the next dialogue when it opened.
+struct Dialogue {
+	std::string tag;
+	std::string text;
+	trestle::Dialogue_Type type;
+	trestle::Dialogue_Position position;
+	trestle::Step *monitor;
+	std::vector<trestle::Step *> told = {};
+};
+
 // What the framework asks of the game, recorded.
 class Test_Globals : public trestle::Globals {
 public:
@@ -95,8 +99,18 @@ public:
 		}
 		return push_title;
 	}
-	void do_dialogue(std::string, std::string, trestle::Dialogue_Type, trestle::Dialogue_Position, trestle::Step *) override {}
-	bool dialogue_active(trestle::Game *, bool, bool) override { return false; }
+	void do_dialogue(std::string tag, std::string text, trestle::Dialogue_Type type, trestle::Dialogue_Position position,
+		trestle::Step *monitor) override
+	{
+		Dialogue shown{tag, text, type, position, monitor};
+		if (monitor) {
+			shown.told.push_back(monitor);
+		}
+		shown.told.insert(shown.told.end(), next_dialogue_monitors.begin(), next_dialogue_monitors.end());
+		next_dialogue_monitors.clear();
+		dialogues.push_back(shown);
+	}
+	bool dialogue_active(trestle::Game *, bool, bool) override { return dialogue_open; }
 	void add_yes_no_gui(std::string text, bool escape_cancels, bool first_selected, void (*cb)(void *), void *data) override
 	{
 		questions.push_back(text);
@@ -151,7 +165,29 @@ public:
 		cb(&record);
 	}
 
+	// Closes the dialogue shown `index`-th as the game's dialogue window does: the steps waiting for
+	// it are told that it is done.
+	void close_dialogue(size_t index)
+	{
+		trestle::Step window(nullptr);
+		for (trestle::Step *waiting : dialogues.at(index).told) {
+			window.add_monitor(waiting);
+		}
+		window.send_done_signal();
+	}
+	std::vector<std::string> texts() const
+	{
+		std::vector<std::string> out;
+		for (const Dialogue &d : dialogues) {
+			out.push_back(d.text);
+		}
+		return out;
+	}
+
 	Log *log = nullptr;
+	std::vector<Dialogue> dialogues;
+	// What `dialogue_active` answers.
+	bool dialogue_open = false;
 	int title_requests = 0;
 	bool push_title = true;
 	bool title_top = false;
