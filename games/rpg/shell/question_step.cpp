@@ -9,7 +9,7 @@
 #include "gui/gui.h"
 #include "plinth/plinth.h"
 #include "rpg_framework/area_game.h"
-#include "rpg_framework/shop_step.h"
+#include "rpg_framework/script_steps.h"
 
 #include <algorithm>
 
