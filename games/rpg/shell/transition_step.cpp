@@ -131,8 +131,9 @@ void Transition_Step::restore_matrices()
 	zin::gfx::update_projection();
 }
 
-void Transition_Step::hold(uint32_t ms)
+void Transition_Step::present_and_hold(uint32_t ms)
 {
+	zin::gfx::flip();
 	SDL_Delay(ms);
 }
 
@@ -149,8 +150,7 @@ bool Transition_Step::run()
 		if (trestle::globals != nullptr && trestle::globals->omnipresent_game != nullptr) {
 			trestle::globals->omnipresent_game->draw_fore();
 		}
-		zin::gfx::flip();
-		hold(hold_ms);
+		present_and_hold(hold_ms);
 		show_hidden_entities();
 	}
 	restore_matrices();

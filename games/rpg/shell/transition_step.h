@@ -6,7 +6,7 @@
 // destructor runs right after the last `run`).
 //
 // Transitions time themselves on the engine's clock (`zin::util::get_ticks`), not the game clock,
-// and a covering one blocks the program for 500 ms at its end (`hold`). The timing and the curves
+// and a covering one blocks the program for 500 ms at its end (`present_and_hold`). The timing and the curves
 // are plain functions beside the step. Main thread only.
 #pragma once
 
@@ -55,7 +55,7 @@ public:
 	~Transition_Step() override;
 
 	// True until the duration is over. Then a covering transition presents one frame of its
-	// finished colour with the overlay's front layer, holds it (`hold`), and gives the entities
+	// finished colour with the overlay's front layer, holds it (`present_and_hold`), and gives the entities
 	// it hid their visibility back. False then: the next half may start.
 	bool run() override;
 	// On the way into a battle, the map's zoom and spin for the map drawn after this pass.
@@ -71,8 +71,9 @@ public:
 	float progress() const;
 
 protected:
-	// Blocks for `ms`; tests replace it.
-	virtual void hold(uint32_t ms);
+	// Presents the finished frame, which is in the back buffer, and blocks the program for `ms`;
+	// tests replace it (reading the frame before it is presented).
+	virtual void present_and_hold(uint32_t ms);
 
 	bool covering;
 	uint32_t start_time = 0; // engine clock
