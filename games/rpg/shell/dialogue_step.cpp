@@ -42,11 +42,6 @@ int main_font_height()
 	return zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 0;
 }
 
-bool battle_exists()
-{
-	return trestle::globals != nullptr && trestle::globals->battle_game != nullptr;
-}
-
 trestle::Area_Game *exploration()
 {
 	return trestle::globals != nullptr ? trestle::globals->area_game : nullptr;

@@ -7,6 +7,8 @@
 #include "plinth/plinth.h"
 #include "core/text.h"
 #include "gui/gui.h"
+#include "rpg_framework/area_game.h"
+#include "rpg_framework/globals.h"
 
 #include <SDL2/SDL.h>
 
@@ -20,6 +22,19 @@ bool settings_active()
 		}
 	}
 	return false;
+}
+
+bool battle_exists()
+{
+	return trestle::globals != nullptr && trestle::globals->battle_game != nullptr;
+}
+
+trestle::Game *scene_mode(trestle::Globals *g)
+{
+	if (g == nullptr) {
+		return nullptr;
+	}
+	return g->battle_game != nullptr ? g->battle_game : static_cast<trestle::Game *>(g->area_game);
 }
 
 bool options_may_show(const Play_Facts &facts, const Settings_Question &question)

@@ -375,7 +375,7 @@ bool Globals::title_gui_is_top()
 void Globals::do_dialogue(std::string tag, std::string text, trestle::Dialogue_Type type,
 	trestle::Dialogue_Position position, trestle::Step *monitor)
 {
-	trestle::Game *mode = battle_game != nullptr ? battle_game : static_cast<trestle::Game *>(area_game);
+	trestle::Game *mode = scene_mode(this);
 	if (mode == nullptr) {
 		// Nothing could show it; the monitors waiting for the next dialogue wait for a later one.
 		zin::util::debugmsg("Dialogue without a game mode not shown: %s%s\n", tag.c_str(), text.c_str());

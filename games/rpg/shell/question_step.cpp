@@ -2,6 +2,7 @@
 #include "rpg/shell/question_step.h"
 
 #include "rpg/shell/dialogue_step.h"
+#include "rpg/shell/game_queries.h"
 #include "rpg/screens/choice_dialogs.h"
 
 #include "core/log.h"
@@ -38,10 +39,7 @@ trestle::Task *new_scene_task(trestle::Game *mode, trestle::System *&system)
 void do_question(std::string tag, std::string text, trestle::Dialogue_Type type, std::vector<std::string> choices,
 	trestle::Step *monitor, int escape_choice)
 {
-	trestle::Globals *g = trestle::globals;
-	trestle::Game *mode = g == nullptr ? nullptr
-		: g->battle_game != nullptr     ? g->battle_game
-										: static_cast<trestle::Game *>(g->area_game);
+	trestle::Game *mode = scene_mode(trestle::globals);
 	if (mode == nullptr) {
 		zin::util::debugmsg("Question without a game mode not asked: " + tag + text + "\n");
 		return;

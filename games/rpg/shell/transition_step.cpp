@@ -1,6 +1,7 @@
 // The battle transitions' base (see transition_step.h).
 #include "rpg/shell/transition_step.h"
 
+#include "rpg/shell/game_queries.h"
 #include "rpg/shell/gui_drawing_hook_step.h"
 
 #include "core/clock.h"
@@ -25,11 +26,6 @@
 namespace bramblet {
 
 namespace {
-
-bool battle_exists()
-{
-	return trestle::globals != nullptr && trestle::globals->battle_game != nullptr;
-}
 
 trestle::Area *current_area()
 {
