@@ -5,7 +5,9 @@
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/object_interface.h"
-#include "rpg/shell/title.h"
+#include "rpg/screens/choice_dialogs.h"
+#include "rpg/screens/message_dialogs.h"
+#include "rpg/screens/title.h"
 
 #include "audio/mml.h"
 #include "audio/sample.h"
@@ -63,21 +65,6 @@ float other_axis(const Lattice_Event *event, int axis)
 		return 0.0f;
 	}
 	return (float(SDL_JoystickGetAxis(joystick, axis)) + 32768.0f) / 65535.0f * 2.0f - 1.0f;
-}
-
-// What a dialog hands its callback: the first two bytes are the choice (the first button) and
-// whether it was cancelled, as the framework reads them.
-void answer_dialog(void (*callback)(void *), void *data, bool cancelled)
-{
-	if (callback == nullptr) {
-		return;
-	}
-	struct {
-		bool choice;
-		bool cancelled;
-		void *data;
-	} result{false, cancelled, data};
-	callback(&result);
 }
 
 } // namespace
@@ -379,6 +366,11 @@ bool Globals::add_title_gui()
 	return true;
 }
 
+bool Globals::title_gui_is_top()
+{
+	return !zin::plinth::guis.empty() && dynamic_cast<Title_GUI *>(zin::plinth::guis.back()) != nullptr;
+}
+
 void Globals::do_dialogue(std::string tag, std::string text, trestle::Dialogue_Type, trestle::Dialogue_Position,
 	trestle::Step *)
 {
@@ -393,18 +385,21 @@ bool Globals::dialogue_active(trestle::Game *, bool, bool)
 	return false;
 }
 
-void Globals::add_yes_no_gui(std::string text, bool, bool, void (*callback)(void *), void *data)
+void Globals::add_yes_no_gui(std::string text, bool escape_cancels, bool first_selected, void (*callback)(void *),
+	void *data)
 {
-	// STAND-IN until the game's dialogs exist: the question is answered "no", as if cancelled.
-	zin::util::debugmsg("Question not asked: %s\n", text.c_str());
-	answer_dialog(callback, data, true);
+	auto *question = new Yes_No_GUI(text, escape_cancels, callback, data, true);
+	question->set_selected(first_selected);
+	// Above everything, the overlay's screen fade included.
+	question->hook_omnipresent(true, true);
+	zin::plinth::guis.push_back(question);
 }
 
 void Globals::add_notification_gui(std::string text, void (*callback)(void *), void *data)
 {
-	// STAND-IN until the game's dialogs exist.
-	zin::util::debugmsg("Notice not shown: %s\n", text.c_str());
-	answer_dialog(callback, data, false);
+	auto *notice = new Notification_GUI(text, callback, data, true);
+	notice->hook_omnipresent(true, true);
+	zin::plinth::guis.push_back(notice);
 }
 
 zin::util::Point<int> Globals::get_onscreen_button_position(trestle::Onscreen_Button button)
@@ -502,7 +497,13 @@ bool Globals::should_show_back_arrow()
 		}
 		return !dialogue_active(mode, false, true);
 	}
-	// The dialogs that the back key can't close join this when they exist.
+	zin::gui::GUI *top = zin::plinth::guis.back();
+	if (auto *question = dynamic_cast<Yes_No_GUI *>(top)) {
+		return question->get_escape_cancels();
+	}
+	if (auto *choice = dynamic_cast<Multiple_Choice_GUI *>(top)) {
+		return choice->get_escape_choice() != -1;
+	}
 	return true;
 }
 

@@ -52,7 +52,9 @@ public:
 	// half a tile from the edges; (0, 0) for anything else or without the pad's sprite.
 	zin::util::Point<int> get_onscreen_button_position(trestle::Onscreen_Button button) override;
 	bool can_walk() override;
-	bool title_gui_is_top() override { return false; }
+	// The title screen is the top screen: a right click there is no back gesture (the title's
+	// back binding quits the game).
+	bool title_gui_is_top() override;
 	// Magic-point regeneration: every full million points past the first million gives each
 	// living member one point (up to its maximum), or nothing while the pause menu is open.
 	void run() override;

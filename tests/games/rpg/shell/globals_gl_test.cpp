@@ -8,7 +8,7 @@
 #include "rpg/shell/instance.h"
 #include "rpg/shell/object_interface.h"
 
-#include "rpg_framework/trestle_fixture.h"
+#include "games/rpg/bramblet_suite.h"
 
 #include "audio/mml.h"
 #include "content/sprite.h"
@@ -28,37 +28,13 @@ using namespace bramblet;
 
 namespace {
 
-// The framework's test engine over the game's data (the "data" link beside this test), with the
-// game's own global object made afresh for each test.
-class Global_Object : public trestle_test::Framework_Suite {
+// Bramblet's test engine, with the game's own global object made afresh for each test.
+class Global_Object : public bramblet_test::Bramblet_Suite {
 protected:
-	static void SetUpTestSuite()
-	{
-		zin::plinth::organisation_name = "Corvane";
-		zin::plinth::game_name = "Bramblet";
-		zin::plinth::create_depth_buffer = true;
-		zin::plinth::font_size = 8;
-		Framework_Suite::SetUpTestSuite();
-	}
-
-	void SetUp() override
-	{
-		try {
-			globals = new Globals();
-		}
-		catch (zin::util::Error &e) {
-			FAIL() << "the resource set does not load: " << e.error_message;
-		}
-		trestle::globals = globals;
-		globals->load_translation();
-	}
-
 	static zin::util::JSON::Node *config(const std::string &key)
 	{
 		return zin::plinth::plinth_json->get_root()->find(key);
 	}
-
-	Globals *globals = nullptr;
 };
 
 } // namespace

@@ -1,0 +1,85 @@
+// The real Bramblet program in an end-to-end test: the built program run in its build folder with
+// a 960 x 540 window (the logical screen at scale 4), a throw-away user folder and SDL's dummy
+// audio, its window on the test's X server, and pictures of it waited for, saved as PNG files and
+// read back. Include gtest first (the X headers' macros would break it); the test's target
+// defines BRAMBLET_DIR, BRAMBLET_EXE and SCREENSHOT_DIR and links X11.
+#pragma once
+
+#include "support/png.h"
+#include "support/screenshot.h"
+#include "support/test_env.h"
+#include "support/x_program.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace bramblet_test {
+
+class Bramblet_Program_Test : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		dpy = XOpenDisplay(nullptr);
+		if (!dpy) {
+			GTEST_SKIP() << "no X display";
+		}
+		XSetErrorHandler(test_support::ignore_x_error);
+		window = test_support::Window_Driver(dpy);
+	}
+	void TearDown() override
+	{
+		game.reset();
+		if (dpy) {
+			XCloseDisplay(dpy);
+		}
+	}
+
+	std::filesystem::path user_folder() const { return home.path() / "Corvane" / "Bramblet"; }
+	std::string log_path() const { return (home.path() / "stderr.txt").string(); }
+	std::string errors() const { return test_support::read_file(log_path()); }
+
+	// Starts the program and finds its window (at place `place` of the shared screen).
+	void launch(int place)
+	{
+		game = std::make_unique<test_support::Game_Process>(BRAMBLET_DIR, BRAMBLET_EXE, log_path(),
+			std::vector<std::string>{"+width", "960", "+height", "540", "-vsync"});
+		ASSERT_TRUE(window.find("Bramblet", *game, place, 30)) << "the window never appeared: " << errors();
+	}
+	test_support::Screenshot shoot()
+	{
+		test_support::Screenshot shot;
+		shot.rgba = window.screenshot(shot.w, shot.h);
+		return shot;
+	}
+	// Waits until the picture answers `ready`, then saves it as `name`.png and answers it.
+	test_support::Screenshot wait_for_picture(const std::string &name,
+		const std::function<bool(const test_support::Screenshot &)> &ready)
+	{
+		test_support::Screenshot shot;
+		const bool seen = test_support::wait_for(
+			[&] {
+				shot = shoot();
+				return !shot.empty() && ready(shot);
+			},
+			30);
+		EXPECT_TRUE(seen) << name << " never showed";
+		std::filesystem::create_directories(SCREENSHOT_DIR);
+		if (!shot.empty()) {
+			test_support::write_png(std::filesystem::path(SCREENSHOT_DIR) / (name + ".png"), shot.w, shot.h, shot.rgba);
+		}
+		return shot;
+	}
+	// The program's exit status once it ends (-1 when it does not within 30 s).
+	int exit_status() { return game->wait_for_exit(30); }
+
+	Display *dpy = nullptr;
+	test_support::Window_Driver window{nullptr};
+	std::unique_ptr<test_support::Game_Process> game;
+	test_support::Temp_Dir home;
+	test_support::Scoped_Env data_home{"XDG_DATA_HOME", home.str()};
+	test_support::Scoped_Env audio{"SDL_AUDIODRIVER", "dummy"};
+};
+
+} // namespace bramblet_test

@@ -1,0 +1,130 @@
+// The title and the save-slot screen in the real program, played with the keyboard and the mouse
+// as a player would: the title's picture (walls, logo, buttons with the focus arrow, notice line)
+// checked pixel by pixel; the focus moving through the button column; a new game chosen through
+// the save-slot screen's difficulty and battle-mode questions and handed over to play; the back
+// key on the title ending the program. Screenshots are kept under screenshots/.
+// gtest before the X headers, whose macros (None, Bool) would break it.
+#include <gtest/gtest.h>
+
+#include "games/rpg/bramblet_program.h"
+
+#include <X11/keysym.h>
+
+using namespace test_support;
+
+namespace {
+
+// The window shows the 240 x 135 logical screen at scale 4.
+constexpr int scale = 4;
+constexpr uint32_t night = 0x1b1f3a;        // palette 18, the title's sky and the framed screens
+constexpr uint32_t dimmed_night = 0x141526; // under a question's half-strength black
+constexpr uint32_t forest = 0x25603e;       // palette 7, the walls' thicket
+constexpr uint32_t cream = 0xe8e4d0;        // palette 34, button captions
+constexpr uint32_t silver = 0xb0b0c8;       // palette 37, the notice line
+// The logo's gold tinted with cream.
+constexpr uint32_t logo_gold = 0xdebc4c;
+
+class Title_Program : public bramblet_test::Bramblet_Program_Test {
+protected:
+	// Transitions ignore input: let the one that brought the picture end.
+	void settle() { pause_ms(600); }
+
+	static bool title_shown(const Screenshot &s) { return s.near(logo_gold, 240, 40, 720, 200, 30) > 3000; }
+	// The middle rows of the button column's captions: start, options, quit (window pixels).
+	static constexpr int row_y[3] = {300, 332, 364};
+	// Pixels of the focus arrow beside a caption.
+	static int arrow_in_row(const Screenshot &s, int row)
+	{
+		return s.other_than(night, 380, row_y[row] - 8, 422, row_y[row] + 8);
+	}
+};
+
+} // namespace
+
+TEST_F(Title_Program, TheTitleShowsWallsLogoButtonsAndNoticeWithAVisibleFocus)
+{
+	launch(1);
+	const Screenshot title = wait_for_picture("title", title_shown);
+	ASSERT_EQ(title.w, 240 * scale);
+	ASSERT_EQ(title.h, 135 * scale);
+
+	// The night sky between the walls.
+	EXPECT_GT(title.near(night, 200, 200, 760, 280), (560 * 80) * 9 / 10);
+	// A bramble wall down each edge, as tall as the screen.
+	for (int x0 : {0, 960 - 32 * scale}) {
+		EXPECT_GT(title.near(forest, x0, 0, x0 + 32 * scale, 540, 16), 2000) << "wall at x " << x0;
+		EXPECT_GT(title.other_than(night, x0, 500, x0 + 32 * scale, 540), 1000) << "wall reaches the bottom at x " << x0;
+	}
+	// The logo in the upper middle, with its dark drop shadow beside it.
+	EXPECT_GT(title.near(logo_gold, 240, 40, 720, 200, 30), 3000);
+	// The three captions in the column below it; the notice line at the bottom.
+	EXPECT_GT(title.near(cream, 420, 280, 560, 390, 20), 300);
+	EXPECT_GT(title.near(silver, 150, 490, 810, 532, 20), 500);
+	EXPECT_EQ(title.near(silver, 150, 440, 810, 480, 20), 0) << "nothing between the buttons and the notice";
+
+	// The arrow marks the focused button; Down skips the greyed options and lands on quit, and
+	// the column wraps back to start.
+	EXPECT_GT(arrow_in_row(title, 0), 20);
+	EXPECT_EQ(arrow_in_row(title, 2), 0);
+	settle();
+	window.key(XK_Down);
+	const Screenshot quit_focused = wait_for_picture("title_quit_focused", [](const Screenshot &s) {
+		return arrow_in_row(s, 2) > 20;
+	});
+	EXPECT_EQ(arrow_in_row(quit_focused, 0), 0);
+	EXPECT_EQ(arrow_in_row(quit_focused, 1), 0) << "the greyed options takes no focus";
+	window.key(XK_Down);
+	wait_for_picture("title_wrapped", [](const Screenshot &s) { return arrow_in_row(s, 0) > 20; });
+
+	// The back key on the title ends the game.
+	window.key(XK_Escape);
+	EXPECT_EQ(exit_status(), 0) << errors();
+	EXPECT_EQ(errors().find("(ERROR)"), std::string::npos) << errors();
+}
+
+TEST_F(Title_Program, ANewGameIsChosenThroughTheSaveSlotsAndHandedOverToPlay)
+{
+	launch(1);
+	const Screenshot title = wait_for_picture("new_game_title", title_shown);
+	settle();
+
+	// A click on "Start" opens the save slots: the framed night screen with its heading and three
+	// empty slots, the first one focused.
+	window.click(440, row_y[0]);
+	const Screenshot slots = wait_for_picture("save_slots", [](const Screenshot &s) {
+		return s.near(logo_gold, 240, 40, 720, 200, 30) == 0 && s.near(night, 300, 0, 660, 540) > 50000;
+	});
+	settle();
+	const Screenshot steady = wait_for_picture("save_slots", [](const Screenshot &) { return true; });
+	EXPECT_GT(steady.other_than(night, 300, 16, 660, 52), 400) << "the heading";
+	EXPECT_GT(steady.other_than(night, 120, 120, 840, 480), 20000) << "the three slot rows";
+	EXPECT_GT(steady.other_than(night, 0, 400, 120, 540), 2000) << "the gem corners";
+	EXPECT_GT(steady.other_than(night, 840, 400, 960, 540), 2000) << "the gem corners";
+
+	// The empty first slot asks the difficulty over the dimmed screen; "Normal", then strict
+	// button timing.
+	window.key(XK_Return);
+	const Screenshot difficulty = wait_for_picture("difficulty_question", [&](const Screenshot &s) {
+		return s.near(dimmed_night, 0, 0, 960, 540, 2) > 200000;
+	});
+	EXPECT_GT(difficulty.other_than(dimmed_night, 300, 150, 660, 390), 50000) << "the question's window";
+	settle();
+	window.key(XK_Down);
+	window.key(XK_Return);
+	pause_ms(300);
+	wait_for_picture("battle_mode_question", [](const Screenshot &) { return true; });
+	settle();
+	window.key(XK_Down);
+	window.key(XK_Return);
+
+	// The new game is handed over to play; until there is a map to walk, the title comes back.
+	wait_for_picture("title_after_new_game", title_shown);
+	const std::string log = read_file(user_folder() / "log.txt");
+	EXPECT_NE(log.find("a new game in slot 1"), std::string::npos) << log;
+
+	window.close();
+	EXPECT_EQ(exit_status(), 0) << errors();
+	EXPECT_EQ(errors().find("(ERROR)"), std::string::npos) << errors();
+	const std::string settings = read_file(user_folder() / "config.json");
+	EXPECT_NE(settings.find("\"easy_combos\": false"), std::string::npos) << settings;
+}
