@@ -1,6 +1,7 @@
 // The entry function (see entry.h).
 #include "rpg/shell/entry.h"
 
+#include "rpg/screens/settings_screen.h"
 #include "rpg/shell/args.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/globals.h"
@@ -50,12 +51,15 @@ int start_play_and_end()
 		apply_tv_safe_mode(true);
 	}
 	Widget::static_start();
+	Settings_GUI::static_start();
 	set_default_widget_colours();
 
 	auto *globals = new Globals();
 	trestle::globals = globals;
 	const std::string language = default_language(had_settings, zin::util::get_system_language());
-	read_player_settings(player_settings_of(*globals), language, zin::plinth::force_tablet);
+	const Player_Settings player = player_settings_of(*globals);
+	read_player_settings(player, language, zin::plinth::force_tablet);
+	apply_direction_keys(player);
 	globals->load_translation();
 	configure_widgets(*globals);
 
