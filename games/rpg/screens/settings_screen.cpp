@@ -48,11 +48,13 @@ Leave_Press leave_press(const Lattice_Event *event)
 
 namespace {
 
-// The title text at (x, y) in the options look: gold, outlined in purple; `centred` on x.
+// The title text at (x, y) in the options look, `centred` on x: light letters (palette colour 30)
+// in a dark outline (23), as the save slots' heading; the bold font's thin glyphs read as hollow
+// the other way round.
 void draw_title(const std::string &text, zin::gfx::Font *font, int x, int y, bool centred)
 {
-	font->enable_shadow(zin::plinth::palette[30], zin::gfx::Font::FULL_SHADOW);
-	font->draw(zin::plinth::palette[23], text, {float(x), float(y)}, true, centred, true, false);
+	font->enable_shadow(zin::plinth::palette[23], zin::gfx::Font::FULL_SHADOW);
+	font->draw(zin::plinth::palette[30], text, {float(x), float(y)}, true, centred, true, false);
 	font->disable_shadow();
 }
 

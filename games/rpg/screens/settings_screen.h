@@ -10,7 +10,7 @@
 // player leaves them. Every screen of the family ignores input while it slides in or out, and,
 // while a game runs, the menu binding leaves the options and the pause menu at once (taken alone
 // when the back and menu bindings are one key or button). They look alike: the night fill of the
-// framed screens, a title in the bold font, gold with a purple outline, and their widgets.
+// framed screens, a title in the bold font (pale letters in a dark outline) and their widgets.
 #pragma once
 
 #include "rpg/screens/gems.h"
