@@ -163,6 +163,10 @@ public:
 	// middle of the screen; with `clamp`, a map larger than the screen never shows beyond its edge
 	// and a smaller one is centred.
 	zin::util::Point<float> get_centred_offset(zin::util::Point<int> tile, zin::util::Point<float> offset, bool clamp);
+	// The clamped offset that centres the middle of `entity`'s footprint (its tile and offset plus
+	// half its width across and half its height up): where the area is drawn around its lead, and
+	// where a touch on the screen is read against.
+	zin::util::Point<float> get_centred_offset(const Map_Entity *entity);
 
 	void set_water(std::vector<zin::util::Rectangle<int>> rectangles) { water = std::move(rectangles); }
 	const std::vector<zin::util::Rectangle<int>> &get_water() const { return water; }

@@ -48,12 +48,17 @@ void Area::draw(Layer_Spec spec)
 		draw(get_centred_offset(zin::util::Point<int>(0, 0), zin::util::Point<float>(0.0f, 0.0f), true), spec);
 		return;
 	}
-	// The middle of the lead's footprint.
-	zin::util::Point<int> tile = lead->get_position();
-	zin::util::Point<float> offset = lead->get_offset();
-	const zin::util::Size<int> size = lead->get_size();
+	draw(get_centred_offset(lead), spec);
+}
+
+zin::util::Point<float> Area::get_centred_offset(const Map_Entity *entity)
+{
+	// The middle of the entity's footprint.
+	zin::util::Point<int> tile = entity->get_position();
+	zin::util::Point<float> offset = entity->get_offset();
+	const zin::util::Size<int> size = entity->get_size();
 	add_tiles(tile, offset, zin::util::Point<float>(float(size.w) / 2.0f, 1.0f - float(size.h) / 2.0f));
-	draw(get_centred_offset(tile, offset, true), spec);
+	return get_centred_offset(tile, offset, true);
 }
 
 void Area::draw(zin::util::Point<float> offset, Layer_Spec spec)

@@ -1,12 +1,14 @@
-// The exploration mode's current area, party, factories, pause state and appear effect (see
-// area_game.h).
+// The exploration mode's tick, current area, party, factories, pause and appear effect, and game
+// over (see area_game.h). Changes of area are in area_change.cpp.
 #include "rpg_framework/area_game.h"
 
 #include "rpg_framework/area.h"
 #include "rpg_framework/map_entity.h"
 
+#include "audio/mml.h"
 #include "plinth/plinth.h"
 #include "core/random.h"
+#include "rpg_framework/instance.h"
 #include "gfx/draw_state.h"
 #include "gfx/image.h"
 #include "gfx/projection.h"
@@ -20,19 +22,163 @@
 
 namespace trestle {
 
-Area_Game::Area_Game()
+Area_Game::Area_Game() : saved_sfx_volume(float(zin::plinth::sfx_volume))
 {
 	make_plasma();
 }
 
 Area_Game::~Area_Game()
 {
+	if (area && scrolling) {
+		// Mid-scroll the party stands in neither area's list: the old one takes it back to own it.
+		for (Map_Entity *member : players) {
+			if (member) {
+				area->get_entities().push_back(member);
+			}
+		}
+	}
 	if (area) {
 		area->end();
 		delete area;
 		area = nullptr;
 	}
+	delete next_area;
+	next_area = nullptr;
 	delete plasma;
+}
+
+bool Area_Game::run()
+{
+	if (fading) {
+		return run_fade();
+	}
+	if (scrolling) {
+		return run_scroll();
+	}
+	saved_sfx_volume = float(zin::plinth::sfx_volume);
+	if (area) {
+		area->run();
+	}
+	bool answer = true;
+	if (pausing) {
+		if (Globals::get_ticks() - pause_start_time >= uint32_t(std::max(0, pause_fade_time))) {
+			pausing = false;
+			paused = true;
+		}
+	}
+	else if (!paused) {
+		answer = Game::run();
+	}
+	if (area) {
+		if (area->exit_gameplay()) {
+			return false;
+		}
+		if (!area->get_next_area_name().empty()) {
+			start_area_change();
+		}
+	}
+	if (gameover && globals && Globals::get_ticks() - gameover_time >= uint32_t(std::max(0, globals->gameover_timeout))) {
+		answer = false;
+	}
+	return answer;
+}
+
+void Area_Game::handle_event(Lattice_Event *event)
+{
+	if (!pausing && !paused) {
+		Game::handle_event(event);
+	}
+	if (area) {
+		area->handle_event(event);
+	}
+}
+
+Game *Area_Game::create_menu()
+{
+	return nullptr;
+}
+
+Game *Area_Game::create_shop(std::vector<Object>)
+{
+	return nullptr;
+}
+
+void Area_Game::set_gameover(bool over)
+{
+	gameover = over;
+	if (over) {
+		gameover_time = Globals::get_ticks();
+	}
+}
+
+void Area_Game::hold_frame(uint32_t ms)
+{
+	SDL_Delay(ms);
+}
+
+// ---- Pausing ----------------------------------------------------------------------------------
+
+void Area_Game::start_menu()
+{
+	pause_for_menu = true;
+	start_pause();
+}
+
+void Area_Game::start_shop(const std::vector<Object> &items)
+{
+	pause_for_menu = false;
+	shop_items = items;
+	start_pause();
+}
+
+void Area_Game::start_pause()
+{
+	pausing = true;
+	pause_start_time = Globals::get_ticks();
+	if (zin::plinth::music) {
+		zin::plinth::music->set_master_volume(float(zin::plinth::music_volume / 3.333));
+	}
+	if (globals && globals->instance) {
+		globals->instance->play_time += int((pause_start_time - globals->instance->play_time_start) / 1000);
+	}
+	if (area) {
+		area->set_entities_standing();
+	}
+	Game *mode = nullptr;
+	if (globals) {
+		if (pause_for_menu) {
+			mode = globals->menu_game = create_menu();
+		}
+		else {
+			mode = globals->shop_game = create_shop(shop_items);
+		}
+	}
+	if (mode) {
+		mode->start();
+		if (area && area->get_hooks()) {
+			area->get_hooks()->pause(true);
+		}
+		return;
+	}
+	// Nothing to pause for.
+	pausing = false;
+	end_pause();
+}
+
+void Area_Game::end_pause()
+{
+	paused = false;
+	pause_end_time = Globals::get_ticks();
+	if (zin::plinth::music) {
+		zin::plinth::music->set_master_volume(float(zin::plinth::music_volume));
+	}
+	if (globals && globals->instance) {
+		globals->instance->play_time_start = pause_end_time;
+	}
+	pause_ended = true;
+	if (area && area->get_hooks()) {
+		area->get_hooks()->pause(false);
+	}
 }
 
 bool Area_Game::start_area(Area *given)
@@ -144,13 +290,33 @@ void Area_Game::lost_device()
 	delete plasma;
 	plasma = nullptr;
 	Game::lost_device();
+	for (Area *a : {area, next_area}) {
+		if (a) {
+			a->lost_device();
+		}
+	}
 }
 
 void Area_Game::found_device()
 {
 	Game::found_device();
+	for (Area *a : {area, next_area}) {
+		if (a) {
+			a->found_device();
+		}
+	}
 	delete plasma;
 	make_plasma();
+}
+
+void Area_Game::resize(zin::util::Size<int> new_size)
+{
+	Game::resize(new_size);
+	for (Area *a : {area, next_area}) {
+		if (a) {
+			a->resize(new_size);
+		}
+	}
 }
 
 void Area_Game::draw_appear_in()

@@ -5,9 +5,11 @@
 // the random-battle table) in its constructor and overrides what it needs. Each area owns its
 // hooks and reaches them through its forwarders (area.h).
 //
-// Here: the tables, every hook with its plain default, and the zone lookups the area's start
-// needs. The walk-in after an arrival, the exits, the slopes, the random-battle table and the way
-// points are the walking code's and build on these.
+// The base implements the walk into a map after arriving at its edge, the exits (walking onto an
+// edge scrolls to the neighbouring map, walking onto a door fades to another), walking up and down
+// staircases of slope tiles (and the party member behind following round them), the shuffled
+// table of random battle kinds, and the path finder's way points over the staircases and the
+// water's edge (way_points.cpp).
 #pragma once
 
 #include "core/geometry.h"
@@ -60,15 +62,23 @@ public:
 	// The area started; `saved_text` is what `save` answered when the area was last saved
 	// (empty for a first visit). [true]
 	virtual bool start(bool new_game, bool was_loaded, std::string saved_text);
-	// The party stands on the area. [marks the started-and-moved question as done]
+	// The party stands on the area. [the walk-in: a lead arriving on the edge column or row of a
+	// map at least about the screen's size walks one tile in, without a battle, its presses paused
+	// meanwhile; otherwise the started-and-moved question is marked done]
 	virtual void started();
 	// Asked once after the lead's first completed step after arriving. [false]
 	virtual bool started_and_moved();
 	// The area is being left. [nothing]
 	virtual void end();
-	// An entity finished a step onto its tile; true when a change of area was requested. [false]
+	// An entity finished a step onto its tile; true when a change of area was requested. [the
+	// exits, for the lead only: a scroll zone entered (or, for the zones it arrived in, stepped in
+	// while facing the zone's way) scrolls, keeping the lead's place along the edge; else a fade
+	// zone other than the one it arrived in fades, unless a path only crosses a corner portal]
 	virtual bool on_tile(Map_Entity *entity);
-	// An entity is about to step onto `tile`; true when the hooks took the step over. [false]
+	// An entity is about to step onto `tile`; true when the hooks took the step over. [slopes: an
+	// east or west step onto a slope tile of that direction moves the entity diagonally up or down
+	// instead, its follower rounding the corner after it; always false, so the caller's move is
+	// ignored because the entity is already under way]
 	virtual bool try_tile(Map_Entity *entity, zin::util::Point<int> tile);
 	// `activator` acts on `target`; true when handled, so the target is not asked. [false]
 	virtual bool activate(Map_Entity *activator, Map_Entity *target);
@@ -97,7 +107,8 @@ public:
 	virtual void resize(zin::util::Size<int> new_size);
 	virtual void handle_event(Lattice_Event *event);
 	virtual void battle_ended(Battle_Game *battle);
-	// Routing hints for a path starting at `start`. [none]
+	// Routing hints for a path starting at `start`. [over the slopes' staircases, or between land
+	// and water: `slope_way_points` over this area's map, slopes and water]
 	virtual std::vector<zin::util::Way_Point> get_way_points(zin::util::Point<int> start);
 	// Fade-zone tiles that paths may cross on their way elsewhere. [false]
 	virtual bool is_corner_portal(zin::util::Point<int> tile);
@@ -118,6 +129,19 @@ public:
 	void set_done_started_and_moved(bool done) { done_started_and_moved = done; }
 	std::vector<Slope> get_slopes() const { return slopes; }
 	Area *get_area() const { return area; }
+
+	// The random-battle table: kind `kind` at a random place (drawn from 0 to the table's size), but
+	// never in the first two places when it is the kind remembered from the last refill and already
+	// stands first (so the same battle does not come twice in a row across a refill).
+	void insert_rand_battle_type(int kind);
+	// Inserts `kind` once or twice (drawn) and answers how often.
+	int gen_rand_battle_type(int kind);
+	// Refills the table with each of the kinds 0 to `count` - 1 once or twice in random order, the
+	// remembered kind inserted last; remembers and answers the table's back entry (-1 when empty).
+	int gen_rand_battle_table(int count);
+
+	// The first slope record for a step in `direction` onto `tile`, or null.
+	const Slope *find_slope(zin::util::Point<int> tile, Direction direction) const;
 
 	// Filled by the game's constructor and not changed afterwards: the start zones point into them.
 	Area *area;

@@ -12,6 +12,7 @@
 #include "gfx/image.h"
 #include "rpg_framework/battle_entity.h"
 #include "rpg_framework/area_game.h"
+#include "rpg_framework/found_text.h"
 #include "rpg_framework/instance.h"
 #include "rpg_framework/services.h"
 
@@ -25,8 +26,6 @@ constexpr int max_background_frames = 1000;
 const char *const battle_music = "music/battle.mml";
 
 // Text ids of the after-battle messages.
-constexpr int text_found_one = 6;       // the object's name
-constexpr int text_found_many = 5;      // count and name (name and count in Spanish)
 constexpr int text_gold_won = 177;      // amount
 constexpr int text_gold_lost = 176;     // amount
 constexpr int text_inventory_full = 178;
@@ -369,13 +368,7 @@ std::string Battle_Game::found_object_text()
 		}
 		return globals->translate(text_inventory_full);
 	}
-	if (added < 2) {
-		return globals->format_translation(text_found_one, {object.name});
-	}
-	if (globals->language == "Spanish") {
-		return globals->format_translation(text_found_many, {object.name, added});
-	}
-	return globals->format_translation(text_found_many, {added, object.name});
+	return trestle::found_object_text(object.name, added);
 }
 
 void Battle_Game::show_message(Message message)

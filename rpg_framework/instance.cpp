@@ -25,17 +25,17 @@ Object_Interface &framework_catalogue()
 	return catalogue;
 }
 
-Object_Interface &game_catalogue()
-{
-	return globals && globals->object_interface ? *globals->object_interface : framework_catalogue();
-}
-
 Spell_Interface *game_spells()
 {
 	return globals ? globals->spell_interface : nullptr;
 }
 
 } // namespace
+
+Object_Interface &game_catalogue()
+{
+	return globals && globals->object_interface ? *globals->object_interface : framework_catalogue();
+}
 
 namespace internal {
 

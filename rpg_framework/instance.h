@@ -105,5 +105,7 @@ private:
 
 // The save format of the running game; the current one while no game runs.
 int running_game_version();
+// The game's object catalogue (the global object's), or the framework's bare one when it has none.
+Object_Interface &game_catalogue();
 
 } // namespace trestle

@@ -18,15 +18,6 @@ namespace {
 
 using Node = zin::util::JSON::Node;
 
-void add_member(std::string &out, const std::string &key, const std::string &value)
-{
-	out += '"';
-	out += key;
-	out += "\": ";
-	out += value;
-	out += ',';
-}
-
 std::string int_text(int value)
 {
 	return zin::util::string_format("%d", value);

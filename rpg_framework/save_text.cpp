@@ -75,6 +75,15 @@ std::string bool_to_string(bool b)
 	return b ? "true" : "false";
 }
 
+void add_member(std::string &out, const std::string &key, const std::string &value)
+{
+	out += '"';
+	out += key;
+	out += "\": ";
+	out += value;
+	out += ',';
+}
+
 zin::util::Point<int> json_to_integer_point(zin::util::JSON::Node *node)
 {
 	return {child_int(node, "x"), child_int(node, "y")};

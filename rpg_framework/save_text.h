@@ -34,6 +34,8 @@ std::string float_point_to_string(zin::util::Point<float> p);
 std::string integer_size_to_string(zin::util::Size<int> s);
 std::string float_size_to_string(zin::util::Size<float> s);
 std::string bool_to_string(bool b);
+// Appends one member of an entity's saved entry, `"key": value,` (the value as it is written).
+void add_member(std::string &out, const std::string &key, const std::string &value);
 // The sprite's two file names and its current animation; a missing sprite is written as null.
 std::string sprite_to_string(zin::gfx::Sprite *sprite);
 // "{ \"filename\": ... }" with the image's data name.

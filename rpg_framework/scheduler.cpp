@@ -344,4 +344,13 @@ void Task::remove_step(Step *step)
 	unlink_first(steps, step);
 }
 
+Task *new_task_in_own_system(Game *mode)
+{
+	auto *system = new System(mode);
+	auto *task = new Task(system);
+	system->get_tasks().push_back(task);
+	mode->get_systems().push_back(system);
+	return task;
+}
+
 } // namespace trestle

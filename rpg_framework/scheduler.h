@@ -247,4 +247,9 @@ private:
 	internal::Lifeline lifeline;
 };
 
+// A new task in a new system appended to `mode`, for a step that runs on its own beside every
+// script (the end of a dialogue, an entity removed after the tick): the caller appends the step.
+// Appended during the mode's run, the system runs in the same pass.
+Task *new_task_in_own_system(Game *mode);
+
 } // namespace trestle

@@ -8,6 +8,8 @@
 #include "lattice/lattice_event.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/globals.h"
+#include "rpg_framework/input_step.h"
+#include "rpg_framework/map_entity.h"
 #include "rpg_framework/omnipresent.h"
 
 #include <vector>
@@ -19,6 +21,46 @@ zin::util::Point<int> mouse_position(-1, -1);
 zin::util::Point<int> get_mouse_position()
 {
 	return mouse_position;
+}
+
+namespace {
+
+Map_Entity_Input_Step *lead_input_step()
+{
+	Map_Entity *lead = globals && globals->area_game ? globals->area_game->get_player(0) : nullptr;
+	return lead ? lead->get_input_step() : nullptr;
+}
+
+} // namespace
+
+void pause_player_input(bool paused)
+{
+	auto *player = dynamic_cast<Player_Input_Step *>(lead_input_step());
+	if (player == nullptr) {
+		return;
+	}
+	player->set_input_paused(paused);
+	if (paused) {
+		player->clear();
+	}
+}
+
+void pause_presses(bool paused, bool repeat)
+{
+	Map_Entity_Input_Step *step = lead_input_step();
+	if (step == nullptr) {
+		return;
+	}
+	step->pause_presses(paused);
+	if (!paused && repeat) {
+		step->repeat_pressed();
+	}
+}
+
+bool are_presses_paused()
+{
+	Map_Entity_Input_Step *step = lead_input_step();
+	return step && step->are_presses_paused();
 }
 
 void rumble(int milliseconds)

@@ -1,5 +1,6 @@
 // Small services that reach into the running game: the last mouse position the framework's event
-// routing saw, controller rumble, and quitting back to the title screen.
+// routing saw, pausing the lead player's input, controller rumble, and quitting back to the title
+// screen.
 #pragma once
 
 #include "core/geometry.h"
@@ -10,6 +11,14 @@ namespace trestle {
 extern zin::util::Point<int> mouse_position;
 
 zin::util::Point<int> get_mouse_position();
+// The exploration mode's lead player's input: deaf to movement (with its held and stashed
+// presses forgotten when pausing), when it is the player's step; nothing otherwise.
+void pause_player_input(bool paused);
+// The lead's presses are only stashed while paused; resuming with `repeat` presses the stashed
+// directions again, so a walk goes on. Nothing without a lead with an input step.
+void pause_presses(bool paused, bool repeat);
+// Whether the lead's presses are paused; false without a lead with an input step.
+bool are_presses_paused();
 // Rumbles every controller for `milliseconds`, when the global object's `rumble_enabled` is set.
 void rumble(int milliseconds);
 // Deletes the battle, menu, shop and exploration modes, asks every screen to close and ends the

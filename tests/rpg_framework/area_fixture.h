@@ -56,6 +56,7 @@ public:
 		return reacts_to_anything;
 	}
 	void remove_entity(trestle::Map_Entity *entity) override { log.push_back("remove " + entity->get_name()); }
+	void dialogue_done(trestle::Map_Entity *entity) override { log.push_back("dialogue done " + entity->get_name()); }
 	std::string save() override { return saved_text; }
 	// One way point that serves the start tile itself.
 	std::vector<zin::util::Way_Point> get_way_points(zin::util::Point<int> start) override

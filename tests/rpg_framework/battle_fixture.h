@@ -24,21 +24,15 @@ using Turn = trestle::Battle_Game::Turn;
 using trestle_test::Fake_Clock;
 using trestle_test::Log;
 
-// A dialogue the battle asked for.
-struct Dialogue {
-	std::string tag;
-	std::string text;
-	trestle::Dialogue_Type type;
-	trestle::Dialogue_Position position;
-	trestle::Step *monitor;
-};
+using trestle_test::Dialogue;
 
+// Counts the dialogues the battle leaves open.
 class Battle_Globals : public trestle_test::Test_Globals {
 public:
 	void do_dialogue(std::string tag, std::string text, trestle::Dialogue_Type type, trestle::Dialogue_Position position,
 		trestle::Step *monitor) override
 	{
-		dialogues.push_back({tag, text, type, position, monitor});
+		Test_Globals::do_dialogue(tag, text, type, position, monitor);
 		open_dialogues++;
 	}
 	// Closes the last dialogue shown, as the game's dialogue step does.
@@ -46,20 +40,9 @@ public:
 	{
 		ASSERT_GT(open_dialogues, 0);
 		open_dialogues--;
-		if (trestle::Step *monitor = dialogues.back().monitor) {
-			monitor->done_signal(nullptr);
-		}
-	}
-	std::vector<std::string> texts() const
-	{
-		std::vector<std::string> out;
-		for (const Dialogue &d : dialogues) {
-			out.push_back(d.text);
-		}
-		return out;
+		close_dialogue(dialogues.size() - 1);
 	}
 
-	std::vector<Dialogue> dialogues;
 	int open_dialogues = 0;
 };
 

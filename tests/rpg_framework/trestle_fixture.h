@@ -21,6 +21,7 @@
 #include "rpg_framework/onscreen_controller.h"
 #include "rpg_framework/services.h"
 
+#include "step_harness.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +32,6 @@
 #include <vector>
 
 namespace trestle_test {
-
-// The engine's clock, stepped by the test.
-struct Fake_Clock {
-	static inline uint32_t now = 1000;
-	static uint32_t read() { return now; }
-	Fake_Clock() { zin::util::internal::tick_source = read; }
-	~Fake_Clock() { zin::util::internal::tick_source = nullptr; }
-};
 
 using Log = std::vector<std::string>;
 
@@ -84,6 +77,17 @@ private:
 	std::unique_ptr<bool[]> table;
 };
 
+// A dialogue the framework asked the game to show, with the steps told when it closes: its
+// monitor and the steps that waited for the next dialogue when it opened.
+struct Dialogue {
+	std::string tag;
+	std::string text;
+	trestle::Dialogue_Type type;
+	trestle::Dialogue_Position position;
+	trestle::Step *monitor;
+	std::vector<trestle::Step *> told = {};
+};
+
 // What the framework asks of the game, recorded.
 class Test_Globals : public trestle::Globals {
 public:
@@ -95,8 +99,18 @@ public:
 		}
 		return push_title;
 	}
-	void do_dialogue(std::string, std::string, trestle::Dialogue_Type, trestle::Dialogue_Position, trestle::Step *) override {}
-	bool dialogue_active(trestle::Game *, bool, bool) override { return false; }
+	void do_dialogue(std::string tag, std::string text, trestle::Dialogue_Type type, trestle::Dialogue_Position position,
+		trestle::Step *monitor) override
+	{
+		Dialogue shown{tag, text, type, position, monitor};
+		if (monitor) {
+			shown.told.push_back(monitor);
+		}
+		shown.told.insert(shown.told.end(), next_dialogue_monitors.begin(), next_dialogue_monitors.end());
+		next_dialogue_monitors.clear();
+		dialogues.push_back(shown);
+	}
+	bool dialogue_active(trestle::Game *, bool, bool) override { return dialogue_open; }
 	void add_yes_no_gui(std::string text, bool escape_cancels, bool first_selected, void (*cb)(void *), void *data) override
 	{
 		questions.push_back(text);
@@ -123,10 +137,16 @@ public:
 	}
 	bool can_walk() override { return true; }
 	bool title_gui_is_top() override { return title_top; }
-	void get_joy_xy(Lattice_Event *, float, float, int *x, int *y) override
+	// The stick's direction is what the test set, or with `real_stick` the axis under the engine's
+	// thresholds.
+	void get_joy_xy(Lattice_Event *event, float previous_x, float previous_y, int *x, int *y) override
 	{
-		*x = 0;
-		*y = 0;
+		*x = joy_x;
+		*y = joy_y;
+		if (real_stick) {
+			*x = event->joystick.axis == 0 ? trestle::JOYF_TO_I(event->joystick.value, previous_x) : int(previous_x);
+			*y = event->joystick.axis == 1 ? trestle::JOYF_TO_I(event->joystick.value, previous_y) : int(previous_y);
+		}
 	}
 	bool should_show_back_arrow() override { return back_arrow; }
 	void run() override { runs++; }
@@ -145,11 +165,35 @@ public:
 		cb(&record);
 	}
 
+	// Closes the dialogue shown `index`-th as the game's dialogue window does: the steps waiting for
+	// it are told that it is done.
+	void close_dialogue(size_t index)
+	{
+		trestle::Step window(nullptr);
+		for (trestle::Step *waiting : dialogues.at(index).told) {
+			window.add_monitor(waiting);
+		}
+		window.send_done_signal();
+	}
+	std::vector<std::string> texts() const
+	{
+		std::vector<std::string> out;
+		for (const Dialogue &d : dialogues) {
+			out.push_back(d.text);
+		}
+		return out;
+	}
+
 	Log *log = nullptr;
+	std::vector<Dialogue> dialogues;
+	// What `dialogue_active` answers.
+	bool dialogue_open = false;
 	int title_requests = 0;
 	bool push_title = true;
 	bool title_top = false;
 	bool back_arrow = false;
+	int joy_x = 0, joy_y = 0;
+	bool real_stick = false;
 	int runs = 0;
 	std::vector<std::string> questions;
 	std::vector<std::string> notices;

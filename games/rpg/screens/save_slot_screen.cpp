@@ -14,6 +14,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "plinth/plinth.h"
+#include "rpg_framework/save_game.h"
 #include "widgets/autosaves_list.h"
 #include "widgets/save_slot.h"
 
@@ -310,26 +311,26 @@ void Save_Slot_GUI::load(zin::util::JSON *given)
 {
 	std::unique_ptr<zin::util::JSON> document(given);
 	Globals *g = game_globals();
-	if (g == nullptr || document == nullptr) {
+	zin::util::JSON::Node *root = document != nullptr ? document->get_root() : nullptr;
+	if (g == nullptr || root == nullptr) {
 		return;
 	}
-	zin::util::JSON::Node *root = document->get_root();
-	zin::util::JSON::Node *areas = root != nullptr ? root->find("areas") : nullptr;
-	if (areas == nullptr || areas->children.empty()) {
-		show_damaged("the save names no area");
-		return;
-	}
+	// The old game goes first: a running game binds configuration keys that the new one takes
+	// over.
 	delete g->instance;
 	g->instance = nullptr;
 	try {
 		auto game = std::make_unique<Globals::Instance>(root);
-		for (zin::util::JSON::Node *area : areas->children) {
-			game->saved_areas[area->key] = area->to_json();
+		zin::util::JSON::Node *saved_in = trestle::load_saved_areas(root, *game);
+		if (saved_in == nullptr) {
+			throw zin::util::LoadError("The save names no area.");
 		}
 		g->instance = game.release();
-		start_exploration(areas->children.front());
+		start_exploration(saved_in);
 	}
 	catch (zin::util::Error &e) {
+		delete g->instance;
+		g->instance = nullptr;
 		show_damaged(e.error_message);
 		return;
 	}

@@ -355,6 +355,17 @@ TEST_F(Save_Slots, ADamagedSaveShowsANoticeAndTheScreenStays)
 	key(globals->key_action);
 	EXPECT_FALSE(std::filesystem::exists(save_path(0)));
 	EXPECT_FALSE(slots->get_slot(0)->is_corrupt());
+
+	// A save that reads but names no area of the game is damaged too.
+	write_save(save_path(1), "../../somewhere");
+	slots->set_text();
+	key(globals->key_d);
+	key(globals->key_action);
+	key(globals->key_action); // load
+	EXPECT_NE(top<Notification_GUI>(), nullptr);
+	EXPECT_EQ(globals->instance, nullptr);
+	key(globals->key_action);
+	EXPECT_EQ(top<Save_Slot_GUI>(), slots);
 }
 
 TEST_F(Save_Slots, ASlotIsChosenWithTheMouseOrTheController)
