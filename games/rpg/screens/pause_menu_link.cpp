@@ -1,18 +1,50 @@
-// The hand-back to the pause menu (see pause_menu_link.h).
+// How the screens reach the pause menu (see pause_menu_link.h).
 #include "rpg/screens/pause_menu_link.h"
 
+#include "rpg/screens/main_menu.h"
+#include "rpg/screens/settings_screen.h"
+
 #include "core/log.h"
+#include "plinth/plinth.h"
+#include "rpg_framework/area_game.h"
+#include "rpg_framework/media_steps.h"
+#include "rpg/shell/game_queries.h"
 
 namespace bramblet {
 
 void show_main_menu(int focused)
 {
-	zin::util::infomsg("Pause menu not shown yet (button %d).\n", focused);
+	zin::plinth::guis.push_back(new Main_Menu_GUI(focused));
+}
+
+void cancel_menu_numbers()
+{
+	if (trestle::globals == nullptr) {
+		return;
+	}
+	for (trestle::Special_Number_Step *number : steps_of_kind<trestle::Special_Number_Step>(trestle::globals->menu_game)) {
+		number->set_cancelled(true);
+	}
 }
 
 void close_pause_menu()
 {
-	zin::util::infomsg("Pause menu not closed yet.\n");
+	cancel_menu_numbers();
+	if (trestle::globals != nullptr && trestle::globals->area_game != nullptr) {
+		trestle::globals->area_game->end_menu();
+	}
+}
+
+bool open_options_from_pause_menu()
+{
+	zin::plinth::guis.push_back(new Settings_GUI(true));
+	return true;
+}
+
+bool open_practice_from_pause_menu()
+{
+	zin::util::infomsg("The move practice is not in this build yet.\n");
+	return false;
 }
 
 } // namespace bramblet

@@ -4,6 +4,7 @@
 #include "rpg/screens/audio_settings.h"
 #include "rpg/screens/choice_dialogs.h"
 #include "rpg/screens/controls_settings.h"
+#include "rpg/screens/main_menu.h"
 #include "rpg/screens/misc_settings.h"
 #include "rpg/screens/pause_menu_link.h"
 #include "rpg/screens/title.h"
@@ -34,7 +35,6 @@ constexpr int text_fullscreen = 115;
 enum Row { ROW_VIDEO, ROW_AUDIO, ROW_KEYBOARD, ROW_JOYSTICK, ROW_OTHER, ROW_NOTICES };
 
 constexpr int options_button = 1; // on the title
-constexpr int options_entry = 5;  // in the main pause menu
 
 } // namespace
 
@@ -132,7 +132,7 @@ void Settings_GUI::handle_event(Lattice_Event *event)
 		case Leave_Press::back:
 			play_button_sound();
 			if (game_is_running()) {
-				show_main_menu(options_entry);
+				show_main_menu(FOCUS_SETTINGS);
 			}
 			else if (trestle::globals != nullptr && trestle::globals->add_title_gui()) {
 				if (auto *title = dynamic_cast<Title_GUI *>(zin::plinth::guis.back())) {

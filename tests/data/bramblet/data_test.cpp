@@ -54,9 +54,10 @@ TEST(Bramblet_Data, PicturesReadAndFitTheScreensThatDrawThem)
 			 "buttons/ps_circle.tga", "buttons/ps_square.tga", "buttons/ps_triangle.tga"}) {
 		EXPECT_LE(std::max(sizes[glyph].w, sizes[glyph].h), 8) << glyph;
 	}
-	// Three party rows 35 pixels apart in the pause menu.
+	// Three party rows 35 pixels apart in the pause menu, each portrait 15 pixels below its
+	// member's name: taller, it would run into the next member's name.
 	for (const std::string member : {"pleasant", "tom", "tik", "wit"}) {
-		EXPECT_LE(sizes["misc/" + member + "_profile.tga"].h, 28) << member;
+		EXPECT_LE(sizes["misc/" + member + "_profile.tga"].h, 20) << member;
 		EXPECT_EQ(sizes["misc/mini_" + member + ".tga"], util::Size<int>(12, 12)) << member;
 	}
 	// The frames go 2 pixels around the small portraits.

@@ -2,16 +2,20 @@
 // passes of the main loop: bindings captured and applied, then the game's start-up run again over
 // the written file, with the menus and the walking taking the rebound directions; a refused set of
 // duplicates; the capture taking the back key as a binding and passing over the controller's d-pad;
-// the options list given back where it stood after a page; the volumes' ends.
-#include "screens_fixture.h"
+// the options list given back where it stood after a page; the volumes' ends; and, over a game's
+// first map, the options opened from the pause menu, left back to it or, with the menu binding,
+// out of the pause at once.
+#include "pause_menu_fixture.h"
 
 #include "rpg/screens/audio_settings.h"
 #include "rpg/screens/control_bindings.h"
 #include "rpg/screens/controls_settings.h"
+#include "rpg/screens/main_menu.h"
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/screens/misc_settings.h"
 #include "rpg/screens/settings_screen.h"
 #include "rpg/screens/title.h"
+#include "rpg/screens/video_settings.h"
 #include "rpg/shell/settings.h"
 
 #include "support/test_env.h"
@@ -24,30 +28,18 @@
 
 using namespace screens_test;
 using namespace bramblet;
+using pause_menu_test::Pause_Suite;
 
 namespace {
 
 constexpr int dpad_up = 11;
 
-class Options : public Screens_Suite {
-public:
-	void SetUp() override
-	{
-		Screens_Suite::SetUp();
-		if (globals == nullptr) {
-			return;
-		}
-		start_up();
-	}
-	void TearDown() override
-	{
-		Screens_Suite::TearDown();
-		free_settings();
-	}
-
-	// What the game's start does with the settings file once its global object exists; the engine
-	// has just put its focus keys back at the arrows.
-	void start_up()
+// A settings file of the test's own, and the engine's focus keys (the whole program's) left as they
+// were found.
+struct Settings_Home {
+	// What the game's start does with the settings file once its global object exists; the
+	// engine has just put its focus keys back at the arrows.
+	static void start_up(bramblet::Globals &globals)
 	{
 		free_settings();
 		zin::plinth::key_l = SDLK_LEFT;
@@ -55,15 +47,42 @@ public:
 		zin::plinth::key_u = SDLK_UP;
 		zin::plinth::key_d = SDLK_DOWN;
 		load_settings();
-		const Player_Settings player = player_settings_of(*globals);
+		const Player_Settings player = player_settings_of(globals);
 		read_player_settings(player, "English", false);
 		apply_direction_keys(player);
 	}
+	std::filesystem::path file() const { return home.path() / "Corvane" / "Bramblet" / "config.json"; }
+	std::unique_ptr<zin::util::JSON> written() const
+	{
+		return std::make_unique<zin::util::JSON>(file().string(), true);
+	}
+
+	test_support::Temp_Dir home;
+	test_support::Scoped_Env data_home{"XDG_DATA_HOME", home.str()};
+	test_support::Scoped_Value<int> l{zin::plinth::key_l, zin::plinth::key_l}, r{zin::plinth::key_r, zin::plinth::key_r},
+		u{zin::plinth::key_u, zin::plinth::key_u}, d{zin::plinth::key_d, zin::plinth::key_d};
+};
+
+class Options : public Screens_Suite, protected Settings_Home {
+public:
+	void SetUp() override
+	{
+		Screens_Suite::SetUp();
+		if (globals != nullptr) {
+			start_up(*globals);
+		}
+	}
+	void TearDown() override
+	{
+		Screens_Suite::TearDown();
+		free_settings();
+	}
+
 	// The program ended and started again over the same settings file.
 	void restart_program()
 	{
 		restart();
-		start_up();
+		start_up(*globals);
 	}
 
 	template <typename Screen>
@@ -80,16 +99,46 @@ public:
 		key(globals->key_action);
 		ASSERT_TRUE(page->is_getting_key()) << "row " << row;
 	}
-	std::unique_ptr<zin::util::JSON> written() const
-	{
-		return std::make_unique<zin::util::JSON>((home.path() / "Corvane" / "Bramblet" / "config.json").string(), true);
-	}
+};
 
-	test_support::Temp_Dir home;
-	test_support::Scoped_Env data_home{"XDG_DATA_HOME", home.str()};
-	// The engine's focus keys belong to the whole program: every test leaves them as it found them.
-	test_support::Scoped_Value<int> l{zin::plinth::key_l, zin::plinth::key_l}, r{zin::plinth::key_r, zin::plinth::key_r},
-		u{zin::plinth::key_u, zin::plinth::key_u}, d{zin::plinth::key_d, zin::plinth::key_d};
+// A game on its first map with the pause menu over it.
+class Options_In_Game : public pause_menu_test::Pause_Suite, protected Settings_Home {
+public:
+	void SetUp() override
+	{
+		Pause_Suite::SetUp();
+		if (globals != nullptr) {
+			start_up(*globals);
+		}
+	}
+	void TearDown() override
+	{
+		Pause_Suite::TearDown();
+		free_settings();
+	}
+	// The options list from the main pause menu's options button.
+	Settings_GUI *open_options()
+	{
+		Main_Menu_GUI *main = open_menu();
+		if (main == nullptr) {
+			return nullptr;
+		}
+		// Down to the options button, past practice when easy combos grey it.
+		for (int i = 0; i < 8 && main->gui->get_focus() != main->get_button(FOCUS_SETTINGS); i++) {
+			key(globals->key_d);
+		}
+		key(globals->key_action);
+		return top<Settings_GUI>();
+	}
+	trestle::Map_Entity *lead() const { return exploration->get_player(0); }
+	// A direction key held for a while, as a walking player holds it, then let go.
+	void hold(int code)
+	{
+		push(EVENT_KEY_DOWN, code);
+		run_for(100);
+		push(EVENT_KEY_UP, code);
+		run_for(400);
+	}
 };
 
 } // namespace
@@ -192,10 +241,10 @@ TEST_F(Options, ACaptureTakesTheBackKeyAndPassesOverTheDpad)
 	EXPECT_FALSE(buttons->is_getting_key());
 	EXPECT_EQ(buttons->get_bindings(), before);
 	// Leaving unchanged asks nothing and writes nothing.
-	std::filesystem::remove(home.path() / "Corvane" / "Bramblet" / "config.json");
+	std::filesystem::remove(file());
 	key(globals->key_back);
 	EXPECT_NE(top<Settings_GUI>(), nullptr);
-	EXPECT_FALSE(std::filesystem::exists(home.path() / "Corvane" / "Bramblet" / "config.json"));
+	EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
 TEST_F(Options, APageGivesTheListBackWhereItStood)
@@ -237,4 +286,98 @@ TEST_F(Options, TheVolumesRunFromSilenceToFull)
 	EXPECT_DOUBLE_EQ(written()->get_root()->find("audio>sfx_volume")->as_double(), 0.0);
 	ASSERT_NE(top<Settings_GUI>(), nullptr);
 	EXPECT_EQ(top<Settings_GUI>()->get_list()->get_selected(), 1);
+}
+
+TEST_F(Options_In_Game, FromThePauseMenuBackReturnsThereAndTheMenuBindingEndsThePause)
+{
+	ASSERT_NE(open_options(), nullptr);
+	EXPECT_TRUE(exploration->is_paused());
+	// A page's back returns to the options list, the list's back to the main menu.
+	key(globals->key_d);
+	key(globals->key_action);
+	ASSERT_NE(top<Audio_Settings_GUI>(), nullptr);
+	key(globals->key_back);
+	ASSERT_NE(top<Settings_GUI>(), nullptr);
+	key(globals->key_back);
+	auto *main = top<Main_Menu_GUI>();
+	ASSERT_NE(main, nullptr);
+	EXPECT_EQ(main->gui->get_focus(), main->get_button(FOCUS_SETTINGS));
+
+	// The menu binding on a page leaves the options and the pause menu at once, saving the page.
+	key(globals->key_action);
+	ASSERT_NE(top<Settings_GUI>(), nullptr);
+	key(globals->key_d);
+	key(globals->key_action);
+	ASSERT_NE(top<Audio_Settings_GUI>(), nullptr);
+	key(globals->key_d);
+	std::filesystem::remove(file());
+	key(globals->key_menu);
+	EXPECT_FALSE(area_paused()) << "play goes on";
+	let_menu_close();
+	EXPECT_EQ(count_of<Main_Menu_GUI>(), 0);
+	EXPECT_EQ(count_of<Settings_GUI>(), 0);
+	EXPECT_EQ(count_of<Audio_Settings_GUI>(), 0);
+	EXPECT_EQ(globals->menu_game, nullptr);
+	EXPECT_DOUBLE_EQ(written()->get_root()->find("audio>sfx_volume")->as_double(), 0.98);
+}
+
+TEST_F(Options_In_Game, OneKeyForBackAndMenuClosesEverythingFromTheOptionsList)
+{
+	globals->key_back = globals->key_menu;
+	ASSERT_NE(open_options(), nullptr);
+	key(globals->key_menu);
+	EXPECT_EQ(count_of<Main_Menu_GUI>(), 0) << "no pause menu is shown";
+	EXPECT_FALSE(area_paused());
+	let_menu_close();
+	EXPECT_EQ(count_of<Settings_GUI>(), 0);
+}
+
+TEST_F(Options_In_Game, TheWalkingTakesARebindingFromTheOptionsAndAfterARestart)
+{
+	ASSERT_NE(open_options(), nullptr);
+	key(globals->key_d);
+	key(globals->key_d);
+	key(globals->key_action);
+	auto *page = top<Controls_Settings_GUI>();
+	ASSERT_NE(page, nullptr);
+	page->get_list()->set_selected(17); // "Up"
+	key(globals->key_action);
+	ASSERT_TRUE(page->is_getting_key());
+	key('k');
+	page->get_list()->set_selected(18); // "Down"
+	key(globals->key_action);
+	key('j');
+	key(globals->key_menu);
+	ASSERT_NE(top<Yes_No_GUI>(), nullptr) << "the apply question";
+	key(globals->key_action);
+	let_menu_close();
+	ASSERT_FALSE(area_paused());
+
+	// On the map: K turns the leader north and J south; the arrows no longer walk.
+	hold('k');
+	EXPECT_EQ(lead()->get_direction(), trestle::DIR_N);
+	const zin::util::Point<int> standing = lead()->get_position();
+	hold(SDLK_DOWN);
+	EXPECT_EQ(lead()->get_direction(), trestle::DIR_N);
+	EXPECT_EQ(lead()->get_position(), standing);
+	hold('j');
+	EXPECT_EQ(lead()->get_direction(), trestle::DIR_S);
+
+	// The file holds them for the next start (the framework starts at the arrows too), where the
+	// menus take them as well.
+	globals->key_u = SDLK_UP;
+	globals->key_d = SDLK_DOWN;
+	Settings_Home::start_up(*globals);
+	EXPECT_EQ(globals->key_u, 'k');
+	EXPECT_EQ(globals->key_d, 'j');
+	EXPECT_EQ(zin::plinth::key_u, 'k');
+	EXPECT_EQ(zin::plinth::key_d, 'j');
+	hold('k');
+	EXPECT_EQ(lead()->get_direction(), trestle::DIR_N);
+	Main_Menu_GUI *main = open_menu();
+	ASSERT_NE(main, nullptr);
+	key('j');
+	EXPECT_EQ(main->gui->get_focus(), main->get_button(FOCUS_ARMOUR));
+	key('k');
+	EXPECT_EQ(main->gui->get_focus(), main->get_button(FOCUS_ITEMS));
 }
