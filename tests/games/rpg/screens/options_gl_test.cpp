@@ -381,3 +381,42 @@ TEST_F(Options_In_Game, TheWalkingTakesARebindingFromTheOptionsAndAfterARestart)
 	key('k');
 	EXPECT_EQ(main->gui->get_focus(), main->get_button(FOCUS_ITEMS));
 }
+
+TEST_F(Options_In_Game, TheControllerTakesTheOptionsFromThePauseMenuAndOutOfIt)
+{
+	button(globals->joy_menu);
+	run_for(600);
+	Main_Menu_GUI *main = top<Main_Menu_GUI>();
+	ASSERT_NE(main, nullptr);
+	for (int i = 0; i < 8 && main->gui->get_focus() != main->get_button(FOCUS_SETTINGS); i++) {
+		button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+	}
+	button(globals->joy_action);
+	ASSERT_NE(top<Settings_GUI>(), nullptr);
+
+	// The options cover the paused map with their night fill; the title in pale letters on top.
+	const test_support::Screenshot shot = screenshot("options_over_the_pause");
+	const int w = zin::plinth::screen_size.w;
+	EXPECT_GT(count_near(shot, zin::plinth::palette[18], 0, 18, w, 34, 0), int(float(w * 16) * 0.95f * zin::plinth::scale * zin::plinth::scale));
+	EXPECT_GT(count_near(shot, zin::plinth::palette[30], w / 2 - 40, 3, w / 2 + 40, 18, 8), 40) << "the title";
+
+	// The controller's page from its row, and back to the list where it stood.
+	for (int i = 0; i < 3; i++) {
+		button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+	}
+	button(globals->joy_action);
+	auto *page = top<Controls_Settings_GUI>();
+	ASSERT_NE(page, nullptr);
+	EXPECT_FALSE(page->is_keyboard());
+	button(globals->joy_back);
+	ASSERT_NE(top<Settings_GUI>(), nullptr);
+	EXPECT_EQ(top<Settings_GUI>()->get_list()->get_selected(), 3);
+
+	// The menu button leaves the options and the pause.
+	button(globals->joy_menu);
+	EXPECT_FALSE(area_paused());
+	let_menu_close();
+	EXPECT_EQ(count_of<Settings_GUI>(), 0);
+	EXPECT_EQ(count_of<Main_Menu_GUI>(), 0);
+	EXPECT_EQ(globals->menu_game, nullptr);
+}
