@@ -87,23 +87,10 @@ void Language_GUI::update()
 
 void Language_GUI::handle_event(Lattice_Event *event)
 {
-	if (is_transitioning_in() || is_transitioning_out()) {
-		return;
-	}
-	Bramblet_GUI::handle_event(event);
-	switch (leave_press(event)) {
-		case Leave_Press::menu:
-			close_pause_menu();
-			exit();
-			break;
-		case Leave_Press::back:
-			play_button_sound();
-			zin::plinth::guis.push_back(new Settings_GUI(false));
-			exit();
-			break;
-		case Leave_Press::none:
-			break;
-	}
+	handle_list_input(*this, event, [this] {
+		zin::plinth::guis.push_back(new Settings_GUI(false));
+		exit();
+	});
 }
 
 void Language_GUI::draw()

@@ -118,33 +118,40 @@ Options_Position Settings_GUI::position() const
 	return {list->get_top(), list->get_selected()};
 }
 
-void Settings_GUI::handle_event(Lattice_Event *event)
+void handle_list_input(zin::gui::GUI &screen, Lattice_Event *event, const std::function<void()> &back)
 {
-	if (is_transitioning_in() || is_transitioning_out()) {
+	if (screen.is_transitioning_in() || screen.is_transitioning_out()) {
 		return;
 	}
-	Bramblet_GUI::handle_event(event);
+	screen.zin::gui::GUI::handle_event(event);
 	switch (leave_press(event)) {
 		case Leave_Press::menu:
 			close_pause_menu();
-			exit();
+			screen.exit();
 			break;
 		case Leave_Press::back:
 			play_button_sound();
-			if (game_is_running()) {
-				show_main_menu(FOCUS_SETTINGS);
-			}
-			else if (trestle::globals != nullptr && trestle::globals->add_title_gui()) {
-				if (auto *title = dynamic_cast<Title_GUI *>(zin::plinth::guis.back())) {
-					title->focus_button(options_button);
-					title->set_transition(true);
-				}
-			}
-			exit();
+			back();
 			break;
 		case Leave_Press::none:
 			break;
 	}
+}
+
+void Settings_GUI::handle_event(Lattice_Event *event)
+{
+	handle_list_input(*this, event, [this] {
+		if (game_is_running()) {
+			show_main_menu(FOCUS_SETTINGS);
+		}
+		else if (trestle::globals != nullptr && trestle::globals->add_title_gui()) {
+			if (auto *title = dynamic_cast<Title_GUI *>(zin::plinth::guis.back())) {
+				title->focus_button(options_button);
+				title->set_transition(true);
+			}
+		}
+		exit();
+	});
 }
 
 void Settings_GUI::update()

@@ -16,8 +16,10 @@
 #include "rpg/screens/gems.h"
 #include "rpg/shell/game_queries.h"
 
+#include <functional>
 #include <string>
 
+class Lattice_Event;
 class Widget_Settings_List;
 
 namespace bramblet {
@@ -40,6 +42,11 @@ void draw_page_title(const std::string &text);
 
 // Back to the options list at `position`: a new options list there takes the place of `page`.
 void return_to_options(zin::gui::GUI &page, Options_Position position);
+
+// The input the options list, the video page and the language list share: nothing while `screen`
+// slides in or out; the event goes to its widgets first; then the menu binding ends the pause and
+// closes `screen`, and the back binding plays the button sound and calls `back`, which leaves.
+void handle_list_input(zin::gui::GUI &screen, Lattice_Event *event, const std::function<void()> &back);
 
 class Settings_GUI : public Gems_GUI, public Settings_Screen {
 public:

@@ -104,22 +104,8 @@ void Video_Settings_GUI::found_device()
 
 void Video_Settings_GUI::handle_event(Lattice_Event *event)
 {
-	if (is_transitioning_in() || is_transitioning_out()) {
-		return;
-	}
-	Bramblet_GUI::handle_event(event);
-	switch (leave_press(event)) {
-		case Leave_Press::menu:
-			close_pause_menu();
-			exit();
-			break;
-		case Leave_Press::back:
-			play_button_sound();
-			return_to_options(*this, settings);
-			break;
-		case Leave_Press::none:
-			break;
-	}
+	// Each size was written when chosen: leaving writes nothing.
+	handle_list_input(*this, event, [this] { return_to_options(*this, settings); });
 }
 
 void Video_Settings_GUI::draw()
