@@ -1,9 +1,10 @@
-// The options in the real program, played with the keyboard as a player would: from the title to
-// the options list and into every page (the window sizes, the volumes, the keyboard's and the
-// controller's bindings, the other settings, the notices page); a volume, a binding and rumble
-// changed, the program ended and started again, and the changes found kept, with the rebound key
-// moving the title's focus. On a 1280 x 720 desktop the window sizes shrink to the one that fits.
-// Screenshots are kept under screenshots/ and checked pixel by pixel.
+// The options in the real program, played as a player would: from the title to the options list
+// and into every page (the window sizes, the volumes, the keyboard's and the controller's bindings,
+// the other settings, the notices page) with the keyboard, and again with a virtual controller; a
+// volume, a key, a button and rumble changed, the program ended and started again, and the changes
+// found kept, with the rebound key moving the title's focus. On a 1280 x 720 desktop the window
+// sizes shrink to the one that fits. Screenshots are kept under screenshots/ and checked pixel by
+// pixel.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
