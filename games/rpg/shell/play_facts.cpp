@@ -1,9 +1,5 @@
 // Gathering the facts the game-state questions read (see game_queries.h) from the framework's
 // global object, its game modes, the party's map entities and SDL's event queue.
-//
-// STAND-IN for the exploration mode's changes of area, which the framework is still adding: until
-// `trestle::Area_Game::changing_areas` is there, the area is never taken as changing, so paused
-// presses always say no.
 #include "rpg/shell/game_queries.h"
 
 #include "rpg_framework/area.h"
@@ -61,6 +57,7 @@ Play_Facts read_play_facts(const Settings_Question &question)
 	facts.battle = g->battle_game != nullptr;
 	facts.battle_dialogue = facts.battle && g->dialogue_active(g->battle_game, false, true);
 	facts.pause_fading = area_game->is_pausing() || area_game->has_pause_ended();
+	facts.changing_areas = area_game->changing_areas();
 	party_facts(*area_game, g->instance, facts);
 	return facts;
 }

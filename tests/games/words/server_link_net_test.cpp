@@ -22,9 +22,9 @@ namespace {
 
 constexpr int test_timeout_ms = 300;
 
-Server_Address address_of(const Test_Server &server)
+Server_Address address_of(const Test_Server &server, int timeout_ms = test_timeout_ms)
 {
-	return {"127.0.0.1", std::to_string(server.port()), test_timeout_ms};
+	return {"127.0.0.1", std::to_string(server.port()), timeout_ms};
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start)
@@ -38,9 +38,9 @@ struct Word_List_Result {
 	std::vector<int> dots;
 };
 
-Word_List_Result fetch_from(const Test_Server &server)
+Word_List_Result fetch_from(const Test_Server &server, int timeout_ms = test_timeout_ms)
 {
-	Socket_Link link(address_of(server));
+	Socket_Link link(address_of(server, timeout_ms));
 	Word_List_Result result;
 	auto progress = [](int n, void *data) { static_cast<std::vector<int> *>(data)->push_back(n); };
 	result.words = fetch_word_list(link, result.refused, progress, &result.dots);
@@ -207,14 +207,17 @@ TEST(Lexiflip_Link, ASilentServerCostsOneTimeOut)
 
 TEST(Lexiflip_Link, AServerTricklingItsReplyFailsTheExchangeByItsDeadline)
 {
-	// Each byte comes just inside the time-out; the whole list would take seven seconds.
-	constexpr int interval_ms = test_timeout_ms - 50;
+	// Each byte comes well inside the time-out (70 % of it, so that a loaded machine delivering
+	// one late doesn't end the exchange by the time-out instead); the whole list would take
+	// twelve seconds.
+	constexpr int timeout_ms = 2 * test_timeout_ms;
+	constexpr int interval_ms = timeout_ms * 7 / 10;
 	Server_Config config;
 	config.faults[0] = Fault::trickled(interval_ms);
 	Test_Server server(config);
-	const double deadline = address_of(server).exchange_deadline_ms() / 1000.0;
+	const double deadline = address_of(server, timeout_ms).exchange_deadline_ms() / 1000.0;
 	auto start = std::chrono::steady_clock::now();
-	Word_List_Result got = fetch_from(server);
+	Word_List_Result got = fetch_from(server, timeout_ms);
 	double waited = seconds_since(start);
 	EXPECT_TRUE(got.words.empty());
 	EXPECT_GE(waited, deadline - 0.05);
@@ -225,16 +228,18 @@ TEST(Lexiflip_Link, AServerTricklingItsReplyFailsTheExchangeByItsDeadline)
 TEST(Lexiflip_Link, EachExchangeHasADeadlineOfItsOwn)
 {
 	// Three slow exchanges on one connection take longer together than one deadline; each
-	// ends well within its own.
-	constexpr int interval_ms = test_timeout_ms - 50;
+	// ends well within its own. The bytes come 70 % of a time-out apart: a loaded machine may
+	// deliver one late by a good part of a time-out without failing the exchange.
+	constexpr int timeout_ms = 2 * test_timeout_ms;
+	constexpr int interval_ms = timeout_ms * 7 / 10;
 	Server_Config config;
 	config.letters = "CAT";
 	for (int step = 0; step < 3; step++) {
 		config.faults[step] = Fault::trickled(interval_ms);
 	}
 	Test_Server server(config);
-	Socket_Link link(address_of(server));
-	ASSERT_GT(3 * 3 * interval_ms, address_of(server).exchange_deadline_ms());
+	Socket_Link link(address_of(server, timeout_ms));
+	ASSERT_GT(3 * 3 * interval_ms, address_of(server, timeout_ms).exchange_deadline_ms());
 	ASSERT_TRUE(link.connect());
 	std::string letters;
 	for (const char *request : {"g", "0", "0"}) {

@@ -1,20 +1,24 @@
 // The save-slot screen driven by pushed events through the main loop, over save files written in
 // the test's own save folder: a new game from the title with its difficulty and battle-mode
-// questions handed over to play; saving into an empty slot, over a save after "yes", and not
+// questions beginning in the yard; saving into an empty slot, over a save after "yes", and not
 // after "no" or a cancel; erasing a slot's save and autosaves and nothing else; the autosave list
 // stopping at the first missing file, with its help notice shown once; loading a save or an
-// autosave; and a damaged save that shows a notice instead of ending the game.
+// autosave into play; and a damaged save that shows a notice instead of ending the game.
 #include "screens_fixture.h"
 
 #include "rpg/screens/choice_dialogs.h"
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/screens/save_slot_screen.h"
 #include "rpg/screens/title.h"
+#include "rpg/shell/area_game.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/save_files.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/start_exploration.h"
 
+#include "rpg_framework/area.h"
 #include "rpg_framework/save_container.h"
+#include "rpg_framework/save_game.h"
 #include "support/test_env.h"
 #include "widgets/list.h"
 #include "widgets/save_slot.h"
@@ -84,6 +88,27 @@ public:
 		return question ? question->get_list()->get_items() : std::vector<std::string>{};
 	}
 	std::string text(int id) const { return globals->translate(id); }
+
+	// The text of a new game saved in the yard `play_time` seconds in at difficulty `difficulty`,
+	// as the game writes it: a save that loads into play. Leaves no game running.
+	std::string playable_save_text(int play_time, int difficulty)
+	{
+		auto *game = new bramblet::Globals::Instance(nullptr);
+		game->difficulty = difficulty;
+		globals->instance = game;
+		globals->save_slot = 0;
+		bramblet::start_exploration(nullptr);
+		game->play_time = play_time;
+		const std::string saved = trestle::save();
+		restart();
+		return saved;
+	}
+	// The map the exploration mode plays on; empty without one.
+	static std::string playing_in()
+	{
+		bramblet::Area_Game *mode = bramblet::game_area_game();
+		return mode && mode->get_current_area() ? mode->get_current_area()->get_name() : "";
+	}
 };
 
 } // namespace
@@ -131,11 +156,12 @@ TEST_F(Save_Slots, ANewGameAsksDifficultyAndBattleModeAndHandsOverToPlay)
 		EXPECT_EQ(globals->save_slot, 1);
 		EXPECT_EQ(bramblet::easy_combos, c.easy_combos);
 		EXPECT_TRUE(slots->is_transitioning_out());
-		// Until the exploration mode takes it, the game ends and the title comes back.
+		// The slots close over the yard, where the new game begins.
 		settle();
-		EXPECT_NE(top<Title_GUI>(), nullptr);
-		EXPECT_EQ(globals->instance, nullptr);
-		EXPECT_EQ(globals->save_slot, -1);
+		EXPECT_EQ(count_of<Save_Slot_GUI>(), 0);
+		EXPECT_EQ(count_of<Title_GUI>(), 0);
+		EXPECT_EQ(playing_in(), "start");
+		EXPECT_EQ(globals->instance, running);
 		restart();
 	}
 }
@@ -294,8 +320,11 @@ TEST_F(Save_Slots, TheAutosaveListStopsAtTheFirstMissingFile)
 
 TEST_F(Save_Slots, LoadingStartsTheSavedGameOrAnAutosave)
 {
-	write_save(save_path(0), "village", 3725);
-	write_save(autosave_path(0, 0), "toms", 4000);
+	const std::string save = playable_save_text(3725, 2);
+	const std::string autosave = playable_save_text(4000, 2);
+	std::filesystem::create_directories(bramblet::save_dir());
+	ASSERT_TRUE(trestle::save(save, save_path(0)));
+	ASSERT_TRUE(trestle::save(autosave, autosave_path(0, 0)));
 	bramblet::autosave_help_shown = true;
 
 	open_slots(true, 0);
@@ -307,16 +336,14 @@ TEST_F(Save_Slots, LoadingStartsTheSavedGameOrAnAutosave)
 	auto *running = dynamic_cast<bramblet::Globals::Instance *>(globals->instance);
 	ASSERT_NE(running, nullptr);
 	EXPECT_EQ(running->play_time, 3725);
-	EXPECT_EQ(running->difficulty, 1);
-	ASSERT_EQ(running->saved_areas.count("village"), 1u);
-	EXPECT_EQ(running->saved_areas.count("start"), 1u);
-	EXPECT_EQ(running->saved_areas["village"].rfind("\"village\": {", 0), 0u) << running->saved_areas["village"];
+	EXPECT_EQ(running->difficulty, 2);
 	EXPECT_EQ(globals->save_slot, 0);
 	EXPECT_FALSE(globals->autosave_loaded);
 	settle();
-	ASSERT_NE(top<Title_GUI>(), nullptr) << "handed over, and back to the title until there is a map";
+	EXPECT_EQ(count_of<Save_Slot_GUI>(), 0);
+	EXPECT_EQ(playing_in(), "start") << "handed over to play on the saved map";
 
-	key(globals->key_action);
+	open_slots(true, 0);
 	key(globals->key_action);
 	key(globals->key_d);
 	key(globals->key_action); // autosaves
@@ -327,9 +354,10 @@ TEST_F(Save_Slots, LoadingStartsTheSavedGameOrAnAutosave)
 	running = dynamic_cast<bramblet::Globals::Instance *>(globals->instance);
 	ASSERT_NE(running, nullptr);
 	EXPECT_EQ(running->play_time, 4000);
-	EXPECT_EQ(running->saved_areas.count("toms"), 1u);
 	EXPECT_EQ(globals->save_slot, 0);
 	EXPECT_TRUE(globals->autosave_loaded);
+	settle();
+	EXPECT_EQ(playing_in(), "start");
 }
 
 TEST_F(Save_Slots, ADamagedSaveShowsANoticeAndTheScreenStays)

@@ -1,8 +1,8 @@
 // The title and the save-slot screen in the real program, played with the keyboard and the mouse
 // as a player would: the title's picture (walls, logo, buttons with the focus arrow, notice line)
 // checked pixel by pixel; the focus moving through the button column; a new game chosen through
-// the save-slot screen's difficulty and battle-mode questions and handed over to play; the back
-// key on the title ending the program. Screenshots are kept under screenshots/.
+// the save-slot screen's difficulty and battle-mode questions, beginning in the yard, where the
+// lead walks two tiles; the back key on the title ending the program. Screenshots are kept under screenshots/.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
@@ -23,6 +23,23 @@ constexpr uint32_t cream = 0xe8e4d0;        // palette 34, button captions
 constexpr uint32_t silver = 0xb0b0c8;       // palette 37, the notice line
 // The logo's gold tinted with cream.
 constexpr uint32_t logo_gold = 0xdebc4c;
+
+// A map tile's place on the logical screen (its top-left corner).
+struct Tile_Box {
+	int x, y;
+};
+
+// Window pixels of the tile that differ between two pictures.
+int differing(const Screenshot &a, const Screenshot &b, Tile_Box tile)
+{
+	int n = 0;
+	for (int y = tile.y * scale; y < (tile.y + 16) * scale; y++) {
+		for (int x = tile.x * scale; x < (tile.x + 16) * scale; x++) {
+			n += a.at(x, y) != b.at(x, y);
+		}
+	}
+	return n;
+}
 
 class Title_Program : public bramblet_test::Bramblet_Program_Test {
 protected:
@@ -87,7 +104,7 @@ TEST_F(Title_Program, TheTitleShowsWallsLogoButtonsAndNoticeWithAVisibleFocus)
 	EXPECT_EQ(errors().find("(ERROR)"), std::string::npos) << errors();
 }
 
-TEST_F(Title_Program, ANewGameIsChosenThroughTheSaveSlotsAndHandedOverToPlay)
+TEST_F(Title_Program, ANewGameIsChosenThroughTheSaveSlotsAndBeginsInTheYardWhereTheLeadWalks)
 {
 	launch(1);
 	const Screenshot title = wait_for_picture("new_game_title", title_shown);
@@ -122,10 +139,26 @@ TEST_F(Title_Program, ANewGameIsChosenThroughTheSaveSlotsAndHandedOverToPlay)
 	window.key(XK_Down);
 	window.key(XK_Return);
 
-	// The new game is handed over to play; until there is a map to walk, the title comes back.
-	wait_for_picture("title_after_new_game", title_shown);
-	const std::string log = read_file(user_folder() / "log.txt");
-	EXPECT_NE(log.find("a new game in slot 1"), std::string::npos) << log;
+	// The new game begins in the yard: the screens close and the map shows around the lead, who
+	// stands by the east fence facing west (window pixels of its tile).
+	const Screenshot yard = wait_for_picture("new_game_yard", [](const Screenshot &s) {
+		return !title_shown(s) && s.near(night, 0, 0, 960, 540, 8) < 5000 &&
+			s.near(dimmed_night, 0, 0, 960, 540, 2) < 5000;
+	});
+	EXPECT_LT(yard.dominant().second, 0.8) << "the yard is more than one colour";
+	settle();
+	const Tile_Box start_tile{14 * 16 - 16, 11 * 16 - 105};
+	const Tile_Box two_west{12 * 16 - 16, 11 * 16 - 105};
+
+	// Two steps west: the lead leaves its tile and stands two tiles on.
+	window.key(XK_Left);
+	pause_ms(500);
+	window.key(XK_Left);
+	pause_ms(500);
+	const Screenshot walked = wait_for_picture("new_game_walked", [&](const Screenshot &s) {
+		return differing(s, yard, two_west) > 100 && differing(s, yard, start_tile) > 100;
+	});
+	EXPECT_LT(differing(walked, yard, {4 * 16, 2 * 16}), 10) << "the map stays where it was";
 
 	window.close();
 	EXPECT_EQ(exit_status(), 0) << errors();

@@ -1,0 +1,136 @@
+// Bramblet's exploration mode: its tick, the debug battle key, the factories and what follows a
+// battle (see area_game.h). The drawing is in area_game_draw.cpp.
+#include "rpg/shell/area_game.h"
+
+#include "rpg/areas/area_hooks_factory.h"
+#include "rpg/enemies/encounter_stand_ins.h"
+#include "rpg/screens/menu_screens.h"
+#include "rpg/shell/aftermath.h"
+#include "rpg/shell/autosave.h"
+#include "rpg/shell/exploration_rules.h"
+#include "rpg/shell/game_queries.h"
+#include "rpg/shell/globals.h"
+#include "rpg/shell/instance.h"
+
+#include "audio/mml.h"
+#include "core/log.h"
+#include "core/plinth_state.h"
+#include "core/text.h"
+#include "lattice/lattice_event.h"
+#include "rpg_framework/area.h"
+#include "rpg_framework/input_step.h"
+#include "rpg_framework/map_entity.h"
+
+namespace bramblet {
+
+namespace {
+
+constexpr int test_battle_key = SDLK_b;
+
+Globals::Instance *running_game()
+{
+	return trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
+}
+
+} // namespace
+
+Area_Game *game_area_game()
+{
+	return trestle::globals ? dynamic_cast<Area_Game *>(trestle::globals->area_game) : nullptr;
+}
+
+Area_Game::Area_Game()
+{
+	next_fadeout_colour = zin::plinth::black;
+}
+
+bool Area_Game::run()
+{
+	if (Globals::Instance *game = running_game()) {
+		game->mp_regen_points += exploration_mp_gain(game->players);
+	}
+	return trestle::Area_Game::run();
+}
+
+bool Area_Game::test_battle_allowed()
+{
+	if (trestle::globals == nullptr || trestle::globals->battle_game || changing_areas() || !zin::plinth::guis.empty()) {
+		return false;
+	}
+	// A battle's transition holds the lead's input task; a scene holds its presses or speaks.
+	trestle::Map_Entity *lead = get_player(0);
+	trestle::Map_Entity_Input_Step *input = lead ? lead->get_input_step() : nullptr;
+	if (input && input->get_task() && input->get_task()->is_paused()) {
+		return false;
+	}
+	return can_show_settings(false, true, false, false);
+}
+
+void Area_Game::handle_event(Lattice_Event *event)
+{
+	trestle::Area_Game::handle_event(event);
+	if (event->type != EVENT_KEY_DOWN || event->keyboard.code != test_battle_key ||
+		!zin::util::bool_arg(false, zin::plinth::argc, zin::plinth::argv, "b-for-battle")) {
+		return;
+	}
+	// Held down, the key repeats: one test battle at a time.
+	if (!test_battle_allowed()) {
+		return;
+	}
+	(new Battle_2RedWasp("cave2-", 0))->start_transition_in();
+}
+
+trestle::Area_Hooks *Area_Game::get_area_hooks(const std::string &area_name, trestle::Area *area)
+{
+	return bramblet::get_area_hooks(area_name, area);
+}
+
+trestle::Area *Area_Game::create_area(const std::string &name)
+{
+	num_areas_created++;
+	return trestle::Area_Game::create_area(name);
+}
+
+trestle::Area *Area_Game::create_area(zin::util::JSON::Node *saved)
+{
+	num_areas_created++;
+	return trestle::Area_Game::create_area(saved);
+}
+
+trestle::Game *Area_Game::create_menu()
+{
+	return new Menu_Game();
+}
+
+trestle::Game *Area_Game::create_shop(std::vector<trestle::Object>)
+{
+	// STAND-IN until the shop exists: without a shop mode the framework ends the pause at once.
+	zin::util::infomsg("The shop is not open yet.\n");
+	return nullptr;
+}
+
+void Area_Game::battle_ended(trestle::Battle_Game *battle)
+{
+	trestle::Area_Game::battle_ended(battle);
+	if (battle) {
+		std::vector<trestle::Player_Stats> no_party;
+		std::vector<trestle::Player_Stats> &party =
+			trestle::globals && trestle::globals->instance ? trestle::globals->instance->players : no_party;
+		const Aftermath after = begin_aftermath(boss_of(battle), area, party, get_player(0));
+		play_scene(*this, after.scene);
+		if (!after.then_ambience_and_autosave) {
+			return;
+		}
+	}
+	// The battle's music stopped the area's loops; its own tick raises them again.
+	Globals *g = game_globals();
+	auto *waterfall = g ? dynamic_cast<zin::audio::MML *>(g->sound("waterfall")) : nullptr;
+	if (zin::audio::MML *loop = area ? ambience_of(area->get_hooks(), waterfall) : nullptr) {
+		loop->play(0.0f, true);
+	}
+	if (can_autosave()) {
+		autosave(true);
+	}
+}
+
+} // namespace bramblet

@@ -1,0 +1,73 @@
+// Bramblet's exploration mode, `bramblet::Area_Game`: the framework's mode in which the party
+// walks the maps, with what the framework leaves to the game. It draws the exploration screen
+// (the area around the lead, or at a fixed camera; both areas sliding side by side during a
+// scroll with the party over them; the map folding away while the menu or a shop opens; the
+// game-over and area-change fades), finds each area's script by name, counts the areas it makes
+// (the entry autosave depends on it), makes the menu and shop modes, regenerates the party's magic
+// points while exploring, starts a test battle on a debug key, and after every battle plays the
+// aftermath scene of the five bosses, restarts looping ambience and autosaves.
+//
+// The save-slot screen makes it through `start_exploration`; the framework runs and deletes it.
+// Main thread only.
+#pragma once
+
+#include "rpg_framework/area_game.h"
+
+namespace bramblet {
+
+class Area_Game : public trestle::Area_Game {
+public:
+	// The fade between areas goes through the engine's black of this moment.
+	Area_Game();
+
+	// Magic-point regeneration, then the framework's tick.
+	bool run() override;
+	// The framework's handling; then, with "+b-for-battle", the key b starts a test battle
+	// against two red wasps (ignored while a battle, a scene or a change of area runs).
+	void handle_event(Lattice_Event *event) override;
+	// The whole exploration picture, then the steps of running scenes and the overlays.
+	void draw() override;
+
+	trestle::Area_Hooks *get_area_hooks(const std::string &area_name, trestle::Area *area) override;
+	trestle::Area *create_area(const std::string &name) override;
+	trestle::Area *create_area(zin::util::JSON::Node *saved) override;
+	trestle::Game *create_menu() override;
+	// The shop mode selling `items`, which the framework starts and later deletes. Null while the
+	// game has no shop: the framework then ends the pause at once and the map goes on.
+	trestle::Game *create_shop(std::vector<trestle::Object> items) override;
+	// The framework's handling, then the boss's aftermath scene, the area's looping ambience and
+	// an autosave when one may be taken (aftermath.h).
+	void battle_ended(trestle::Battle_Game *battle) override;
+
+	void set_next_fadeout_colour(SDL_Color colour) { next_fadeout_colour = colour; }
+	SDL_Color get_next_fadeout_colour() const { return next_fadeout_colour; }
+	// Areas made since the game started or was loaded, the first one included.
+	int get_num_areas_created() const { return num_areas_created; }
+	// While on, the plain picture draws the area at `camera` instead of around the lead.
+	void set_use_camera(bool use) { use_camera = use; }
+	bool get_use_camera() const { return use_camera; }
+	void set_camera(zin::util::Point<float> offset) { camera = offset; }
+	zin::util::Point<float> get_camera() const { return camera; }
+
+	// Whether the debug key may start a test battle now: no battle, screen or change of area, the
+	// lead's input task not held by a transition, and no scene holding the presses or speaking.
+	bool test_battle_allowed();
+
+private:
+	// The two areas side by side, the party walking over the lower layers.
+	void draw_scroll();
+	// The current area, into the work image while a pause fades in or out; the fold-away effect
+	// while it fades in.
+	void draw_area(uint32_t now);
+	void draw_fold(float p);
+	void fill_screen(SDL_Color colour);
+
+	int num_areas_created = 0;
+	bool use_camera = false;
+	zin::util::Point<float> camera;
+};
+
+// The exploration mode when it is Bramblet's; null otherwise.
+Area_Game *game_area_game();
+
+} // namespace bramblet

@@ -1,0 +1,48 @@
+// The base of Bramblet's 36 map scripts, `bramblet::Area_Hooks`: the framework's hooks plus the
+// autosave taken on entering an area, and the two darkness layers the dark maps draw over
+// themselves. Also two scene callbacks that several map scripts and the exploration mode's battle
+// aftermath share. Main thread only.
+#pragma once
+
+#include "rpg_framework/area_hooks.h"
+
+#include "core/geometry.h"
+
+namespace zin::gfx {
+class Image;
+}
+
+namespace bramblet {
+
+class Area_Hooks : public trestle::Area_Hooks {
+public:
+	using trestle::Area_Hooks::Area_Hooks;
+
+	// The entry autosave (through the virtual slot, so a map's own rule applies), then the
+	// framework's walk-in.
+	void started() override;
+	// Autosaves (waiting for it) when the exploration mode has made more than one area since the
+	// game started or was loaded, an autosave may be taken now and milestone 4 is clear: entering
+	// the first area of a session never autosaves, and while milestone 4 is set no entry does.
+	void maybe_autosave() override;
+
+	// The dark maps make, scroll and draw these; this base never touches them. Null until a map
+	// makes them (whoever makes them deletes them).
+	zin::gfx::Image *darkness_layer1 = nullptr;
+	zin::gfx::Image *darkness_layer2 = nullptr;
+	zin::util::Point<float> darkness_offset1;
+	zin::util::Point<float> darkness_offset2;
+};
+
+// The entry-autosave rule on its facts: more than one area made in this session, autosaving
+// allowed now, milestone 4 clear.
+bool entry_autosave_due(int areas_created, bool autosave_allowed, bool milestone_4_complete);
+
+// Scene callback: the party follows the lead player again (`data` not null; every caller passes
+// one) or not (null). Nothing without a running game.
+void set_following(void *data);
+// Scene callback: the first entity named "sensei" on the current area leaves it and is deleted;
+// nothing when there is none. `data` is not used.
+void delete_sensei(void *data);
+
+} // namespace bramblet

@@ -1,0 +1,46 @@
+// The exits of the ten areas the factory builds itself, as the areas' scripts rely on them: the
+// zone (tiles), where it leads, the tile the lead arrives on for the zone's top-left tile (a scroll
+// keeps the lead's offset from it), the facing, and whether it scrolls or fades.
+#pragma once
+
+#include "core/geometry.h"
+#include "rpg_framework/tiles.h"
+
+#include <string>
+#include <vector>
+
+namespace areas_test {
+
+struct Exit {
+	std::string area;
+	zin::util::Rectangle<int> zone;
+	std::string destination;
+	zin::util::Point<int> arrival;
+	trestle::Direction direction;
+	bool scroll;
+};
+
+inline const std::vector<Exit> &first_area_exits()
+{
+	using trestle::DIR_E;
+	using trestle::DIR_N;
+	using trestle::DIR_S;
+	using trestle::DIR_W;
+	static const std::vector<Exit> exits = {{"start", {15, 6, 1, 9}, "village", {0, 6}, DIR_E, true},
+		{"toms", {6, 9, 1, 1}, "village", {30, 7}, DIR_S, false},
+		{"pleasants_u", {2, 2, 1, 1}, "pleasants", {5, 2}, DIR_S, false},
+		{"vances", {8, 9, 1, 1}, "village", {8, 7}, DIR_S, false},
+		{"cave1_start", {22, 12, 1, 1}, "cave1_battletut", {0, 8}, DIR_E, true},
+		{"cave1_battletut", {0, 8, 1, 1}, "cave1_start", {22, 12}, DIR_W, true},
+		{"cave1_battletut", {9, 17, 1, 1}, "cave1_3", {9, 0}, DIR_S, true},
+		{"cave1_3", {9, 0, 1, 1}, "cave1_battletut", {9, 17}, DIR_N, true},
+		{"cave1_3", {19, 8, 1, 1}, "cave1_4", {0, 15}, DIR_E, true},
+		{"cave1_4", {0, 15, 1, 1}, "cave1_3", {19, 8}, DIR_W, true},
+		{"cave1_4", {19, 22, 1, 1}, "cave1_5", {0, 9}, DIR_E, true},
+		{"cave1_5", {0, 9, 1, 1}, "cave1_4", {19, 22}, DIR_W, true},
+		{"cave1_5", {27, 9, 1, 1}, "cave1_6", {0, 6}, DIR_E, true},
+		{"cave1_drop", {17, 9, 1, 1}, "cave1_7", {0, 9}, DIR_E, true}};
+	return exits;
+}
+
+} // namespace areas_test

@@ -1,0 +1,126 @@
+// The harness of the exploration tests: the screens' harness (Bramblet's test engine, its global
+// object, the widget look, an overlay, an injected clock, input played through real passes of the
+// main loop) with a new game or a loaded one started on Bramblet's maps, a view into the
+// exploration mode's own state, walking by keys, and the picture drawn once and read back.
+#pragma once
+
+#include "games/rpg/screens/screens_fixture.h"
+
+#include "rpg/shell/area_game.h"
+#include "rpg/shell/instance.h"
+#include "rpg/shell/start_exploration.h"
+
+#include "gfx/draw_state.h"
+#include "rpg_framework/area.h"
+#include "rpg_framework/input_step.h"
+#include "rpg_framework/map_entity.h"
+#include "rpg_framework/tile_movement.h"
+
+#include <functional>
+#include <string>
+
+namespace exploration_test {
+
+using trestle_test::Fake_Clock;
+
+// Bramblet's exploration mode with its framework state open to the tests.
+class Open_Area_Game : public bramblet::Area_Game {
+public:
+	void begin_fade(uint32_t start)
+	{
+		fading = true;
+		fade_start_time = start;
+	}
+	void end_fade() { fading = false; }
+	void begin_pause(uint32_t start, bool for_menu)
+	{
+		pausing = true;
+		pause_for_menu = for_menu;
+		pause_start_time = start;
+	}
+	void end_pause_effects()
+	{
+		pausing = false;
+		pause_ended = false;
+	}
+	// Where a scroll under way stands, in tiles.
+	void set_scroll_fraction(zin::util::Point<float> fraction) { scroll_offset = fraction; }
+	zin::util::Point<float> get_scroll_increment() const { return scroll_increment; }
+};
+
+class Exploration_Suite : public screens_test::Screens_Suite {
+public:
+	// A new game in slot `slot`, in the yard, through the save-slot screen's hand-over.
+	bramblet::Area_Game *new_game(int slot = 0)
+	{
+		globals->instance = new bramblet::Globals::Instance(nullptr);
+		globals->save_slot = slot;
+		bramblet::start_exploration(nullptr);
+		return bramblet::game_area_game();
+	}
+	// A new game on an exploration mode whose state the test reads and sets.
+	Open_Area_Game *new_open_game()
+	{
+		globals->instance = new bramblet::Globals::Instance(nullptr);
+		globals->save_slot = 0;
+		auto *mode = new Open_Area_Game();
+		globals->area_game = mode;
+		mode->start_area(nullptr);
+		return mode;
+	}
+	bramblet::Globals::Instance *running() const
+	{
+		return dynamic_cast<bramblet::Globals::Instance *>(globals->instance);
+	}
+
+	static trestle::Map_Entity *lead() { return trestle::globals->area_game->get_player(0); }
+	static std::string area_name()
+	{
+		trestle::Area *area = trestle::globals->area_game ? trestle::globals->area_game->get_current_area() : nullptr;
+		return area ? area->get_name() : "";
+	}
+	static zin::util::Point<int> lead_tile() { return lead()->get_position(); }
+
+	// Passes until `done` or `ms` of game time have gone; answers `done`.
+	bool passes_until(const std::function<bool()> &done, uint32_t ms = 5000)
+	{
+		for (uint32_t t = 0; t < ms; t += 17) {
+			if (done()) {
+				return true;
+			}
+			pass();
+		}
+		return done();
+	}
+	// Holds `key` until the lead has finished `tiles` steps (or can't go on), then lets it go.
+	void walk(int key, int tiles)
+	{
+		push(EVENT_KEY_DOWN, key);
+		int steps = 0;
+		zin::util::Point<int> last = lead_tile();
+		std::string in_area = area_name();
+		passes_until([&] {
+			if (area_name() != in_area) {
+				return true;
+			}
+			if (lead_tile() != last) {
+				last = lead_tile();
+				steps++;
+			}
+			return steps >= tiles;
+		});
+		push(EVENT_KEY_UP, key);
+		// The step under way ends.
+		passes_until([&] { return !lead()->is_moving(); }, 1000);
+	}
+
+	// One picture of the exploration mode alone, left in the back buffer.
+	static void draw_mode()
+	{
+		zin::gfx::set_target_backbuffer();
+		zin::gfx::clear_buffers();
+		trestle::globals->area_game->draw();
+	}
+};
+
+} // namespace exploration_test
