@@ -2,7 +2,9 @@
 // and into every page (the window sizes, the volumes, the keyboard's and the controller's bindings,
 // the other settings, the notices page) with the keyboard, and again with a virtual controller; a
 // volume, a key, a button and rumble changed, the program ended and started again, and the changes
-// found kept, with the rebound key moving the title's focus. On a 1280 x 720 desktop the window
+// found kept, with the rebound key moving the title's focus. In a new game the pause menu opens
+// over the map, its pages and the options open from it (keys and controller), and a down key
+// rebound there walks the lead, before and after a restart. On a 1280 x 720 desktop the window
 // sizes shrink to the one that fits. Screenshots are kept under screenshots/ and checked pixel by
 // pixel.
 // gtest before the X headers, whose macros (None, Bool) would break it.
@@ -24,6 +26,7 @@ using namespace test_support;
 namespace {
 
 constexpr uint32_t night = 0x1b1f3a;   // palette 18, behind every framed screen
+constexpr uint32_t dimmed_night = 0x141526; // under a question's half-strength black
 constexpr uint32_t row_fill = 0x2a2350; // the settings rows' fill
 constexpr uint32_t frost = 0xa8f0d8;    // palette 30, the titles' letters
 constexpr uint32_t gold = 0xdebc4c;     // the title screen's logo
@@ -141,6 +144,41 @@ protected:
 			}
 		}
 		return -1;
+	}
+
+	// A whole picture changed from `before` (more than a tenth of its pixels).
+	static bool changed(const Screenshot &s, const Screenshot &before)
+	{
+		return s.w == before.w && s.h == before.h && s.differing(before, 0, 0, s.w, s.h) > s.w * s.h / 10;
+	}
+	// The map: neither the title, nor a framed screen, nor a question over the dimmed screen.
+	static bool map_shown(const Screenshot &s)
+	{
+		return !title_shown(s) && s.near(night, 0, 0, 960, 540, 8) < 5000 && s.near(dimmed_night, 0, 0, 960, 540, 2) < 5000;
+	}
+	// The lead's tile at the start of a new game (window pixels): in the yard by the east fence.
+	static int lead_tile_changes(const Screenshot &s, const Screenshot &before)
+	{
+		constexpr int x = (14 * 16 - 16) * 4, y = (11 * 16 - 105) * 4;
+		return s.differing(before, x, y, x + 64, y + 64);
+	}
+	// A new game from the title's focused "Start": the first slot, normal difficulty, strict
+	// timing; answers the yard as it first shows.
+	Screenshot new_game(const std::string &name, bool with_pad)
+	{
+		const auto confirm = [&] { with_pad ? press_button(0) : press(XK_Return); };
+		const auto down = [&] { with_pad ? press_button(12) : press(XK_Down); };
+		confirm();
+		picture(name + "_slots", framed_shown);
+		confirm();
+		picture(name + "_difficulty", [](const Screenshot &s) { return s.near(dimmed_night, 0, 0, 960, 540, 2) > 200000; });
+		down();
+		confirm();
+		down();
+		confirm();
+		const Screenshot yard = picture(name + "_yard", map_shown);
+		settle();
+		return yard;
 	}
 
 	std::unique_ptr<zin::util::JSON> settings() const
@@ -389,6 +427,119 @@ TEST_F(Options_Program, TheControllerOpensEveryPageAndItsChangesAreKept)
 	EXPECT_EQ(exit_status(), 0) << errors();
 	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume")->as_double(), 0.9);
 	EXPECT_EQ(setting("input>joy_switch")->as_int(), left_shoulder);
+}
+
+// The pause menu over the map of a new game, with keys: three of its pages opened and left, the
+// options opened from it, a volume and the down key changed there and the menu left back to the
+// map, where the lead takes the new key; after a restart the title and, in a new game, the lead
+// still take it.
+TEST_F(Options_Program, ThePauseMenuOpensItsPagesAndTheOptionsWhoseChangesLastARestart)
+{
+	start();
+	picture("pause_title", title_shown);
+	settle();
+	const Screenshot yard = new_game("pause", false);
+
+	// The menu key folds the map into the pause menu; items, belts and statistics open from its
+	// buttons and back returns to it.
+	press(XK_Tab);
+	const Screenshot menu = picture("pause_menu", [&](const Screenshot &s) { return changed(s, yard) && !framed_shown(s); });
+	settle();
+	Screenshot current = picture("pause_menu_steady", [](const Screenshot &) { return true; });
+	for (const char *page : {"pause_items", "pause_armour", "pause_stats"}) {
+		press(XK_Return);
+		const Screenshot shown = picture(page, [&](const Screenshot &s) { return changed(s, current); });
+		EXPECT_GT(shown.differing(menu, 0, 0, 960, 540), 960 * 540 / 10) << page;
+		press(XK_Escape);
+		// A page may explain itself once, over the page: the explanation closes first.
+		if (shoot().differing(menu, 0, 0, 960, 540) > 960 * 540 / 20) {
+			press(XK_Escape);
+		}
+		current = picture(std::string(page) + "_back", [&](const Screenshot &s) {
+			return s.differing(menu, 0, 0, 960, 540) < 960 * 540 / 20;
+		});
+		press(XK_Down);
+	}
+
+	// Down past practice to the options: the list, and the audio and keyboard pages from it.
+	press(XK_Down);
+	press(XK_Return);
+	const Screenshot list = picture("pause_options", rows_shown(4));
+	EXPECT_EQ(arrow_row(list, 212, 240), 0);
+	press(XK_Down);
+	press(XK_Return);
+	picture("pause_options_audio", framed_shown);
+	press(XK_Down, 10);
+	press(XK_Escape);
+	picture("pause_options_back", rows_shown(4));
+	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume")->as_double(), 0.8);
+	press(XK_Down);
+	press(XK_Return);
+	picture("pause_options_keyboard", rows_shown(3));
+	press(XK_Down, 15);
+	press(XK_Return);
+	press(XK_j);
+	press(XK_Escape);
+	press(XK_Return);
+	picture("pause_options_after_keys", rows_shown(4));
+	EXPECT_EQ(setting("input>key_d")->as_int(), 'j');
+
+	// Back: the pause menu, then the map again; J turns the lead south.
+	press(XK_Escape);
+	picture("pause_menu_again", [&](const Screenshot &s) { return s.differing(menu, 0, 0, 960, 540) < 960 * 540 / 20; });
+	press(XK_Escape);
+	const Screenshot map = picture("pause_map_again", map_shown);
+	settle();
+	press(XK_j);
+	picture("pause_lead_turned", [&](const Screenshot &s) { return lead_tile_changes(s, map) > 100; });
+	window.close();
+	EXPECT_EQ(exit_status(), 0) << errors();
+	EXPECT_EQ(errors().find("(ERROR)"), std::string::npos) << errors();
+
+	// Started again: J moves the title's focus and, in a new game, the lead.
+	start();
+	picture("pause_title_again", title_shown);
+	settle();
+	press(XK_j);
+	EXPECT_EQ(title_focus(picture("pause_title_j", title_shown)), 1);
+	press(XK_Up);
+	EXPECT_EQ(title_focus(picture("pause_title_up", title_shown)), 0);
+	const Screenshot yard_again = new_game("pause_again", false);
+	press(XK_j);
+	picture("pause_again_lead_turned", [&](const Screenshot &s) { return lead_tile_changes(s, yard_again) > 100; });
+	window.close();
+	EXPECT_EQ(exit_status(), 0) << errors();
+	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume")->as_double(), 0.8);
+}
+
+// The same road with the controller: a new game, the pause menu from its menu button, the options
+// from the menu's button and back out to the map with B.
+TEST_F(Options_Program, TheControllerTakesThePauseMenuToTheOptionsAndBack)
+{
+	constexpr int A = 0, B = 1, menu_button = 4, down = 12;
+	start(true);
+	picture("pad_pause_title", title_shown);
+	settle();
+	const Screenshot yard = new_game("pad_pause", true);
+	press_button(menu_button);
+	const Screenshot menu = picture("pad_pause_menu", [&](const Screenshot &s) { return changed(s, yard) && !framed_shown(s); });
+	settle();
+	press_button(down, 4);
+	press_button(A);
+	const Screenshot list = picture("pad_pause_options", rows_shown(4));
+	EXPECT_EQ(arrow_row(list, 212, 240), 0);
+	press_button(down);
+	press_button(A);
+	picture("pad_pause_options_audio", framed_shown);
+	press_button(B);
+	picture("pad_pause_options_back", rows_shown(4));
+	press_button(B);
+	picture("pad_pause_menu_again", [&](const Screenshot &s) { return s.differing(menu, 0, 0, 960, 540) < 960 * 540 / 20; });
+	press_button(B);
+	picture("pad_pause_map_again", map_shown);
+	release_pad();
+	window.close();
+	EXPECT_EQ(exit_status(), 0) << errors();
 }
 
 // A desktop of the smallest size the game runs on: the window sizes keep only 960 x 540.
