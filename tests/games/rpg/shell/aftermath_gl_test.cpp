@@ -113,11 +113,12 @@ public:
 		return n;
 	}
 
-	// The speech open on the map (not fading out), or null.
+	// The speech open on the map (started, not fading out), or null; speeches queued behind it
+	// in the scene don't count.
 	bramblet::Dialogue_Step *open_speech() const
 	{
 		for (bramblet::Dialogue_Step *d : bramblet::active_dialogues(mode)) {
-			if (!d->is_done()) {
+			if (d->is_initialised() && !d->is_done()) {
 				return d;
 			}
 		}
