@@ -23,6 +23,7 @@ namespace bramblet_test {
 constexpr int scale = 4;
 constexpr uint32_t night = 0x1b1f3a;        // palette 18, the title's sky and the framed screens
 constexpr uint32_t dimmed_night = 0x141526; // under a question's half-strength black
+constexpr uint32_t cream = 0xe8e4d0;        // palette 34, button captions and the slots' texts
 // The logo's gold tinted with cream.
 constexpr uint32_t logo_gold = 0xdebc4c;
 

@@ -1,8 +1,9 @@
 // A game saved and loaded again in the real program, played with the keyboard only as a player
 // would: a new game from the title, two steps west in the yard, the pause menu's save into the
 // second slot, its quit (with its question) back to the title, and the load of that slot, which
-// brings back the same map with the lead on the same tile. The save file is in the saved-games
-// folder under the user's XDG data folder. Screenshots of every step are kept under screenshots/.
+// brings back the same map with the lead on the same tile; the loaded game then saves over its
+// own slot after the overwrite question. The save file is in the saved-games folder under the
+// user's XDG data folder. Screenshots of every step are kept under screenshots/.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@ constexpr uint32_t grass = 0x3f9a4a;       // the yard's meadow
 constexpr uint32_t menu_blue = 0x2c2a6e;   // the pause menu's windows
 constexpr uint32_t dimmed_menu = 0x1c1a40; // the same under a question's half-strength black
 constexpr uint32_t arrow = 0xf8f0c8;       // the focus arrow
-constexpr uint32_t cream = 0xe8e4d0;       // palette 34, the slots' texts
 
 // A place on the window, [x0, x1) x [y0, y1).
 struct Box {
@@ -178,6 +178,21 @@ TEST_F(Save_And_Load_Program, AGameSavedInTheSecondSlotLoadsOnTheSameMapAndTile)
 	EXPECT_LT(differing(loaded, walked, yard_two_west), 10) << "as it stood when saved";
 	EXPECT_LT(differing(loaded, walked, yard_start), 10) << "and not where the game began";
 	EXPECT_LT(differing_pixels(loaded, walked), 960 * 540 / 100) << "the map as it was saved";
+
+	// The loaded game is bound to its slot: the pause menu's save offers it first, and saving over
+	// it asks first ("yes" focused) and writes the file again.
+	const auto first_write = std::filesystem::last_write_time(save);
+	press(XK_Tab, "save_load_pause_menu_after_loading", menu_shown);
+	move_focus(XK_Up, "save_load_menu_quit_after_loading", menu_quit_arrow);
+	move_focus(XK_Up, "save_load_menu_save_after_loading", menu_save_arrow);
+	const Screenshot resaving_slots = press(XK_Return, "save_load_slots_after_loading", slots_shown);
+	EXPECT_TRUE(arrow_at(resaving_slots, slot_arrow[1])) << "the loaded slot is focused";
+	const Screenshot overwrite = press(XK_Return, "save_load_overwrite_question", slots_dimmed);
+	press(XK_Return, "save_load_saved_again", [&](const Screenshot &s) {
+		return slots_dimmed(s) && differing_pixels(s, overwrite) > 1000;
+	});
+	EXPECT_GT(std::filesystem::last_write_time(save), first_write) << "saved over";
+	EXPECT_FALSE(std::filesystem::exists(save_folder() / "save1.dat"));
 
 	window.close();
 	EXPECT_EQ(exit_status(), 0) << errors();

@@ -16,7 +16,6 @@ using namespace bramblet_test;
 namespace {
 
 constexpr uint32_t forest = 0x25603e; // palette 7, the walls' thicket
-constexpr uint32_t cream = 0xe8e4d0;  // palette 34, button captions
 constexpr uint32_t silver = 0xb0b0c8; // palette 37, the notice line
 
 class Title_Program : public bramblet_test::Bramblet_Program_Test {
