@@ -46,6 +46,12 @@ bool is_menu_binding(const Lattice_Event *event)
 	return g != nullptr && is_binding(event, g->key_menu, g->joy_menu);
 }
 
+bool is_confirm_binding(const Lattice_Event *event)
+{
+	const trestle::Globals *g = trestle::globals;
+	return g != nullptr && is_binding(event, g->key_confirm, g->joy_confirm);
+}
+
 void play_button_sound()
 {
 	if (trestle::globals != nullptr && trestle::globals->button_sfx != nullptr) {

@@ -28,6 +28,8 @@ public:
 bool is_back_binding(const Lattice_Event *event);
 // The same for the menu binding (`key_menu`, `joy_menu`).
 bool is_menu_binding(const Lattice_Event *event);
+// The same for the confirm binding (`key_confirm`, `joy_confirm`).
+bool is_confirm_binding(const Lattice_Event *event);
 // Plays the framework's button sound once; nothing without one.
 void play_button_sound();
 // The game's bold font; the engine's main font while the game's global object is not there.

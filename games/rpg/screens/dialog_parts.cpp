@@ -48,19 +48,10 @@ void Overlay_Drawing::set_hooked(bool hook, bool hook_last)
 
 bool Overlay_Drawing::draw_now()
 {
-	const int count = draw_count++;
-	if (count % 2 == 1) {
-		return true;
-	}
 	if (hook_step == nullptr) {
 		hook_step = std::make_unique<GUI_Drawing_Hook_Step>(&owner, last);
 	}
-	if (hook_step->hook()) {
-		return false;
-	}
-	// No overlay to draw in: draw now, and the next call is the stack's again.
-	draw_count++;
-	return true;
+	return draw_through_overlay(draw_count, *hook_step, last);
 }
 
 SDL_Color dim_colour()

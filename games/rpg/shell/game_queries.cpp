@@ -1,11 +1,14 @@
 // Game-state questions (see game_queries.h); the facts they read are gathered in play_facts.cpp.
 #include "rpg/shell/game_queries.h"
 
+#include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/instance.h"
 
 #include "plinth/plinth.h"
 #include "core/text.h"
 #include "gui/gui.h"
+#include "rpg_framework/area_game.h"
+#include "rpg_framework/globals.h"
 
 #include <SDL2/SDL.h>
 
@@ -19,6 +22,19 @@ bool settings_active()
 		}
 	}
 	return false;
+}
+
+bool battle_exists()
+{
+	return trestle::globals != nullptr && trestle::globals->battle_game != nullptr;
+}
+
+trestle::Game *scene_mode(trestle::Globals *g)
+{
+	if (g == nullptr) {
+		return nullptr;
+	}
+	return g->battle_game != nullptr ? g->battle_game : static_cast<trestle::Game *>(g->area_game);
 }
 
 bool options_may_show(const Play_Facts &facts, const Settings_Question &question)
@@ -67,6 +83,11 @@ bool press_waiting()
 		}
 	}
 	return false;
+}
+
+std::vector<Dialogue_Step *> active_dialogues(trestle::Game *mode)
+{
+	return steps_of_kind<Dialogue_Step>(mode);
 }
 
 std::string key_name(int key_code, const zin::util::Translation &english, const zin::util::Translation &current)

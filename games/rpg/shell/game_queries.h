@@ -1,7 +1,7 @@
 // Questions about the running game that the global object, the autosaves, the dialogue step, the
 // screens and the battle share: whether an options or save-slot screen is open and whether the
 // game is in a state where the options may be shown (the basis of autosaving and walking too),
-// the steps of one kind in a game mode, the shown name of a key, and which portrait a party slot
+// the mode scenes play in, the steps of one kind in a game mode, the shown name of a key, and which portrait a party slot
 // shows. Main thread only.
 #pragma once
 
@@ -11,6 +11,10 @@
 
 #include <string>
 #include <vector>
+
+namespace trestle {
+class Globals;
+}
 
 namespace bramblet {
 
@@ -26,6 +30,12 @@ public:
 
 // Whether any screen on the engine's screen stack is a `Settings_Screen`.
 bool settings_active();
+
+// Whether a battle mode exists (false without the framework's global object).
+bool battle_exists();
+// The mode scenes play in: the battle mode while one exists, else the exploration mode; null
+// when `g` is null or has neither.
+trestle::Game *scene_mode(trestle::Globals *g);
 
 // How `can_show_settings` is asked.
 struct Settings_Question {
@@ -89,13 +99,8 @@ std::vector<Kind *> steps_of_kind(trestle::Game *mode)
 	return found;
 }
 
-// The dialogue steps of `mode` (see `steps_of_kind`). A template only so that callers that see
-// the dialogue step's class instantiate it.
-template <typename Dialogue = Dialogue_Step>
-std::vector<Dialogue *> active_dialogues(trestle::Game *mode)
-{
-	return steps_of_kind<Dialogue>(mode);
-}
+// The dialogue steps of `mode`, fading ones included (see `steps_of_kind`).
+std::vector<Dialogue_Step *> active_dialogues(trestle::Game *mode);
 
 // SDL's name of the key, upper-cased; when the English table holds that text, the current
 // language's text of the same id instead. An unnamed key gives an empty name.

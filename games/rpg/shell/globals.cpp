@@ -2,6 +2,7 @@
 // globals.h).
 #include "rpg/shell/globals.h"
 
+#include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/object_interface.h"
@@ -371,17 +372,37 @@ bool Globals::title_gui_is_top()
 	return !zin::plinth::guis.empty() && dynamic_cast<Title_GUI *>(zin::plinth::guis.back()) != nullptr;
 }
 
-void Globals::do_dialogue(std::string tag, std::string text, trestle::Dialogue_Type, trestle::Dialogue_Position,
-	trestle::Step *)
+void Globals::do_dialogue(std::string tag, std::string text, trestle::Dialogue_Type type,
+	trestle::Dialogue_Position position, trestle::Step *monitor)
 {
-	// STAND-IN until the dialogue step exists: no scene runs in this build yet.
-	zin::util::debugmsg("Dialogue not shown: %s%s%s\n", tag.c_str(), tag_end().c_str(), text.c_str());
+	trestle::Game *mode = scene_mode(this);
+	if (mode == nullptr) {
+		// Nothing could show it; the monitors waiting for the next dialogue wait for a later one.
+		zin::util::debugmsg("Dialogue without a game mode not shown: %s%s\n", tag.c_str(), text.c_str());
+		return;
+	}
+	auto *system = new trestle::System(mode);
+	auto *task = new trestle::Task(system);
+	auto *step = new Dialogue_Step(std::move(tag), std::move(text), type, position, task, false);
+	if (monitor != nullptr) {
+		step->add_monitor(monitor);
+	}
+	for (trestle::Step *waiting : next_dialogue_monitors) {
+		step->add_monitor(waiting);
+	}
 	next_dialogue_monitors.clear();
+	task->get_steps().push_back(step);
+	system->get_tasks().push_back(task);
+	mode->get_systems().push_back(system);
 }
 
-bool Globals::dialogue_active(trestle::Game *, bool, bool)
+bool Globals::dialogue_active(trestle::Game *mode, bool started_only, bool include_done)
 {
-	// STAND-IN until the dialogue step exists: no mode holds one.
+	for (Dialogue_Step *dialogue : active_dialogues(mode)) {
+		if ((!started_only || dialogue->is_initialised()) && (include_done || !dialogue->is_done())) {
+			return true;
+		}
+	}
 	return false;
 }
 

@@ -2,6 +2,7 @@
 // press waiting in SDL's real event queue, the settings screens on the screen stack, steps of one
 // kind queued in a game mode, key names through the translation tables, and party portraits.
 #include "rpg/shell/autosave.h"
+#include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/game_queries.h"
 
 #include "plinth/plinth.h"
@@ -179,7 +180,13 @@ TEST(Steps_Of_Kind, EveryStepOfTheKindQueuedOnesTooInListOrder)
 		ids.push_back(step->id);
 	}
 	EXPECT_EQ(ids, (std::vector<int>{0, 1, 10, 11}));
-	EXPECT_EQ(active_dialogues<Marked_Step>(&mode).size(), 4u);
+	EXPECT_TRUE(active_dialogues(&mode).empty());
+
+	// A dialogue queued behind another step counts before it has started.
+	trestle::Task *task = mode.get_systems().back()->get_tasks().back();
+	auto *dialogue = new Dialogue_Step("", "Hello.", trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_TOP, task, false);
+	task->get_steps().push_back(dialogue);
+	EXPECT_EQ(active_dialogues(&mode), (std::vector<Dialogue_Step *>{dialogue}));
 }
 
 TEST(Key_Names, SdlsNameUpperCasedAndTranslatedWhenTheEnglishTableHasIt)
