@@ -1,6 +1,6 @@
 // A window's picture as the end-to-end tests read it back (RGBA rows, top row first), with the
-// few questions they ask of it: one pixel's colour, the most common colour, and how many pixels of
-// a rectangle are, or are not, a given colour.
+// few questions they ask of it: one pixel's colour, the most common colour, how many pixels of a
+// rectangle are, or are not, a given colour, and how many differ from another picture's.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,18 @@ struct Screenshot {
 		for (int y = y0; y < y1; y++) {
 			for (int x = x0; x < x1; x++) {
 				n += at(x, y) != colour;
+			}
+		}
+		return n;
+	}
+	// Pixels of the rectangle [x0, x1) x [y0, y1) that differ between this picture and `other`
+	// (of the same size).
+	int differing(const Screenshot &other, int x0, int y0, int x1, int y1) const
+	{
+		int n = 0;
+		for (int y = y0; y < y1; y++) {
+			for (int x = x0; x < x1; x++) {
+				n += at(x, y) != other.at(x, y);
 			}
 		}
 		return n;

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -173,7 +174,8 @@ public:
 	explicit Window_Driver(Display *dpy) : dpy(dpy) {}
 
 	// Finds the game's window and moves it to its own place on the screen, one of four side by
-	// side: tests that run at once each read back their own window's pixels, not another's.
+	// side: tests that run at once each read back their own window's pixels, not another's. The
+	// window stays wholly on the screen, where alone it can be read back.
 	bool find(const char *name, const Game_Process &game, int place, int seconds)
 	{
 		for (int i = 0; i < seconds * 10 && !window; i++) {
@@ -193,7 +195,9 @@ public:
 			}
 			pause_ms(100);
 		}
-		XMoveWindow(dpy, window, 40 + 460 * (place % 4), 300);
+		const int x = std::max(0, std::min(40 + 460 * (place % 4), DisplayWidth(dpy, DefaultScreen(dpy)) - attributes.width));
+		const int y = std::max(0, std::min(300, DisplayHeight(dpy, DefaultScreen(dpy)) - attributes.height));
+		XMoveWindow(dpy, window, x, y);
 		XSync(dpy, False);
 		return attributes.map_state == IsViewable;
 	}

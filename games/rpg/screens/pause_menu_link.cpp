@@ -2,6 +2,7 @@
 #include "rpg/screens/pause_menu_link.h"
 
 #include "rpg/screens/main_menu.h"
+#include "rpg/screens/settings_screen.h"
 
 #include "core/log.h"
 #include "plinth/plinth.h"
@@ -36,8 +37,8 @@ void close_pause_menu()
 
 bool open_options_from_pause_menu()
 {
-	zin::util::infomsg("The options are not in this build yet.\n");
-	return false;
+	zin::plinth::guis.push_back(new Settings_GUI(true));
+	return true;
 }
 
 bool open_practice_from_pause_menu()

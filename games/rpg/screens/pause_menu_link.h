@@ -15,12 +15,8 @@ void close_pause_menu();
 // tick. Nothing without the mode.
 void cancel_menu_numbers();
 
-// Pushes the options list opened from the pause menu (`Settings_GUI` with true, whose class-wide
-// `Settings_GUI::static_start` the entry function runs); true when it was pushed (the main menu
-// then closes). The main menu's options button calls nothing else.
-//
-// STAND-IN until the options screens are in this build: it logs and answers false, so the main
-// menu stays. With them, its body becomes the push of `new Settings_GUI(true)` and `return true`.
+// Pushes the options list opened from the pause menu (`Settings_GUI` with true); answers true,
+// and the main menu then closes. The main menu's options button calls nothing else.
 bool open_options_from_pause_menu();
 // Pushes the move practice page; true when it was pushed (the main menu then closes).
 //

@@ -2,6 +2,7 @@
 #include "rpg/screens/title.h"
 
 #include "rpg/screens/save_slot_screen.h"
+#include "rpg/screens/settings_screen.h"
 #include "rpg/shell/globals.h"
 
 #include "audio/audio.h"
@@ -67,8 +68,6 @@ Title_GUI::Title_GUI()
 	// The focus wraps from one end of the column to the other.
 	start_button->set_up_widget(quit_button);
 	quit_button->set_down_widget(start_button);
-	// STAND-IN until the options screen exists: the button is shown, greyed, and takes no focus.
-	options_button->set_enabled(false);
 
 	set_container_pad();
 	gui = new Lattice(root, zin::plinth::screen_size.w, zin::plinth::screen_size.h);
@@ -143,7 +142,8 @@ void Title_GUI::update()
 		exit();
 	}
 	else if (options_button->pressed()) {
-		// STAND-IN: the options screen takes the title's place here once it exists.
+		zin::plinth::guis.push_back(new Settings_GUI(false));
+		exit();
 	}
 }
 

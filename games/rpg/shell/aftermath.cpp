@@ -1,7 +1,5 @@
-// The battle aftermath (see aftermath.h).
-//
-// STAND-IN for the dialogue step, which is being added elsewhere: until it is, a speech beat only
-// logs its line. The other beats are the framework's ready-made steps.
+// The battle aftermath (see aftermath.h). A speech beat is a dialogue step, so the scene waits
+// until the player has read it; the other beats are the framework's ready-made steps.
 #include "rpg/shell/aftermath.h"
 
 #include "rpg/areas/later_areas.h"
@@ -9,6 +7,7 @@
 #include "rpg/enemies/encounter_stand_ins.h"
 #include "rpg/shell/area_hooks.h"
 #include "rpg/shell/autosave.h"
+#include "rpg/shell/dialogue_step.h"
 
 #include "content/sprite.h"
 #include "core/log.h"
@@ -112,24 +111,6 @@ bool heal_party(std::vector<trestle::Player_Stats> &party)
 }
 
 void *const datum_one = reinterpret_cast<void *>(std::uintptr_t(1));
-
-// STAND-IN: logs the line a speech beat will say, and ends.
-class Say_Step : public trestle::Instant_Step {
-public:
-	Say_Step(const Scene_Beat &beat, trestle::Task *task) : trestle::Instant_Step(task), beat(beat) {}
-
-	void start() override
-	{
-		zin::util::infomsg("Not said yet: %s%s%s\n", translate(beat.speaker).c_str(), tag_end().c_str(),
-			translate(beat.text).c_str());
-	}
-
-private:
-	static std::string translate(int id) { return trestle::globals ? trestle::globals->translate(id) : ""; }
-	static std::string tag_end() { return trestle::globals ? trestle::globals->tag_end() : ": "; }
-
-	Scene_Beat beat;
-};
 
 } // namespace
 
@@ -244,7 +225,9 @@ trestle::Step *make_beat_step(const Scene_Beat &beat, trestle::Task *task)
 	case Scene_Beat::AUTOSAVE:
 		return new Autosave_Step(task);
 	}
-	return new Say_Step(beat, task);
+	// A speech, the speaker's name tagging each of its pages.
+	return new Dialogue_Step(trestle::globals->translate(beat.speaker) + trestle::globals->tag_end(),
+		trestle::globals->translate(beat.text), trestle::DIALOGUE_SPEECH, beat.position, task, false);
 }
 
 void play_scene(trestle::Game &mode, const std::vector<Scene_Beat> &scene)

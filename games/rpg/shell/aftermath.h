@@ -5,8 +5,9 @@
 // An aftermath does some work at once (removing the boss's props, healing the party, showing the
 // master again) and then plays a scene of beats in order: speech, turning or animating an entity,
 // resuming the lead's presses, a scene callback, an autosave. The beats are plain values so the
-// scenes can be read; `play_scene` turns them into the framework's steps. An entity the scene
-// names that the map doesn't hold is left out of the scene (logged) rather than acted on.
+// scenes can be read; `play_scene` turns them into steps (a speech waits until the player has
+// read it). An entity the scene names that the map doesn't hold is left out of the scene (logged)
+// rather than acted on.
 #pragma once
 
 #include "rpg_framework/globals.h"
@@ -84,7 +85,7 @@ Aftermath begin_aftermath(Boss boss, trestle::Area *area, std::vector<trestle::P
 // beats in order. Nothing for an empty scene.
 void play_scene(trestle::Game &mode, const std::vector<Scene_Beat> &scene);
 
-// The step that plays one beat, owned by `task`.
+// The step that plays one beat, owned by `task`: a speech is a dialogue step of speech type.
 trestle::Step *make_beat_step(const Scene_Beat &beat, trestle::Task *task);
 
 // The looping sound of the area whose script is `hooks` that a battle's music stopped: the

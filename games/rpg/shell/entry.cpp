@@ -1,6 +1,7 @@
 // The entry function (see entry.h).
 #include "rpg/shell/entry.h"
 
+#include "rpg/screens/settings_screen.h"
 #include "rpg/shell/args.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/globals.h"
@@ -27,9 +28,12 @@ namespace {
 const zin::util::Size<int> base_size(240, 135);
 
 // Everything from the engine's first stage to the end of the main loop and the shut-down.
-int start_play_and_end()
+int start_play_and_end(const std::function<void()> &sdl_started)
 {
 	zin::plinth::static_start_all(0);
+	if (sdl_started) {
+		sdl_started();
+	}
 	zin::plinth::create_depth_buffer = true;
 	zin::plinth::font_size = 8;
 	// Before anything could ask for an autosave, and ended only after the framework, so every
@@ -50,12 +54,15 @@ int start_play_and_end()
 		apply_tv_safe_mode(true);
 	}
 	Widget::static_start();
+	Settings_GUI::static_start();
 	set_default_widget_colours();
 
 	auto *globals = new Globals();
 	trestle::globals = globals;
 	const std::string language = default_language(had_settings, zin::util::get_system_language());
-	read_player_settings(player_settings_of(*globals), language, zin::plinth::force_tablet);
+	const Player_Settings player = player_settings_of(*globals);
+	read_player_settings(player, language, zin::plinth::force_tablet);
+	apply_direction_keys(player);
 	globals->load_translation();
 	configure_widgets(*globals);
 
@@ -87,7 +94,7 @@ bool reset_oversized_window(int &w, int &h, const std::vector<zin::util::Size<in
 	return false;
 }
 
-int run(int argc, char **argv)
+int run(int argc, char **argv, const std::function<void()> &sdl_started)
 {
 	orig_argc = argc;
 	orig_argv = argv;
@@ -100,7 +107,7 @@ int run(int argc, char **argv)
 	zin::plinth::argc = orig_argc;
 	zin::plinth::argv = orig_argv;
 	try {
-		return start_play_and_end();
+		return start_play_and_end(sdl_started);
 	}
 	catch (zin::util::Error &e) {
 		zin::util::errormsg("Fatal error: %s\n", e.error_message.c_str());

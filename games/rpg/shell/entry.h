@@ -7,12 +7,15 @@
 
 #include "core/geometry.h"
 
+#include <functional>
 #include <vector>
 
 namespace bramblet {
 
 // The process's exit status: 0 after a normal end, 1 after a failed start or an engine error.
-int run(int argc, char **argv);
+// `sdl_started`, when given, runs once SDL has started and before the window and the controllers
+// are looked for: a virtual controller attached there is found like a plugged-in one.
+int run(int argc, char **argv, const std::function<void()> &sdl_started = {});
 
 // A saved window size no display mode can hold (wider than the widest mode or taller than the
 // tallest) becomes -1 x -1, the framework's default; answers whether it was reset.

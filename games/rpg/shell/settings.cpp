@@ -196,4 +196,12 @@ void read_player_settings(const Player_Settings &s, const std::string &default_l
 	*s.rumble_enabled = root->get_nested_bool("trestle>rumble_enabled", s.rumble_enabled, *s.rumble_enabled, true);
 }
 
+void apply_direction_keys(const Player_Settings &s)
+{
+	zin::plinth::key_l = *s.key_l;
+	zin::plinth::key_r = *s.key_r;
+	zin::plinth::key_u = *s.key_u;
+	zin::plinth::key_d = *s.key_d;
+}
+
 } // namespace bramblet

@@ -69,5 +69,9 @@ Player_Settings player_settings_of(trestle::Globals &globals);
 // becomes "English"), "misc>autosave_help_shown", "trestle>use_onscreen_controller" (forced off
 // afterwards unless `force_tablet`) and "trestle>rumble_enabled". Needs `load_settings` first.
 void read_player_settings(const Player_Settings &settings, const std::string &default_language, bool force_tablet);
+// The engine's focus keys (`zin::plinth::key_l` ... `key_d`, which move the focus of the screens)
+// become the bound direction keys, so that rebound directions move through the menus as they
+// move the player. The engine itself starts them at the arrows.
+void apply_direction_keys(const Player_Settings &settings);
 
 } // namespace bramblet

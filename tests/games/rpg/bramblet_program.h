@@ -1,9 +1,10 @@
 // The real Bramblet program in an end-to-end test: the built program run in its build folder with
 // a 960 x 540 window (the logical screen at scale 4), a throw-away user folder and SDL's dummy
 // audio, its window on the test's X server, and pictures of it waited for, saved as PNG files and
-// read back; the colours and places of its title and map that several tests look for. Include
-// gtest first (the X headers' macros would break it); the test's target defines BRAMBLET_DIR,
-// BRAMBLET_EXE and SCREENSHOT_DIR and links X11.
+// read back; the colours and places of its title and map that several tests look for. A test may
+// start it with a virtual game controller plugged in (the program of pad_program.cpp) and press
+// its buttons. Include gtest first (the X headers' macros would break it); the test's target
+// defines BRAMBLET_DIR, BRAMBLET_EXE, BRAMBLET_PAD_EXE and SCREENSHOT_DIR and links X11.
 #pragma once
 
 #include "support/png.h"
@@ -12,10 +13,13 @@
 #include "support/x_program.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bramblet_test {
 
@@ -47,13 +51,7 @@ constexpr Tile_Box yard_two_west{12 * 16 - 16, 11 * 16 - 105};
 // Window pixels of the tile that differ between two pictures.
 inline int differing(const test_support::Screenshot &a, const test_support::Screenshot &b, Tile_Box tile)
 {
-	int n = 0;
-	for (int y = tile.y * scale; y < (tile.y + 16) * scale; y++) {
-		for (int x = tile.x * scale; x < (tile.x + 16) * scale; x++) {
-			n += a.at(x, y) != b.at(x, y);
-		}
-	}
-	return n;
+	return a.differing(b, tile.x * scale, tile.y * scale, (tile.x + 16) * scale, (tile.y + 16) * scale);
 }
 
 class Bramblet_Program_Test : public testing::Test {
@@ -69,6 +67,7 @@ protected:
 	}
 	void TearDown() override
 	{
+		release_pad();
 		game.reset();
 		if (dpy) {
 			XCloseDisplay(dpy);
@@ -79,12 +78,42 @@ protected:
 	std::string log_path() const { return (home.path() / "stderr.txt").string(); }
 	std::string errors() const { return test_support::read_file(log_path()); }
 
-	// Starts the program and finds its window (at place `place` of the shared screen).
-	void launch(int place)
+	// Starts the program and finds its window (at place `place` of the shared screen); `with_pad`
+	// plugs a virtual controller in, whose buttons `pad_press` presses.
+	void launch(int place, bool with_pad = false)
 	{
-		game = std::make_unique<test_support::Game_Process>(BRAMBLET_DIR, BRAMBLET_EXE, log_path(),
-			std::vector<std::string>{"+width", "960", "+height", "540", "-vsync"});
+		release_pad();
+		const std::string fifo = (home.path() / "pad").string();
+		if (with_pad && !std::filesystem::exists(fifo)) {
+			ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+		}
+		const test_support::Scoped_Env pad_env("BRAMBLET_TEST_PAD", with_pad ? std::optional(fifo) : std::nullopt);
+		game = std::make_unique<test_support::Game_Process>(BRAMBLET_DIR, with_pad ? BRAMBLET_PAD_EXE : BRAMBLET_EXE,
+			log_path(), std::vector<std::string>{"+width", "960", "+height", "540", "-vsync"});
 		ASSERT_TRUE(window.find("Bramblet", *game, place, 30)) << "the window never appeared: " << errors();
+		if (with_pad) {
+			// The program listens from before its window shows.
+			pad = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+			ASSERT_GE(pad, 0) << "the controller's FIFO has no reader: " << errors();
+		}
+	}
+	// A button of the virtual controller pressed and released (an SDL game-controller button).
+	void pad_press(int button)
+	{
+		ASSERT_GE(pad, 0) << "the program was started without a controller";
+		for (const char *what : {"down", "up"}) {
+			const std::string command = std::string(what) + " " + std::to_string(button) + "\n";
+			ASSERT_EQ(write(pad, command.data(), command.size()), ssize_t(command.size()));
+			test_support::pause_ms(80);
+		}
+	}
+	// No more presses: the controller goes with the program, which may now be closed.
+	void release_pad()
+	{
+		if (pad >= 0) {
+			close(pad);
+			pad = -1;
+		}
 	}
 	test_support::Screenshot shoot()
 	{
@@ -103,7 +132,7 @@ protected:
 				return !shot.empty() && ready(shot);
 			},
 			wait_seconds);
-		EXPECT_TRUE(seen) << name << " never showed";
+		EXPECT_TRUE(seen) << name << " never showed; the program said: " << errors();
 		save_picture(name, shot);
 		return shot;
 	}
@@ -132,7 +161,7 @@ protected:
 				test_support::pause_ms(100);
 			}
 		}
-		EXPECT_TRUE(settled) << name << " never showed for a second";
+		EXPECT_TRUE(settled) << name << " never showed for a second; the program said: " << errors();
 		save_picture(name, shot);
 		return shot;
 	}
@@ -152,6 +181,7 @@ protected:
 	Display *dpy = nullptr;
 	test_support::Window_Driver window{nullptr};
 	std::unique_ptr<test_support::Game_Process> game;
+	int pad = -1;
 	test_support::Temp_Dir home;
 	test_support::Scoped_Env data_home{"XDG_DATA_HOME", home.str()};
 	test_support::Scoped_Env audio{"SDL_AUDIODRIVER", "dummy"};

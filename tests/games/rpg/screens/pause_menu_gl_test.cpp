@@ -10,6 +10,7 @@
 #include "rpg/screens/menu_window.h"
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/screens/save_slot_screen.h"
+#include "rpg/screens/settings_screen.h"
 #include "rpg/screens/stats_menu.h"
 
 #include "content/font.h"
@@ -250,7 +251,7 @@ TEST_F(Pause_Menu, QuitAsksAndNoLeavesTheMenuAndThePauseAsTheyWere)
 	EXPECT_NE(globals->menu_game, nullptr);
 }
 
-TEST_F(Pause_Menu, TheOptionsButtonLeavesTheMenuWhereItIsUntilTheOptionsExist)
+TEST_F(Pause_Menu, TheOptionsButtonOpensTheOptionsAndBackReturnsToIt)
 {
 	Main_Menu_GUI *main = open_menu();
 	for (int i = 0; i < 4; i++) {
@@ -258,7 +259,14 @@ TEST_F(Pause_Menu, TheOptionsButtonLeavesTheMenuWhereItIsUntilTheOptionsExist)
 	}
 	ASSERT_EQ(focus(), main->get_button(bramblet::FOCUS_SETTINGS));
 	key(globals->key_action);
-	EXPECT_EQ(top<Main_Menu_GUI>(), main);
+	EXPECT_NE(top<bramblet::Settings_GUI>(), nullptr);
+	EXPECT_EQ(count_of<Main_Menu_GUI>(), 0) << "the main menu made way";
+	EXPECT_TRUE(exploration->is_paused());
+	key(globals->key_back);
+	main = top<Main_Menu_GUI>();
+	ASSERT_NE(main, nullptr);
+	EXPECT_EQ(focus(), main->get_button(bramblet::FOCUS_SETTINGS));
+	EXPECT_EQ(count_of<bramblet::Settings_GUI>(), 0);
 }
 
 TEST_F(Pause_Menu, TheSwitchBindingCyclesThroughThePartyOnEveryMemberPage)

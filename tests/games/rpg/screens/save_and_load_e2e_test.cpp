@@ -47,16 +47,10 @@ bool arrow_at(const Screenshot &s, Box b)
 	return near_in(s, arrow, b, 4) > 100;
 }
 
-// Pixels that differ between two pictures over the whole window.
+// Pixels that differ between two pictures of the window.
 int differing_pixels(const Screenshot &a, const Screenshot &b)
 {
-	int n = 0;
-	for (int y = 0; y < a.h && y < b.h; y++) {
-		for (int x = 0; x < a.w && x < b.w; x++) {
-			n += a.at(x, y) != b.at(x, y);
-		}
-	}
-	return n;
+	return a.differing(b, 0, 0, a.w, a.h);
 }
 
 constexpr Box whole{0, 0, 960, 540};

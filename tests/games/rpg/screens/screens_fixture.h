@@ -165,6 +165,17 @@ public:
 	{
 		return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
 	}
+	// Pixels of the logical rectangle [x0, x1) x [y0, y1) that show `colour`, each channel within 6.
+	static int count(SDL_Color colour, int x0, int y0, int x1, int y1)
+	{
+		int n = 0;
+		for (int y = y0; y < y1; y++) {
+			for (int x = x0; x < x1; x++) {
+				n += shows(pixel(x, y), colour, 6);
+			}
+		}
+		return n;
+	}
 
 	template <typename Screen>
 	static Screen *top()

@@ -55,17 +55,22 @@ TEST_F(Title_Program, TheTitleShowsWallsLogoButtonsAndNoticeWithAVisibleFocus)
 	EXPECT_GT(title.near(silver, 150, 490, 810, 532, 20), 500);
 	EXPECT_EQ(title.near(silver, 150, 440, 810, 480, 20), 0) << "nothing between the buttons and the notice";
 
-	// The arrow marks the focused button; Down skips the greyed options and lands on quit, and
-	// the column wraps back to start.
+	// The arrow marks the focused button; Down moves it to the options, then to quit, and the
+	// column wraps back to start.
 	EXPECT_GT(arrow_in_row(title, 0), 20);
 	EXPECT_EQ(arrow_in_row(title, 2), 0);
 	settle();
+	window.key(XK_Down);
+	const Screenshot options_focused = wait_for_picture("title_options_focused", [](const Screenshot &s) {
+		return arrow_in_row(s, 1) > 20;
+	});
+	EXPECT_EQ(arrow_in_row(options_focused, 0), 0);
 	window.key(XK_Down);
 	const Screenshot quit_focused = wait_for_picture("title_quit_focused", [](const Screenshot &s) {
 		return arrow_in_row(s, 2) > 20;
 	});
 	EXPECT_EQ(arrow_in_row(quit_focused, 0), 0);
-	EXPECT_EQ(arrow_in_row(quit_focused, 1), 0) << "the greyed options takes no focus";
+	EXPECT_EQ(arrow_in_row(quit_focused, 1), 0);
 	window.key(XK_Down);
 	wait_for_picture("title_wrapped", [](const Screenshot &s) { return arrow_in_row(s, 0) > 20; });
 

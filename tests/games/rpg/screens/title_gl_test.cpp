@@ -104,13 +104,15 @@ TEST_F(Title, TheFocusWrapsRoundTheColumnFromKeysAndController)
 	Title_GUI *title = show_title();
 	settle();
 	EXPECT_EQ(focused(title), 0);
-	EXPECT_FALSE(title->get_button(1)->is_enabled()) << "no options screen yet";
+	EXPECT_TRUE(title->get_button(1)->is_enabled()) << "the options";
 	key(globals->key_u);
 	EXPECT_EQ(focused(title), 2) << "up from the first button selects the last";
 	key(globals->key_d);
 	EXPECT_EQ(focused(title), 0) << "down from the last selects the first";
 	key(globals->key_d);
-	EXPECT_EQ(focused(title), 2) << "the greyed button is passed over";
+	EXPECT_EQ(focused(title), 1);
+	button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+	EXPECT_EQ(focused(title), 2);
 	button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
 	EXPECT_EQ(focused(title), 0);
 	button(SDL_CONTROLLER_BUTTON_DPAD_UP);

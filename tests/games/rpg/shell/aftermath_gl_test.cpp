@@ -1,9 +1,10 @@
 // What follows a battle on the map: the boss is told by the battle's class; each boss's aftermath
 // does its work at once (props removed, the party healed, the master shown again) and plays its
 // scene beat by beat; an entity the map lacks is left out of the scene instead of being acted on;
-// the scenes played by the exploration mode reach their ends; and the autosaves after each boss
-// (the third both at once and at the scene's end, the second only at the scene's end, the first
-// and the master's none).
+// the scenes played by the exploration mode hold at each speech until the player has read it
+// page by page, and then reach their ends; and the autosaves after each boss (the second's and
+// the third's at their scenes' ends, none while a scene's speech waits, the first's and the
+// master's none, the lost final battle's at once).
 #include "games/rpg/exploration_fixture.h"
 
 #include "rpg/areas/scene_callbacks.h"
@@ -11,8 +12,13 @@
 #include "rpg/shell/aftermath.h"
 #include "rpg/shell/area_hooks.h"
 #include "rpg/shell/autosave.h"
+#include "rpg/shell/dialogue_step.h"
+#include "rpg/shell/game_queries.h"
 #include "rpg/shell/save_files.h"
 
+#include "content/font.h"
+#include "content/ttf.h"
+#include "rpg_framework/omnipresent.h"
 #include "rpg_framework/services.h"
 
 #include <filesystem>
@@ -105,6 +111,34 @@ public:
 			n += std::filesystem::exists(bramblet::save_filename(k, bramblet::autosave_prefix(0)));
 		}
 		return n;
+	}
+
+	// The speech open on the map (started, not fading out), or null; speeches queued behind it
+	// in the scene don't count.
+	bramblet::Dialogue_Step *open_speech() const
+	{
+		for (bramblet::Dialogue_Step *d : bramblet::active_dialogues(mode)) {
+			if (d->is_initialised() && !d->is_done()) {
+				return d;
+			}
+		}
+		return nullptr;
+	}
+	// Reads the open speech to its end as a player does: a press of the action key completes the
+	// page being typed, the next one turns it. Answers the speech's text.
+	std::string read_speech()
+	{
+		bramblet::Dialogue_Step *speech = open_speech();
+		if (speech == nullptr) {
+			ADD_FAILURE() << "no speech is open";
+			return "";
+		}
+		const std::string text = speech->get_text();
+		for (int presses = 0; presses < 20 && open_speech() == speech; presses++) {
+			key(globals->key_action);
+		}
+		EXPECT_NE(open_speech(), speech) << "still open after 20 presses";
+		return text;
 	}
 
 	bramblet::Area_Game *mode = nullptr;
@@ -214,42 +248,90 @@ TEST_F(Aftermath, TheScenesPlayInTheMapAndTheAutosavesFollowEachBoss)
 	place({"jellybean", "chilly", "bumper"});
 	settle();
 	const size_t systems = mode->get_systems().size();
+	const auto text = [this](int id) { return globals->translate(id); };
 
-	// The master's and the octopus's aftermaths autosave nothing.
-	for (trestle::Battle_Game *battle : std::initializer_list<trestle::Battle_Game *>{new bramblet::Battle_Sensei1(),
-			 new bramblet::Battle_Octo()}) {
-		mode->battle_ended(battle);
-		delete battle;
-		EXPECT_EQ(mode->get_systems().size(), systems + 1) << "the scene's system";
+	// The master's (won) and the octopus's aftermaths: each speech holds the scene until it is
+	// read; they autosave nothing.
+	struct Scene {
+		trestle::Battle_Game *battle;
+		std::vector<int> speeches;
+	};
+	for (const Scene &scene : {Scene{new bramblet::Battle_Sensei1(), {222}},
+			 Scene{new bramblet::Battle_Octo(), {269, 270, 271}}}) {
+		mode->battle_ended(scene.battle);
+		delete scene.battle;
+		for (int id : scene.speeches) {
+			run_for(3000);
+			EXPECT_EQ(mode->get_systems().size(), systems + 1) << "the scene waits for speech " << id;
+			EXPECT_EQ(read_speech(), text(id));
+		}
 		run_for(200);
 		EXPECT_EQ(mode->get_systems().size(), systems) << "played through";
 	}
 	EXPECT_EQ(autosaves(), 0);
 
-	// The second boss: only its scene's autosave, once the scene has resumed the presses.
+	// The second boss: only its scene's autosave, once both speeches are read and the scene has
+	// resumed the presses.
 	trestle::pause_presses(true, false);
 	auto chilly = std::make_unique<bramblet::Battle_Chilly>();
 	mode->battle_ended(chilly.get());
-	EXPECT_EQ(autosaves(), 0);
+	run_for(3000);
+	bramblet::Dialogue_Step *speech = open_speech();
+	ASSERT_NE(speech, nullptr);
+	EXPECT_EQ(speech->get_position(), trestle::DIALOGUE_BOTTOM);
+	// The window at the bottom, the speaker's name tagging the page.
+	draw_mode();
+	mode->draw_fore(); // the speech hooks itself into the overlay's front pass
+	globals->omnipresent_game->draw_fore();
+	const bramblet::Dialogue_Layout l =
+		bramblet::dialogue_layout(zin::plinth::screen_size, zin::plinth::font->get_height(), trestle::DIALOGUE_BOTTOM);
+	const int tag_w = globals->bold_font->get_text_width(text(419) + globals->tag_end(), true, true);
+	EXPECT_GT(count(zin::plinth::palette[39], l.text.x, l.text.y, l.text.x + tag_w, l.text.y + l.line_height), 10);
+	EXPECT_EQ(read_speech(), text(422));
+	run_for(3000);
+	EXPECT_EQ(autosaves(), 0) << "the second speech holds the scene";
+	EXPECT_TRUE(trestle::are_presses_paused());
+	EXPECT_EQ(read_speech(), text(423));
 	run_for(200);
 	EXPECT_FALSE(trestle::are_presses_paused());
 	EXPECT_EQ(autosaves(), 1);
 
-	// The third: at once, and again at its scene's end; the party follows the lead again.
+	// The third: the speech queued in its scene holds the autosave at once; the scene's own
+	// follows the speech, and the party follows the lead again.
 	globals->instance->party_following_player = false;
 	auto bumper = std::make_unique<bramblet::Battle_Bumper>();
 	mode->battle_ended(bumper.get());
-	EXPECT_EQ(autosaves(), 2);
+	EXPECT_EQ(autosaves(), 1) << "no autosave while a speech waits";
+	run_for(3000);
+	EXPECT_FALSE(globals->instance->party_following_player) << "the speech holds the scene";
+	EXPECT_EQ(autosaves(), 1);
+	EXPECT_EQ(read_speech(), text(545));
 	run_for(200);
-	EXPECT_EQ(autosaves(), 3);
+	EXPECT_EQ(autosaves(), 2);
 	EXPECT_TRUE(globals->instance->party_following_player);
 
-	// The final one, won: the jellybean and the lead turn; the credits' stand-in leaves the map.
+	// The final one, won: the jellybean and the lead turn, the lead turns again after the first
+	// speech; the credits' stand-in leaves the map. The ending's speeches hold the autosave.
 	auto tuna = std::make_unique<bramblet::Battle_BigTuna>();
 	mode->battle_ended(tuna.get());
-	run_for(300);
+	run_for(3000);
 	EXPECT_EQ(area->find_entity("jellybean")->get_direction(), trestle::DIR_E);
+	EXPECT_EQ(mode->get_player(0)->get_direction(), trestle::DIR_W);
+	ASSERT_NE(open_speech(), nullptr);
+	EXPECT_EQ(open_speech()->get_position(), trestle::DIALOGUE_TOP);
+	EXPECT_EQ(read_speech(), text(574));
 	EXPECT_EQ(mode->get_player(0)->get_direction(), trestle::DIR_S);
+	for (int id : {575, 576, 577}) {
+		EXPECT_EQ(read_speech(), text(id));
+	}
+	run_for(300);
 	EXPECT_EQ(mode->get_systems().size(), systems);
-	EXPECT_EQ(autosaves(), 4) << "after the final battle the map autosaves at once";
+	EXPECT_EQ(autosaves(), 2);
+	// Lost: no scene, so the map autosaves at once.
+	for (trestle::Player_Stats &member : party()) {
+		member.base.hp = 0;
+	}
+	mode->battle_ended(tuna.get());
+	EXPECT_EQ(mode->get_systems().size(), systems);
+	EXPECT_EQ(autosaves(), 3) << "after the final battle, lost, the map autosaves at once";
 }

@@ -69,17 +69,6 @@ public:
 		}
 		test_support::write_png(std::filesystem::current_path() / (name + ".png"), real.w, real.h, top_first);
 	}
-	// Pixels of the logical rectangle [x0, x1) x [y0, y1) that show `colour`.
-	static int count(SDL_Color colour, int x0, int y0, int x1, int y1)
-	{
-		int n = 0;
-		for (int y = y0; y < y1; y++) {
-			for (int x = x0; x < x1; x++) {
-				n += shows(pixel(x, y), colour, 6);
-			}
-		}
-		return n;
-	}
 	bool is_alive(Dialogue_Step *step) const
 	{
 		for (Dialogue_Step *d : dialogues()) {

@@ -158,6 +158,22 @@ TEST_F(Settings_File, AnUnwritableFolderKeepsTheOldFile)
 	EXPECT_EQ(read_file(file()), "{\"gfx\": {\"screen_w\": 800}}");
 }
 
+TEST_F(Settings_File, ReboundDirectionKeysMoveTheMenusToo)
+{
+	// The engine starts its focus keys at the arrows; the player's directions replace them.
+	const test_support::Scoped_Value<int> l(zin::plinth::key_l, SDLK_LEFT), r(zin::plinth::key_r, SDLK_RIGHT),
+		u(zin::plinth::key_u, SDLK_UP), d(zin::plinth::key_d, SDLK_DOWN);
+	write_file(file(), "{\"input\": {\"key_l\": 104, \"key_r\": 108, \"key_u\": 107, \"key_d\": 106}}");
+	ASSERT_TRUE(load_settings());
+	Player player;
+	read_player_settings(player.bind(), "English", false);
+	apply_direction_keys(player.bind());
+	EXPECT_EQ(zin::plinth::key_l, 'h');
+	EXPECT_EQ(zin::plinth::key_r, 'l');
+	EXPECT_EQ(zin::plinth::key_u, 'k');
+	EXPECT_EQ(zin::plinth::key_d, 'j');
+}
+
 TEST_F(Settings_File, LanguageIsANameNeverAPath)
 {
 	for (const std::string stored : {"../../../etc/passwd", "/tmp/x", "Klingon", "", "French"}) {

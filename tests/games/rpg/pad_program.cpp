@@ -1,0 +1,88 @@
+// Bramblet with a virtual game controller plugged in, for the end-to-end tests: the game's own
+// entry function, with a controller of the standard layout attached as soon as SDL has started.
+// Its buttons are pressed and released from outside through the FIFO named by BRAMBLET_TEST_PAD,
+// one command a line: "down <button>" or "up <button>" (SDL game-controller button numbers).
+// Commands must stop before the window is closed: the controller goes with SDL.
+#include "rpg/shell/entry.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+SDL_Joystick *pad = nullptr;
+std::atomic<bool> ended{false};
+
+void apply(const std::string &line)
+{
+	std::istringstream words(line);
+	std::string what;
+	int button = -1;
+	if (!(words >> what >> button) || (what != "down" && what != "up")) {
+		std::fprintf(stderr, "pad: unknown command \"%s\"\n", line.c_str());
+		return;
+	}
+	SDL_JoystickSetVirtualButton(pad, button, what == "down" ? SDL_PRESSED : SDL_RELEASED);
+}
+
+// Reads commands until the program ends. The FIFO is opened for writing too, so that it never
+// reads as ended while no test has it open.
+void read_commands(const std::string &fifo)
+{
+	const int fd = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+	if (fd < 0) {
+		std::perror("pad: opening the FIFO");
+		return;
+	}
+	std::string pending;
+	while (!ended) {
+		pollfd readable{fd, POLLIN, 0};
+		if (poll(&readable, 1, 50) <= 0) {
+			continue;
+		}
+		char buffer[256];
+		const ssize_t got = read(fd, buffer, sizeof buffer);
+		if (got <= 0) {
+			continue;
+		}
+		pending.append(buffer, size_t(got));
+		for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+			apply(pending.substr(0, end));
+		}
+	}
+	close(fd);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+	const char *fifo = std::getenv("BRAMBLET_TEST_PAD");
+	std::thread commands;
+	const int status = bramblet::run(argc, argv, [&] {
+		const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+			SDL_CONTROLLER_BUTTON_MAX, 0);
+		pad = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
+		if (!pad) {
+			std::fprintf(stderr, "pad: no virtual controller: %s\n", SDL_GetError());
+			return;
+		}
+		if (fifo) {
+			commands = std::thread(read_commands, std::string(fifo));
+		}
+	});
+	ended = true;
+	if (commands.joinable()) {
+		commands.join();
+	}
+	return status;
+}

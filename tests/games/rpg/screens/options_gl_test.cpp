@@ -1,0 +1,422 @@
+// The options screens in the running engine, played with keys and the controller through real
+// passes of the main loop: bindings captured and applied, then the game's start-up run again over
+// the written file, with the menus and the walking taking the rebound directions; a refused set of
+// duplicates; the capture taking the back key as a binding and passing over the controller's d-pad;
+// the options list given back where it stood after a page; the volumes' ends; and, over a game's
+// first map, the options opened from the pause menu, left back to it or, with the menu binding,
+// out of the pause at once.
+#include "pause_menu_fixture.h"
+
+#include "rpg/screens/audio_settings.h"
+#include "rpg/screens/control_bindings.h"
+#include "rpg/screens/controls_settings.h"
+#include "rpg/screens/main_menu.h"
+#include "rpg/screens/message_dialogs.h"
+#include "rpg/screens/misc_settings.h"
+#include "rpg/screens/settings_screen.h"
+#include "rpg/screens/title.h"
+#include "rpg/screens/video_settings.h"
+#include "rpg/shell/settings.h"
+
+#include "support/test_env.h"
+
+#include "widgets/settings_list.h"
+#include "widgets/text_button.h"
+
+#include <filesystem>
+#include <memory>
+
+using namespace screens_test;
+using namespace bramblet;
+using pause_menu_test::Pause_Suite;
+
+namespace {
+
+constexpr int dpad_up = 11;
+
+// A settings file of the test's own, and the engine's focus keys (the whole program's) left as they
+// were found.
+struct Settings_Home {
+	// What the game's start does with the settings file once its global object exists; the
+	// engine has just put its focus keys back at the arrows.
+	static void start_up(bramblet::Globals &globals)
+	{
+		free_settings();
+		zin::plinth::key_l = SDLK_LEFT;
+		zin::plinth::key_r = SDLK_RIGHT;
+		zin::plinth::key_u = SDLK_UP;
+		zin::plinth::key_d = SDLK_DOWN;
+		load_settings();
+		const Player_Settings player = player_settings_of(globals);
+		read_player_settings(player, "English", false);
+		apply_direction_keys(player);
+	}
+	std::filesystem::path file() const { return home.path() / "Corvane" / "Bramblet" / "config.json"; }
+	std::unique_ptr<zin::util::JSON> written() const
+	{
+		return std::make_unique<zin::util::JSON>(file().string(), true);
+	}
+
+	test_support::Temp_Dir home;
+	test_support::Scoped_Env data_home{"XDG_DATA_HOME", home.str()};
+	test_support::Scoped_Value<int> l{zin::plinth::key_l, zin::plinth::key_l}, r{zin::plinth::key_r, zin::plinth::key_r},
+		u{zin::plinth::key_u, zin::plinth::key_u}, d{zin::plinth::key_d, zin::plinth::key_d};
+};
+
+class Options : public Screens_Suite, protected Settings_Home {
+public:
+	void SetUp() override
+	{
+		Screens_Suite::SetUp();
+		if (globals != nullptr) {
+			start_up(*globals);
+		}
+	}
+	void TearDown() override
+	{
+		Screens_Suite::TearDown();
+		free_settings();
+	}
+
+	// The program ended and started again over the same settings file.
+	void restart_program()
+	{
+		restart();
+		start_up(*globals);
+	}
+
+	template <typename Screen>
+	Screen *show(Screen *screen)
+	{
+		zin::plinth::guis.push_back(screen);
+		settle();
+		return top<Screen>();
+	}
+	// A capture on `row` of a bindings page; the row is pressed with the action key.
+	void capture_row(Controls_Settings_GUI *page, int row)
+	{
+		page->get_list()->set_selected(row);
+		key(globals->key_action);
+		ASSERT_TRUE(page->is_getting_key()) << "row " << row;
+	}
+};
+
+// A game on its first map with the pause menu over it.
+class Options_In_Game : public pause_menu_test::Pause_Suite, protected Settings_Home {
+public:
+	void SetUp() override
+	{
+		Pause_Suite::SetUp();
+		if (globals != nullptr) {
+			start_up(*globals);
+		}
+	}
+	void TearDown() override
+	{
+		Pause_Suite::TearDown();
+		free_settings();
+	}
+	// The options list from the main pause menu's options button.
+	Settings_GUI *open_options()
+	{
+		Main_Menu_GUI *main = open_menu();
+		if (main == nullptr) {
+			return nullptr;
+		}
+		// Down to the options button, past practice when easy combos grey it.
+		for (int i = 0; i < 8 && main->gui->get_focus() != main->get_button(FOCUS_SETTINGS); i++) {
+			key(globals->key_d);
+		}
+		key(globals->key_action);
+		return top<Settings_GUI>();
+	}
+	trestle::Map_Entity *lead() const { return exploration->get_player(0); }
+	// A direction key held for a while, as a walking player holds it, then let go.
+	void hold(int code)
+	{
+		push(EVENT_KEY_DOWN, code);
+		run_for(100);
+		push(EVENT_KEY_UP, code);
+		run_for(400);
+	}
+};
+
+} // namespace
+
+TEST_F(Options, ReboundDirectionsMoveTheMenusAndTheWalkingAfterARestart)
+{
+	auto *page = show(new Controls_Settings_GUI(true, 0, 2));
+	ASSERT_NE(page, nullptr);
+	capture_row(page, 18); // "Down"
+	key('j');
+	EXPECT_FALSE(page->is_getting_key());
+	EXPECT_EQ(page->get_bindings()[SLOT_DOWN], 'j');
+	// Nothing is live before the player says so.
+	EXPECT_EQ(globals->key_d, SDLK_DOWN);
+
+	key(globals->key_back);
+	ASSERT_NE(top<Yes_No_GUI>(), nullptr) << "the apply question";
+	key(globals->key_action); // "Yes", focused first
+	ASSERT_NE(top<Settings_GUI>(), nullptr);
+	EXPECT_EQ(top<Settings_GUI>()->get_list()->get_selected(), 2) << "back where the list stood";
+	EXPECT_EQ(globals->key_d, 'j');
+	EXPECT_EQ(zin::plinth::key_d, 'j');
+	EXPECT_EQ(written()->get_root()->find("input>key_d")->as_int(), 'j');
+
+	restart_program();
+	EXPECT_EQ(globals->key_d, 'j') << "the walking's down";
+	EXPECT_EQ(zin::plinth::key_d, 'j') << "the menus' down";
+	EXPECT_EQ(zin::plinth::key_u, SDLK_UP);
+
+	// On the title the arrow no longer moves the focus; J does.
+	globals->add_title_gui();
+	settle();
+	auto *title = top<Title_GUI>();
+	ASSERT_NE(title, nullptr);
+	ASSERT_EQ(title->gui->get_focus(), title->get_button(0));
+	key(SDLK_DOWN);
+	EXPECT_EQ(title->gui->get_focus(), title->get_button(0));
+	key('j');
+	EXPECT_EQ(title->gui->get_focus(), title->get_button(1));
+	// The controller's d-pad moves it as the bound key does.
+	button(12);
+	EXPECT_EQ(title->gui->get_focus(), title->get_button(2));
+}
+
+TEST_F(Options, ASetWithDuplicatesIsNeverApplied)
+{
+	auto *page = show(new Controls_Settings_GUI(true, 0, 0));
+	ASSERT_NE(page, nullptr);
+	capture_row(page, 9); // "Kick", onto Punch's key
+	key(globals->key_b3);
+	key(globals->key_back);
+	ASSERT_NE(top<Yes_No_GUI>(), nullptr) << "the apply question";
+	key(globals->key_action);
+	ASSERT_NE(top<Yes_No_GUI>(), nullptr) << "the duplicates question";
+	EXPECT_EQ(top<Controls_Settings_GUI>(), nullptr);
+	EXPECT_NE(globals->key_b1, globals->key_b3);
+	// Its first answer leaves without the changes.
+	key(globals->key_action);
+	ASSERT_NE(top<Settings_GUI>(), nullptr);
+	EXPECT_NE(globals->key_b1, globals->key_b3);
+	EXPECT_NE(written()->get_root()->find("input>key_b1")->as_int(), globals->key_b3);
+
+	// Kick on the action key is another group's key: accepted.
+	page = show(new Controls_Settings_GUI(true, 0, 0));
+	capture_row(page, 9);
+	key(globals->key_action);
+	key(globals->key_back);
+	key(globals->key_action);
+	ASSERT_NE(top<Settings_GUI>(), nullptr);
+	EXPECT_EQ(globals->key_b1, globals->key_action);
+}
+
+TEST_F(Options, ACaptureTakesTheBackKeyAndPassesOverTheDpad)
+{
+	// The back key becomes Action's key rather than leaving the page.
+	auto *keys = show(new Controls_Settings_GUI(true, 0, 0));
+	ASSERT_NE(keys, nullptr);
+	capture_row(keys, 1);
+	key(globals->key_back);
+	EXPECT_EQ(top<Controls_Settings_GUI>(), keys);
+	EXPECT_FALSE(keys->is_getting_key());
+	EXPECT_EQ(keys->get_bindings()[SLOT_ACTION], globals->key_back);
+	EXPECT_TRUE(zin::plinth::convert_directions_to_focus_events) << "directions move the focus again";
+	// A controller button ends a keyboard capture without a change.
+	capture_row(keys, 3);
+	button(5);
+	EXPECT_FALSE(keys->is_getting_key());
+	EXPECT_EQ(keys->get_bindings()[SLOT_CONFIRM], globals->key_confirm);
+	keys->exit();
+	settle();
+
+	// On the controller's page the d-pad is no binding: the prompt stays; a key cancels.
+	auto *buttons = show(new Controls_Settings_GUI(false, 0, 0));
+	ASSERT_NE(buttons, nullptr);
+	const Binding_Set before = buttons->get_bindings();
+	capture_row(buttons, 1);
+	button(dpad_up);
+	EXPECT_TRUE(buttons->is_getting_key());
+	key('x');
+	EXPECT_FALSE(buttons->is_getting_key());
+	EXPECT_EQ(buttons->get_bindings(), before);
+	// Leaving unchanged asks nothing and writes nothing.
+	std::filesystem::remove(file());
+	key(globals->key_back);
+	EXPECT_NE(top<Settings_GUI>(), nullptr);
+	EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(Options, APageGivesTheListBackWhereItStood)
+{
+	auto *list = show(new Settings_GUI(false));
+	ASSERT_NE(list, nullptr);
+	list->set_top_selected(2, 4); // the other settings, the list scrolled
+	key(globals->key_action);
+	ASSERT_NE(top<Miscellaneous_Settings_GUI>(), nullptr);
+	key(globals->key_back);
+	list = top<Settings_GUI>();
+	ASSERT_NE(list, nullptr);
+	EXPECT_EQ(list->get_list()->get_top(), 2);
+	EXPECT_EQ(list->get_list()->get_selected(), 4);
+
+	// Back from the options list: the title, its options button focused.
+	key(globals->key_back);
+	auto *title = top<Title_GUI>();
+	ASSERT_NE(title, nullptr);
+	EXPECT_EQ(title->gui->get_focus(), title->get_button(1));
+}
+
+TEST_F(Options, TheVolumesRunFromSilenceToFull)
+{
+	auto *audio = show(new Audio_Settings_GUI(0, 1));
+	ASSERT_NE(audio, nullptr);
+	for (int i = 0; i < 50; i++) {
+		push(EVENT_KEY_DOWN, zin::plinth::key_d);
+		push(EVENT_KEY_UP, zin::plinth::key_d);
+		pass();
+	}
+	settle();
+	EXPECT_DOUBLE_EQ(sfx_volume, 0.0);
+	EXPECT_DOUBLE_EQ(zin::plinth::sfx_volume, 0.0);
+	// The music slider stays at the top: the engine plays it at half.
+	EXPECT_DOUBLE_EQ(music_volume, 1.0);
+	EXPECT_DOUBLE_EQ(zin::plinth::music_volume, 0.5);
+	key(globals->key_back);
+	EXPECT_DOUBLE_EQ(written()->get_root()->find("audio>sfx_volume")->as_double(), 0.0);
+	ASSERT_NE(top<Settings_GUI>(), nullptr);
+	EXPECT_EQ(top<Settings_GUI>()->get_list()->get_selected(), 1);
+}
+
+TEST_F(Options_In_Game, FromThePauseMenuBackReturnsThereAndTheMenuBindingEndsThePause)
+{
+	ASSERT_NE(open_options(), nullptr);
+	EXPECT_TRUE(exploration->is_paused());
+	// A page's back returns to the options list, the list's back to the main menu.
+	key(globals->key_d);
+	key(globals->key_action);
+	ASSERT_NE(top<Audio_Settings_GUI>(), nullptr);
+	key(globals->key_back);
+	ASSERT_NE(top<Settings_GUI>(), nullptr);
+	key(globals->key_back);
+	auto *main = top<Main_Menu_GUI>();
+	ASSERT_NE(main, nullptr);
+	EXPECT_EQ(main->gui->get_focus(), main->get_button(FOCUS_SETTINGS));
+
+	// The menu binding on a page leaves the options and the pause menu at once, saving the page.
+	key(globals->key_action);
+	ASSERT_NE(top<Settings_GUI>(), nullptr);
+	key(globals->key_d);
+	key(globals->key_action);
+	ASSERT_NE(top<Audio_Settings_GUI>(), nullptr);
+	key(globals->key_d);
+	std::filesystem::remove(file());
+	key(globals->key_menu);
+	EXPECT_FALSE(area_paused()) << "play goes on";
+	let_menu_close();
+	EXPECT_EQ(count_of<Main_Menu_GUI>(), 0);
+	EXPECT_EQ(count_of<Settings_GUI>(), 0);
+	EXPECT_EQ(count_of<Audio_Settings_GUI>(), 0);
+	EXPECT_EQ(globals->menu_game, nullptr);
+	EXPECT_DOUBLE_EQ(written()->get_root()->find("audio>sfx_volume")->as_double(), 0.98);
+}
+
+TEST_F(Options_In_Game, OneKeyForBackAndMenuClosesEverythingFromTheOptionsList)
+{
+	globals->key_back = globals->key_menu;
+	ASSERT_NE(open_options(), nullptr);
+	key(globals->key_menu);
+	EXPECT_EQ(count_of<Main_Menu_GUI>(), 0) << "no pause menu is shown";
+	EXPECT_FALSE(area_paused());
+	let_menu_close();
+	EXPECT_EQ(count_of<Settings_GUI>(), 0);
+}
+
+TEST_F(Options_In_Game, TheWalkingTakesARebindingFromTheOptionsAndAfterARestart)
+{
+	ASSERT_NE(open_options(), nullptr);
+	key(globals->key_d);
+	key(globals->key_d);
+	key(globals->key_action);
+	auto *page = top<Controls_Settings_GUI>();
+	ASSERT_NE(page, nullptr);
+	page->get_list()->set_selected(17); // "Up"
+	key(globals->key_action);
+	ASSERT_TRUE(page->is_getting_key());
+	key('k');
+	page->get_list()->set_selected(18); // "Down"
+	key(globals->key_action);
+	key('j');
+	key(globals->key_menu);
+	ASSERT_NE(top<Yes_No_GUI>(), nullptr) << "the apply question";
+	key(globals->key_action);
+	let_menu_close();
+	ASSERT_FALSE(area_paused());
+
+	// On the map: K turns the leader north and J south; the arrows no longer walk.
+	hold('k');
+	EXPECT_EQ(lead()->get_direction(), trestle::DIR_N);
+	const zin::util::Point<int> standing = lead()->get_position();
+	hold(SDLK_DOWN);
+	EXPECT_EQ(lead()->get_direction(), trestle::DIR_N);
+	EXPECT_EQ(lead()->get_position(), standing);
+	hold('j');
+	EXPECT_EQ(lead()->get_direction(), trestle::DIR_S);
+
+	// The file holds them for the next start (the framework starts at the arrows too), where the
+	// menus take them as well.
+	globals->key_u = SDLK_UP;
+	globals->key_d = SDLK_DOWN;
+	Settings_Home::start_up(*globals);
+	EXPECT_EQ(globals->key_u, 'k');
+	EXPECT_EQ(globals->key_d, 'j');
+	EXPECT_EQ(zin::plinth::key_u, 'k');
+	EXPECT_EQ(zin::plinth::key_d, 'j');
+	hold('k');
+	EXPECT_EQ(lead()->get_direction(), trestle::DIR_N);
+	Main_Menu_GUI *main = open_menu();
+	ASSERT_NE(main, nullptr);
+	key('j');
+	EXPECT_EQ(main->gui->get_focus(), main->get_button(FOCUS_ARMOUR));
+	key('k');
+	EXPECT_EQ(main->gui->get_focus(), main->get_button(FOCUS_ITEMS));
+}
+
+TEST_F(Options_In_Game, TheControllerTakesTheOptionsFromThePauseMenuAndOutOfIt)
+{
+	button(globals->joy_menu);
+	run_for(600);
+	Main_Menu_GUI *main = top<Main_Menu_GUI>();
+	ASSERT_NE(main, nullptr);
+	for (int i = 0; i < 8 && main->gui->get_focus() != main->get_button(FOCUS_SETTINGS); i++) {
+		button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+	}
+	button(globals->joy_action);
+	ASSERT_NE(top<Settings_GUI>(), nullptr);
+
+	// The options cover the paused map with their night fill; the title in pale letters on top.
+	const test_support::Screenshot shot = screenshot("options_over_the_pause");
+	const int w = zin::plinth::screen_size.w;
+	EXPECT_GT(count_near(shot, zin::plinth::palette[18], 0, 18, w, 34, 0), int(float(w * 16) * 0.95f * zin::plinth::scale * zin::plinth::scale));
+	EXPECT_GT(count_near(shot, zin::plinth::palette[30], w / 2 - 40, 3, w / 2 + 40, 18, 8), 40) << "the title";
+
+	// The controller's page from its row, and back to the list where it stood.
+	for (int i = 0; i < 3; i++) {
+		button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+	}
+	button(globals->joy_action);
+	auto *page = top<Controls_Settings_GUI>();
+	ASSERT_NE(page, nullptr);
+	EXPECT_FALSE(page->is_keyboard());
+	button(globals->joy_back);
+	ASSERT_NE(top<Settings_GUI>(), nullptr);
+	EXPECT_EQ(top<Settings_GUI>()->get_list()->get_selected(), 3);
+
+	// The menu button leaves the options and the pause.
+	button(globals->joy_menu);
+	EXPECT_FALSE(area_paused());
+	let_menu_close();
+	EXPECT_EQ(count_of<Settings_GUI>(), 0);
+	EXPECT_EQ(count_of<Main_Menu_GUI>(), 0);
+	EXPECT_EQ(globals->menu_game, nullptr);
+}
