@@ -1,8 +1,4 @@
 // The party growing smaller (see party.h).
-//
-// STAND-IN for the battle system's belt move table (`get_belt_moves`), still being built: until
-// it is there, a belt given up takes no moves with it. When it is, pass `get_belt_moves` in
-// `pop_player`.
 #include "rpg/shell/party.h"
 
 #include "rpg/shell/instance.h"
@@ -44,7 +40,7 @@ int belts_in(const trestle::Inventory &inventory, int belt)
 } // namespace
 
 void take_last_member(std::vector<trestle::Player_Stats> &players, trestle::Inventory &inventory,
-	std::vector<std::vector<std::string>> &combos, const Belt_Moves &belt_moves, trestle::Object_Interface &catalogue)
+	std::vector<std::vector<std::string>> &combos, trestle::Object_Interface &catalogue, const Belt_Moves &belt_moves)
 {
 	if (players.empty()) {
 		return;
@@ -68,10 +64,7 @@ void take_last_member(std::vector<trestle::Player_Stats> &players, trestle::Inve
 				continue;
 			}
 			if (size_t(m) < combos.size()) {
-				const std::vector<std::string> moves = belt_moves(member.base.get_name(), belt);
-				std::erase_if(combos[size_t(m)], [&moves](const std::string &move) {
-					return std::find(moves.begin(), moves.end(), move) != moves.end();
-				});
+				remove_belt(combos[size_t(m)], belt_moves(member.base.get_name(), belt));
 			}
 			member.armour = trestle::Armour_Stats(0, catalogue);
 			worn--;
@@ -95,8 +88,7 @@ void pop_player()
 	}
 	trestle::Object_Interface fallback;
 	trestle::Object_Interface &catalogue = g->object_interface ? *g->object_interface : fallback;
-	const Belt_Moves no_moves = [](const std::string &, int) { return std::vector<std::string>(); };
-	take_last_member(game->players, game->inventory, game->combos, no_moves, catalogue);
+	take_last_member(game->players, game->inventory, game->combos, catalogue);
 }
 
 } // namespace bramblet

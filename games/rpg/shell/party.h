@@ -2,6 +2,8 @@
 // and the running game, taking the belt it wears with it. Main thread only.
 #pragma once
 
+#include "rpg/battle/move_table.h"
+
 #include "rpg_framework/inventory.h"
 #include "rpg_framework/object.h"
 #include "rpg_framework/stats.h"
@@ -12,7 +14,8 @@
 
 namespace bramblet {
 
-// The moves a member (by its stored name) gets from the belt of that armour id.
+// The moves a member (by its stored name) gets from the belt of that armour id; the game's are the
+// battle's belt lines (`get_belt_moves`).
 using Belt_Moves = std::function<std::vector<std::string>(const std::string &member, int belt)>;
 
 // The belts are the armour ids 1 to 10.
@@ -24,7 +27,8 @@ constexpr int highest_belt = 10;
 // index gives one up first, losing that belt's moves from its list), and removes its record and
 // its move list. Nothing for an empty party.
 void take_last_member(std::vector<trestle::Player_Stats> &players, trestle::Inventory &inventory,
-	std::vector<std::vector<std::string>> &combos, const Belt_Moves &belt_moves, trestle::Object_Interface &catalogue);
+	std::vector<std::vector<std::string>> &combos, trestle::Object_Interface &catalogue,
+	const Belt_Moves &belt_moves = get_belt_moves);
 
 // The last party member leaves: its map entity leaves the exploration mode's party (the entity
 // itself stays the area's), and its part of the running game goes (`take_last_member`).

@@ -1,10 +1,10 @@
 // The real Bramblet program in an end-to-end test: the built program run in its build folder with
 // a 960 x 540 window (the logical screen at scale 4), a throw-away user folder and SDL's dummy
 // audio, its window on the test's X server, and pictures of it waited for, saved as PNG files and
-// read back. A test may start it with a virtual game controller plugged in (the program of
-// pad_program.cpp) and press its buttons. Include gtest first (the X headers' macros would break
-// it); the test's target defines BRAMBLET_DIR, BRAMBLET_EXE, BRAMBLET_PAD_EXE and SCREENSHOT_DIR
-// and links X11.
+// read back; the colours and places of its title and map that several tests look for. A test may
+// start it with a virtual game controller plugged in (the program of pad_program.cpp) and press
+// its buttons. Include gtest first (the X headers' macros would break it); the test's target
+// defines BRAMBLET_DIR, BRAMBLET_EXE, BRAMBLET_PAD_EXE and SCREENSHOT_DIR and links X11.
 #pragma once
 
 #include "support/png.h"
@@ -12,6 +12,7 @@
 #include "support/test_env.h"
 #include "support/x_program.h"
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,37 @@
 #include <unistd.h>
 
 namespace bramblet_test {
+
+// The window shows the 240 x 135 logical screen at scale 4.
+constexpr int scale = 4;
+constexpr uint32_t night = 0x1b1f3a;        // palette 18, the title's sky and the framed screens
+constexpr uint32_t dimmed_night = 0x141526; // under a question's half-strength black
+constexpr uint32_t cream = 0xe8e4d0;        // palette 34, button captions and the slots' texts
+// The logo's gold tinted with cream.
+constexpr uint32_t logo_gold = 0xdebc4c;
+
+// The title is up: its logo shines in the upper middle.
+inline bool title_shown(const test_support::Screenshot &s)
+{
+	return s.near(logo_gold, 240, 40, 720, 200, 30) > 3000;
+}
+
+// A map tile's place on the logical screen (its top-left corner).
+struct Tile_Box {
+	int x, y;
+};
+
+// The yard's tiles around the lead of a new game, who stands by the east fence (map tile 14, 11)
+// with the map scrolled 16 and 105 pixels: its first tile and the tiles one and two steps west.
+constexpr Tile_Box yard_start{14 * 16 - 16, 11 * 16 - 105};
+constexpr Tile_Box yard_one_west{13 * 16 - 16, 11 * 16 - 105};
+constexpr Tile_Box yard_two_west{12 * 16 - 16, 11 * 16 - 105};
+
+// Window pixels of the tile that differ between two pictures.
+inline int differing(const test_support::Screenshot &a, const test_support::Screenshot &b, Tile_Box tile)
+{
+	return a.differing(b, tile.x * scale, tile.y * scale, (tile.x + 16) * scale, (tile.y + 16) * scale);
+}
 
 class Bramblet_Program_Test : public testing::Test {
 protected:
@@ -99,17 +131,53 @@ protected:
 				shot = shoot();
 				return !shot.empty() && ready(shot);
 			},
-			30);
+			wait_seconds);
 		EXPECT_TRUE(seen) << name << " never showed; the program said: " << errors();
+		save_picture(name, shot);
+		return shot;
+	}
+	// Waits until the picture has answered `ready` at every look for a second, longer than a
+	// screen's transition (which ignores input) lasts: the screen that brought it takes input. For
+	// up to `wait_seconds` of real time, however long each look takes on a loaded machine; saves
+	// the last look as `name`.png and answers it.
+	test_support::Screenshot wait_for_settled_picture(const std::string &name,
+		const std::function<bool(const test_support::Screenshot &)> &ready)
+	{
+		using clock = std::chrono::steady_clock;
+		const auto deadline = clock::now() + std::chrono::seconds(wait_seconds);
+		clock::time_point ready_since{};
+		bool ready_before = false;
+		test_support::Screenshot shot;
+		bool settled = false;
+		while (!settled && clock::now() < deadline) {
+			shot = shoot();
+			const bool ready_now = !shot.empty() && ready(shot);
+			if (ready_now && !ready_before) {
+				ready_since = clock::now();
+			}
+			ready_before = ready_now;
+			settled = ready_now && clock::now() - ready_since >= std::chrono::seconds(1);
+			if (!settled) {
+				test_support::pause_ms(100);
+			}
+		}
+		EXPECT_TRUE(settled) << name << " never showed for a second; the program said: " << errors();
+		save_picture(name, shot);
+		return shot;
+	}
+	// Keeps the picture as `name`.png under the screenshots folder.
+	static void save_picture(const std::string &name, const test_support::Screenshot &shot)
+	{
 		std::filesystem::create_directories(SCREENSHOT_DIR);
 		if (!shot.empty()) {
 			test_support::write_png(std::filesystem::path(SCREENSHOT_DIR) / (name + ".png"), shot.w, shot.h, shot.rgba);
 		}
-		return shot;
 	}
 	// The program's exit status once it ends (-1 when it does not within 30 s).
 	int exit_status() { return game->wait_for_exit(30); }
 
+	// How long a picture is waited for: generous, for a machine loaded with other builds and tests.
+	int wait_seconds = 30;
 	Display *dpy = nullptr;
 	test_support::Window_Driver window{nullptr};
 	std::unique_ptr<test_support::Game_Process> game;

@@ -11,42 +11,18 @@
 #include <X11/keysym.h>
 
 using namespace test_support;
+using namespace bramblet_test;
 
 namespace {
 
-// The window shows the 240 x 135 logical screen at scale 4.
-constexpr int scale = 4;
-constexpr uint32_t night = 0x1b1f3a;        // palette 18, the title's sky and the framed screens
-constexpr uint32_t dimmed_night = 0x141526; // under a question's half-strength black
-constexpr uint32_t forest = 0x25603e;       // palette 7, the walls' thicket
-constexpr uint32_t cream = 0xe8e4d0;        // palette 34, button captions
-constexpr uint32_t silver = 0xb0b0c8;       // palette 37, the notice line
-// The logo's gold tinted with cream.
-constexpr uint32_t logo_gold = 0xdebc4c;
-
-// A map tile's place on the logical screen (its top-left corner).
-struct Tile_Box {
-	int x, y;
-};
-
-// Window pixels of the tile that differ between two pictures.
-int differing(const Screenshot &a, const Screenshot &b, Tile_Box tile)
-{
-	int n = 0;
-	for (int y = tile.y * scale; y < (tile.y + 16) * scale; y++) {
-		for (int x = tile.x * scale; x < (tile.x + 16) * scale; x++) {
-			n += a.at(x, y) != b.at(x, y);
-		}
-	}
-	return n;
-}
+constexpr uint32_t forest = 0x25603e; // palette 7, the walls' thicket
+constexpr uint32_t silver = 0xb0b0c8; // palette 37, the notice line
 
 class Title_Program : public bramblet_test::Bramblet_Program_Test {
 protected:
 	// Transitions ignore input: let the one that brought the picture end.
 	void settle() { pause_ms(600); }
 
-	static bool title_shown(const Screenshot &s) { return s.near(logo_gold, 240, 40, 720, 200, 30) > 3000; }
 	// The middle rows of the button column's captions: start, options, quit (window pixels).
 	static constexpr int row_y[3] = {300, 332, 364};
 	// Pixels of the focus arrow beside a caption.
@@ -147,8 +123,8 @@ TEST_F(Title_Program, ANewGameIsChosenThroughTheSaveSlotsAndBeginsInTheYardWhere
 	});
 	EXPECT_LT(yard.dominant().second, 0.8) << "the yard is more than one colour";
 	settle();
-	const Tile_Box start_tile{14 * 16 - 16, 11 * 16 - 105};
-	const Tile_Box two_west{12 * 16 - 16, 11 * 16 - 105};
+	const Tile_Box start_tile = yard_start;
+	const Tile_Box two_west = yard_two_west;
 
 	// Two steps west: the lead leaves its tile and stands two tiles on.
 	window.key(XK_Left);

@@ -1,6 +1,6 @@
 // The last party member leaving: which belts leave the inventory with it, who of those staying
 // gives up a belt (and its moves) when the inventory no longer holds enough, and what is left of
-// the party's records and move lists.
+// the party's records and move lists; the game's own belt lines going with a belt given up.
 #include "rpg/shell/party.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ struct Party {
 		inventory.get_all()[size_t(slot)] = trestle::Object(trestle::OBJECT_ITEM, 3, 5);
 	}
 
-	void leave() { take_last_member(players, inventory, combos, line_moves, catalogue); }
+	void leave() { take_last_member(players, inventory, combos, catalogue, line_moves); }
 
 	std::vector<int> belts_in_bag() const
 	{
@@ -122,4 +122,23 @@ TEST(Pop_Player, AnEmptyPartyStaysEmpty)
 	party.leave();
 	EXPECT_TRUE(party.players.empty());
 	EXPECT_EQ(party.belts_in_bag(), std::vector<int>{2});
+}
+
+TEST(Pop_Player, ABeltGivenUpTakesTheMovesOfTheGamesOwnBeltLine)
+{
+	// Tom learned his line's first three moves from belt 3 and one move of Pleasant's line by other
+	// means; Tik leaves with one of the two belts 3, so Tom gives his up.
+	Party party({{"Pleasant", 3}, {"Tom", 3}, {"Tik", 3}}, {3, 3});
+	party.combos[0] = {"Uppercut", "Fierce Punch", "Combo Punch"};
+	party.combos[1] = {"Uppercut", "Roundhouse", "Fierce Kick", "Combo Kick", "Big Stomp"};
+
+	// The default table is the one the running game's leaving member uses.
+	take_last_member(party.players, party.inventory, party.combos, party.catalogue);
+
+	EXPECT_EQ(party.belts_worn(), (std::vector<int>{3, 0}));
+	EXPECT_EQ(party.belts_in_bag(), std::vector<int>{3});
+	EXPECT_EQ(party.combos[1], (std::vector<std::string>{"Uppercut", "Big Stomp"}))
+		<< "the belt's moves go; a move of another line and one beyond the belt stay";
+	EXPECT_EQ(party.combos[0], (std::vector<std::string>{"Uppercut", "Fierce Punch", "Combo Punch"}))
+		<< "the stayer who keeps its belt keeps its moves";
 }
