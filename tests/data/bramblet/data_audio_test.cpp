@@ -80,6 +80,7 @@ TEST_F(Bramblet_Data_Audio, EffectsAndItemSoundsAreShortAndAudible)
 {
 	std::vector<std::string> names = effects;
 	names.insert(names.end(), item_sounds.begin(), item_sounds.end());
+	names.push_back("widget"); // the engine's focus sound, which Bramblet's data supplies
 	for (const std::string &name : names) {
 		const std::string file = "sfx/" + name + ".mml";
 		Heard heard = listen(file, 5.0);
