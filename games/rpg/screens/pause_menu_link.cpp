@@ -2,9 +2,9 @@
 #include "rpg/screens/pause_menu_link.h"
 
 #include "rpg/screens/main_menu.h"
+#include "rpg/screens/practice_menu.h"
 #include "rpg/screens/settings_screen.h"
 
-#include "core/log.h"
 #include "plinth/plinth.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/media_steps.h"
@@ -43,8 +43,12 @@ bool open_options_from_pause_menu()
 
 bool open_practice_from_pause_menu()
 {
-	zin::util::infomsg("The move practice is not in this build yet.\n");
-	return false;
+	auto *page = new Practice_Menu_GUI();
+	if (page == nullptr) {
+		return false;
+	}
+	zin::plinth::guis.push_back(page);
+	return true;
 }
 
 } // namespace bramblet

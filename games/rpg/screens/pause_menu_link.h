@@ -19,9 +19,6 @@ void cancel_menu_numbers();
 // and the main menu then closes. The main menu's options button calls nothing else.
 bool open_options_from_pause_menu();
 // Pushes the move practice page; true when it was pushed (the main menu then closes).
-//
-// STAND-IN until the move practice page is in this build: it logs and answers false, so the main
-// menu stays.
 bool open_practice_from_pause_menu();
 
 } // namespace bramblet

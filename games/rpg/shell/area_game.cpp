@@ -5,6 +5,7 @@
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/enemies/encounter_stand_ins.h"
 #include "rpg/screens/menu_screens.h"
+#include "rpg/screens/shop.h"
 #include "rpg/shell/aftermath.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/exploration_rules.h"
@@ -102,11 +103,9 @@ trestle::Game *Area_Game::create_menu()
 	return new Menu_Game();
 }
 
-trestle::Game *Area_Game::create_shop(std::vector<trestle::Object>)
+trestle::Game *Area_Game::create_shop(std::vector<trestle::Object> items)
 {
-	// STAND-IN until the shop exists: without a shop mode the framework ends the pause at once.
-	zin::util::infomsg("The shop is not open yet.\n");
-	return nullptr;
+	return new Shop_Game(std::move(items));
 }
 
 void Area_Game::battle_ended(trestle::Battle_Game *battle)

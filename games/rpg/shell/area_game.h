@@ -32,8 +32,8 @@ public:
 	trestle::Area *create_area(const std::string &name) override;
 	trestle::Area *create_area(zin::util::JSON::Node *saved) override;
 	trestle::Game *create_menu() override;
-	// The shop mode selling `items`, which the framework starts and later deletes. Null while the
-	// game has no shop: the framework then ends the pause at once and the map goes on.
+	// The shop mode selling `items` (none: the shopkeeper buys the party's items), which the
+	// framework starts and later deletes.
 	trestle::Game *create_shop(std::vector<trestle::Object> items) override;
 	// The framework's handling, then the boss's aftermath scene, the area's looping ambience and
 	// an autosave when one may be taken (aftermath.h).

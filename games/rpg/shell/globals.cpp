@@ -8,6 +8,7 @@
 #include "rpg/shell/object_interface.h"
 #include "rpg/screens/choice_dialogs.h"
 #include "rpg/screens/message_dialogs.h"
+#include "rpg/screens/practice_menu.h"
 #include "rpg/screens/title.h"
 
 #include "audio/mml.h"
@@ -455,7 +456,11 @@ zin::util::Point<int> Globals::get_onscreen_button_position(trestle::Onscreen_Bu
 
 bool Globals::can_walk()
 {
-	// The move-practice exception and the battle's move entry join this when those screens exist.
+	// The member practising moves acts them out: the practice page holds the map's input.
+	if (practice_in_progress()) {
+		return true;
+	}
+	// The battle's move entry joins this when the battle screen exists.
 	if (!can_show_settings(false, true, true, true)) {
 		return false;
 	}
