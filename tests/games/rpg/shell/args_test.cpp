@@ -3,7 +3,7 @@
 // window no display can hold. Run under AddressSanitizer in the sanitizer build: every list is
 // built into the real engine array and freed again.
 #include "rpg/shell/args.h"
-#include "rpg/shell/entry.h"
+#include "rpg/play/entry.h"
 #include "rpg/shell/settings.h"
 
 #include "core/launch.h"

@@ -4,7 +4,7 @@
 // during a scroll; the camera pan.
 #include "rpg/shell/exploration_rules.h"
 #include "rpg/shell/instance.h"
-#include "rpg/shell/pan_camera_step.h"
+#include "rpg/play/pan_camera_step.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/menu_screens.h"
 #include "rpg/shell/autosave.h"
-#include "rpg/shell/pan_camera_step.h"
+#include "rpg/play/pan_camera_step.h"
 #include "rpg/shell/save_files.h"
 
 #include "audio/mml.h"

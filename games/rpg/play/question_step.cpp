@@ -1,5 +1,5 @@
 // Questions and the shopkeepers' barter (see question_step.h).
-#include "rpg/shell/question_step.h"
+#include "rpg/play/question_step.h"
 
 #include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/game_queries.h"
