@@ -5,6 +5,7 @@
 #include "rpg/shell/play_hooks.h"
 
 #include "rpg_framework/area.h"
+#include "rpg_framework/area_game.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/instance.h"
 
