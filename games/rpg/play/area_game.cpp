@@ -4,9 +4,9 @@
 
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/enemies/encounter_stand_ins.h"
+#include "rpg/play/aftermath.h"
 #include "rpg/screens/menu_screens.h"
 #include "rpg/screens/shop.h"
-#include "rpg/play/aftermath.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/exploration_rules.h"
 #include "rpg/shell/game_queries.h"

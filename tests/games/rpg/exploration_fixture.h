@@ -7,8 +7,8 @@
 #include "games/rpg/screens/screens_fixture.h"
 
 #include "rpg/play/area_game.h"
-#include "rpg/shell/instance.h"
 #include "rpg/play/start_exploration.h"
+#include "rpg/shell/instance.h"
 
 #include "gfx/draw_state.h"
 #include "rpg_framework/area.h"
