@@ -76,6 +76,17 @@ void audio_callback(void *, Uint8 *stream, int len)
 	}
 }
 
+// A program that leaves without `end` (an error returned from main, `exit`) would otherwise run
+// the destructors of this module's statics while SDL's audio thread still mixes from them.
+// Registered at the first start, after those statics were made, so it runs before they go.
+void close_device_at_exit()
+{
+	if (audio_device != 0) {
+		SDL_CloseAudioDevice(audio_device);
+		audio_device = 0;
+	}
+}
+
 void reset_state(bool mute)
 {
 	publish_volumes();
@@ -102,6 +113,11 @@ Audio_Lock::~Audio_Lock()
 	if (audio_context.mutex) {
 		SDL_UnlockMutex(audio_context.mutex);
 	}
+}
+
+bool device_open()
+{
+	return audio_device != 0;
 }
 
 bool sfx_paused()
@@ -189,6 +205,8 @@ bool start()
 			ok = false;
 		}
 		else {
+			static const bool closes_at_exit = std::atexit(close_device_at_exit) == 0;
+			(void)closes_at_exit;
 			audio_context.device_spec = obtained;
 			plinth::samplerate = obtained.freq;
 			util::infomsg("Audio format=0x%x, frequency=%d Hz, buffer size=%d samples.\n", obtained.format, obtained.freq, obtained.samples);

@@ -64,6 +64,8 @@ public:
 };
 
 bool sfx_paused();
+// Whether an output device is open (SDL's audio thread may be running the callback).
+bool device_open();
 
 // Starts the module as `start` does with a device of this shape, but opens no device: the mix is
 // then made only by `mix_into`, so tests get exact buffers. `end` stops it as usual.

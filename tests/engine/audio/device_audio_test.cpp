@@ -7,6 +7,8 @@
 #include "support/test_env.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -45,6 +47,31 @@ TEST_F(Device, MixesOnTheAudioThread)
 		SDL_Delay(10);
 	}
 	EXPECT_TRUE(p->is_done());
+}
+
+// Told at exit, after the engine's own exit handler, whether the device was still open then.
+void report_device_at_exit()
+{
+	std::fprintf(stderr, "device at exit: %s\n", zin::audio::internal::device_open() ? "open" : "closed");
+}
+
+TEST_F(Device, AProgramLeavingWithoutEndClosesTheDeviceBeforeItsStaticsGo)
+{
+	// Leaving by `exit` with a piece sounding: the device must be closed before the module's
+	// statics are destroyed, or the audio thread mixes from freed lists.
+	EXPECT_EXIT(
+		{
+			std::atexit(report_device_at_exit);
+			test_support::Scoped_Env driver("SDL_AUDIODRIVER", "dummy");
+			if (!zin::audio::start()) {
+				std::exit(3);
+			}
+			auto p = piece("A l1 c c c c\n");
+			p->play(1.0f, true);
+			SDL_Delay(50);
+			std::exit(0);
+		},
+		testing::ExitedWithCode(0), "device at exit: closed");
 }
 
 TEST_F(Device, SwitchesShapeTheDevice)
