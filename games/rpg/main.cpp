@@ -1,5 +1,5 @@
 // Bramblet, the role-playing game whose battles are fought with timed button sequences.
-#include "rpg/shell/entry.h"
+#include "rpg/play/entry.h"
 
 int main(int argc, char **argv)
 {

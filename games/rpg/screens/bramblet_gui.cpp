@@ -52,22 +52,6 @@ bool is_confirm_binding(const Lattice_Event *event)
 	return g != nullptr && is_binding(event, g->key_confirm, g->joy_confirm);
 }
 
-void play_button_sound()
-{
-	if (trestle::globals != nullptr && trestle::globals->button_sfx != nullptr) {
-		trestle::globals->button_sfx->play(false);
-	}
-}
-
-zin::gfx::Font *bold_font()
-{
-	const Globals *g = game_globals();
-	if (g != nullptr && g->bold_font != nullptr) {
-		return g->bold_font;
-	}
-	return zin::plinth::font;
-}
-
 std::string translate(int id)
 {
 	return trestle::globals != nullptr ? trestle::globals->translate(id) : std::string();

@@ -1,17 +1,16 @@
 // `Bramblet_GUI`, the base of Bramblet's screens: the engine screen with its transitions on and
 // sliding (in from the left, out to the right). Beside it, what every screen of the game reads
-// the same way: the back and menu bindings, the button sound and the bold font.
+// the same way: the back and menu bindings (the button sound and the bold font, which the shell's
+// dialogue shares, are the global object's: "rpg/shell/globals.h").
 #pragma once
+
+#include "rpg/shell/globals.h"
 
 #include "gui/gui.h"
 
 #include <string>
 
 class Lattice_Event;
-
-namespace zin::gfx {
-class Font;
-}
 
 namespace bramblet {
 
@@ -30,10 +29,6 @@ bool is_back_binding(const Lattice_Event *event);
 bool is_menu_binding(const Lattice_Event *event);
 // The same for the confirm binding (`key_confirm`, `joy_confirm`).
 bool is_confirm_binding(const Lattice_Event *event);
-// Plays the framework's button sound once; nothing without one.
-void play_button_sound();
-// The game's bold font; the engine's main font while the game's global object is not there.
-zin::gfx::Font *bold_font();
 // Whether a game is running: the exploration mode exists.
 bool game_is_running();
 // The text of `id` in the current language; empty without the global object.

@@ -6,9 +6,9 @@
 #include "rpg/screens/pause_menu_link.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/play_hooks.h"
 #include "rpg/shell/save_files.h"
 #include "rpg/shell/settings.h"
-#include "rpg/shell/start_exploration.h"
 
 #include "content/font.h"
 #include "core/error.h"
@@ -25,6 +25,15 @@
 namespace bramblet {
 
 namespace {
+
+// The exploration mode is the top library's, which the screens do not link: it starts through the
+// shell's hooks table.
+void start_game_exploration(zin::util::JSON::Node *saved_area)
+{
+	if (play_hooks().start_exploration) {
+		play_hooks().start_exploration(saved_area);
+	}
+}
 
 constexpr int text_heading = 59;
 constexpr int text_load = 62;
@@ -265,7 +274,7 @@ void Save_Slot_GUI::new_game(int battle_mode)
 	auto *game = new Globals::Instance(nullptr);
 	game->difficulty = difficulty;
 	g->instance = game;
-	start_exploration(nullptr);
+	start_game_exploration(nullptr);
 	exit();
 }
 
@@ -326,7 +335,7 @@ void Save_Slot_GUI::load(zin::util::JSON *given)
 			throw zin::util::LoadError("The save names no area.");
 		}
 		g->instance = game.release();
-		start_exploration(saved_in);
+		start_game_exploration(saved_in);
 	}
 	catch (zin::util::Error &e) {
 		delete g->instance;

@@ -1,10 +1,11 @@
 // The game's map-script base and its shared scene callbacks (see area_hooks.h).
 #include "rpg/shell/area_hooks.h"
 
-#include "rpg/shell/area_game.h"
 #include "rpg/shell/autosave.h"
+#include "rpg/shell/play_hooks.h"
 
 #include "rpg_framework/area.h"
+#include "rpg_framework/area_game.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/instance.h"
 
@@ -32,12 +33,13 @@ void Area_Hooks::started()
 void Area_Hooks::maybe_autosave()
 {
 	trestle::Area_Hooks::maybe_autosave();
-	const Area_Game *mode = game_area_game();
+	// The exploration mode lives above the shell: it tells its count through the hooks table.
+	const int areas_created = play_hooks().areas_created ? play_hooks().areas_created() : 0;
 	trestle::Globals::Instance *game = trestle::globals ? trestle::globals->instance : nullptr;
-	if (mode == nullptr || game == nullptr || mode->get_num_areas_created() <= 1) {
+	if (game == nullptr || areas_created <= 1) {
 		return;
 	}
-	if (entry_autosave_due(mode->get_num_areas_created(), can_autosave(),
+	if (entry_autosave_due(areas_created, can_autosave(),
 			game->is_milestone_complete(milestone_no_entry_autosave))) {
 		autosave(true);
 	}

@@ -4,7 +4,6 @@
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/gui_drawing_hook_step.h"
-#include "rpg/screens/bramblet_gui.h"
 
 #include "content/font.h"
 #include "content/sprite.h"

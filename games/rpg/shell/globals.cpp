@@ -6,10 +6,7 @@
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/object_interface.h"
-#include "rpg/screens/choice_dialogs.h"
-#include "rpg/screens/message_dialogs.h"
-#include "rpg/screens/practice_menu.h"
-#include "rpg/screens/title.h"
+#include "rpg/shell/play_hooks.h"
 
 #include "audio/mml.h"
 #include "audio/sample.h"
@@ -32,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 namespace bramblet {
 
@@ -74,6 +72,22 @@ float other_axis(const Lattice_Event *event, int axis)
 Globals *game_globals()
 {
 	return dynamic_cast<Globals *>(trestle::globals);
+}
+
+void play_button_sound()
+{
+	if (trestle::globals != nullptr && trestle::globals->button_sfx != nullptr) {
+		trestle::globals->button_sfx->play(false);
+	}
+}
+
+zin::gfx::Font *bold_font()
+{
+	const Globals *g = game_globals();
+	if (g != nullptr && g->bold_font != nullptr) {
+		return g->bold_font;
+	}
+	return zin::plinth::font;
 }
 
 std::vector<int> make_random_table(int count, int max)
@@ -364,13 +378,15 @@ void Globals::found_device()
 bool Globals::add_title_gui()
 {
 	save_slot = -1;
-	zin::plinth::guis.push_back(new Title_GUI());
+	if (play_hooks().open_title) {
+		play_hooks().open_title();
+	}
 	return true;
 }
 
 bool Globals::title_gui_is_top()
 {
-	return !zin::plinth::guis.empty() && dynamic_cast<Title_GUI *>(zin::plinth::guis.back()) != nullptr;
+	return !zin::plinth::guis.empty() && play_hooks().is_title && play_hooks().is_title(zin::plinth::guis.back());
 }
 
 void Globals::do_dialogue(std::string tag, std::string text, trestle::Dialogue_Type type,
@@ -410,18 +426,16 @@ bool Globals::dialogue_active(trestle::Game *mode, bool started_only, bool inclu
 void Globals::add_yes_no_gui(std::string text, bool escape_cancels, bool first_selected, void (*callback)(void *),
 	void *data)
 {
-	auto *question = new Yes_No_GUI(text, escape_cancels, callback, data, true);
-	question->set_selected(first_selected);
-	// Above everything, the overlay's screen fade included.
-	question->hook_omnipresent(true, true);
-	zin::plinth::guis.push_back(question);
+	if (play_hooks().open_yes_no) {
+		play_hooks().open_yes_no(std::move(text), escape_cancels, first_selected, callback, data);
+	}
 }
 
 void Globals::add_notification_gui(std::string text, void (*callback)(void *), void *data)
 {
-	auto *notice = new Notification_GUI(text, callback, data, true);
-	notice->hook_omnipresent(true, true);
-	zin::plinth::guis.push_back(notice);
+	if (play_hooks().open_notification) {
+		play_hooks().open_notification(std::move(text), callback, data);
+	}
 }
 
 zin::util::Point<int> Globals::get_onscreen_button_position(trestle::Onscreen_Button button)
@@ -457,7 +471,7 @@ zin::util::Point<int> Globals::get_onscreen_button_position(trestle::Onscreen_Bu
 bool Globals::can_walk()
 {
 	// The member practising moves acts them out: the practice page holds the map's input.
-	if (practice_in_progress()) {
+	if (play_hooks().practice_in_progress && play_hooks().practice_in_progress()) {
 		return true;
 	}
 	// The battle's move entry joins this when the battle screen exists.
@@ -523,14 +537,7 @@ bool Globals::should_show_back_arrow()
 		}
 		return !dialogue_active(mode, false, true);
 	}
-	zin::gui::GUI *top = zin::plinth::guis.back();
-	if (auto *question = dynamic_cast<Yes_No_GUI *>(top)) {
-		return question->get_escape_cancels();
-	}
-	if (auto *choice = dynamic_cast<Multiple_Choice_GUI *>(top)) {
-		return choice->get_escape_choice() != -1;
-	}
-	return true;
+	return !play_hooks().back_arrow_over || play_hooks().back_arrow_over(zin::plinth::guis.back());
 }
 
 } // namespace bramblet

@@ -4,7 +4,9 @@
 // the blurred fire frames, a fixed table of random numbers, the credits music and the maker's
 // logo), holds the save slot in use, and answers the framework's game-specific questions (the
 // title screen, dialogs, the on-screen controller layout, walking, stick directions, the back
-// arrow, magic-point regeneration each tick, and recovery after a lost graphics device).
+// arrow, magic-point regeneration each tick, and recovery after a lost graphics device). The
+// title, the dialogs and the practice page are the screens', above the shell: it reaches them
+// through the hooks table (play_hooks.h).
 // Made once by the entry function after the framework started; `trestle::end` deletes it.
 #pragma once
 
@@ -20,6 +22,7 @@ namespace zin::audio {
 class Sample;
 }
 namespace zin::gfx {
+class Font;
 class TTF;
 }
 
@@ -130,6 +133,10 @@ private:
 
 // The global object when it is Bramblet's; null otherwise.
 Globals *game_globals();
+// Plays the framework's button sound once; nothing without one.
+void play_button_sound();
+// The game's bold font; the engine's main font while the game's global object is not there.
+zin::gfx::Font *bold_font();
 
 // The fixed table: the engine's generator seeded with 0, then `count` draws from 0 to `max`
 // (both included). Reseeds the generator from the clock afterwards, so later numbers differ

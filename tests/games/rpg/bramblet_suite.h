@@ -1,10 +1,12 @@
 // Bramblet's test engine: the framework's (a 960 x 540 window for the 240 x 135 logical screen)
 // started with the game's engine settings over its built data (the "data" link beside each test),
-// and the game's own global object made afresh for each test with its translation loaded.
+// and the game's own global object made afresh for each test with its translation loaded, its
+// hooks into the screens and the exploration mode filled as the entry function fills them.
 #pragma once
 
 #include "rpg_framework/trestle_fixture.h"
 
+#include "rpg/play/play_hooks_install.h"
 #include "rpg/shell/globals.h"
 
 #include "core/error.h"
@@ -25,6 +27,7 @@ public:
 
 	void SetUp() override
 	{
+		bramblet::install_play_hooks();
 		try {
 			globals = new bramblet::Globals();
 		}

@@ -6,9 +6,9 @@
 
 #include "games/rpg/screens/screens_fixture.h"
 
-#include "rpg/shell/area_game.h"
+#include "rpg/play/area_game.h"
+#include "rpg/play/start_exploration.h"
 #include "rpg/shell/instance.h"
-#include "rpg/shell/start_exploration.h"
 
 #include "gfx/draw_state.h"
 #include "rpg_framework/area.h"

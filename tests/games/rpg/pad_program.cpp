@@ -3,7 +3,7 @@
 // Its buttons are pressed and released from outside through the FIFO named by BRAMBLET_TEST_PAD,
 // one command a line: "down <button>" or "up <button>" (SDL game-controller button numbers).
 // Commands must stop before the window is closed: the controller goes with SDL.
-#include "rpg/shell/entry.h"
+#include "rpg/play/entry.h"
 
 #include <SDL2/SDL.h>
 

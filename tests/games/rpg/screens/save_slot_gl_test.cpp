@@ -6,15 +6,15 @@
 // autosave into play; and a damaged save that shows a notice instead of ending the game.
 #include "screens_fixture.h"
 
+#include "rpg/play/area_game.h"
+#include "rpg/play/start_exploration.h"
 #include "rpg/screens/choice_dialogs.h"
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/screens/save_slot_screen.h"
 #include "rpg/screens/title.h"
-#include "rpg/shell/area_game.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/save_files.h"
 #include "rpg/shell/settings.h"
-#include "rpg/shell/start_exploration.h"
 
 #include "rpg_framework/area.h"
 #include "rpg_framework/save_container.h"

@@ -2,8 +2,8 @@
 // and the extra arguments), the audio driver its switches ask for, and the reset of a saved
 // window no display can hold. Run under AddressSanitizer in the sanitizer build: every list is
 // built into the real engine array and freed again.
+#include "rpg/play/entry.h"
 #include "rpg/shell/args.h"
-#include "rpg/shell/entry.h"
 #include "rpg/shell/settings.h"
 
 #include "core/launch.h"

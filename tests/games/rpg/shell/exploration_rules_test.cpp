@@ -2,9 +2,9 @@
 // global object turns them into magic points; the fade between areas and the game-over cover at
 // fixed clock values; the fold-away's progress and tint; where both areas and the party stand
 // during a scroll; the camera pan.
+#include "rpg/play/pan_camera_step.h"
 #include "rpg/shell/exploration_rules.h"
 #include "rpg/shell/instance.h"
-#include "rpg/shell/pan_camera_step.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Questions and the shopkeepers' barter (see question_step.h).
-#include "rpg/shell/question_step.h"
+#include "rpg/play/question_step.h"
 
+#include "rpg/screens/choice_dialogs.h"
 #include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/game_queries.h"
-#include "rpg/screens/choice_dialogs.h"
 
 #include "core/log.h"
 #include "core/plinth_state.h"

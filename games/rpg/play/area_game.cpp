@@ -1,12 +1,12 @@
 // Bramblet's exploration mode: its tick, the debug battle key, the factories and what follows a
 // battle (see area_game.h). The drawing is in area_game_draw.cpp.
-#include "rpg/shell/area_game.h"
+#include "rpg/play/area_game.h"
 
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/enemies/encounter_stand_ins.h"
+#include "rpg/play/aftermath.h"
 #include "rpg/screens/menu_screens.h"
 #include "rpg/screens/shop.h"
-#include "rpg/shell/aftermath.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/exploration_rules.h"
 #include "rpg/shell/game_queries.h"

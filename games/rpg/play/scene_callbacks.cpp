@@ -1,7 +1,7 @@
 // The shared scene callbacks (see scene_callbacks.h).
-#include "rpg/areas/scene_callbacks.h"
+#include "rpg/play/scene_callbacks.h"
 
-#include "rpg/shell/area_game.h"
+#include "rpg/play/area_game.h"
 
 #include "core/log.h"
 

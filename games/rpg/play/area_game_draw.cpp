@@ -1,6 +1,6 @@
 // The exploration picture (see area_game.h): the scroll between two areas, the plain area with
 // the fold-away while a pause fades in, the scenes' drawing, and the game-over and fade covers.
-#include "rpg/shell/area_game.h"
+#include "rpg/play/area_game.h"
 
 #include "rpg/shell/exploration_rules.h"
 

@@ -11,10 +11,10 @@
 
 #include "rpg/areas/first_areas.h"
 #include "rpg/enemies/encounter_stand_ins.h"
+#include "rpg/play/pan_camera_step.h"
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/menu_screens.h"
 #include "rpg/shell/autosave.h"
-#include "rpg/shell/pan_camera_step.h"
 #include "rpg/shell/save_files.h"
 
 #include "audio/mml.h"

@@ -1,7 +1,7 @@
 // The camera pan (see pan_camera_step.h).
-#include "rpg/shell/pan_camera_step.h"
+#include "rpg/play/pan_camera_step.h"
 
-#include "rpg/shell/area_game.h"
+#include "rpg/play/area_game.h"
 
 #include "rpg_framework/globals.h"
 

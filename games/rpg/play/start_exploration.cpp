@@ -1,7 +1,7 @@
 // The hand-over to play (see start_exploration.h).
-#include "rpg/shell/start_exploration.h"
+#include "rpg/play/start_exploration.h"
 
-#include "rpg/shell/area_game.h"
+#include "rpg/play/area_game.h"
 
 #include "core/error.h"
 #include "rpg_framework/area.h"
