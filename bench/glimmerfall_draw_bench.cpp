@@ -88,16 +88,6 @@ struct Scene {
 		real_draw = glDrawArrays_ptr;
 		glDrawArrays_ptr = counted_draw;
 	}
-	// The engine ends before the program's statics go: the audio device's thread would otherwise
-	// go on mixing the piece list while it is destroyed.
-	~Scene()
-	{
-		glDrawArrays_ptr = real_draw;
-		shooter.end_game();
-		shooter.square.reset();
-		zin::plinth::end_all();
-		zin::plinth::static_end_all();
-	}
 	void tick()
 	{
 		engine_now += 16;
