@@ -263,7 +263,7 @@ void Battle_Multi_Confirm_GUI::set_text()
 
 void Battle_Multi_Confirm_GUI::resize(zin::util::Size<int> new_size)
 {
-	const int h = zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 0;
+	const int h = main_font_height();
 	window->set_relative_position((new_size.w - strip_w) / 2, new_size.h - 3 * h - 17);
 	window->set_width(strip_w);
 	window->set_height(3 * h + 12);

@@ -19,11 +19,6 @@ namespace {
 
 constexpr int text_recommended = 396;
 
-int main_font_height()
-{
-	return zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 0;
-}
-
 int main_font_width(const std::string &text)
 {
 	return zin::plinth::font != nullptr ? zin::plinth::font->get_text_width(text, true, true) : 0;

@@ -53,11 +53,6 @@ void disable(Widget_Text_Button *button)
 	button->set_disabled_text_colour(zin::plinth::black);
 }
 
-int main_font_height()
-{
-	return zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 0;
-}
-
 } // namespace
 
 bool practice_allowed(bool easy)

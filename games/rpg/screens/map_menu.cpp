@@ -30,11 +30,6 @@ constexpr int text_exits = 184;
 // An area that has no map to show.
 const char *const no_map_area = "FIXME_NO_MAP";
 
-int main_font_height()
-{
-	return zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 0;
-}
-
 trestle::Area *current_area()
 {
 	const trestle::Area_Game *game = trestle::globals != nullptr ? trestle::globals->area_game : nullptr;

@@ -22,11 +22,6 @@ constexpr int text_options = 50;
 constexpr int text_quit = 51;
 constexpr int text_notice = 52;
 
-int main_font_height()
-{
-	return zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 0;
-}
-
 } // namespace
 
 int title_column_top(int screen_h, int logo_h, int font_h)

@@ -36,11 +36,6 @@ constexpr int speech_mark_colour = 35;
 constexpr int message_mark_colour = 48;
 constexpr int lines_per_page = 2;
 
-int main_font_height()
-{
-	return zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 0;
-}
-
 trestle::Area_Game *exploration()
 {
 	return trestle::globals != nullptr ? trestle::globals->area_game : nullptr;

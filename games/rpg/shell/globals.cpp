@@ -90,6 +90,11 @@ zin::gfx::Font *bold_font()
 	return zin::plinth::font;
 }
 
+int main_font_height()
+{
+	return zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 0;
+}
+
 std::vector<int> make_random_table(int count, int max)
 {
 	std::vector<int> table;

@@ -137,6 +137,8 @@ Globals *game_globals();
 void play_button_sound();
 // The game's bold font; the engine's main font while the game's global object is not there.
 zin::gfx::Font *bold_font();
+// The engine's main font's line height; 0 before it is loaded.
+int main_font_height();
 
 // The fixed table: the engine's generator seeded with 0, then `count` draws from 0 to `max`
 // (both included). Reseeds the generator from the clock afterwards, so later numbers differ
