@@ -30,11 +30,6 @@ struct Stream_Closer {
 	void operator()(SDL_RWops *stream) const { SDL_RWclose(stream); }
 };
 
-zin::util::Point<int> step_of(Direction direction)
-{
-	return add_direction(zin::util::Point<int>(0, 0), direction, 1);
-}
-
 // Plays the walking animation `name` unless it already runs, so a walk cycle is not restarted.
 void walk(Map_Entity *entity, const std::string &name)
 {

@@ -17,23 +17,6 @@ namespace trestle {
 
 namespace {
 
-// The tile change of a move, which is also its per-tick direction of travel.
-zin::util::Point<int> step_of(Direction direction)
-{
-	switch (direction) {
-	case DIR_N:
-		return {0, -1};
-	case DIR_E:
-		return {1, 0};
-	case DIR_S:
-		return {0, 1};
-	case DIR_W:
-		return {-1, 0};
-	default:
-		return {0, 0};
-	}
-}
-
 bool is_compass(Direction direction)
 {
 	return direction >= DIR_N && direction <= DIR_W;

@@ -66,6 +66,11 @@ zin::util::Point<int> add_direction(zin::util::Point<int> point, Direction direc
 	return point;
 }
 
+zin::util::Point<int> step_of(Direction direction)
+{
+	return add_direction({0, 0}, direction, 1);
+}
+
 Direction direction_from_offset(zin::util::Point<int> offset)
 {
 	if (offset.x != 0) {

@@ -20,6 +20,8 @@ enum Direction {
 
 // `point` moved `tiles` tiles in `direction`; any other direction leaves it unchanged.
 zin::util::Point<int> add_direction(zin::util::Point<int> point, Direction direction, int tiles);
+// The tile change of one move in `direction` ((0, 0) for any other direction).
+zin::util::Point<int> step_of(Direction direction);
 // A non-zero x decides first (negative west, positive east); otherwise negative y is north and
 // positive y south; (0, 0) is DIR_NONE.
 Direction direction_from_offset(zin::util::Point<int> offset);
