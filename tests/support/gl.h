@@ -12,12 +12,16 @@
 #include "plinth/graphics.h"
 
 #include "support/gl_driver.h"
+#include "support/png.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
+#include <string>
+#include <vector>
 #include <type_traits>
 
 namespace gl_test {
@@ -76,6 +80,24 @@ inline Pixel read_pixel(int x, int y, int height)
 	unsigned char p[4] = {};
 	glReadPixels_ptr(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
 	return {p[0], p[1], p[2], p[3]};
+}
+
+// When ZIN_TEST_SHOTS names a folder, writes the window's whole framebuffer there as "<name>.png",
+// to be looked at after the run; nothing otherwise.
+inline void shoot_window(const std::string &name)
+{
+	const char *dir = std::getenv("ZIN_TEST_SHOTS");
+	if (dir == nullptr) {
+		return;
+	}
+	const zin::util::Size<int> real = zin::plinth::real_screen_size;
+	std::vector<uint8_t> rgba(size_t(real.w) * size_t(real.h) * 4), top_first(rgba.size());
+	glReadPixels_ptr(0, 0, real.w, real.h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+	for (int row = 0; row < real.h; row++) {
+		std::copy_n(rgba.begin() + ptrdiff_t(row) * real.w * 4, real.w * 4,
+			top_first.begin() + ptrdiff_t(real.h - 1 - row) * real.w * 4);
+	}
+	test_support::write_png(std::filesystem::path(dir) / (name + ".png"), real.w, real.h, top_first);
 }
 
 // A texture with a framebuffer, wrapped in an image, that the test can draw into and read.

@@ -22,7 +22,7 @@
 #include "gui/input.h"
 #include "rpg_framework/instance.h"
 #include "rpg_framework/media_steps.h"
-#include "support/png.h"
+#include "support/gl.h"
 #include "widgets/quantity_list.h"
 #include "widgets/text_button.h"
 
@@ -110,22 +110,6 @@ public:
 		}
 		return n;
 	}
-	static void shoot(const std::string &name)
-	{
-		const char *dir = std::getenv("ZIN_TEST_SHOTS");
-		if (dir == nullptr) {
-			return;
-		}
-		const zin::util::Size<int> real = zin::plinth::real_screen_size;
-		std::vector<uint8_t> rgba(size_t(real.w) * size_t(real.h) * 4), flipped(rgba.size());
-		glReadPixels_ptr(0, 0, real.w, real.h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-		for (int row = 0; row < real.h; row++) {
-			std::copy_n(rgba.begin() + ptrdiff_t(row) * real.w * 4, real.w * 4,
-				flipped.begin() + ptrdiff_t(real.h - 1 - row) * real.w * 4);
-		}
-		test_support::write_png(std::filesystem::path(dir) / (name + ".png"), real.w, real.h, flipped);
-	}
-
 	bramblet::Globals::Instance *game = nullptr;
 };
 
@@ -254,7 +238,7 @@ TEST_F(Practice, TheOverlayDimsThePageAndLightsTheSequence)
 {
 	Practice_Menu_GUI *page = open();
 	draw_frame();
-	shoot("practice_browsing");
+	gl_test::shoot_window("practice_browsing");
 	const gl_test::Pixel before = pixel(200, 120);
 
 	activate(page, 0);
@@ -278,13 +262,13 @@ TEST_F(Practice, TheOverlayDimsThePageAndLightsTheSequence)
 	const int lit_before = count_colour(row, zin::plinth::palette[5]);
 	const int white_before = count_colour(row, zin::plinth::white);
 	EXPECT_GT(white_before, 10) << "the presses wait in white";
-	shoot("practice_waiting");
+	gl_test::shoot_window("practice_waiting");
 
 	enter(bramblet::get_combo("Fierce Kick", game->difficulty));
 	ASSERT_EQ(page->get_result(), 0);
 	ASSERT_LT(trestle::Globals::get_ticks(), page->get_success_until());
 	draw_frame();
-	shoot("practice_success");
+	gl_test::shoot_window("practice_success");
 	EXPECT_GT(count_colour(row, zin::plinth::palette[5]), lit_before + 10) << "the whole sequence lights up";
 	EXPECT_LT(count_colour(row, zin::plinth::white), white_before / 2);
 
@@ -308,7 +292,7 @@ TEST_F(Practice, FreePracticeShowsTheRecognisedNameFadingOut)
 	enter(bramblet::get_combo("Fierce Kick", game->difficulty));
 	ASSERT_EQ(page->get_result(), 0);
 	draw_frame();
-	shoot("practice_free");
+	gl_test::shoot_window("practice_free");
 	EXPECT_GT(count_colour(line, zin::plinth::palette[5]), 10) << "the move's name";
 
 	// 1500 ms after the success the name is gone.

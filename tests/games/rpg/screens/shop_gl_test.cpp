@@ -16,7 +16,7 @@
 #include "core/text.h"
 #include "gfx/draw_state.h"
 #include "rpg_framework/instance.h"
-#include "support/png.h"
+#include "support/gl.h"
 #include "widgets/label.h"
 #include "widgets/quantity_list.h"
 #include "widgets/slider.h"
@@ -334,17 +334,7 @@ TEST_F(Shop, TheScreenDrawsItsTitleGoldAndBottomLine)
 	// The darkening at full strength beside the window.
 	EXPECT_TRUE(shows(pixel(2, 70), zin::plinth::palette[22], 3)) << pixel(2, 70);
 
-	if (const char *dir = std::getenv("ZIN_TEST_SHOTS")) {
-		const zin::util::Size<int> real = zin::plinth::real_screen_size;
-		std::vector<uint8_t> rgba(size_t(real.w) * size_t(real.h) * 4);
-		glReadPixels_ptr(0, 0, real.w, real.h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-		std::vector<uint8_t> flipped(rgba.size());
-		for (int row = 0; row < real.h; row++) {
-			std::copy_n(rgba.begin() + ptrdiff_t(row) * real.w * 4, real.w * 4,
-				flipped.begin() + ptrdiff_t(real.h - 1 - row) * real.w * 4);
-		}
-		test_support::write_png(std::filesystem::path(dir) / "shop.png", real.w, real.h, flipped);
-	}
+	gl_test::shoot_window("shop");
 }
 
 TEST_F(Shop, ABrokenTranslationNeverBecomesAFormat)
