@@ -4,7 +4,7 @@
 // stand-in (it ends at once) under its encounter's name.
 #pragma once
 
-#include "rpg/battle/battle_stand_in.h"
+#include "rpg/fight/battle_stand_in.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The battle screen's stand-in (see battle_stand_in.h).
-#include "rpg/battle/battle_stand_in.h"
+#include "rpg/fight/battle_stand_in.h"
 
 #include "core/log.h"
 #include "rpg_framework/area_game.h"
