@@ -97,6 +97,13 @@ void check_shape(zin::util::JSON::Node *root)
 			throw zin::util::LoadError(std::string("\"") + section + "\" is not an object");
 		}
 	}
+	// The reader is lenient where the writer is not (a member without a name, a NUL byte before a
+	// bracket or quote in a bare value): what it took must also be written back as it was read.
+	const std::string written = root->to_json(0);
+	std::unique_ptr<zin::util::JSON> again(parse(written));
+	if (again->get_root() == nullptr || again->get_root()->to_json(0) != written) {
+		throw zin::util::LoadError("it would not be written back as it was read");
+	}
 }
 
 // Whether a value's text (as the reader keeps it: strings with their quotes) is one of the

@@ -140,7 +140,10 @@ TEST_F(Settings_File, DamagedFileGivesTheDefaultsAndIsKeptAsideBesideEarlierOnes
 	// keys added to those would be written in a form that does not read back.
 	const std::vector<std::string> damaged = {"{", "", "\x01\x02 not json", "{\"gfx\": {\"screen_w\": [}", "[1,2,3]",
 		"{\"trestle\": [], \"gfx\": {\"screen_w\": 800}}", "{\"gfx\": 5}", "{\"input\": [13]}", "{\"audio\": \"loud\"}",
-		"17"};
+		"17",
+		// Taken by the lenient reader, but not written back as read: a NUL byte before a bracket
+		// in a bare value, and a member without a name.
+		std::string("{\"future\": {\"x\": \0{\"a\": 1}}}", 28), "{\"future\": {\"\": 1, \"gfx\": 2}}"};
 	for (size_t i = 0; i < damaged.size(); i++) {
 		write_file(file(), damaged[i]);
 		EXPECT_FALSE(load_settings()) << damaged[i];
