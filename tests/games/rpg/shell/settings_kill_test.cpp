@@ -9,17 +9,14 @@
 #include "core/json.h"
 #include "plinth/plinth.h"
 
+#include "support/kill_test.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace bramblet;
 
@@ -41,16 +38,13 @@ int saved_width(const std::filesystem::path &path)
 	}
 }
 
-// Writes the settings with widths from `first` on, telling `progress` a byte after each write.
+// Writes the settings with widths from `first` on, telling `progress` after each write.
 [[noreturn]] void write_forever(int first, int progress)
 {
 	for (int n = first;; n++) {
 		screen_w = n;
 		save_settings();
-		const char done = 1;
-		if (write(progress, &done, 1) != 1) {
-			_exit(1);
-		}
+		test_support::round_done(progress);
 	}
 }
 
@@ -73,29 +67,7 @@ TEST(Settings_Kill, TheFileReadsBackWholeAfterAKillAtAnyMoment)
 	int before = -1;
 	int next = 1;
 	for (int round = 0; round < rounds; round++) {
-		int progress[2];
-		ASSERT_EQ(pipe(progress), 0);
-		const auto start = std::chrono::steady_clock::now();
-		const pid_t child = fork();
-		ASSERT_GE(child, 0);
-		if (child == 0) {
-			close(progress[0]);
-			write_forever(next, progress[1]);
-		}
-		close(progress[1]);
-		// One whole write first; then the kill falls at a random point of the next ones.
-		char done = 0;
-		const bool wrote = read(progress[0], &done, 1) == 1;
-		const auto one_write = std::chrono::steady_clock::now() - start;
-		if (wrote) {
-			using std::chrono::microseconds;
-			std::uniform_int_distribution<long long> at(0, std::chrono::duration_cast<microseconds>(one_write).count());
-			usleep(useconds_t(at(random)));
-		}
-		kill(child, SIGKILL);
-		int status = 0;
-		ASSERT_EQ(waitpid(child, &status, 0), child);
-		close(progress[0]);
+		const bool wrote = test_support::kill_at_a_random_moment(random, [next](int progress) { write_forever(next, progress); });
 		ASSERT_TRUE(wrote) << "round " << round << ": the child ended before it wrote";
 
 		const int now = saved_width(file);

@@ -11,6 +11,7 @@
 #include "core/platform.h"
 #include "plinth/plinth.h"
 
+#include "games/rpg/shell/settings_player.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -51,23 +52,7 @@ protected:
 	test_support::Scoped_Env data_home{"XDG_DATA_HOME", home.str()};
 };
 
-// The player's variables as the framework's global object starts them.
-struct Player {
-	int keys[16] = {13, 115, 100, 97, 119, 27, 27, 9, 44, 27, 32, 1073741892, 1073741904, 1073741903, 1073741906,
-		1073741905};
-	int joys[11] = {0, 0, 1, 2, 3, 1, 6, 4, 10, 9, 2};
-	std::string language = "English";
-	bool onscreen = true;
-	bool rumble = true;
-
-	Player_Settings bind()
-	{
-		return Player_Settings{&keys[0], &keys[1], &keys[2], &keys[3], &keys[4], &keys[5], &keys[6], &keys[7],
-			&keys[8], &keys[9], &keys[10], &keys[11], &keys[12], &keys[13], &keys[14], &keys[15], &joys[0], &joys[1],
-			&joys[2], &joys[3], &joys[4], &joys[5], &joys[6], &joys[7], &joys[8], &joys[9], &joys[10], &language,
-			&onscreen, &rumble};
-	}
-};
+using Player = bramblet_test::Settings_Player;
 
 } // namespace
 
