@@ -11,6 +11,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -124,10 +126,19 @@ std::string unpack_savegame(const std::string &bytes)
 bool save(const std::string &text, const std::string &filename)
 {
 	if (text.size() > MAX_SAVE_TEXT_LENGTH) {
+		zin::util::errormsg("Could not save %s: the game is too large (%zu bytes)\n", filename.c_str(), text.size());
 		return false;
 	}
 	std::string bytes;
-	return pack_savegame(read_document(text)->get_root()->to_json(0), bytes) && zin::util::try_safe_write(filename, bytes);
+	if (!pack_savegame(read_document(text)->get_root()->to_json(0), bytes)) {
+		zin::util::errormsg("Could not save %s: compression failed\n", filename.c_str());
+		return false;
+	}
+	if (!zin::util::try_safe_write(filename, bytes)) {
+		zin::util::errormsg("Could not write %s: %s\n", filename.c_str(), std::strerror(errno));
+		return false;
+	}
+	return true;
 }
 
 zin::util::JSON *load_savegame(const std::string &filename)

@@ -31,7 +31,8 @@ std::string unpack_savegame(const std::string &bytes);
 
 // Writes the document `text` (read back and printed by the engine's writer) as a container at
 // `filename`, through a synced temporary file renamed over the old one. False, with the old file
-// as it was, when the text is too long or compression or any file step fails. A text that is no
+// as it was and the reason logged (for a file step, the system's), when the text is too long or
+// compression or any file step fails. A text that is no
 // JSON document throws the reader's `LoadError` before any file is touched.
 bool save(const std::string &text, const std::string &filename);
 // Reads a container into a new document the caller owns. Throws `FileNotFoundError`

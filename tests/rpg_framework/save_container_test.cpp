@@ -6,12 +6,15 @@
 #include "rpg_framework/save_text.h"
 
 #include "core/error.h"
+#include "core/plinth_state.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sys/resource.h>
@@ -198,6 +201,19 @@ TEST_F(Save_Container, AFailedWriteLeavesTheOldSaveWhole)
 TEST_F(Save_Container, AFolderThatIsMissingFailsCleanly)
 {
 	EXPECT_FALSE(save("{}", (dir.path() / "no" / "such" / "save.dat").string()));
+}
+
+// A failed write says why in the log, in the system's words: the player's "could not be saved"
+// notice alone tells nobody what to mend.
+TEST_F(Save_Container, AFailedWriteLogsTheSystemsReason)
+{
+	const test_support::Scoped_Value<int> level(zin::plinth::error_level, 3);
+	test_support::write_file(dir.path() / "plain", "a file, not a folder");
+	const std::string path = (dir.path() / "plain" / "save1.dat").string();
+	testing::internal::CaptureStdout();
+	EXPECT_FALSE(save(document(), path));
+	const std::string log = testing::internal::GetCapturedStdout();
+	EXPECT_NE(log.find("Could not write " + path + ": " + std::strerror(ENOTDIR)), std::string::npos) << log;
 }
 
 TEST_F(Save_Container, TextsPastTheLimitAreNotWritten)
