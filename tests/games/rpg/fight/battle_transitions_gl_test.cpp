@@ -72,7 +72,7 @@ TEST_F(Battle_Transitions, IntoABattleTheBattleStartsOnlyAfterTheWhiteHoldAndApp
 	}
 	EXPECT_EQ(globals->battle_game, nullptr);
 	EXPECT_TRUE(log.empty());
-	draw_scene();
+	draw_running();
 	EXPECT_GT(share(zin::plinth::white), 0.95f) << "nearly all white at the end of the zoom";
 
 	// The white is held, then the battle is the running one and started, once.
@@ -83,17 +83,17 @@ TEST_F(Battle_Transitions, IntoABattleTheBattleStartsOnlyAfterTheWhiteHoldAndApp
 	ASSERT_TRUE(has<Battle_Transition_In2_Step>(battle));
 
 	// The battle's first frame is under full white, before its revealing half has even run.
-	draw_scene();
+	draw_running();
 	EXPECT_EQ(share(zin::plinth::white), 1.0f);
 
 	// It fades in from white over half a second: a quarter of white over red halfway.
 	pass(250 - 17);
 	const uint32_t revealing = Fake_Clock::now;
-	draw_scene();
+	draw_running();
 	EXPECT_TRUE(shows(pixel(120, 67), SDL_Color{255, 64, 64, 255}, 12)) << int(pixel(120, 67).g);
 	ASSERT_TRUE(pass_until([&] { return !has<Battle_Transition_In2_Step>(battle); }));
 	EXPECT_LT(Fake_Clock::now - revealing, 500u);
-	draw_scene();
+	draw_running();
 	EXPECT_EQ(share(battle_red), 1.0f);
 	EXPECT_EQ(log, Log{"first started"});
 	EXPECT_GT(battle->passes, 0);
@@ -109,7 +109,7 @@ TEST_F(Battle_Transitions, OutOfABattleTheMapIsToldBeforeTheBattleIsDeletedAndFa
 	const uint32_t start = Fake_Clock::now;
 
 	pass(250 - 17);
-	draw_scene();
+	draw_running();
 	// A quarter of black over the red.
 	EXPECT_TRUE(shows(pixel(120, 67), SDL_Color{192, 0, 0, 255}, 12)) << int(pixel(120, 67).r);
 
@@ -120,14 +120,14 @@ TEST_F(Battle_Transitions, OutOfABattleTheMapIsToldBeforeTheBattleIsDeletedAndFa
 	EXPECT_TRUE(log.empty());
 	ASSERT_TRUE(has<Battle_Transition_Out2_Step>(exploration));
 	// The map's first frame is under full black, before its revealing half has run.
-	draw_scene();
+	draw_running();
 	EXPECT_EQ(share(zin::plinth::black), 1.0f);
 
 	// Its start tells the map, then deletes the battle; nothing touches the battle after that.
 	pass();
 	EXPECT_EQ(log, (Log{"map told of won", "won deleted"}));
 	ASSERT_TRUE(pass_until([&] { return !has<Battle_Transition_Out2_Step>(exploration); }));
-	draw_scene();
+	draw_running();
 	EXPECT_LT(share(zin::plinth::black), 0.5f) << "the map shows again";
 	EXPECT_EQ(log.size(), 2u);
 }

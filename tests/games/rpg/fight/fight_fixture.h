@@ -73,34 +73,22 @@ private:
 	Log &log;
 };
 
-class Fight_Suite : public screens_test::Screens_Suite {
+class Fight_Suite : public scene_test::Scene_Suite {
 public:
-	void SetUp() override
-	{
-		Screens_Suite::SetUp();
-		if (globals == nullptr) {
-			return;
-		}
-		globals->instance = new bramblet::Globals::Instance(nullptr);
-		exploration = new Recording_Exploration(log);
-		globals->area_game = exploration;
-		ASSERT_TRUE(exploration->start_area(nullptr));
-		pass();
-	}
+	scene_test::Test_Exploration *make_exploration() override { return new Recording_Exploration(log); }
+
 	void TearDown() override
 	{
 		if (globals != nullptr && globals->battle_game != nullptr) {
 			delete globals->battle_game;
 			globals->battle_game = nullptr;
 		}
-		Screens_Suite::TearDown();
+		Scene_Suite::TearDown();
 	}
 
-	trestle::Map_Entity *leader() const { return exploration->get_player(0); }
-
-	// A frame as the main loop draws it, the running mode's passes and the overlay's front pass,
-	// left in the back buffer.
-	void draw_scene()
+	// A frame as the main loop draws it, the running mode's passes (the battle's while one runs,
+	// else the map's) and the overlay's front pass, left in the back buffer.
+	void draw_running()
 	{
 		trestle::Game *mode = globals->battle_game != nullptr ? globals->battle_game : exploration;
 		zin::gfx::clear_buffers();
@@ -111,7 +99,6 @@ public:
 	}
 
 	Log log;
-	Recording_Exploration *exploration = nullptr;
 };
 
 } // namespace fight_test
