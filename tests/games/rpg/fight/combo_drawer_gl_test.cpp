@@ -199,6 +199,7 @@ TEST_F(Combo_Drawer, TheFirstMoveTipShowsUntilAMoveTargetWasConfirmedOnce)
 
 	complete_first_target(false);
 	frame();
+	gl_test::shoot_window("move_entry_panel_with_tip");
 	const int tip_black = black_in_tip();
 	EXPECT_GT(tip_black, 10) << "the tip's text";
 	EXPECT_EQ(lit(0, 0, 240, l.box.y), 0);
