@@ -56,7 +56,7 @@ TEST(Glimmerfall_Program, OpensEveryMenuAndWritesBothFilesWhenTheWindowCloses)
 
 	Script script;
 	Camera camera;
-	std::vector<Picture> pictures;
+	std::vector<test_support::Screenshot> pictures;
 	auto keep = [&](const std::string &name) {
 		return [&, name](Shooter &) {
 			pictures.push_back(camera.last);
@@ -123,20 +123,20 @@ TEST(Glimmerfall_Program, OpensEveryMenuAndWritesBothFilesWhenTheWindowCloses)
 
 	// The title: the heading in yellow across the upper middle, the four buttons below it with
 	// the focused one on its cyan bar, the faint crystal from the lower left.
-	const Picture &title = pictures[0];
+	const test_support::Screenshot &title = pictures[0];
 	EXPECT_EQ(title.w, 1280);
 	EXPECT_EQ(title.h, 720);
-	EXPECT_GT(title.count({255, 216, 0, 255}, 320, 60, 640, 140, 40), 2000) << "heading";
-	EXPECT_GT(title.count({255, 216, 0, 255}, 320, 250, 640, 300, 40), 500) << "button captions";
-	EXPECT_GT(title.lit(0, 400, 200, 320), 10000) << "backdrop crystal";
-	EXPECT_GT(title.lit(320, 640, 640, 60), 100) << "footer";
+	EXPECT_GT(title.near(0xffd800, 320, 60, 960, 200, 40), 2000) << "heading";
+	EXPECT_GT(title.near(0xffd800, 320, 250, 960, 550, 40), 500) << "button captions";
+	EXPECT_GT(title.lit(0, 400, 200, 720), 10000) << "backdrop crystal";
+	EXPECT_GT(title.lit(320, 640, 960, 700), 100) << "footer";
 	// The high-score table: five rows of yellow digits.
-	EXPECT_GT(pictures[1].count({255, 216, 0, 255}, 320, 250, 640, 400, 40), 2000);
+	EXPECT_GT(pictures[1].near(0xffd800, 320, 250, 960, 650, 40), 2000);
 	// The settings: four yellow boxes down the middle.
-	EXPECT_GT(pictures[2].count({255, 216, 0, 255}, 320, 250, 640, 320, 10), 4 * 30 * 30);
+	EXPECT_GT(pictures[2].near(0xffd800, 320, 250, 960, 570, 10), 4 * 30 * 30);
 	// The pause screen hides the arena: its walls' grey is nowhere.
-	EXPECT_EQ(pictures[3].count({64, 64, 64, 255}, 0, 0, 1280, 720, 0), 0);
-	EXPECT_GT(pictures[3].count({255, 216, 0, 255}, 320, 60, 640, 140, 40), 1000);
+	EXPECT_EQ(pictures[3].near(0x404040, 0, 0, 1280, 720, 0), 0);
+	EXPECT_GT(pictures[3].near(0xffd800, 320, 60, 960, 200, 40), 1000);
 
 	EXPECT_TRUE(music_was_on);
 	EXPECT_EQ(read_file(folder / "config.txt"), "music=0\nsfx=1\nfullscreen=0\nrumble=1\n");

@@ -8,6 +8,7 @@
 #include "shooter/shooter.h"
 
 #include "plinth/plinth.h"
+#include "support/screenshot.h"
 
 #include <SDL2/SDL.h>
 
@@ -22,19 +23,8 @@ namespace glimmerfall_test {
 extern uint32_t now_ms;
 uint32_t fake_ticks();
 
-// One frame as the player saw it, top row first.
-struct Picture {
-	int w = 0, h = 0;
-	std::vector<uint8_t> rgba;
-	SDL_Color at(int x, int y) const;
-	// Pixels of the rectangle whose colour lies within `tolerance` of `c` on each channel.
-	int count(SDL_Color c, int x, int y, int rw, int rh, int tolerance = 8) const;
-	// Pixels of the rectangle that are not black.
-	int lit(int x, int y, int rw, int rh) const;
-};
-
-// A virtual controller with two sticks, two triggers and every game-controller button,
-// attached before the program looks for controllers.
+// A virtual controller with two sticks, two triggers and the standard buttons (the shared
+// harness's), attached before the program looks for controllers.
 class Virtual_Pad {
 public:
 	void attach();
@@ -81,7 +71,7 @@ public:
 	bool ready() const { return wanted.empty(); }
 	// Reads the frame when one was asked for (called before the frame is presented).
 	void frame_drawn();
-	Picture last;
+	test_support::Screenshot last;
 
 private:
 	std::string wanted;
