@@ -8,9 +8,7 @@
 #include "support/gl.h"
 #include "support/plinth_state.h"
 #include "support/test_env.h"
-
-#include <SDL2/SDL_syswm.h>
-#include <X11/Xlib.h>
+#include "support/x_window.h"
 
 #include <algorithm>
 #include <memory>
@@ -332,15 +330,9 @@ TEST_F(Video_Start, NoSizesAtAllOpenRealFullScreenAtTheDesktopSize)
 // The size the X server gives the window, asked without the engine.
 util::Size<int> x_window_size()
 {
-	SDL_SysWMinfo info;
-	SDL_VERSION(&info.version);
-	if (!SDL_GetWindowWMInfo(gfx_context.window, &info) || info.subsystem != SDL_SYSWM_X11) {
-		ADD_FAILURE() << "not an X11 window";
-		return {};
-	}
-	XWindowAttributes attributes{};
-	XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes);
-	return {attributes.width, attributes.height};
+	util::Size<int> size;
+	EXPECT_TRUE(test_support::x_window_size(gfx_context.window, size.w, size.h));
+	return size;
 }
 
 // Passes the window's events to the engine for a while, as the event router does.

@@ -14,39 +14,6 @@ using namespace glimmerfall;
 using namespace glimmerfall_test;
 using test_support::read_file;
 
-namespace {
-
-// Waits for a screen of that class on top, drawn at least once.
-template <typename Screen>
-Script::Step wait_for(int frames = 3)
-{
-	auto seen = std::make_shared<int>(0);
-	return [=](Shooter &) { return top_screen<Screen>() ? ++*seen > frames : false; };
-}
-
-Script::Step key(SDL_Keycode k)
-{
-	return [=](Shooter &) {
-		press_key(k);
-		return true;
-	};
-}
-
-Script::Step picture(Camera &camera, const std::string &name)
-{
-	auto asked = std::make_shared<bool>(false);
-	return [&camera, name, asked](Shooter &) {
-		if (!*asked) {
-			camera.request(name);
-			*asked = true;
-			return false;
-		}
-		return camera.ready();
-	};
-}
-
-} // namespace
-
 TEST(Glimmerfall_Program, OpensEveryMenuAndWritesBothFilesWhenTheWindowCloses)
 {
 	test_support::Temp_Dir home;

@@ -103,6 +103,21 @@ void press_key(SDL_Keycode key)
 	}
 }
 
+void click(Uint8 button)
+{
+	for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+		SDL_Event e{};
+		e.type = type;
+		e.button.windowID = zin::gfx::internal::gfx_context.window_id;
+		e.button.button = button;
+		e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+		e.button.clicks = 1;
+		e.button.x = zin::plinth::real_screen_size.w / 2;
+		e.button.y = zin::plinth::real_screen_size.h / 2;
+		SDL_PushEvent(&e);
+	}
+}
+
 void close_window()
 {
 	SDL_Window *window = zin::gfx::internal::gfx_context.window;
@@ -115,6 +130,27 @@ void close_window()
 		return;
 	}
 	test_support::send_close(info.info.x11.display, info.info.x11.window);
+}
+
+Script::Step key(SDL_Keycode k)
+{
+	return [=](glimmerfall::Shooter &) {
+		press_key(k);
+		return true;
+	};
+}
+
+Script::Step picture(Camera &camera, const std::string &name)
+{
+	auto asked = std::make_shared<bool>(false);
+	return [&camera, name, asked](glimmerfall::Shooter &) {
+		if (!*asked) {
+			camera.request(name);
+			*asked = true;
+			return false;
+		}
+		return camera.ready();
+	};
 }
 
 int run_glimmerfall(const glimmerfall::Run_Hooks &hooks)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ private:
 
 // A key pressed and released, as SDL delivers it from the keyboard.
 void press_key(SDL_Keycode key);
+// A mouse button pressed and released in the middle of the window.
+void click(Uint8 button);
 // WM_DELETE_WINDOW sent to the game's window, as a window manager does.
 void close_window();
 
@@ -91,6 +94,17 @@ Screen *top_screen()
 	}
 	return dynamic_cast<Screen *>(zin::plinth::guis.back());
 }
+
+// Steps for scripts: a screen of that class on top, drawn more than `frames` times; a key
+// pressed; the next frame taken as a picture (see `Camera`).
+template <typename Screen>
+Script::Step wait_for(int frames = 3)
+{
+	auto seen = std::make_shared<int>(0);
+	return [=](glimmerfall::Shooter &) { return top_screen<Screen>() ? ++*seen > frames : false; };
+}
+Script::Step key(SDL_Keycode k);
+Script::Step picture(Camera &camera, const std::string &name);
 
 // Runs the program (its data folder is linked beside the test program) with the clock of this
 // file and the given hooks; answers its exit status.
