@@ -259,6 +259,9 @@ TEST(Glimmerfall_Program, PlaysAWholeLostGameIntoTheHighScoreTable)
 
 	// The initials screen: three yellow boxes, the second black inside with a yellow letter.
 	EXPECT_GT(initials_picture.near(0xffd800, 500, 250, 780, 330, 10), 3000);
+	// "Enter your initials" is well inside the window: nothing of it in the outer 64 columns.
+	EXPECT_EQ(initials_picture.near(0xffd800, 0, 60, 64, 330, 40), 0) << "heading at the left edge";
+	EXPECT_EQ(initials_picture.near(0xffd800, 1216, 60, 1280, 330, 40), 0) << "heading at the right edge";
 	// The table: yellow rows.
 	EXPECT_GT(table_picture.near(0xffd800, 320, 250, 960, 650, 40), 2000);
 

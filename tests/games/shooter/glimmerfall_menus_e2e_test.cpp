@@ -94,6 +94,9 @@ TEST(Glimmerfall_Program, OpensEveryMenuAndWritesBothFilesWhenTheWindowCloses)
 	EXPECT_EQ(title.w, 1280);
 	EXPECT_EQ(title.h, 720);
 	EXPECT_GT(title.near(0xffd800, 320, 60, 960, 200, 40), 2000) << "heading";
+	// The heading (from 1.5 layout units down, two high) stays clear of the first button at 3.5
+	// units: none of its yellow in the 16 rows above the button's bar.
+	EXPECT_EQ(title.near(0xffd800, 320, 236, 960, 252, 40), 0) << "heading into the first button";
 	EXPECT_GT(title.near(0xffd800, 320, 250, 960, 550, 40), 500) << "button captions";
 	EXPECT_GT(title.lit(0, 400, 200, 720), 10000) << "backdrop crystal";
 	EXPECT_GT(title.lit(320, 640, 960, 700), 100) << "footer";
