@@ -6,11 +6,11 @@
 #include "arena/arena.h"
 #include "arena/view.h"
 
-#include "core/clock.h"
 #include "core/random.h"
 #include "gfx/draw_state.h"
 #include "gfx/image.h"
 #include "plinth/plinth.h"
+#include "support/clock.h"
 #include "support/gl.h"
 
 #include <gtest/gtest.h>
@@ -21,18 +21,10 @@ using namespace glimmerfall;
 
 namespace {
 
-uint32_t now = 100000;
-uint32_t read_now()
-{
-	return now;
-}
-
 class Arena_Draw : public testing::Test {
 protected:
 	void SetUp() override
 	{
-		saved_clock = zin::util::internal::tick_source;
-		zin::util::internal::tick_source = read_now;
 		zin::plinth::window_title = "Glimmerfall arena drawing test";
 		zin::plinth::organisation_name = "Ashcombe";
 		zin::plinth::game_name = "Glimmerfall";
@@ -50,7 +42,6 @@ protected:
 		zin::plinth::end_all();
 		zin::plinth::static_end_all();
 		gl_test::pin_loaded_libraries();
-		zin::util::internal::tick_source = saved_clock;
 	}
 
 	// A square enemy of one piece at (x, y) on the field.
@@ -94,8 +85,8 @@ protected:
 		return gl_test::read_window().near(colour, px - 6, py - 6, px + 6, py + 6, 40);
 	}
 
+	test_support::Test_Clock clock{100000};
 	std::unique_ptr<Shooter> shooter;
-	uint32_t (*saved_clock)() = nullptr;
 };
 
 TEST_F(Arena_Draw, EnemiesLieOnTopOfEachOtherInListOrder)

@@ -4,10 +4,10 @@
 // image of its own drawing nothing.
 #include "widgets/widget_fixtures.h"
 
+#include "support/clock.h"
 #include "support/gl.h"
 #include "support/image.h"
 
-#include "core/clock.h"
 #include "widgets/shooter/checkbox.h"
 #include "widgets/text_button.h"
 #include "widgets/window.h"
@@ -22,26 +22,10 @@ const Pixel yellow{255, 216, 0, 255};
 const Pixel black{0, 0, 0, 255};
 const Pixel nothing{0, 0, 0, 0};
 
-uint32_t half_a_second()
-{
-	return 500;
-}
-
 class Shooter_Widget_Drawing : public Widget_Test {
 protected:
 	static void SetUpTestSuite() { ASSERT_TRUE(gl_test::start_video(240, 135, false, 960, 540)); }
 	static void TearDownTestSuite() { gl_test::stop_video(); }
-	void SetUp() override
-	{
-		Widget_Test::SetUp();
-		saved_clock = zin::util::internal::tick_source;
-		zin::util::internal::tick_source = half_a_second;
-	}
-	void TearDown() override
-	{
-		zin::util::internal::tick_source = saved_clock;
-		Widget_Test::TearDown();
-	}
 	// Draws the top screen's widgets into a cleared 240 x 135 target and reads it back.
 	image_test::Picture draw(std::initializer_list<Lattice_Widget *> widgets)
 	{
@@ -53,7 +37,7 @@ protected:
 		return canvas.read();
 	}
 
-	uint32_t (*saved_clock)() = nullptr;
+	test_support::Test_Clock clock{500}; // the pulse at its top
 };
 
 TEST_F(Shooter_Widget_Drawing, TheFocusedBoxHasTheBarAndTheDotOnlyWhileChecked)
