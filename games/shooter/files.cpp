@@ -111,8 +111,20 @@ void keep_aside(const std::string &path)
 {
 	for (int n = 0; n < 1000; n++) {
 		const std::string kept = path + ".bad" + (n == 0 ? "" : "." + std::to_string(n));
+		if (::access(kept.c_str(), F_OK) == 0) {
+			continue;
+		}
+		// A link fails rather than replace a copy made meanwhile; a file system without links
+		// gets a rename.
+		bool done = false;
 		if (::link(path.c_str(), kept.c_str()) == 0) {
 			::unlink(path.c_str());
+			done = true;
+		}
+		else if (errno != EEXIST) {
+			done = std::rename(path.c_str(), kept.c_str()) == 0;
+		}
+		if (done) {
 			zin::util::errormsg("%s holds no high score; using the default table, the file is kept as %s\n",
 				path.c_str(), kept.c_str());
 			return;
