@@ -1,7 +1,7 @@
 // Glimmerfall's members of the widget set (see widgets/widget.h): a transparent background for
 // every widget, no default window panel, buttons on the shooter's bindings and button sound, and
 // its text button and check box drawn in yellow on a pulsing cyan bar, a layout unit high.
-#include "shooter/checkbox.h"
+#include "widgets/shooter/checkbox.h"
 
 #include "core/clock.h"
 #include "plinth/plinth.h"
@@ -35,7 +35,7 @@ void draw_text(SDL_Color colour, const std::string &text, float x, float y)
 
 } // namespace
 
-namespace glimmerfall {
+namespace widgets {
 
 SDL_Color bar_colour(bool focussed, uint32_t ticks)
 {
@@ -47,7 +47,7 @@ SDL_Color bar_colour(bool focussed, uint32_t ticks)
 	return SDL_Color{0, static_cast<uint8_t>(216 * p), static_cast<uint8_t>(255 * p), static_cast<uint8_t>(255 * p)};
 }
 
-} // namespace glimmerfall
+} // namespace widgets
 
 Widget::Widget(int w, int h) : zin::gui::Widget(w, h)
 {
@@ -159,7 +159,7 @@ void Widget_Text_Button::draw()
 	const int w = get_width();
 	const int h = get_height();
 	const int o = held && hover ? 1 : 0;
-	zin::gfx::draw_filled_rectangle(glimmerfall::bar_colour(is_focussed(), zin::util::get_ticks()),
+	zin::gfx::draw_filled_rectangle(widgets::bar_colour(is_focussed(), zin::util::get_ticks()),
 		{float(p.x + o), float(p.y + o)}, {float(w), float(h)});
 	const int tw = widgets::text_width(text);
 	const int fh = widgets::font_height();
@@ -199,7 +199,7 @@ void Widget_Checkbox::draw()
 	const int u = unit();
 	const int w = get_width();
 	const int h = get_height();
-	zin::gfx::draw_filled_rectangle(glimmerfall::bar_colour(is_focussed(), zin::util::get_ticks()),
+	zin::gfx::draw_filled_rectangle(widgets::bar_colour(is_focussed(), zin::util::get_ticks()),
 		{float(x), float(y)}, {float(w), float(h)});
 	const int tw = widgets::text_width(text);
 	const int fh = widgets::font_height();

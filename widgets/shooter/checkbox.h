@@ -2,7 +2,7 @@
 // on the pulsing bar of the focused control. It toggles on a press (not a release) of the action
 // key or button while focused, auto-repeats included, and on any pointer press inside it.
 // Bramblet has a check box class of its own under the same name (widgets/rpg/checkbox.h); a
-// program includes one of them.
+// program includes one of them: this one comes with zin_widgets_shooter.
 #pragma once
 
 #include "widgets/widget.h"
@@ -36,10 +36,10 @@ private:
 	bool checked = false;
 };
 
-namespace glimmerfall {
+namespace widgets {
 
 // The bar behind a control: the pulsing cyan of the focused one (up and down once a second by
 // `ticks`), transparent for the others.
 SDL_Color bar_colour(bool focussed, uint32_t ticks);
 
-} // namespace glimmerfall
+} // namespace widgets
