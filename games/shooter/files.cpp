@@ -14,10 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <memory>
-#include <unistd.h>
 
 namespace glimmerfall {
 
@@ -106,35 +104,18 @@ bool is_initial(unsigned int c)
 	return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// Sets the damaged file aside under the first free name, never replacing an earlier copy.
+// Sets the damaged file aside for the player (`zin::util::set_aside`), never replacing an earlier
+// copy.
 void keep_aside(const std::string &path)
 {
-	for (int n = 0; n < 1000; n++) {
-		const std::string kept = path + ".bad" + (n == 0 ? "" : "." + std::to_string(n));
-		if (::access(kept.c_str(), F_OK) == 0) {
-			continue;
-		}
-		// A link fails rather than replace a copy made meanwhile; a file system without links
-		// gets a rename.
-		bool done = false;
-		if (::link(path.c_str(), kept.c_str()) == 0) {
-			::unlink(path.c_str());
-			done = true;
-		}
-		else if (errno != EEXIST) {
-			done = std::rename(path.c_str(), kept.c_str()) == 0;
-		}
-		if (done) {
-			zin::util::errormsg("%s holds no high score; using the default table, the file is kept as %s\n",
-				path.c_str(), kept.c_str());
-			return;
-		}
-		if (errno != EEXIST) {
-			break;
-		}
+	const std::string kept = zin::util::set_aside(path);
+	if (kept.empty()) {
+		zin::util::errormsg("%s holds no high score; using the default table (the file could not be kept: %s)\n",
+			path.c_str(), std::strerror(errno));
+		return;
 	}
-	zin::util::errormsg("%s holds no high score; using the default table (the file could not be kept: %s)\n",
-		path.c_str(), std::strerror(errno));
+	zin::util::errormsg("%s holds no high score; using the default table, the file is kept as %s\n", path.c_str(),
+		kept.c_str());
 }
 
 // The file's bytes, or nothing when it is missing, empty or unreadable.

@@ -66,7 +66,7 @@ void record_score(Score_Table &table, const std::string &name, int score);
 // The files in `folder`. A missing, empty or unreadable file changes nothing; a failed write is
 // logged and leaves the old file whole. A damaged score file (see `parse_scores`) leaves the table
 // as it was and is kept aside for the player under the first free name of "scores.txt.bad",
-// "scores.txt.bad.1", "scores.txt.bad.2", ... (an earlier copy is never replaced).
+// "scores.txt.1.bad", "scores.txt.2.bad", ... (an earlier copy is never replaced).
 void load_settings(const std::string &folder, Settings &settings);
 void save_settings(const std::string &folder, const Settings &settings, bool fullscreen);
 void load_scores(const std::string &folder, Score_Table &table);

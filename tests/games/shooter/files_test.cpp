@@ -182,14 +182,14 @@ TEST(Glimmerfall_Files, ADamagedScoreFileIsKeptAsideAndEarlierCopiesStay)
 	write_file(dir.path() / "scores.txt", "third garbage\n");
 	load_scores(dir.str(), t);
 	EXPECT_EQ(read_file(dir.path() / "scores.txt.bad"), "first garbage\n");
-	EXPECT_EQ(read_file(dir.path() / "scores.txt.bad.1"), "second garbage\n");
-	EXPECT_EQ(read_file(dir.path() / "scores.txt.bad.2"), "third garbage\n");
+	EXPECT_EQ(read_file(dir.path() / "scores.txt.1.bad"), "second garbage\n");
+	EXPECT_EQ(read_file(dir.path() / "scores.txt.2.bad"), "third garbage\n");
 
 	// A file with a valid line stays where it is.
 	write_file(dir.path() / "scores.txt", "GUD=5\n");
 	load_scores(dir.str(), t);
 	EXPECT_EQ(read_file(dir.path() / "scores.txt"), "GUD=5\n");
-	EXPECT_FALSE(std::filesystem::exists(dir.path() / "scores.txt.bad.3"));
+	EXPECT_FALSE(std::filesystem::exists(dir.path() / "scores.txt.3.bad"));
 }
 
 TEST(Glimmerfall_Files, ANewScoreReplacesTheLowestAndStandsAfterEqualOlderOnes)

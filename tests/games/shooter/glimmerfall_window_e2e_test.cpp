@@ -275,5 +275,5 @@ TEST(Glimmerfall_Window, AScoreFileWithNoScoreGivesTheDefaultTableAndIsKeptAside
 	EXPECT_EQ(read_file(player.folder / "scores.txt"),
 		"AAA=100000\nAAA=125000\nAAA=150000\nAAA=175000\nAAA=200000\n");
 	EXPECT_EQ(read_file(player.folder / "scores.txt.bad"), "an earlier one");
-	EXPECT_EQ(read_file(player.folder / "scores.txt.bad.1"), garbage);
+	EXPECT_EQ(read_file(player.folder / "scores.txt.1.bad"), garbage);
 }
