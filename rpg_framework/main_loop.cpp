@@ -364,15 +364,15 @@ bool loop_pass(Loop_State &state)
 		}
 	}
 
-	if (!state.plan.skip_drawing && state.may_draw) {
+	state.pacer.ticks_ran(state.plan.ticks);
+	const bool draw = !state.plan.skip_drawing && state.may_draw && state.pacer.frame_due();
+	if (draw) {
 		draw_frame();
+		state.pacer.frame_drawn();
 	}
 	state.passes++;
-
-	if (state.plan.ticks == 0 && SDL_GL_GetSwapInterval() == 0) {
-		// Nothing was due and the flip did not wait for the display: give the processor back.
-		SDL_Delay(1);
-	}
+	// A short rest only: the rate rule counts passes, and skips drawing when they are few.
+	state.pacer.rest_after(draw || state.plan.ticks > 0, 1);
 	return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "plinth/events.h"
+#include "plinth/pacing.h"
 #include "plinth/plinth.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx.h"
@@ -198,6 +199,7 @@ void loop(Shooter &shooter)
 	}
 	int rate = zin::plinth::logic_rate;
 	bool draw = true;
+	zin::plinth::Frame_Pacer pacer;
 	for (;;) {
 		if (shooter.hooks.pass_started) {
 			shooter.hooks.pass_started(shooter);
@@ -216,8 +218,11 @@ void loop(Shooter &shooter)
 			zin::gfx::update_animations();
 		}
 		last += tick_length * n;
-		if (draw) {
+		pacer.ticks_ran(n);
+		const bool drew = draw && pacer.frame_due();
+		if (drew) {
 			draw_frame(shooter);
+			pacer.frame_drawn();
 		}
 		if (shooter.quit || (zin::plinth::guis.empty() && !shooter.arena.game)) {
 			return;
@@ -225,6 +230,7 @@ void loop(Shooter &shooter)
 		if (shooter.arena.game && shooter.arena.gameover) {
 			game_over_hand_off(shooter);
 		}
+		pacer.rest_after(drew || n > 0, tick_length - static_cast<int32_t>(zin::util::get_ticks() - last));
 	}
 }
 

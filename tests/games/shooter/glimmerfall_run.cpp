@@ -8,6 +8,7 @@
 #include "gfx/gfx.h"
 #include "gfx/gfx_context.h"
 #include "gfx/gl_entry_points.h"
+#include "plinth/pacing.h"
 #include "support/png.h"
 
 #include <SDL2/SDL_syswm.h>
@@ -109,6 +110,12 @@ void Script::pass(glimmerfall::Shooter &shooter)
 		current = steps.size();
 		close_window();
 	}
+}
+
+void Camera::request(const std::string &name)
+{
+	wanted = name;
+	zin::plinth::request_frame();
 }
 
 void Camera::frame_drawn()

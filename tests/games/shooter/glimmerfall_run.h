@@ -74,10 +74,11 @@ private:
 	std::string failed;
 };
 
-// Asks for the next frame drawn; it is saved as SCREENSHOT_DIR/<name>.png and kept.
+// Asks for the next frame drawn; it is saved as SCREENSHOT_DIR/<name>.png and kept. The program
+// draws that frame at its next pass even when no tick runs (the clock may stand still).
 class Camera {
 public:
-	void request(const std::string &name) { wanted = name; }
+	void request(const std::string &name);
 	bool ready() const { return wanted.empty(); }
 	// Reads the frame when one was asked for (called before the frame is presented).
 	void frame_drawn();
