@@ -197,6 +197,7 @@ bool event_phase(Loop_State &state)
 	for (;;) {
 		SDL_Event event;
 		if (SDL_PollEvent(&event)) {
+			state.pacer.changed(1);
 			if (!handle_sdl_event(state, event)) {
 				return false;
 			}
@@ -210,6 +211,7 @@ bool event_phase(Loop_State &state)
 			break;
 		}
 		pushed++;
+		state.pacer.changed(1);
 		dispatch(state, queued, false);
 	}
 	return true;
@@ -364,7 +366,7 @@ bool loop_pass(Loop_State &state)
 		}
 	}
 
-	state.pacer.ticks_ran(state.plan.ticks);
+	state.pacer.changed(state.plan.ticks);
 	const bool draw = !state.plan.skip_drawing && state.may_draw && state.pacer.frame_due();
 	if (draw) {
 		draw_frame();

@@ -4,9 +4,9 @@
 // game mode, the overlay); the loop ends when nothing runs and the player asked to quit or no
 // title screen can be made, or at once when the window is closed while no game runs; then the
 // frame is drawn in its fixed order and presented. The pace comes from the buffer flip. When the
-// flip does not wait for the display (no vsync) a pass draws only when a tick ran since the last
-// frame or the window needs its picture again ("plinth/pacing.h"), and a pass that drew nothing
-// yields the processor for a millisecond.
+// flip does not wait for the display (no vsync) a pass draws only when a tick ran or an event was
+// handled since the last frame, or the window needs its picture again ("plinth/pacing.h"), and a
+// pass that did nothing yields the processor for a millisecond.
 #pragma once
 
 #include "core/geometry.h"

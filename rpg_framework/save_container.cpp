@@ -126,8 +126,14 @@ bool save(const std::string &text, const std::string &filename)
 	if (text.size() > MAX_SAVE_TEXT_LENGTH) {
 		return false;
 	}
+	if (text.empty()) {
+		throw zin::util::LoadError("Empty save document");
+	}
+	// The document's texts are put together from fragments; the file holds the writer's form of
+	// it, so that the same game always saves to the same bytes. One pass makes it and checks that
+	// the text reads.
 	std::string bytes;
-	return pack_savegame(read_document(text)->get_root()->to_json(0), bytes) && zin::util::try_safe_write(filename, bytes);
+	return pack_savegame(zin::util::JSON::canonical_text(text), bytes) && zin::util::try_safe_write(filename, bytes);
 }
 
 zin::util::JSON *load_savegame(const std::string &filename)

@@ -14,7 +14,6 @@
 #include "gui/input.h"
 #include "gui/screen_stack.h"
 #include "lattice/lattice_event.h"
-#include "plinth/pacing.h"
 
 namespace zin::plinth {
 
@@ -122,9 +121,6 @@ Lattice_Event *handle_event(SDL_Event *event)
 			waiting_for_fullscreen_change = false;
 		}
 		gfx::handle_window_event(event->window);
-		if (needs_new_picture(*event)) {
-			request_frame();
-		}
 	}
 	else if (event->type == SDL_QUIT) {
 		quitting = true;

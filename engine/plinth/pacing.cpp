@@ -15,24 +15,6 @@ constexpr int longest_rest_ms = 16;
 
 } // namespace
 
-bool needs_new_picture(const SDL_Event &event)
-{
-	if (event.type != SDL_WINDOWEVENT) {
-		return false;
-	}
-	switch (event.window.event) {
-	case SDL_WINDOWEVENT_EXPOSED:
-	case SDL_WINDOWEVENT_SHOWN:
-	case SDL_WINDOWEVENT_RESTORED:
-	case SDL_WINDOWEVENT_MAXIMIZED:
-	case SDL_WINDOWEVENT_RESIZED:
-	case SDL_WINDOWEVENT_SIZE_CHANGED:
-		return true;
-	default:
-		return false;
-	}
-}
-
 void request_frame()
 {
 	frame_asked_for = true;
@@ -50,12 +32,12 @@ bool swap_waits()
 
 bool Frame_Pacer::frame_due() const
 {
-	return unshown_ticks > 0 || frame_asked_for || swap_waits();
+	return unshown_changes > 0 || frame_asked_for || swap_waits();
 }
 
 void Frame_Pacer::frame_drawn()
 {
-	unshown_ticks = 0;
+	unshown_changes = 0;
 	frame_asked_for = false;
 }
 

@@ -45,12 +45,14 @@ void queue_back_key(const Shooter &shooter)
 	}
 }
 
-// Every window-system event, then one queued event, again and again until both are empty.
-void drain_events(Shooter &shooter)
+// Every window-system event, then one queued event, again and again until both are empty; each
+// is a change the next frame shows.
+void drain_events(Shooter &shooter, zin::plinth::Frame_Pacer &pacer)
 {
 	for (;;) {
 		SDL_Event event;
 		while (SDL_PollEvent(&event)) {
+			pacer.changed(1);
 			if (event.type == SDL_QUIT) {
 				shooter.was_paused = shooter.clock.paused;
 				shooter.quit = true;
@@ -71,6 +73,7 @@ void drain_events(Shooter &shooter)
 		if (!queued) {
 			return;
 		}
+		pacer.changed(1);
 		shooter.was_paused = paused;
 		handle_event(shooter, queued);
 	}
@@ -205,7 +208,7 @@ void loop(Shooter &shooter)
 			shooter.hooks.pass_started(shooter);
 		}
 		maybe_write_settings(shooter);
-		drain_events(shooter);
+		drain_events(shooter, pacer);
 		if (zin::plinth::logic_rate != rate) {
 			last = zin::util::get_ticks();
 			rate = zin::plinth::logic_rate;
@@ -218,7 +221,7 @@ void loop(Shooter &shooter)
 			zin::gfx::update_animations();
 		}
 		last += tick_length * n;
-		pacer.ticks_ran(n);
+		pacer.changed(n);
 		const bool drew = draw && pacer.frame_due();
 		if (drew) {
 			draw_frame(shooter);

@@ -4,12 +4,14 @@
 #include "trestle_fixture.h"
 
 #include "content/sprite.h"
+#include "gfx/present.h"
 #include "gui/input.h"
 #include "rpg_framework/main_loop.h"
 
 #include "support/controller.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace trestle_test;
 using Area = Rec_Area;
@@ -157,7 +159,7 @@ void push_window_event(SDL_WindowEventID what, int data1 = 0, int data2 = 0)
 	SDL_PushEvent(&event);
 }
 
-TEST_F(Main_Loop, WithoutVsyncAFrameIsDrawnOncePerTickAndAgainWhenTheWindowNeedsIt)
+TEST_F(Main_Loop, WithoutVsyncAFrameIsDrawnOncePerTickAndAgainWhenTheWindowOrThePlayerNeedsIt)
 {
 	start_game();
 	// The software driver under the virtual X screen has no swap interval to set: its swap never
@@ -196,27 +198,28 @@ TEST_F(Main_Loop, WithoutVsyncAFrameIsDrawnOncePerTickAndAgainWhenTheWindowNeeds
 	EXPECT_EQ(frames, ticks);
 
 	// With the clock standing still no tick runs and nothing is drawn, until the window is
-	// uncovered, resized (to its own size: the device resources are made again) or shown again.
+	// uncovered, resized (to its own size: the device resources are made again) or shown again,
+	// an event reaches the game, or the device resources are made again without one (as a
+	// switch to full screen does).
 	EXPECT_EQ(record(0).frames, 0);
 	const zin::util::Size<int> size = zin::plinth::real_screen_size;
 	const struct {
 		const char *what;
-		SDL_WindowEventID event;
+		std::function<void()> happen;
 	} needs[] = {
-		{"exposed", SDL_WINDOWEVENT_EXPOSED},
-		{"resized", SDL_WINDOWEVENT_SIZE_CHANGED},
-		{"restored", SDL_WINDOWEVENT_RESTORED},
+		{"exposed", [] { push_window_event(SDL_WINDOWEVENT_EXPOSED); }},
+		{"resized", [&] { push_window_event(SDL_WINDOWEVENT_SIZE_CHANGED, size.w, size.h); }},
+		{"restored", [] { push_window_event(SDL_WINDOWEVENT_RESTORED); }},
+		{"a key pressed", [] { push_key('x'); }},
+		{"device resources rebuilt", [&] { zin::gfx::resize_window(size.w, size.h); }},
 	};
 	for (const auto &need : needs) {
-		push_window_event(need.event, size.w, size.h);
+		need.happen();
 		const Pass_Record r = record(0);
 		EXPECT_EQ(r.ticks, 0) << need.what;
 		EXPECT_EQ(r.frames, 1) << need.what;
 		EXPECT_EQ(record(0).frames, 0) << need.what << ": once";
 	}
-	// Other window events leave the picture as it is.
-	push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
-	EXPECT_EQ(record(0).frames, 0);
 
 	// Where the swap can wait for the display it sets the pace: every pass draws, as ever.
 	if (SDL_GL_SetSwapInterval(1) == 0) {
