@@ -150,12 +150,43 @@ void press_key(SDL_Keycode key)
 	}
 }
 
-void close_window()
+namespace {
+
+// The game window's X11 side, or false when it has none.
+bool x11_window(SDL_SysWMinfo &info)
 {
 	SDL_Window *window = zin::gfx::internal::gfx_context.window;
-	SDL_SysWMinfo info;
 	SDL_VERSION(&info.version);
-	if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+	return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+} // namespace
+
+void uncover_window()
+{
+	SDL_SysWMinfo info;
+	if (!x11_window(info)) {
+		SDL_Event exposed{};
+		exposed.type = SDL_WINDOWEVENT;
+		exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+		exposed.window.windowID = zin::gfx::internal::gfx_context.window_id;
+		SDL_PushEvent(&exposed);
+		return;
+	}
+	Display *display = info.info.x11.display;
+	XEvent event{};
+	event.xexpose.type = Expose;
+	event.xexpose.window = info.info.x11.window;
+	event.xexpose.width = zin::plinth::real_screen_size.w;
+	event.xexpose.height = zin::plinth::real_screen_size.h;
+	XSendEvent(display, info.info.x11.window, False, ExposureMask, &event);
+	XFlush(display);
+}
+
+void close_window()
+{
+	SDL_SysWMinfo info;
+	if (!x11_window(info)) {
 		SDL_Event quit{};
 		quit.type = SDL_QUIT;
 		SDL_PushEvent(&quit);

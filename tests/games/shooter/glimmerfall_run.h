@@ -92,6 +92,9 @@ private:
 void press_key(SDL_Keycode key);
 // WM_DELETE_WINDOW sent to the game's window, as a window manager does.
 void close_window();
+// An Expose event sent to the game's window, as the X server sends one when a window that
+// covered it goes away.
+void uncover_window();
 
 // The top screen when it is of that class, else null.
 template <typename Screen>
