@@ -15,8 +15,6 @@
 #include "rpg/shell/instance.h"
 #include "rpg/shell/look.h"
 
-#include "core/clock.h"
-#include "gfx/gl_entry_points.h"
 #include "lattice/lattice_event.h"
 #include "plinth/plinth.h"
 #include "rpg_framework/frame.h"
@@ -28,26 +26,13 @@
 #include "widgets/widget.h"
 
 #include <SDL2/SDL.h>
+#include "draw_counter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 namespace {
-
-uint32_t engine_now = 100000;
-uint32_t read_engine_now()
-{
-	return engine_now;
-}
-
-int draw_calls = 0;
-decltype(glDrawArrays_ptr) real_draw = nullptr;
-
-void APIENTRY counted_draw(GLenum mode, GLint first, GLsizei count)
-{
-	draw_calls++;
-	real_draw(mode, first, count);
-}
 
 // The overlay draws last in every frame: it counts them.
 class Counting_Overlay : public trestle::Omnipresent_Game {
@@ -76,7 +61,7 @@ struct Game {
 		zin::plinth::window_title = "Bramblet frame benchmark";
 		zin::plinth::organisation_name = "Corvane";
 		zin::plinth::game_name = "Bramblet";
-		zin::util::internal::tick_source = read_engine_now;
+		bench::hold_engine_clock(100000);
 		if (!zin::plinth::static_start_all(0)) {
 			std::abort();
 		}
@@ -100,8 +85,7 @@ struct Game {
 		globals->save_slot = 0;
 		bramblet::start_exploration(nullptr);
 		trestle::last_screen_size = zin::plinth::screen_size;
-		real_draw = glDrawArrays_ptr;
-		glDrawArrays_ptr = counted_draw;
+		bench::count_draw_calls();
 		// The area's arrival settles.
 		for (int i = 0; i < 120; i++) {
 			pass(17);
@@ -109,7 +93,7 @@ struct Game {
 	}
 	bool pass(uint32_t ms)
 	{
-		engine_now += ms;
+		bench::engine_now += ms;
 		return trestle::internal::loop_pass(state);
 	}
 	// The lead walks west for 60 passes, then east for 60, and so on.
@@ -160,7 +144,7 @@ template <typename Pass>
 void measure(benchmark::State &state, Pass one)
 {
 	Game &g = game();
-	draw_calls = 0;
+	bench::draw_calls = 0;
 	const int frames_before = g.overlay->frames;
 	const int ticks_before = g.state.ticks;
 	const int rate_before = g.state.period_rate;
@@ -169,7 +153,7 @@ void measure(benchmark::State &state, Pass one)
 	}
 	const double frames = g.overlay->frames - frames_before;
 	const double ticks = g.state.period_rate == rate_before ? g.state.ticks - ticks_before : 0;
-	state.counters["draw_calls_per_frame"] = frames > 0 ? draw_calls / frames : 0;
+	state.counters["draw_calls_per_frame"] = frames > 0 ? bench::draw_calls / frames : 0;
 	state.counters["frames_per_pass"] = frames / double(state.iterations());
 	state.counters["frames_per_tick"] = ticks > 0 ? frames / ticks : 0;
 }

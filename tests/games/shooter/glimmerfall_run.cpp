@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace glimmerfall_test {
@@ -152,56 +153,52 @@ void press_key(SDL_Keycode key)
 
 namespace {
 
-// The game window's X11 side, or false when it has none.
-bool x11_window(SDL_SysWMinfo &info)
+// Sends the event that `fill` makes to the game's window, as the X server or a window manager
+// would; without an X11 window, pushes `instead` to SDL.
+void send_to_window(long mask, const std::function<void(Display *, Window, XEvent &)> &fill, SDL_Event instead)
 {
 	SDL_Window *window = zin::gfx::internal::gfx_context.window;
+	SDL_SysWMinfo info;
 	SDL_VERSION(&info.version);
-	return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+	if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+		SDL_PushEvent(&instead);
+		return;
+	}
+	Display *display = info.info.x11.display;
+	XEvent event{};
+	fill(display, info.info.x11.window, event);
+	XSendEvent(display, info.info.x11.window, False, mask, &event);
+	XFlush(display);
 }
 
 } // namespace
 
 void uncover_window()
 {
-	SDL_SysWMinfo info;
-	if (!x11_window(info)) {
-		SDL_Event exposed{};
-		exposed.type = SDL_WINDOWEVENT;
-		exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-		exposed.window.windowID = zin::gfx::internal::gfx_context.window_id;
-		SDL_PushEvent(&exposed);
-		return;
-	}
-	Display *display = info.info.x11.display;
-	XEvent event{};
-	event.xexpose.type = Expose;
-	event.xexpose.window = info.info.x11.window;
-	event.xexpose.width = zin::plinth::real_screen_size.w;
-	event.xexpose.height = zin::plinth::real_screen_size.h;
-	XSendEvent(display, info.info.x11.window, False, ExposureMask, &event);
-	XFlush(display);
+	SDL_Event exposed{};
+	exposed.type = SDL_WINDOWEVENT;
+	exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+	exposed.window.windowID = zin::gfx::internal::gfx_context.window_id;
+	send_to_window(ExposureMask, [](Display *, Window window, XEvent &event) {
+		event.xexpose.type = Expose;
+		event.xexpose.window = window;
+		event.xexpose.width = zin::plinth::real_screen_size.w;
+		event.xexpose.height = zin::plinth::real_screen_size.h;
+	}, exposed);
 }
 
 void close_window()
 {
-	SDL_SysWMinfo info;
-	if (!x11_window(info)) {
-		SDL_Event quit{};
-		quit.type = SDL_QUIT;
-		SDL_PushEvent(&quit);
-		return;
-	}
-	Display *display = info.info.x11.display;
-	XEvent event{};
-	event.xclient.type = ClientMessage;
-	event.xclient.window = info.info.x11.window;
-	event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-	event.xclient.format = 32;
-	event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-	event.xclient.data.l[1] = CurrentTime;
-	XSendEvent(display, info.info.x11.window, False, NoEventMask, &event);
-	XFlush(display);
+	SDL_Event quit{};
+	quit.type = SDL_QUIT;
+	send_to_window(NoEventMask, [](Display *display, Window window, XEvent &event) {
+		event.xclient.type = ClientMessage;
+		event.xclient.window = window;
+		event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+		event.xclient.format = 32;
+		event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+		event.xclient.data.l[1] = CurrentTime;
+	}, quit);
 }
 
 int run_glimmerfall(const glimmerfall::Run_Hooks &hooks)
