@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace zin::util {
 
@@ -119,21 +120,39 @@ private:
 		out += '"';
 	}
 
-	// A bare token, white space and NUL bytes dropped, up to the ',', ']' or '}' that ends it.
-	void print_token()
+	// A bare token, white space and NUL bytes dropped, up to the ',', ']' or '}' that ends it,
+	// printed as the writer prints a value of that text.
+	void print_token(int level)
 	{
+		const size_t start = out.size();
 		for (;;) {
 			if (p == end) {
 				throw LoadError("Premature end of file reading token");
 			}
 			const unsigned char c = *p;
 			if (c == ',' || c == ']' || c == '}') {
-				return;
+				break;
 			}
 			if (!is_space(c) && c != 0) {
 				out += char(c);
 			}
 			p++;
+		}
+		// Only a token that began with a NUL byte can look like a quoted value or a container
+		// to the writer, which then prints it as one.
+		const std::string_view token(out.data() + start, out.size() - start);
+		if (token == "[hash]" || token == "[array]") {
+			const char bracket = token[1] == 'h' ? '}' : ']';
+			out.resize(start);
+			out += bracket == '}' ? "{\n" : "[\n";
+			close(true, level, bracket);
+		}
+		else if (token.size() >= 2 && token.front() == '"') {
+			scratch.assign(token.substr(1, token.size() - 2));
+			out.resize(start);
+			out += '"';
+			internal::append_json_escaped(out, scratch);
+			out += '"';
 		}
 	}
 
@@ -160,7 +179,7 @@ private:
 			print_string();
 		}
 		else {
-			print_token();
+			print_token(level);
 		}
 	}
 

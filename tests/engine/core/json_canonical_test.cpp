@@ -58,6 +58,8 @@ TEST(Json_Canonical, PrintsWhatTheTreeWouldPrint)
 		"{\"a\":\"n\0ul\", \"b\": 1\0 2, \"c\\\0\": \"\\\0\\\"\"}"s,
 		"[1,[2],{\"k\":3},,\"s\", x y z ]",
 		"{\"k\":1,\"k\":2}",
+		// Bare values that began with a NUL byte, which the writer takes for what they look like.
+		"{\"a\": \0\"q\\\"x\" y\"z, \"b\": \0[hash], \"c\": [\0[array], \0\"\"], \"d\": \0\"}"s,
 		"{\"\xC3\xA9\":\"\xE2\x82\xAC\"}",
 		"{\"a\": 0123456789abcdef\x01ghijklmnopq rstuvwxyz\n0123456789 ,"
 		"\"b\":\"0123456789abcdef0123\\\"456789\nabcdef0123456789\\\\0123456789abcdef\"}",
