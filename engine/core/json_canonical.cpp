@@ -6,6 +6,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -13,9 +14,35 @@ namespace zin::util {
 
 namespace {
 
-bool is_space(unsigned char c)
+// What the scanning loops stop at, by byte.
+enum : unsigned char {
+	SPACE = 1,      // white space as the C locale's isspace has it
+	TOKEN_STOP = 2, // what ends a bare token, or is dropped from it
+	STRING_STOP = 4, // what a quoted string can't copy as it stands
+};
+
+constexpr std::array<unsigned char, 256> classes = [] {
+	std::array<unsigned char, 256> table{};
+	for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+		table[c] |= SPACE | TOKEN_STOP;
+	}
+	for (unsigned char c : {',', ']', '}', '\0'}) {
+		table[c] |= TOKEN_STOP;
+	}
+	for (unsigned char c : {'"', '\\', '\0'}) {
+		table[c] |= STRING_STOP;
+	}
+	return table;
+}();
+
+inline bool is(unsigned char c, unsigned char kinds)
 {
-	return c == ' ' || (c >= '\t' && c <= '\r');
+	return (classes[c] & kinds) != 0;
+}
+
+inline bool is_space(unsigned char c)
+{
+	return is(c, SPACE);
 }
 
 class Canonical_Printer {
@@ -105,7 +132,7 @@ private:
 	{
 		const unsigned char *start = p;
 		const unsigned char *stop = start;
-		while (stop < end && *stop != '"' && *stop != '\\' && *stop != 0) {
+		while (stop < end && !is(*stop, STRING_STOP)) {
 			stop++;
 		}
 		out += '"';
@@ -126,17 +153,18 @@ private:
 	{
 		const size_t start = out.size();
 		for (;;) {
+			const unsigned char *run = p;
+			while (p < end && !is(*p, TOKEN_STOP)) {
+				p++;
+			}
+			out.append(reinterpret_cast<const char *>(run), size_t(p - run));
 			if (p == end) {
 				throw LoadError("Premature end of file reading token");
 			}
-			const unsigned char c = *p;
-			if (c == ',' || c == ']' || c == '}') {
+			if (*p == ',' || *p == ']' || *p == '}') {
 				break;
 			}
-			if (!is_space(c) && c != 0) {
-				out += char(c);
-			}
-			p++;
+			p++; // white space or a NUL byte: dropped
 		}
 		// Only a token that began with a NUL byte can look like a quoted value or a container
 		// to the writer, which then prints it as one.
@@ -219,14 +247,33 @@ private:
 				throw LoadError(string_printf("Parse error on line %d, expected } or \"", line()));
 			}
 			begin_member(first, level + 1);
-			read_string(key);
+			// Most keys hold nothing the reader undoes or the writer escapes: a view of the text.
+			std::string_view name;
+			const unsigned char *stop = p;
+			while (stop < end && !is(*stop, STRING_STOP)) {
+				stop++;
+			}
+			const bool plain = stop < end && *stop == '"';
+			if (plain) {
+				name = std::string_view(reinterpret_cast<const char *>(p), size_t(stop - p));
+				p = stop + 1;
+			}
+			else {
+				read_string(key);
+				name = key;
+			}
 			if (take_non_space() != ':') {
 				throw LoadError(string_printf(": expected on line %d", line()));
 			}
 			// The writer leaves out keys that look like array places, and empty ones.
-			if (!key.empty() && key[0] != '[') {
+			if (!name.empty() && name[0] != '[') {
 				out += '"';
-				internal::append_json_escaped(out, key);
+				if (plain) {
+					out += name;
+				}
+				else {
+					internal::append_json_escaped(out, name);
+				}
 				out += "\": ";
 			}
 			value(level + 1, depth);
@@ -274,7 +321,8 @@ private:
 std::string JSON::canonical_text(const std::string &text)
 {
 	std::string out;
-	out.reserve(text.size() + text.size() / 4);
+	// The writer's indentation makes the text longer than a compact one.
+	out.reserve(text.size() + text.size() / 2 + 64);
 	Canonical_Printer(text, out).document();
 	return out;
 }

@@ -20,11 +20,6 @@ void request_frame()
 	frame_asked_for = true;
 }
 
-bool frame_requested()
-{
-	return frame_asked_for;
-}
-
 bool swap_waits()
 {
 	return SDL_GL_GetCurrentContext() != nullptr && SDL_GL_GetSwapInterval() != 0;

@@ -9,15 +9,12 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdint>
-
 namespace zin::plinth {
 
 // Asks for a frame at the next pass of the main loop, whether or not anything runs in it: the
 // device cycle asks once the device resources are back; whatever reads the picture back (a
 // screenshot) may ask too.
 void request_frame();
-bool frame_requested();
 
 // Whether the buffer swap waits for the display (a swap interval other than 0).
 bool swap_waits();
