@@ -10,12 +10,12 @@
 
 #include "arena/arena.h"
 
-#include "core/clock.h"
 #include "plinth/plinth.h"
 #include "core/random.h"
 #include "gfx/draw_state.h"
-#include "gfx/gl_entry_points.h"
 #include "gfx/image.h"
+
+#include "draw_counter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,28 +28,13 @@ using namespace glimmerfall;
 
 namespace {
 
-uint32_t engine_now = 0;
-uint32_t read_engine_now()
-{
-	return engine_now;
-}
-
-int draw_calls = 0;
-decltype(glDrawArrays_ptr) real_draw = nullptr;
-
-void APIENTRY counted_draw(GLenum mode, GLint first, GLsizei count)
-{
-	draw_calls++;
-	real_draw(mode, first, count);
-}
-
 // The ship rests in the centre with its right stick sweeping round once every 4 s; barrier
 // images are real textures.
 class Sweep final : public Arena_Services {
 public:
 	bool read_axes(int16_t axes[4]) override
 	{
-		const double a = engine_now / 4000.0 * 2 * std::numbers::pi;
+		const double a = bench::engine_now / 4000.0 * 2 * std::numbers::pi;
 		axes[0] = axes[1] = 0;
 		axes[2] = static_cast<int16_t>(std::cos(a) * 32000);
 		axes[3] = static_cast<int16_t>(std::sin(a) * 32000);
@@ -68,8 +53,7 @@ struct Scene {
 		zin::plinth::window_title = "Glimmerfall draw benchmark";
 		zin::plinth::organisation_name = "Ashcombe";
 		zin::plinth::game_name = "Glimmerfall";
-		zin::util::internal::tick_source = read_engine_now;
-		engine_now = 100000;
+		bench::hold_engine_clock(100000);
 		if (!zin::plinth::static_start_all(0) || !zin::plinth::start_all(-1, -1, false, 1280, 720)) {
 			std::abort();
 		}
@@ -85,12 +69,11 @@ struct Scene {
 		while (shooter.arena.objects_spawned < shooter.arena.objects_in_wave) {
 			tick();
 		}
-		real_draw = glDrawArrays_ptr;
-		glDrawArrays_ptr = counted_draw;
+		bench::count_draw_calls();
 	}
 	void tick()
 	{
-		engine_now += 16;
+		bench::engine_now += 16;
 		for (auto &c : shooter.arena.game->crystals) {
 			c.health = 1.0f;
 		}
@@ -109,7 +92,7 @@ Scene &scene()
 void BM_arena_frame(benchmark::State &state)
 {
 	Scene &s = scene();
-	draw_calls = 0;
+	bench::draw_calls = 0;
 	double enemies = 0, squares = 0, bullets = 0, impacts = 0;
 	std::chrono::duration<double> drawing{};
 	for (auto _ : state) {
@@ -130,7 +113,7 @@ void BM_arena_frame(benchmark::State &state)
 		impacts += s.shooter.arena.bullet_collisions.size();
 	}
 	const double n = static_cast<double>(state.iterations());
-	state.counters["draw_calls_per_frame"] = draw_calls / n;
+	state.counters["draw_calls_per_frame"] = bench::draw_calls / n;
 	state.counters["frame_ms"] = drawing.count() / n * 1000;
 	state.counters["enemies"] = enemies / n;
 	state.counters["squares"] = squares / n;

@@ -1,7 +1,8 @@
 // Saving and loading a game that holds 36 areas of 20 villagers each through the save container,
-// beside zlib alone compressing and inflating the same text: the framework's own work (writing
-// the areas' texts, reading the built text back, printing it canonically, the file steps, making
-// the entities again) should cost no more than the compression.
+// beside zlib alone compressing and inflating the same text and the JSON reader alone reading it:
+// the framework's own work in a save (the writer's form of the built text made in one pass, the
+// file steps) should cost no more than the compression, and making the 720 villagers again from
+// a loaded document (each one's dialogue looked for, and missing) no more than the load.
 #include "rpg_framework/area.h"
 #include "rpg_framework/inventory.h"
 #include "rpg_framework/map_entity.h"
@@ -155,8 +156,8 @@ void BM_Zlib_Inflate(benchmark::State &state)
 	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
-// The two steps of the writer that are the framework's own: reading the built text back and
-// printing the tree canonically.
+// The JSON reader alone, on the built text and on the stored one, and the tree's printing: what
+// the writer's form cost when it was made by reading the text and printing the tree.
 void read_text(benchmark::State &state, const std::string &text)
 {
 	stored_text();
@@ -186,8 +187,21 @@ void BM_Print_Text(benchmark::State &state)
 	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored_text().size()));
 }
 
-// Every saved villager made again from the loaded document (a plain map entity each, its sprite
-// left out: this measures the reading of the members, not the loading of images).
+// The writer's form of the built text, in one pass: the framework's own step in a save.
+void BM_Canonical_Text(benchmark::State &state)
+{
+	stored_text();
+	const std::string &text = game_text();
+	for (auto _ : state) {
+		benchmark::DoNotOptimize(zin::util::JSON::canonical_text(text));
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored_text().size()));
+}
+
+// Every saved villager made again from the loaded document: a non-player character each, as its
+// saved type says, whose dialogue file the data folder beside the benchmark doesn't hold. Its
+// sprite is left out: this measures the reading of the members and the data lookups, not the
+// loading of images.
 void BM_Restore_Entities(benchmark::State &state)
 {
 	std::string text = stored_text();
@@ -215,6 +229,7 @@ void BM_Restore_Entities(benchmark::State &state)
 BENCHMARK(BM_Read_Text)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Stored_Text)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Print_Text)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canonical_Text)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zlib_Compress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);

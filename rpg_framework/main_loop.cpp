@@ -197,6 +197,7 @@ bool event_phase(Loop_State &state)
 	for (;;) {
 		SDL_Event event;
 		if (SDL_PollEvent(&event)) {
+			state.pacer.changed(1);
 			if (!handle_sdl_event(state, event)) {
 				return false;
 			}
@@ -210,6 +211,7 @@ bool event_phase(Loop_State &state)
 			break;
 		}
 		pushed++;
+		state.pacer.changed(1);
 		dispatch(state, queued, false);
 	}
 	return true;
@@ -364,15 +366,15 @@ bool loop_pass(Loop_State &state)
 		}
 	}
 
-	if (!state.plan.skip_drawing && state.may_draw) {
+	state.pacer.changed(state.plan.ticks);
+	const bool draw = !state.plan.skip_drawing && state.may_draw && state.pacer.frame_due();
+	if (draw) {
 		draw_frame();
+		state.pacer.frame_drawn();
 	}
 	state.passes++;
-
-	if (state.plan.ticks == 0 && SDL_GL_GetSwapInterval() == 0) {
-		// Nothing was due and the flip did not wait for the display: give the processor back.
-		SDL_Delay(1);
-	}
+	// A short rest only: the rate rule counts passes, and skips drawing when they are few.
+	state.pacer.rest_after(draw || state.plan.ticks > 0, 1);
 	return true;
 }
 

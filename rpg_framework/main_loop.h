@@ -3,11 +3,14 @@
 // the logic rate (`plan_ticks`) and run (engine ticks, then game ticks: animations, the one active
 // game mode, the overlay); the loop ends when nothing runs and the player asked to quit or no
 // title screen can be made, or at once when the window is closed while no game runs; then the
-// frame is drawn in its fixed order and presented. The pace comes from the buffer flip; a pass with
-// no tick due yields the processor for a millisecond when the flip does not wait (no vsync).
+// frame is drawn in its fixed order and presented. The pace comes from the buffer flip. When the
+// flip does not wait for the display (no vsync) a pass draws only when a tick ran or an event was
+// handled since the last frame, or the window needs its picture again ("plinth/pacing.h"), and a
+// pass that did nothing yields the processor for a millisecond.
 #pragma once
 
 #include "core/geometry.h"
+#include "plinth/pacing.h"
 
 #include <SDL2/SDL.h>
 
@@ -74,6 +77,7 @@ struct Loop_State {
 	int passes = 0;           // passes made in the period
 	bool may_draw = true;     // the last engine update's answer
 	Touch_Corners corners;
+	zin::plinth::Frame_Pacer pacer;
 	// The last pass's plan.
 	Tick_Plan plan;
 };

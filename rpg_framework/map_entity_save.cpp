@@ -12,6 +12,9 @@
 #include "rpg_framework/instance.h"
 #include "rpg_framework/save_text.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace trestle {
 
 namespace {
@@ -98,95 +101,105 @@ Map_Entity::Map_Entity(Node *saved) : name(saved->key)
 
 void Map_Entity::read_saved_member(Node *member, int version)
 {
-	const std::string &key = member->key;
-	// Members of one kind, by key.
-	static const std::pair<const char *, zin::util::Point<int> Map_Entity::*> int_points[] = {
-		{"position", &Map_Entity::position},
-		{"home_position", &Map_Entity::home_position},
-		{"extra_offset", &Map_Entity::extra_offset},
+	// What a saved member is read into, by its key: one lookup per member, however many kinds.
+	struct Field {
+		enum Kind { INT_POINT, INT_SIZE, FLOAT_POINT, BOOL, INT, LOOK, SPRITE, SPEED, VISIBLE, DIRECTION, ANGLE, MOVEMENT };
+		Kind kind;
+		zin::util::Point<int> Map_Entity::*int_point = nullptr;
+		zin::util::Size<int> Map_Entity::*int_size = nullptr;
+		zin::util::Point<float> Map_Entity::*float_point = nullptr;
+		bool Map_Entity::*flag = nullptr;
+		int Map_Entity::*number = nullptr;
+		Direction look = DIR_NONE;
 	};
-	static const std::pair<const char *, zin::util::Size<int> Map_Entity::*> int_sizes[] = {
-		{"size", &Map_Entity::size},
-		{"shadow_size", &Map_Entity::shadow_size},
+	static const std::unordered_map<std::string_view, Field> fields = {
+		{"position", {.kind = Field::INT_POINT, .int_point = &Map_Entity::position}},
+		{"home_position", {.kind = Field::INT_POINT, .int_point = &Map_Entity::home_position}},
+		{"extra_offset", {.kind = Field::INT_POINT, .int_point = &Map_Entity::extra_offset}},
+		{"size", {.kind = Field::INT_SIZE, .int_size = &Map_Entity::size}},
+		{"shadow_size", {.kind = Field::INT_SIZE, .int_size = &Map_Entity::shadow_size}},
+		{"pivot_offset", {.kind = Field::FLOAT_POINT, .float_point = &Map_Entity::pivot_offset}},
+		{"shadow_offset", {.kind = Field::FLOAT_POINT, .float_point = &Map_Entity::shadow_offset}},
+		{"solid", {.kind = Field::BOOL, .flag = &Map_Entity::solid}},
+		{"do_tilt", {.kind = Field::BOOL, .flag = &Map_Entity::do_tilt}},
+		{"draw_shadow", {.kind = Field::BOOL, .flag = &Map_Entity::draws_shadow}},
+		{"auto_shadow_pos", {.kind = Field::BOOL, .flag = &Map_Entity::auto_shadow_pos}},
+		{"sub_offset_from_shadow_pos", {.kind = Field::BOOL, .flag = &Map_Entity::sub_offset_from_shadow_pos}},
+		{"can_wander_l", {.kind = Field::BOOL, .flag = &Map_Entity::can_wander_l}},
+		{"can_wander_r", {.kind = Field::BOOL, .flag = &Map_Entity::can_wander_r}},
+		{"can_wander_u", {.kind = Field::BOOL, .flag = &Map_Entity::can_wander_u}},
+		{"can_wander_d", {.kind = Field::BOOL, .flag = &Map_Entity::can_wander_d}},
+		{"layer", {.kind = Field::INT, .number = &Map_Entity::layer}},
+		{"max_dist_from_home", {.kind = Field::INT, .number = &Map_Entity::max_dist_from_home}},
+		{"tilt_degrees", {.kind = Field::INT, .number = &Map_Entity::tilt_degrees}},
+		{"draw_flags", {.kind = Field::INT, .number = &Map_Entity::draw_flags}},
+		{"shadow_layer", {.kind = Field::INT, .number = &Map_Entity::shadow_layer}},
+		{"can_look_n", {.kind = Field::LOOK, .look = DIR_N}},
+		{"can_look_e", {.kind = Field::LOOK, .look = DIR_E}},
+		{"can_look_s", {.kind = Field::LOOK, .look = DIR_S}},
+		{"can_look_w", {.kind = Field::LOOK, .look = DIR_W}},
+		{"sprite", {.kind = Field::SPRITE}},
+		{"speed", {.kind = Field::SPEED}},
+		{"visible", {.kind = Field::VISIBLE}},
+		{"direction", {.kind = Field::DIRECTION}},
+		{"angle", {.kind = Field::ANGLE}},
+		{"movement_type", {.kind = Field::MOVEMENT}},
 	};
-	static const std::pair<const char *, zin::util::Point<float> Map_Entity::*> float_points[] = {
-		{"pivot_offset", &Map_Entity::pivot_offset},
-		{"shadow_offset", &Map_Entity::shadow_offset},
-	};
-	static const std::pair<const char *, bool Map_Entity::*> bools[] = {
-		{"solid", &Map_Entity::solid},
-		{"do_tilt", &Map_Entity::do_tilt},
-		{"draw_shadow", &Map_Entity::draws_shadow},
-		{"auto_shadow_pos", &Map_Entity::auto_shadow_pos},
-		{"sub_offset_from_shadow_pos", &Map_Entity::sub_offset_from_shadow_pos},
-		{"can_wander_l", &Map_Entity::can_wander_l},
-		{"can_wander_r", &Map_Entity::can_wander_r},
-		{"can_wander_u", &Map_Entity::can_wander_u},
-		{"can_wander_d", &Map_Entity::can_wander_d},
-	};
-	static const std::pair<const char *, int Map_Entity::*> ints[] = {
-		{"layer", &Map_Entity::layer},
-		{"max_dist_from_home", &Map_Entity::max_dist_from_home},
-		{"tilt_degrees", &Map_Entity::tilt_degrees},
-		{"draw_flags", &Map_Entity::draw_flags},
-		{"shadow_layer", &Map_Entity::shadow_layer},
-	};
-	static const std::pair<const char *, Direction> look_keys[] = {
-		{"can_look_n", DIR_N},
-		{"can_look_e", DIR_E},
-		{"can_look_s", DIR_S},
-		{"can_look_w", DIR_W},
-	};
-
-	// Applies the member when one of `table`'s keys names it.
-	auto read_into = [this, &key, member](const auto &table, auto read) {
-		for (const auto &[k, field] : table) {
-			if (key == k) {
-				this->*field = read(member);
-				return true;
-			}
-		}
-		return false;
-	};
-	if (read_into(int_points, json_to_integer_point) || read_into(int_sizes, json_to_integer_size) ||
-		read_into(float_points, json_to_float_point) || read_into(bools, [](Node *n) { return n->as_bool(); }) ||
-		read_into(ints, [](Node *n) { return n->as_int(); })) {
-		return;
+	const auto found = fields.find(std::string_view(member->key));
+	if (found == fields.end()) {
+		return; // a subclass's own member, or one this version doesn't know
 	}
-	for (const auto &[k, looked] : look_keys) {
-		if (key == k) {
-			if (!member->as_bool()) {
-				no_look_directions.push_back(looked);
-			}
-			return;
+	const Field &field = found->second;
+	switch (field.kind) {
+	case Field::INT_POINT:
+		this->*field.int_point = json_to_integer_point(member);
+		break;
+	case Field::INT_SIZE:
+		this->*field.int_size = json_to_integer_size(member);
+		break;
+	case Field::FLOAT_POINT:
+		this->*field.float_point = json_to_float_point(member);
+		break;
+	case Field::BOOL:
+		this->*field.flag = member->as_bool();
+		break;
+	case Field::INT:
+		this->*field.number = member->as_int();
+		break;
+	case Field::LOOK:
+		if (!member->as_bool()) {
+			no_look_directions.push_back(field.look);
 		}
-	}
-	if (key == "sprite") {
+		break;
+	case Field::SPRITE: {
 		zin::gfx::Sprite *loaded = json_to_sprite(member);
 		if (destroy_sprite) {
 			delete sprite; // a second "sprite" member replaces the first
 		}
 		sprite = loaded;
+		break;
 	}
-	else if (key == "speed") {
+	case Field::SPEED:
 		// Saves before the first format version kept no meaningful speed.
 		if (version > 0) {
 			speed = float(member->as_double());
 		}
-	}
-	else if (key == "visible") {
+		break;
+	case Field::VISIBLE:
 		was_visible = visible;
 		visible = member->as_bool();
-	}
-	else if (key == "direction") {
+		break;
+	case Field::DIRECTION:
 		direction = saved_direction(member->as_int());
-	}
-	else if (key == "angle") {
+		break;
+	case Field::ANGLE:
 		angle = float(member->as_double());
-	}
-	else if (key == "movement_type") {
+		break;
+	case Field::MOVEMENT: {
 		const std::string type = member->as_string();
 		movement_type = type == "wander" ? MOVEMENT_WANDER : type == "look_around" ? MOVEMENT_LOOK_AROUND : MOVEMENT_INPUT;
+		break;
+	}
 	}
 }
 

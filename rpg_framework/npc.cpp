@@ -15,6 +15,7 @@
 #include "rpg_framework/script_steps.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace trestle {
 
@@ -61,17 +62,21 @@ void NPC::load_dialogue()
 	if (!zin::util::internal::is_safe_data_name(path)) {
 		throw zin::util::LoadError("Bad dialogue name: \"" + dialogue_name + "\"");
 	}
-	std::string text;
+	// An NPC without a dialogue file (most villagers) is silent; so is one whose file can't be
+	// read.
+	texts.clear();
+	std::optional<std::string> text;
 	try {
-		text = zin::util::load_text(path);
+		text = zin::util::load_optional_text(path);
 	}
 	catch (const zin::util::Error &) {
-		// An NPC without a dialogue file is silent.
-		texts.clear();
+		return;
+	}
+	if (!text) {
 		return;
 	}
 	const bool game_runs = globals && globals->instance;
-	texts = parse_dialogue(text, path, game_runs ? globals->instance->num_milestones() : -1);
+	texts = parse_dialogue(*text, path, game_runs ? globals->instance->num_milestones() : -1);
 }
 
 const NPC::Text *NPC::choose_text() const

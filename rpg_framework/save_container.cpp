@@ -129,8 +129,14 @@ bool save(const std::string &text, const std::string &filename)
 		zin::util::errormsg("Could not save %s: the game is too large (%zu bytes)\n", filename.c_str(), text.size());
 		return false;
 	}
+	if (text.empty()) {
+		throw zin::util::LoadError("Empty save document");
+	}
+	// The document's texts are put together from fragments; the file holds the writer's form of
+	// it, so that the same game always saves to the same bytes. One pass makes it and checks that
+	// the text reads.
 	std::string bytes;
-	if (!pack_savegame(read_document(text)->get_root()->to_json(0), bytes)) {
+	if (!pack_savegame(zin::util::JSON::canonical_text(text), bytes)) {
 		zin::util::errormsg("Could not save %s: compression failed\n", filename.c_str());
 		return false;
 	}

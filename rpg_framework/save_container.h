@@ -29,11 +29,11 @@ bool pack_savegame(const std::string &text, std::string &bytes);
 // than the stated length.
 std::string unpack_savegame(const std::string &bytes);
 
-// Writes the document `text` (read back and printed by the engine's writer) as a container at
-// `filename`, through a synced temporary file renamed over the old one. False, with the old file
-// as it was and the reason logged (for a file step, the system's), when the text is too long or
-// compression or any file step fails. A text that is no
-// JSON document throws the reader's `LoadError` before any file is touched.
+// Writes the document `text`, in the form the engine's writer prints it (`JSON::canonical_text`,
+// one pass), as a container at `filename`, through a synced temporary file renamed over the old
+// one. False, with the old file as it was and the reason logged (for a file step, the system's),
+// when the text is too long or compression or any file step fails. A text that is no JSON document
+// throws the reader's `LoadError` before any file is touched.
 bool save(const std::string &text, const std::string &filename);
 // Reads a container into a new document the caller owns. Throws `FileNotFoundError`
 // ("<filename> not found!") when the file can't be opened, the errors of `unpack_savegame`, and

@@ -196,6 +196,7 @@ CPA::CPA(unsigned char *bytes, int size)
 
 CPA::~CPA()
 {
+	internal::forget_missing_files();
 	for (auto &[name, entry] : info) {
 		if (entry.data) {
 			infomsg("Unfreed CPA data (unclosed file): %s!\n", name.c_str());

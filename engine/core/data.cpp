@@ -12,21 +12,29 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
 
 namespace zin::util {
 
 namespace internal {
 
-std::string data_folder(bool use_cwd)
+const std::string &data_folder(bool use_cwd)
 {
-	std::string base;
-	if (!use_cwd) {
+	static const std::string under_cwd = "data/";
+	if (use_cwd) {
+		return under_cwd;
+	}
+	// The executable does not move while it runs: its folder is asked for once, not per file.
+	static const std::string beside_executable = [] {
+		std::string base;
 		if (char *p = SDL_GetBasePath()) {
 			base = p;
 			SDL_free(p);
 		}
-	}
-	return base + "data/";
+		return base + under_cwd;
+	}();
+	return beside_executable;
 }
 
 bool is_safe_data_name(const std::string &filename)
@@ -114,6 +122,61 @@ SDL_RWops *open_file(const std::string &filename, int *size, bool raw)
 	return reinterpret_cast<SDL_RWops *>(read_whole(file, *size, 0, path, close_stream));
 }
 
+namespace {
+
+// Optional files found missing. Data files don't come and go while the game runs: a name found
+// missing once is answered from here, without asking the archive or the disk again, for as long
+// as the data come from the same place.
+struct Missing_Files {
+	std::mutex lock;
+	const CPA *source = nullptr; // `plinth::cpa` when the names were found missing
+	std::unordered_set<std::string> names;
+};
+
+Missing_Files &missing_files()
+{
+	static Missing_Files files;
+	return files;
+}
+
+bool known_missing(const std::string &filename)
+{
+	Missing_Files &files = missing_files();
+	std::lock_guard<std::mutex> hold(files.lock);
+	if (files.source != plinth::cpa) {
+		files.names.clear();
+		files.source = plinth::cpa;
+	}
+	return files.names.count(filename) != 0;
+}
+
+void remember_missing(const std::string &filename)
+{
+	Missing_Files &files = missing_files();
+	std::lock_guard<std::mutex> hold(files.lock);
+	if (files.source == plinth::cpa) {
+		files.names.insert(filename);
+	}
+}
+
+// A data file's stream with its size, or null when it is not there; never throws.
+SDL_RWops *open_if_present(const std::string &filename, int *size)
+{
+	if (plinth::cpa) {
+		return plinth::cpa->open(filename, size, false);
+	}
+	if (!internal::is_safe_data_name(filename)) {
+		return nullptr;
+	}
+	SDL_RWops *file = SDL_RWFromFile((internal::data_folder(false) + filename).c_str(), "rb");
+	if (file) {
+		*size = stream_size(file);
+	}
+	return file;
+}
+
+} // namespace
+
 void close_file(SDL_RWops *file)
 {
 	if (file == nullptr) {
@@ -174,6 +237,32 @@ std::string load_text(const std::string &filename)
 	unsigned char *bytes = slurp_data(filename, &n, 1);
 	return text_of(bytes, n);
 }
+
+std::optional<std::string> load_optional_text(const std::string &filename)
+{
+	if (known_missing(filename)) {
+		return std::nullopt;
+	}
+	int n = 0;
+	SDL_RWops *file = open_if_present(filename, &n);
+	if (file == nullptr) {
+		remember_missing(filename);
+		return std::nullopt;
+	}
+	return text_of(read_whole(file, n, 1, filename, close_file), n);
+}
+
+namespace internal {
+
+void forget_missing_files()
+{
+	Missing_Files &files = missing_files();
+	std::lock_guard<std::mutex> hold(files.lock);
+	files.names.clear();
+	files.source = nullptr;
+}
+
+} // namespace internal
 
 unsigned char *slurp_file_from_filesystem(const std::string &path, int *size)
 {

@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <optional>
 #include <string>
 
 namespace zin::util {
@@ -23,6 +24,13 @@ void free_data(SDL_RWops *file);
 unsigned char *slurp_file(const std::string &filename, int *size = nullptr);
 // The text up to the file's first NUL byte.
 std::string load_text(const std::string &filename);
+// The same for a file that may be missing (an optional file, such as the dialogue of a villager
+// who says nothing): nothing, without an exception, when neither the archive nor the data folder
+// holds it (or the name leads outside the data). A name found missing is remembered while the
+// data come from the same archive object (or from no archive object), and answered again without
+// a look at the disk. A file that is there but can't be read whole throws `LoadError` as
+// `load_text` does.
+std::optional<std::string> load_optional_text(const std::string &filename);
 
 unsigned char *slurp_file_from_filesystem(const std::string &path, int *size = nullptr);
 // Every line of a text file, each ending in a line feed; "" when it can't be opened.
@@ -40,11 +48,14 @@ int SDL_fprintf(SDL_RWops *file, const char *fmt, ...) __attribute__((format(pri
 namespace internal {
 
 // The data folder with a trailing '/': "data/" under the working directory with `use_cwd`,
-// else under the executable's folder.
-std::string data_folder(bool use_cwd);
+// else under the executable's folder. The executable's folder is looked up once.
+const std::string &data_folder(bool use_cwd);
 // Data names are relative and stay inside the data root: an absolute name or one with a ".."
 // component is refused (a save file or script must not steer reads elsewhere).
 bool is_safe_data_name(const std::string &filename);
+// Forgets the optional files found missing (an archive object going calls it, so that one made
+// in its place later asks afresh).
+void forget_missing_files();
 
 } // namespace internal
 

@@ -129,8 +129,9 @@ public:
 		friend class JSON;
 
 		// Key to child for lookups, holding the last child entered under each key. It is made
-		// and brought up to date with `children` when a lookup needs it, so that nodes that are
-		// only walked in order (most of them) never pay for it.
+		// and brought up to date with `children` when a lookup in a node of many children needs
+		// it, so that nodes that are only walked in order (most of them) or have few children
+		// (searched directly) never pay for it.
 		struct Key_Map {
 			std::map<std::string, Node *> nodes;
 			size_t mapped = 0;
@@ -166,6 +167,12 @@ public:
 	bool remove(const std::string &path, bool del);
 
 	static void destroy(Node *node);
+
+	// The text of the document `text` holds as its tree prints (`JSON` of it, then `to_json(0)`
+	// of the root), made in one pass without building the tree. Throws the reader's `LoadError`s
+	// for a text it refuses. What follows the root's closing bracket is left out, as the reader
+	// leaves it unread.
+	static std::string canonical_text(const std::string &text);
 
 	void read(const std::string &filename, bool is_path);
 	void read(SDL_RWops *file);

@@ -4,7 +4,18 @@
 
 #include "core/json.h"
 
+#include <string>
+#include <string_view>
+
 namespace zin::util {
+
+namespace internal {
+
+// Appends `text` with its backslashes and double quotes escaped for the reader, as the writer
+// prints keys and quoted values.
+void append_json_escaped(std::string &out, std::string_view text);
+
+} // namespace internal
 
 struct JSON::Node_Block {
 	// The block's living nodes, plus one while the reader fills it. Like the rest of a tree,

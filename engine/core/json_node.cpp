@@ -1,5 +1,5 @@
 // JSON tree nodes: key paths, conversions, variable binding, adding and removing, and the writer.
-#include "core/json.h"
+#include "core/json_block.h"
 
 #include "core/text.h"
 #include "core/tokenizer.h"
@@ -10,6 +10,23 @@
 #include <string_view>
 
 namespace zin::util {
+
+namespace internal {
+
+void append_json_escaped(std::string &out, std::string_view text)
+{
+	size_t start = 0;
+	for (size_t i = 0; i < text.size(); i++) {
+		if (text[i] == '"' || text[i] == '\\') {
+			out.append(text.substr(start, i - start));
+			out += '\\';
+			start = i;
+		}
+	}
+	out.append(text.substr(start));
+}
+
+} // namespace internal
 
 namespace {
 
@@ -105,20 +122,6 @@ void set_as(JSON::Node *node, unsigned char v)
 	node->set_byte(v);
 }
 
-// Appends `text` with its backslashes and double quotes escaped for the reader.
-void append_escaped(std::string &out, std::string_view text)
-{
-	size_t start = 0;
-	for (size_t i = 0; i < text.size(); i++) {
-		if (text[i] == '"' || text[i] == '\\') {
-			out.append(text.substr(start, i - start));
-			out += '\\';
-			start = i;
-		}
-	}
-	out.append(text.substr(start));
-}
-
 // Writes the subtree at the end of `out`: one growing text, so that each byte is copied once
 // however deep it lies.
 void append_json(JSON::Node *node, int level, std::string &out)
@@ -128,7 +131,7 @@ void append_json(JSON::Node *node, int level, std::string &out)
 	out.append(indent, '\t');
 	if (!node->key.empty() && node->key[0] != '[') {
 		out += '"';
-		append_escaped(out, node->key);
+		internal::append_json_escaped(out, node->key);
 		out += "\": ";
 	}
 	const std::string &value = node->value;
@@ -136,7 +139,7 @@ void append_json(JSON::Node *node, int level, std::string &out)
 	if (!is_hash && value != "[array]") {
 		if (value.size() >= 2 && value.front() == '"') {
 			out += '"';
-			append_escaped(out, std::string_view(value).substr(1, value.size() - 2));
+			internal::append_json_escaped(out, std::string_view(value).substr(1, value.size() - 2));
 			out += '"';
 		}
 		else {
@@ -333,6 +336,17 @@ JSON::Node *JSON::Node::add_child(Node *child)
 
 JSON::Node *JSON::Node::child(const std::string &k)
 {
+	// A node of a few members (a saved entity, a point) is looked up a few times at most:
+	// searching it costs less than making its map.
+	constexpr size_t searched_directly = 48;
+	if (key_map == nullptr && children.size() <= searched_directly) {
+		for (auto it = children.rbegin(); it != children.rend(); ++it) {
+			if ((*it)->key == k) {
+				return *it;
+			}
+		}
+		return nullptr;
+	}
 	Key_Map &map = update_key_map();
 	auto it = map.nodes.find(k);
 	return it == map.nodes.end() ? nullptr : it->second;

@@ -11,6 +11,7 @@
 #include "gfx/video_listener.h"
 #include "plinth/engine_seam.h"
 #include "plinth/frame.h"
+#include "plinth/pacing.h"
 
 #include <SDL2/SDL_ttf.h>
 
@@ -37,9 +38,12 @@ const gfx::Video_Listener tile_sheets_listener{
 	.found_device = reload_tile_sheets,
 };
 const gfx::Video_Listener frame_rate_listener{.draw_frame_rate = draw_frame_rate};
+// With the device resources back the window needs its picture again, whether or not the game
+// moves on.
+const gfx::Video_Listener frame_request_listener{.found_device = request_frame};
 
 const gfx::Video_Listener *const listeners[] = {
-	&screens_listener, &fonts_listener, &tile_sheets_listener, &frame_rate_listener};
+	&screens_listener, &fonts_listener, &tile_sheets_listener, &frame_rate_listener, &frame_request_listener};
 
 void add_listeners()
 {

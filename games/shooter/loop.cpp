@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "plinth/events.h"
+#include "plinth/pacing.h"
 #include "plinth/plinth.h"
 #include "gfx/draw_state.h"
 #include "gfx/gfx.h"
@@ -44,12 +45,14 @@ void queue_back_key(const Shooter &shooter)
 	}
 }
 
-// Every window-system event, then one queued event, again and again until both are empty.
-void drain_events(Shooter &shooter)
+// Every window-system event, then one queued event, again and again until both are empty; each
+// is a change the next frame shows.
+void drain_events(Shooter &shooter, zin::plinth::Frame_Pacer &pacer)
 {
 	for (;;) {
 		SDL_Event event;
 		while (SDL_PollEvent(&event)) {
+			pacer.changed(1);
 			if (event.type == SDL_QUIT) {
 				shooter.was_paused = shooter.clock.paused;
 				shooter.quit = true;
@@ -70,6 +73,7 @@ void drain_events(Shooter &shooter)
 		if (!queued) {
 			return;
 		}
+		pacer.changed(1);
 		shooter.was_paused = paused;
 		handle_event(shooter, queued);
 	}
@@ -198,12 +202,13 @@ void loop(Shooter &shooter)
 	}
 	int rate = zin::plinth::logic_rate;
 	bool draw = true;
+	zin::plinth::Frame_Pacer pacer;
 	for (;;) {
 		if (shooter.hooks.pass_started) {
 			shooter.hooks.pass_started(shooter);
 		}
 		maybe_write_settings(shooter);
-		drain_events(shooter);
+		drain_events(shooter, pacer);
 		if (zin::plinth::logic_rate != rate) {
 			last = zin::util::get_ticks();
 			rate = zin::plinth::logic_rate;
@@ -216,8 +221,11 @@ void loop(Shooter &shooter)
 			zin::gfx::update_animations();
 		}
 		last += tick_length * n;
-		if (draw) {
+		pacer.changed(n);
+		const bool drew = draw && pacer.frame_due();
+		if (drew) {
 			draw_frame(shooter);
+			pacer.frame_drawn();
 		}
 		if (shooter.quit || (zin::plinth::guis.empty() && !shooter.arena.game)) {
 			return;
@@ -225,6 +233,7 @@ void loop(Shooter &shooter)
 		if (shooter.arena.game && shooter.arena.gameover) {
 			game_over_hand_off(shooter);
 		}
+		pacer.rest_after(drew || n > 0, tick_length - static_cast<int32_t>(zin::util::get_ticks() - last));
 	}
 }
 

@@ -1,7 +1,10 @@
 // Glimmerfall's main loop: window-system events and queued events, as many fixed 16 ms ticks as
 // real time calls for (engine update, tick event, arena tick), a frame whenever the engine lets
 // one be drawn, the settings write ten seconds after a full-screen switch, and the hand-off
-// from a lost game to the initials or the title screen. Main thread only; never sleeps.
+// from a lost game to the initials or the title screen. Main thread only. When the buffer swap
+// does not wait for the display (no vsync), a pass draws only when a tick ran or an event was
+// handled since the last frame, or the window needs its picture again, and a pass that did
+// nothing rests until the next tick is due ("plinth/pacing.h").
 #pragma once
 
 #include "shooter/shooter.h"

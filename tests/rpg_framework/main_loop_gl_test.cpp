@@ -4,12 +4,14 @@
 #include "trestle_fixture.h"
 
 #include "content/sprite.h"
+#include "gfx/present.h"
 #include "gui/input.h"
 #include "rpg_framework/main_loop.h"
 
 #include "support/controller.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace trestle_test;
 using Area = Rec_Area;
@@ -143,6 +145,88 @@ TEST_F(Main_Loop, TicksFollowTheRateRuleAndARateChangeStartsAgain)
 	EXPECT_TRUE(pass());
 	EXPECT_EQ(globals->runs, 31) << "a new rate period starts with one tick";
 	zin::plinth::logic_rate = logic_rate;
+}
+
+// A window-system event about the game's window.
+void push_window_event(SDL_WindowEventID what, int data1 = 0, int data2 = 0)
+{
+	SDL_Event event{};
+	event.type = SDL_WINDOWEVENT;
+	event.window.event = Uint8(what);
+	event.window.windowID = zin::gfx::internal::gfx_context.window_id;
+	event.window.data1 = data1;
+	event.window.data2 = data2;
+	SDL_PushEvent(&event);
+}
+
+TEST_F(Main_Loop, WithoutVsyncAFrameIsDrawnOncePerTickAndAgainWhenTheWindowOrThePlayerNeedsIt)
+{
+	start_game();
+	// The software driver under the virtual X screen has no swap interval to set: its swap never
+	// waits.
+	const int saved_interval = SDL_GL_GetSwapInterval();
+	if (saved_interval != 0) {
+		ASSERT_EQ(SDL_GL_SetSwapInterval(0), 0) << SDL_GetError();
+	}
+	// What each pass did: ticks run (the map's) and frames drawn (the overlay draws last).
+	struct Pass_Record {
+		long ticks, frames;
+	};
+	auto record = [&](uint32_t ms) {
+		Fake_Clock::now += ms;
+		EXPECT_TRUE(pass());
+		const Log seen = take();
+		return Pass_Record{std::count(seen.begin(), seen.end(), "area run"),
+			std::count(seen.begin(), seen.end(), "overlay draw_fore")};
+	};
+	EXPECT_EQ(record(0).frames, 1) << "the first pass runs a tick and draws it";
+	// A second at the logic rate: the young period's bursts of catching up are over.
+	for (int i = 0; i < 60; i++) {
+		record(17);
+	}
+
+	// Passes 4 ms apart, as a machine whose swap does not wait makes them: a tick comes every
+	// fourth pass or so, and only the passes that ran one draw.
+	long ticks = 0, frames = 0;
+	for (int i = 0; i < 100; i++) {
+		const Pass_Record r = record(4);
+		EXPECT_EQ(r.frames, r.ticks > 0 ? 1 : 0) << "pass " << i;
+		ticks += r.ticks;
+		frames += r.frames;
+	}
+	EXPECT_GE(ticks, 20);
+	EXPECT_EQ(frames, ticks);
+
+	// With the clock standing still no tick runs and nothing is drawn, until the window is
+	// uncovered, resized (to its own size: the device resources are made again) or shown again,
+	// an event reaches the game, or the device resources are made again without one (as a
+	// switch to full screen does).
+	EXPECT_EQ(record(0).frames, 0);
+	const zin::util::Size<int> size = zin::plinth::real_screen_size;
+	const struct {
+		const char *what;
+		std::function<void()> happen;
+	} needs[] = {
+		{"exposed", [] { push_window_event(SDL_WINDOWEVENT_EXPOSED); }},
+		{"resized", [&] { push_window_event(SDL_WINDOWEVENT_SIZE_CHANGED, size.w, size.h); }},
+		{"restored", [] { push_window_event(SDL_WINDOWEVENT_RESTORED); }},
+		{"a key pressed", [] { push_key('x'); }},
+		{"device resources rebuilt", [&] { zin::gfx::resize_window(size.w, size.h); }},
+	};
+	for (const auto &need : needs) {
+		need.happen();
+		const Pass_Record r = record(0);
+		EXPECT_EQ(r.ticks, 0) << need.what;
+		EXPECT_EQ(r.frames, 1) << need.what;
+		EXPECT_EQ(record(0).frames, 0) << need.what << ": once";
+	}
+
+	// Where the swap can wait for the display it sets the pace: every pass draws, as ever.
+	if (SDL_GL_SetSwapInterval(1) == 0) {
+		EXPECT_EQ(record(0).frames, 1);
+		EXPECT_EQ(record(0).frames, 1);
+		SDL_GL_SetSwapInterval(saved_interval);
+	}
 }
 
 TEST_F(Main_Loop, EachTickRunsTheActiveModeThenTheOverlayAndAFinishedModeGoes)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace zin::util;
 namespace fs = std::filesystem;
@@ -62,6 +63,21 @@ TEST_F(Data_Test, ReadsThroughTheArchiveObject)
 	EXPECT_EQ(error_of([] { load_text("missing.txt"); }), "File not found: missing.txt");
 	EXPECT_EQ(error_of([] { load_text("empty.txt"); }), "File not found: empty.txt");
 	EXPECT_EQ(error_of([] { open_file("../lines.txt"); }), "File not found: ../lines.txt");
+}
+
+TEST_F(Data_Test, AnOptionalFileThatIsMissingIsNothingAndIsRememberedWhileTheDataStay)
+{
+	EXPECT_EQ(load_optional_text("text.txt"), std::optional<std::string>("before"));
+	for (const char *name : {"missing.txt", "nowhere/missing.txt", "../lines.txt", "/etc/passwd", "empty.txt"}) {
+		EXPECT_EQ(load_optional_text(name), std::nullopt) << name;
+	}
+	// Data files don't come and go while the game runs: a miss is answered from memory...
+	test_support::write_file(dir.path() / "data/missing.txt", "here now");
+	EXPECT_EQ(load_optional_text("missing.txt"), std::nullopt);
+	// ...until the data come from elsewhere.
+	cpa = std::make_unique<CPA>();
+	zin::plinth::cpa = cpa.get();
+	EXPECT_EQ(load_optional_text("missing.txt"), std::optional<std::string>("here now"));
 }
 
 TEST_F(Data_Test, WithoutAnArchiveReadsBesideTheExecutable)

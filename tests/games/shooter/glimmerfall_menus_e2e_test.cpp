@@ -34,6 +34,31 @@ TEST(Glimmerfall_Program, OpensEveryMenuAndWritesBothFilesWhenTheWindowCloses)
 	bool music_was_on = false;
 
 	script.add("title", wait_for<Title_GUI>());
+	// The swap does not wait for the display here: frames follow the 16 ms ticks, not the passes.
+	// Passes 4 ms apart draw every fourth one (window-system events may add one now and then);
+	// with the clock standing still, a window uncovered again is drawn at once.
+	int frames = 0, frames_before = 0, quarter_passes = 0, frames_in_quarter_passes = 0, frames_when_uncovered = 0;
+	script.add("quarter passes", [&](Shooter &) {
+		script.ms_per_pass = 4;
+		frames_before = frames;
+		return true;
+	});
+	script.add("64 passes", [&](Shooter &) { return ++quarter_passes > 64; }, 100);
+	script.add("uncover", [&](Shooter &) {
+		frames_in_quarter_passes = frames - frames_before;
+		script.ms_per_pass = 0;
+		uncover_window();
+		frames_before = frames;
+		return true;
+	});
+	script.add("uncovered", [&](Shooter &) {
+		frames_when_uncovered = frames - frames_before;
+		return frames_when_uncovered > 0;
+	}, 20);
+	script.add("clock on", [&](Shooter &) {
+		script.ms_per_pass = 16;
+		return true;
+	});
 	script.add("title picture", picture(camera, "menus_title"));
 	script.add("keep title", keep("title"));
 	// Down to the high scores and in.
@@ -80,12 +105,18 @@ TEST(Glimmerfall_Program, OpensEveryMenuAndWritesBothFilesWhenTheWindowCloses)
 
 	Run_Hooks hooks;
 	hooks.pass_started = [&](Shooter &s) { script.pass(s); };
-	hooks.frame_drawn = [&](Shooter &) { camera.frame_drawn(); };
+	hooks.frame_drawn = [&](Shooter &) {
+		frames++;
+		camera.frame_drawn();
+	};
 	const int status = run_glimmerfall(hooks);
 
 	EXPECT_EQ(script.failure(), "");
 	EXPECT_TRUE(script.finished());
 	EXPECT_EQ(status, 0);
+	EXPECT_GE(frames_in_quarter_passes, 16) << "a frame for each of the 16 ticks";
+	EXPECT_LE(frames_in_quarter_passes, 20) << "and hardly any for the 48 passes without one";
+	EXPECT_EQ(frames_when_uncovered, 1);
 	ASSERT_EQ(pictures.size(), 4u);
 
 	// The title: the heading in yellow across the upper middle, the four buttons below it with

@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "gfx/gfx.h"
 #include "gfx/gfx_context.h"
+#include "plinth/pacing.h"
 #include "support/controller.h"
 #include "support/gl.h"
 #include "support/png.h"
@@ -80,6 +81,12 @@ void Script::pass(glimmerfall::Shooter &shooter)
 	}
 }
 
+void Camera::request(const std::string &name)
+{
+	wanted = name;
+	zin::plinth::request_frame();
+}
+
 void Camera::frame_drawn()
 {
 	if (wanted.empty()) {
@@ -118,12 +125,42 @@ void click(Uint8 button)
 	}
 }
 
-void close_window()
+namespace {
+
+// The game's X11 window, or false when it has none.
+bool x11_window(SDL_SysWMinfo &info)
 {
 	SDL_Window *window = zin::gfx::internal::gfx_context.window;
-	SDL_SysWMinfo info;
 	SDL_VERSION(&info.version);
-	if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+	return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+} // namespace
+
+void uncover_window()
+{
+	SDL_SysWMinfo info;
+	if (!x11_window(info)) {
+		SDL_Event exposed{};
+		exposed.type = SDL_WINDOWEVENT;
+		exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+		exposed.window.windowID = zin::gfx::internal::gfx_context.window_id;
+		SDL_PushEvent(&exposed);
+		return;
+	}
+	XEvent event{};
+	event.xexpose.type = Expose;
+	event.xexpose.window = info.info.x11.window;
+	event.xexpose.width = zin::plinth::real_screen_size.w;
+	event.xexpose.height = zin::plinth::real_screen_size.h;
+	XSendEvent(info.info.x11.display, info.info.x11.window, False, ExposureMask, &event);
+	XFlush(info.info.x11.display);
+}
+
+void close_window()
+{
+	SDL_SysWMinfo info;
+	if (!x11_window(info)) {
 		SDL_Event quit{};
 		quit.type = SDL_QUIT;
 		SDL_PushEvent(&quit);

@@ -65,10 +65,11 @@ private:
 	std::string failed;
 };
 
-// Asks for the next frame drawn; it is saved as SCREENSHOT_DIR/<name>.png and kept.
+// Asks for the next frame drawn; it is saved as SCREENSHOT_DIR/<name>.png and kept. The program
+// draws that frame at its next pass even when no tick runs (the clock may stand still).
 class Camera {
 public:
-	void request(const std::string &name) { wanted = name; }
+	void request(const std::string &name);
 	bool ready() const { return wanted.empty(); }
 	// Reads the frame when one was asked for (called before the frame is presented).
 	void frame_drawn();
@@ -84,6 +85,9 @@ void press_key(SDL_Keycode key);
 void click(Uint8 button);
 // WM_DELETE_WINDOW sent to the game's window, as a window manager does.
 void close_window();
+// An Expose event sent to the game's window, as the X server sends one when a window that
+// covered it goes away.
+void uncover_window();
 
 // The top screen when it is of that class, else null.
 template <typename Screen>
