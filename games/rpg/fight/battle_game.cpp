@@ -450,7 +450,11 @@ void Battle_Game::do_all_dead()
 void Battle_Game::run_away()
 {
 	close_guis();
+	// A move chosen and paid for but not handed out yet goes with the rest, and is paid back.
+	delete ready_turn;
+	ready_turn = nullptr;
 	set_done(true);
+	refund_dropped_moves();
 }
 
 std::vector<std::string> Battle_Game::moves_of(int index) const

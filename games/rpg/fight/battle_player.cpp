@@ -107,6 +107,12 @@ Battle_Player::Battle_Player(int index)
 
 Battle_Player::~Battle_Player()
 {
+	// The sprite is the running game's and outlives the member: an end callback still waiting on it
+	// must not reach the member later. Switching it runs that callback now (it does nothing once no
+	// battle of the game runs) and clears it.
+	if (sprite != nullptr) {
+		sprite->set_animation(sprite->get_animation());
+	}
 	for (auto &[ripple, info] : water_ripples) {
 		delete ripple;
 	}
