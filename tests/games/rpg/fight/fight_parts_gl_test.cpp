@@ -1,0 +1,371 @@
+// The fight's parts in a running battle: the enemy base's clock (a sneak attack's first turn, a
+// dialogue turn that keeps the clock), a hit during an attack, the kill count, an enemy killed in
+// the middle of its own long turn (run under AddressSanitizer too), a blow from a fighter that has
+// left, the notifications and their swap, turn arrows, a defending member's blow, the floating
+// numbers' places, and moves paid for and dropped.
+#include "games/rpg/fight/fight_fixture.h"
+
+#include "rpg/fight/special_number.h"
+#include "rpg/shell/dialogue_step.h"
+
+#include "rpg_framework/media_steps.h"
+
+#include <gtest/gtest.h>
+
+using namespace fight_test;
+
+namespace {
+
+// A kind whose turn is long: it sends a slow bolt (an enemy step) that strikes its target 3 s
+// later, and its turn lasts until the bolt has struck.
+class Slow_Caster;
+
+class Bolt : public bramblet::Enemy_Step {
+public:
+	Bolt(bramblet::Battle_Enemy *caster, trestle::Battle_Entity *target, trestle::Task *task) :
+		Enemy_Step(caster, task), target(target)
+	{
+	}
+	void start() override { start_time = trestle::Globals::get_ticks(); }
+	bool run() override
+	{
+		if (trestle::Globals::get_ticks() - start_time < 3000) {
+			return true;
+		}
+		if (bramblet::Battle_Enemy *caster = get_enemy()) {
+			struck = bramblet::add_special_number(caster, target, 7, false, false);
+			fired = true;
+		}
+		return false;
+	}
+	trestle::Battle_Entity *target;
+	uint32_t start_time = 0;
+	bool struck = false;
+	static inline bool fired = false;
+};
+
+class Slow_Caster : public bramblet::Battle_Enemy {
+public:
+	Slow_Caster() : Battle_Enemy("Caster", 100, 100) {}
+	bool start() override
+	{
+		sprite = new zin::gfx::Sprite("puddle");
+		stats = new trestle::Base_Stats();
+		stats->fixed.max_hp = stats->hp = 50;
+		stats->fixed.attack = 30;
+		return true;
+	}
+	bool perform_turn(trestle::Battle_Game::Turn *turn) override
+	{
+		if (!turn_running) {
+			turn_running = true;
+			auto *system = new trestle::System(bramblet::running_battle());
+			auto *task = new trestle::Task(system);
+			bolt = new Bolt(this, turn->targets.front(), task);
+			task->get_steps().push_back(bolt);
+			system->get_tasks().push_back(task);
+			bramblet::running_battle()->get_systems().push_back(system);
+			turns_started++;
+			return true;
+		}
+		if (bolt_gone()) {
+			turn_running = false;
+			draw_next_turn();
+			return false;
+		}
+		return true;
+	}
+	void abandon_turn(trestle::Battle_Game::Turn *turn) override
+	{
+		abandoned++;
+		Battle_Enemy::abandon_turn(turn);
+	}
+	bool bolt_gone() const { return live_steps() == 0; }
+	Bolt *bolt = nullptr;
+	int turns_started = 0;
+	int abandoned = 0;
+};
+
+class Fight_Parts : public Fight_Suite {};
+
+} // namespace
+
+TEST_F(Fight_Parts, ASneakAttacksFirstTurnsComeAtTheShortestDelayAndOthersWithinTheirRange)
+{
+	Two_Puddles *fight = begin(true);
+	ASSERT_TRUE(fight->is_sneak_attack());
+	const uint32_t now = trestle::Globals::get_ticks();
+	auto *sneaky = new bramblet::Enemy_Puddle();
+	sneaky->start();
+	EXPECT_EQ(sneaky->get_next_turn(), now + 3000);
+	EXPECT_TRUE(sneaky->get_inverse_x()) << "drawn on the other side";
+	fight->set_sneak(false);
+	for (int i = 0; i < 20; i++) {
+		bramblet::Enemy_Puddle plain;
+		EXPECT_GE(plain.get_next_turn(), now + 3000);
+		EXPECT_LE(plain.get_next_turn(), now + 6000);
+		EXPECT_FALSE(plain.get_inverse_x());
+	}
+	delete sneaky;
+}
+
+TEST_F(Fight_Parts, APuddlesStatsFollowTheDifficulty)
+{
+	begin();
+	struct Case {
+		int difficulty, attack, defence;
+	};
+	for (const Case c : {Case{0, 25, 9}, Case{1, 28, 10}, Case{2, 30, 11}}) {
+		game()->difficulty = c.difficulty;
+		bramblet::Enemy_Puddle puddle;
+		puddle.start();
+		EXPECT_EQ(puddle.get_stats()->fixed.attack, c.attack) << c.difficulty;
+		EXPECT_EQ(puddle.get_stats()->fixed.defence, c.defence) << c.difficulty;
+		EXPECT_EQ(puddle.get_stats()->hp, 50);
+		EXPECT_EQ(puddle.get_stats()->fixed.get_extra(0), 20);
+		EXPECT_EQ(puddle.get_gold(), 20);
+		EXPECT_EQ(puddle.get_sprite()->get_animation(), "idle") << "the first animation listed";
+	}
+}
+
+TEST_F(Fight_Parts, AHitDuringAnAttackEndsTheAttackWhoseBlowLandsOnTheNextTick)
+{
+	begin(false, 1);
+	past_intro();
+	auto *puddle = dynamic_cast<bramblet::Battle_Enemy *>(enemies().front());
+	ASSERT_NE(puddle, nullptr);
+	// Its turn comes; the attack animation plays.
+	ASSERT_TRUE(run_until([&] { return puddle->is_turn_running(); }, 7000));
+	ASSERT_EQ(puddle->get_sprite()->get_animation(), "attack");
+	EXPECT_FALSE(puddle->is_attack_done());
+	const int party_hp = party()[0]->get_stats()->hp + party()[1]->get_stats()->hp;
+	puddle->take_hit(party()[0], 5);
+	EXPECT_TRUE(puddle->is_attack_done()) << "the pending end of the attack ran first";
+	EXPECT_EQ(puddle->get_sprite()->get_animation(), "hit");
+	pass();
+	EXPECT_FALSE(puddle->is_turn_running()) << "the blow landed";
+	EXPECT_LT(party()[0]->get_stats()->hp + party()[1]->get_stats()->hp, party_hp + 1);
+	// "hit" ends and the sprite goes back to what it showed.
+	ASSERT_TRUE(run_until([&] { return puddle->get_sprite()->get_animation() != "hit"; }, 2000));
+	EXPECT_EQ(puddle->get_sprite()->get_animation(), "idle");
+}
+
+TEST_F(Fight_Parts, ADialogueTurnShowsItsTextHidesTheWindowAndLeavesTheClockAlone)
+{
+	Two_Puddles *fight = begin(false, 1);
+	past_intro();
+	auto *puddle = dynamic_cast<bramblet::Battle_Enemy *>(enemies().front());
+	const uint32_t next = puddle->get_next_turn();
+	fight->do_dialogue(puddle, "", "Blub.", trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_AUTO, nullptr);
+	ASSERT_TRUE(run_until([&] { return only_dialogue(fight) != nullptr; }, 500));
+	EXPECT_FALSE(fight->is_window_shown());
+	EXPECT_TRUE(puddle->is_turn_running());
+	run_for(1500);
+	confirm();
+	ASSERT_TRUE(run_until([&] { return !puddle->is_turn_running(); }, 3000));
+	EXPECT_TRUE(fight->is_window_shown());
+	EXPECT_EQ(puddle->get_next_turn(), next);
+}
+
+TEST_F(Fight_Parts, OnlyADefeatedEnemyCountsAndTheBattleLetsItGoOnceItHasFaded)
+{
+	begin();
+	past_intro();
+	const int before = game()->enemies_killed;
+	{
+		bramblet::Enemy_Puddle alive;
+		alive.start();
+	}
+	EXPECT_EQ(game()->enemies_killed, before) << "one that lived through the battle";
+	trestle::Battle_Enemy *puddle = enemies().front();
+	puddle->take_hit(nullptr, 999);
+	EXPECT_TRUE(battle()->holds(puddle)) << "its fade shows";
+	ASSERT_TRUE(run_until([&] { return !battle()->holds(puddle); }, 2000));
+	EXPECT_EQ(game()->enemies_killed, before + 1);
+}
+
+TEST_F(Fight_Parts, AnEnemyKilledInItsOwnLongTurnStaysUntilItsStepIsDoneAndItsTurnEndsWithoutItsBlow)
+{
+	Two_Puddles *fight = begin(false, 0);
+	auto *caster = new Slow_Caster();
+	caster->start();
+	caster->set_position({40, 40});
+	fight->add(caster);
+	past_intro();
+	const int before = game()->enemies_killed;
+	ASSERT_TRUE(run_until([&] { return caster->turns_started == 1; }, 1000));
+	Bolt::fired = false;
+	run_for(500);
+	// Killed while its bolt flies: its turn ends at the next tick.
+	caster->take_hit(party()[0], 999);
+	pass();
+	EXPECT_EQ(caster->abandoned, 1);
+	EXPECT_FALSE(caster->is_turn_running());
+	// Its fade is over long before the bolt lands, but the battle keeps it for the bolt.
+	run_for(1800);
+	EXPECT_TRUE(fight->holds(caster));
+	EXPECT_EQ(caster->live_steps(), 1);
+	EXPECT_EQ(caster->turns_started, 1) << "a dead enemy starts no new turn";
+	const int hp_before = party()[0]->get_stats()->hp + party()[1]->get_stats()->hp;
+	ASSERT_TRUE(run_until([&] { return Bolt::fired; }, 2000));
+	EXPECT_EQ(party()[0]->get_stats()->hp + party()[1]->get_stats()->hp, hp_before - 7)
+		<< "a bolt already under way lands";
+	// Then the caster goes (and with the last enemy gone the battle is won and ends).
+	ASSERT_TRUE(run_until([&] { return battle() == nullptr || !fight->holds(caster); }, 500));
+	EXPECT_EQ(game()->enemies_killed, before + 1);
+}
+
+TEST_F(Fight_Parts, ABlowFromAFighterThatHasLeftTheBattleStrikesNothing)
+{
+	begin();
+	past_intro();
+	trestle::Battle_Enemy *gone = enemies().front();
+	gone->take_hit(nullptr, 999);
+	ASSERT_TRUE(run_until([&] { return !battle()->holds(gone); }, 2000));
+	trestle::Battle_Entity *pleasant = party()[0];
+	const int hp = pleasant->get_stats()->hp;
+	// `gone` has been deleted: only its address is compared.
+	EXPECT_FALSE(bramblet::add_special_number(gone, pleasant, 30, true, true));
+	EXPECT_EQ(pleasant->get_stats()->hp, hp);
+	EXPECT_FALSE(bramblet::add_special_number(pleasant, gone, 30, true, true));
+}
+
+TEST_F(Fight_Parts, NotificationsKeepOnePerSideAndSwapSidesInASneakAttack)
+{
+	Two_Puddles *fight = begin(false);
+	using B = bramblet::Battle_Game;
+	const uint32_t now = trestle::Globals::get_ticks();
+	fight->add_notification(B::NOTIFY_PARTY, "Punch", 1000);
+	fight->add_notification(B::NOTIFY_ENEMIES, "Splash!", 1000);
+	fight->add_notification(B::NOTIFY_PARTY, "Kick", B::forever_ms);
+	auto shown = fight->get_notifications(now);
+	ASSERT_EQ(shown.size(), 2u);
+	EXPECT_EQ(shown[0].text, "Splash!");
+	EXPECT_EQ(shown[1].text, "Kick") << "the second on a side replaces the first";
+	EXPECT_EQ(shown[1].position, B::NOTIFY_PARTY);
+	EXPECT_EQ(fight->get_notifications(now + 1001).size(), 1u) << "a short one has run out";
+
+	fight->set_sneak(true);
+	fight->add_notification(B::NOTIFY_PARTY, "Uppercut", 1000);
+	shown = fight->get_notifications(now);
+	ASSERT_EQ(shown.size(), 2u);
+	EXPECT_EQ(shown[1].position, B::NOTIFY_ENEMIES) << "the party stands on the left now";
+	EXPECT_EQ(shown[0].text, "Kick") << "and the enemies' side is the right";
+	fight->remove_notification(B::NOTIFY_PARTY);
+	shown = fight->get_notifications(now);
+	ASSERT_EQ(shown.size(), 1u);
+	EXPECT_EQ(shown[0].text, "Kick");
+}
+
+TEST_F(Fight_Parts, EachStartedTurnGetsAFreshArrowUnlessTheSimpleDisplayIsChosen)
+{
+	Two_Puddles *fight = begin();
+	trestle::Battle_Entity *pleasant = party()[0];
+	fight->start_turn(pleasant);
+	ASSERT_EQ(fight->get_turn_arrows().size(), 1u);
+	run_for(340);
+	fight->start_turn(pleasant);
+	ASSERT_EQ(fight->get_turn_arrows().size(), 1u) << "the old arrow made way for a fresh one";
+	fight->start_turn(party()[1]);
+	EXPECT_EQ(fight->get_turn_arrows().size(), 2u);
+	ASSERT_TRUE(run_until([&] { return fight->get_turn_arrows().empty(); }, 2000)) << "gone when it has played";
+	bramblet::simple_turn_display = true;
+	fight->start_turn(pleasant);
+	EXPECT_TRUE(fight->get_turn_arrows().empty());
+}
+
+TEST_F(Fight_Parts, ADefendingMemberTakesOneAndStopsDefendingAndTheMultiplierIsLost)
+{
+	begin();
+	auto *pleasant = dynamic_cast<bramblet::Battle_Player *>(party()[0]);
+	for (int i = 0; i < 6; i++) {
+		pleasant->inc_mult_level();
+	}
+	ASSERT_EQ(pleasant->get_mult_tier(), 1);
+	pleasant->get_sprite()->set_animation("attack_defend");
+	const int hp = pleasant->get_stats()->hp;
+	bramblet::add_special_number(enemies().front(), pleasant, 40, true, false);
+	EXPECT_EQ(pleasant->get_stats()->hp, hp - 1);
+	EXPECT_EQ(pleasant->get_sprite()->get_animation(), "hit");
+	EXPECT_EQ(pleasant->get_mult_level(), 0);
+	EXPECT_EQ(pleasant->get_mult_factor(), 1.0f);
+}
+
+TEST_F(Fight_Parts, FloatingNumbersStandBesideTheirTargetAndGoWhenCancelled)
+{
+	Two_Puddles *fight = begin();
+	trestle::Battle_Enemy *puddle = enemies().front();
+	bramblet::add_special_number(nullptr, puddle, 3, false, false);
+	auto numbers = bramblet::steps_of_kind<trestle::Special_Number_Step>(fight);
+	ASSERT_EQ(numbers.size(), 1u);
+	EXPECT_EQ(puddle->get_stats()->hp, 47);
+	bramblet::cancel_all_special_numbers(fight);
+	pass();
+	pass();
+	EXPECT_TRUE(bramblet::steps_of_kind<trestle::Special_Number_Step>(fight).empty());
+}
+
+TEST_F(Fight_Parts, AMovePaidForAndDroppedBeforeItRunsIsPaidBack)
+{
+	Two_Puddles *fight = begin();
+	past_intro();
+	trestle::Battle_Entity *pleasant = party()[0];
+	pleasant->get_stats()->mp = 5;
+	auto *turn = new trestle::Battle_Game::Turn();
+	turn->actor = pleasant;
+	turn->name = "attack_fierce_punch";
+	turn->targets.push_back(enemies().front());
+	fight->add_paid_turn(turn, 10);
+	fight->queued().push_back(turn);
+	// Held back behind a running turn of Pleasant's, then dropped (a script does that).
+	fight->drop_inactive_turns();
+	fight->refund_dropped_moves();
+	EXPECT_EQ(pleasant->get_stats()->mp, 15);
+	// A move that runs stays paid for.
+	auto *runs = new trestle::Battle_Game::Turn();
+	runs->actor = pleasant;
+	runs->name = "attack_punch";
+	runs->targets.push_back(enemies().front());
+	fight->add_paid_turn(runs, 4);
+	fight->paid_turn_started(runs);
+	delete runs;
+	fight->refund_dropped_moves();
+	EXPECT_EQ(pleasant->get_stats()->mp, 15);
+}
+
+TEST_F(Fight_Parts, TheWaterLineMovesEveryHalfSecondOfGameClock)
+{
+	Two_Puddles *fight = begin();
+	fight->set_in_water(true);
+	const uint32_t now = trestle::Globals::get_ticks();
+	const float expected = now % 1000 < 500 ? 4.0f : 3.0f;
+	EXPECT_EQ(fight->get_water_height(), expected);
+}
+
+TEST_F(Fight_Parts, TheFirstSneakAttackWithButtonEntryPausesOnceWithTheExplanation)
+{
+	game()->saw_sneak = false;
+	begin(true);
+	past_intro();
+	EXPECT_TRUE(game()->saw_sneak);
+	EXPECT_TRUE(trestle::Globals::is_mini_paused());
+}
+
+TEST_F(Fight_Parts, TheSwitchKeyHandsTheEntryToTheNextMemberBeforeAnythingIsEntered)
+{
+	Two_Puddles *fight = begin();
+	past_intro();
+	ASSERT_TRUE(run_until([&] { return fight->is_detecting_combo(); }, 1000));
+	EXPECT_EQ(fight->get_active_player(), 0);
+	push(EVENT_KEY_DOWN, globals->key_switch);
+	push(EVENT_KEY_UP, globals->key_switch);
+	pass();
+	EXPECT_EQ(fight->get_active_player(), 1);
+	ASSERT_TRUE(run_until([&] { return fight->is_detecting_combo(); }, 1000)) << "Tom's entry opens";
+	EXPECT_TRUE(globals->can_walk()) << "the direction presses belong to the move while it is entered";
+	// Tom kicks.
+	press(SDLK_s);
+	ASSERT_TRUE(run_until([&] { return fight->get_num_turns(party()[1]) > 0; }, 500));
+	fight->close_guis();
+	EXPECT_FALSE(globals->can_walk()) << "no walking in a battle otherwise";
+}
