@@ -429,14 +429,13 @@ TEST_F(Exploration, TheDebugKeyStartsOneTestBattleAtATime)
 	mode->handle_event(&b);
 	EXPECT_EQ(globals->battle_game, battle) << "no second battle over the first";
 
-	// The stand-in battle is over at its first tick and the map plays on.
-	pass();
-	EXPECT_EQ(globals->battle_game, nullptr);
+	// The test battle has no enemy yet: it is won as its intro ends, and the map plays on.
+	EXPECT_TRUE(passes_until([&] { return globals->battle_game == nullptr; }));
 	EXPECT_EQ(globals->area_game, mode);
 	run_for(200);
 	mode->handle_event(&b);
 	EXPECT_NE(globals->battle_game, nullptr) << "another once the first is over";
-	pass();
+	EXPECT_TRUE(passes_until([&] { return globals->battle_game == nullptr; }));
 
 	// Not while the map changes areas.
 	push(EVENT_KEY_DOWN, globals->key_r);
