@@ -110,6 +110,45 @@ private:
 	std::weak_ptr<int> count;
 };
 
+// A resource that one enemy kind shares among all its objects (a looping sound, an image), kept in
+// a class-wide member: the first object made loads it, every object counts, and the last one gone
+// deletes it. The kind's `static_start`, called once by the entry function before the main loop,
+// resets it.
+template <typename Resource>
+class Class_Wide {
+public:
+	// One object more; `load` (answering a new resource) runs when there is none. When it throws,
+	// nothing is counted.
+	template <typename Load>
+	Resource *acquire(Load load)
+	{
+		if (count == 0) {
+			resource = load();
+		}
+		count++;
+		return resource;
+	}
+	// One object fewer; the last one deletes the resource.
+	void release()
+	{
+		if (count > 0 && --count == 0) {
+			delete resource;
+			resource = nullptr;
+		}
+	}
+	void reset()
+	{
+		count = 0;
+		resource = nullptr;
+	}
+	Resource *get() const { return resource; }
+	int objects() const { return count; }
+
+private:
+	Resource *resource = nullptr;
+	int count = 0;
+};
+
 // Sprite end callbacks; `data` is the enemy.
 void attack_callback(void *data);
 void hit_callback(void *data);

@@ -369,3 +369,127 @@ TEST_F(Fight_Parts, TheSwitchKeyHandsTheEntryToTheNextMemberBeforeAnythingIsEnte
 	fight->close_guis();
 	EXPECT_FALSE(globals->can_walk()) << "no walking in a battle otherwise";
 }
+
+namespace {
+
+// Runs a member's turn as the framework does, a tick at a time, until it ends.
+bool perform(Fight_Suite &suite, trestle::Battle_Player *member, trestle::Battle_Game::Turn &turn, uint32_t ms = 2000)
+{
+	for (uint32_t t = 0; t < ms; t += 17) {
+		if (!member->take_turn(&turn)) {
+			return true;
+		}
+		suite.pass();
+	}
+	return false;
+}
+
+trestle::Battle_Game::Turn move_turn(trestle::Battle_Entity *actor, const std::string &name,
+	std::vector<trestle::Battle_Entity *> targets)
+{
+	trestle::Battle_Game::Turn turn;
+	turn.actor = actor;
+	turn.type = trestle::Battle_Game::TURN_ACTION;
+	turn.name = name;
+	turn.targets = std::move(targets);
+	return turn;
+}
+
+} // namespace
+
+// These run during the battle's intro, before any enemy acts.
+
+TEST_F(Fight_Parts, AnAppleGivenToAMemberHealsItAndIsUsedUp)
+{
+	begin(false, 0);
+	auto members = party();
+	trestle::Object apple = globals->object_interface->make_object(trestle::OBJECT_ITEM, 1, 2);
+	game()->inventory.add(apple);
+	const int slot = game()->inventory.find(apple);
+	ASSERT_GE(slot, 0);
+	game()->inventory.get_all()[size_t(slot)].used = 1; // reserved when the turn was built
+	members[1]->get_stats()->hp = 50;
+	trestle::Battle_Game::Turn turn;
+	turn.actor = members[0];
+	turn.type = trestle::Battle_Game::TURN_ITEM;
+	turn.name = std::to_string(slot);
+	turn.targets = {members[1]};
+	ASSERT_TRUE(perform(*this, members[0], turn));
+	EXPECT_GT(members[1]->get_stats()->hp, 50);
+	EXPECT_EQ(game()->inventory.get_all()[size_t(slot)].quantity, 1);
+	EXPECT_EQ(game()->inventory.get_all()[size_t(slot)].used, 0);
+	EXPECT_EQ(members[0]->get_sprite()->get_animation(), "stand_w");
+}
+
+TEST_F(Fight_Parts, AHealGivesEachLivingTarget110OfTwoAndRaisesTheMultiplierByItsPresses)
+{
+	begin(false, 0);
+	auto members = party();
+	auto *pleasant = dynamic_cast<bramblet::Battle_Player *>(members[0]);
+	pleasant->get_stats()->hp = 10;
+	members[1]->get_stats()->hp = 0;
+	auto turn = move_turn(pleasant, "attack_heal", {members[0], members[1]});
+	ASSERT_TRUE(perform(*this, pleasant, turn));
+	EXPECT_EQ(pleasant->get_stats()->hp, 100) << "10 + 110, up to the maximum";
+	EXPECT_EQ(members[1]->get_stats()->hp, 0) << "a fallen member is passed over";
+	EXPECT_EQ(pleasant->get_mult_level(), 3) << "Heal is three presses";
+}
+
+TEST_F(Fight_Parts, FastHastensItsTargetForThirtySeconds)
+{
+	begin(false, 0);
+	auto members = party();
+	auto turn = move_turn(members[0], "attack_fast", {members[1]});
+	const uint32_t now = trestle::Globals::get_ticks();
+	ASSERT_TRUE(perform(*this, members[0], turn));
+	EXPECT_EQ(members[1]->get_buff(), trestle::Battle_Entity::BUFF_FAST);
+	EXPECT_TRUE(members[1]->is_fast());
+	EXPECT_GE(members[1]->get_fast_end(), now + 30000);
+	EXPECT_LE(members[1]->get_fast_end(), now + 30000 + 2000);
+}
+
+TEST_F(Fight_Parts, ANinjaStarHitsEveryEnemyForAQuarterOfItsHitPointsAndIsUsedUp)
+{
+	begin(false, 2);
+	auto members = party();
+	trestle::Object stars = globals->object_interface->make_object(trestle::OBJECT_ITEM, 5, 3);
+	game()->inventory.add(stars);
+	const int slot = game()->inventory.find(stars);
+	game()->inventory.get_all()[size_t(slot)].used = 1;
+	trestle::Battle_Game::Turn turn;
+	turn.actor = members[0];
+	turn.type = trestle::Battle_Game::TURN_ITEM;
+	turn.name = std::to_string(slot);
+	for (trestle::Battle_Enemy *enemy : enemies()) {
+		turn.targets.push_back(enemy);
+	}
+	ASSERT_TRUE(perform(*this, members[0], turn));
+	int taken = 0;
+	for (trestle::Battle_Enemy *enemy : enemies()) {
+		taken += 50 - enemy->get_stats()->hp;
+		EXPECT_LE(50 - enemy->get_stats()->hp, 15) << "12 varied, or a critical 12 x 1.25";
+	}
+	EXPECT_GE(taken, 11) << "at least one of the two was hit";
+	EXPECT_EQ(game()->inventory.get_all()[size_t(slot)].quantity, 2);
+	EXPECT_EQ(game()->inventory.get_all()[size_t(slot)].used, 0);
+}
+
+TEST_F(Fight_Parts, AStrikeOnTwoTargetsSplitsItsDamageAndCountsWhatLanded)
+{
+	begin(false, 2);
+	auto members = party();
+	auto *pleasant = dynamic_cast<bramblet::Battle_Player *>(members[0]);
+	pleasant->get_stats()->fixed.attack = 59; // a lead of 50 over the puddles' defence of 9
+	const auto puddles = enemies();
+	std::vector<trestle::Battle_Entity *> targets(puddles.begin(), puddles.end());
+	auto turn = move_turn(pleasant, "attack_punch", targets);
+	ASSERT_TRUE(perform(*this, pleasant, turn));
+	// 50 / 2 x 1.1 = 27 each, then the spread (25 to 28) or a critical (up to 35), or a dodge.
+	int landed = 0;
+	for (trestle::Battle_Enemy *enemy : enemies()) {
+		const int taken = 50 - enemy->get_stats()->hp;
+		EXPECT_TRUE(taken == 0 || (taken >= 25 && taken <= 35)) << taken;
+		landed += taken > 0 ? 1 : 0;
+	}
+	EXPECT_EQ(pleasant->get_mult_level(), landed > 0 ? 1 : 0) << "Punch is one press";
+}
