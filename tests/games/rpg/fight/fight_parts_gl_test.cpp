@@ -493,3 +493,37 @@ TEST_F(Fight_Parts, AStrikeOnTwoTargetsSplitsItsDamageAndCountsWhatLanded)
 	}
 	EXPECT_EQ(pleasant->get_mult_level(), landed > 0 ? 1 : 0) << "Punch is one press";
 }
+
+TEST_F(Fight_Parts, TheBattleIsDrawnWithTheEnemiesLeftAndThePartyRightSidesSwappedInASneakAttack)
+{
+	const SDL_Color puddle_glint = zin::plinth::palette[28]; // the cyan crown of a puddle
+	const SDL_Color gi = zin::plinth::palette[26];           // Tom's azure gi
+	for (bool sneak : {false, true}) {
+		if (sneak) {
+			restart();
+		}
+		begin(sneak);
+		pass();
+		zin::gfx::clear_buffers();
+		battle()->draw();
+		const int glint_left = count(puddle_glint, 0, 36, 120, 72);
+		const int glint_right = count(puddle_glint, 120, 36, 240, 72);
+		const int gi_left = count(gi, 0, 20, 120, 80);
+		const int gi_right = count(gi, 120, 20, 240, 80);
+		gl_test::shoot_window(sneak ? "battle_sneak" : "battle");
+		if (!sneak) {
+			EXPECT_GT(glint_left, 40) << "two puddles on the left";
+			EXPECT_EQ(glint_right, 0);
+			EXPECT_GT(gi_right, 20) << "Tom on the right";
+			EXPECT_EQ(gi_left, 0);
+		}
+		else {
+			EXPECT_GT(glint_right, 40) << "the puddles come from the right";
+			EXPECT_EQ(glint_left, 0);
+			EXPECT_GT(gi_left, 20) << "the party is caught on the left";
+			EXPECT_EQ(gi_right, 0);
+		}
+		// The backdrop's sand floor fills the bottom.
+		EXPECT_GT(count(zin::plinth::palette[42], 0, 100, 240, 135), 240 * 35 / 3);
+	}
+}
