@@ -1,4 +1,5 @@
 // Bramblet's enemy base (see battle_enemy.h).
+#include "rpg/fight/fight_services.h"
 #include "rpg/fight/battle_enemy.h"
 
 #include "rpg/battle/battle_numbers.h"
@@ -19,11 +20,6 @@ namespace bramblet {
 namespace {
 
 constexpr int achievement_100_enemies = 100;
-
-Globals::Instance *running_game()
-{
-	return trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
-}
 
 } // namespace
 
@@ -139,9 +135,7 @@ int Battle_Enemy::start_attack(trestle::Battle_Game::Turn *)
 	else if (!attack_sounds.empty()) {
 		sound = attack_sounds.front();
 	}
-	if (sound != nullptr) {
-		sound->play(false);
-	}
+	play_once(sound);
 	const std::string animation = attacks.empty() ? std::string("attack") : attacks[size_t(attack_index)];
 	// Without a sprite, or without that animation, the attack lands at once rather than waiting for an
 	// end that never comes.

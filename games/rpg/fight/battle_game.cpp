@@ -1,4 +1,5 @@
 // Bramblet's battle screen (see battle_game.h).
+#include "rpg/fight/fight_services.h"
 #include "rpg/fight/battle_game.h"
 
 #include "rpg/battle/battle_numbers.h"
@@ -39,24 +40,6 @@ constexpr int milestone_first_target = 25;
 constexpr int mp_regen_per_max_mp = 277;
 constexpr int untargetable_hp = 1000000;
 constexpr int defend_cost = 100;
-
-Globals::Instance *running_game()
-{
-	return trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
-}
-
-void play(zin::audio::Sound *sound)
-{
-	if (sound != nullptr) {
-		sound->play(false);
-	}
-}
-
-zin::audio::Sound *named(const std::string &name)
-{
-	Globals *g = game_globals();
-	return g != nullptr ? g->sound(name) : nullptr;
-}
 
 void play_error()
 {
@@ -549,12 +532,10 @@ void Battle_Game::check_combo()
 	if (Globals *g = game_globals(); g != nullptr && g->error_sfx != nullptr) {
 		g->error_sfx->stop();
 	}
-	play(named("combo"));
+	play_once(game_sound("combo"));
 	combo_detector->reset();
 	end_combo();
-	if (trestle::globals->button_sfx) {
-		trestle::globals->button_sfx->play(false);
-	}
+	play_once(trestle::globals->button_sfx);
 	add_notification(NOTIFY_PARTY, move_label(name), forever_ms);
 }
 
@@ -615,9 +596,7 @@ trestle::Battle_Game::Turn *Battle_Game::build_move_turn(Battle_Player *player)
 	add_notification(NOTIFY_PARTY, move_label(name), 1000);
 	chosen_combo = -1;
 	selecting_target = false;
-	if (trestle::globals->button_sfx) {
-		trestle::globals->button_sfx->play(false);
-	}
+	play_once(trestle::globals->button_sfx);
 	ready_turn = turn;
 	add_paid_turn(turn, cost);
 	return turn;
@@ -684,7 +663,7 @@ trestle::Battle_Game::Turn *Battle_Game::get_turn(Battle_Player *player)
 			zin::gfx::add_notification(trestle::globals->translate(text_already_acting));
 		}
 		else {
-			play(named("defend"));
+			play_once(game_sound("defend"));
 			if (player->get_sprite() != nullptr) {
 				player->get_sprite()->set_animation("attack_defend");
 			}

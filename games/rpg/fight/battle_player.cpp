@@ -1,4 +1,5 @@
 // Bramblet's party member in battle (see battle_player.h).
+#include "rpg/fight/fight_services.h"
 #include "rpg/fight/battle_player.h"
 
 #include "rpg/battle/move_table.h"
@@ -38,24 +39,6 @@ constexpr int ninja_star = 5;
 constexpr int dagger = 7;
 constexpr int axe = 13;
 constexpr int thrown_hp_limit = 1999;
-
-Globals::Instance *running_game()
-{
-	return trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
-}
-
-void play(zin::audio::Sound *sound)
-{
-	if (sound != nullptr) {
-		sound->play(false);
-	}
-}
-
-zin::audio::Sound *named(const std::string &name)
-{
-	Globals *g = game_globals();
-	return g != nullptr ? g->sound(name) : nullptr;
-}
 
 // The action key of a move turn: its name after "attack_".
 std::string action_key(const std::string &turn_name)
@@ -211,7 +194,7 @@ bool Battle_Player::start_turn(trestle::Battle_Game::Turn *turn)
 			attack_done = false;
 			const std::string key = action_key(turn->name);
 			if (trestle::globals) {
-				play(get_combo_sfx(key, trestle::globals->named_sounds));
+				play_once(get_combo_sfx(key, trestle::globals->named_sounds));
 			}
 			start_move_shake(battle, key);
 			if (key == "heal") {
@@ -371,7 +354,7 @@ void Battle_Player::throw_item(trestle::Battle_Game::Turn *turn)
 	if (game != nullptr && slot >= 0 && slot < trestle::Inventory::SIZE) {
 		game->inventory.remove(slot, 1);
 	}
-	play(named("throw"));
+	play_once(game_sound("throw"));
 	for (trestle::Battle_Entity *target : turn->targets) {
 		if (battle == nullptr || !battle->holds(target)) {
 			continue;
@@ -452,7 +435,7 @@ void Battle_Player::inc_mult_level()
 void Battle_Player::show_mult_inc(int tier)
 {
 	mult.tier = tier;
-	play(named("mult" + std::to_string(tier)));
+	play_once(game_sound("mult" + std::to_string(tier)));
 	Battle_Game *battle = running_battle();
 	if (battle == nullptr) {
 		return;

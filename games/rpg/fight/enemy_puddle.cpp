@@ -1,4 +1,5 @@
 // The puddle (see enemy_puddle.h).
+#include "rpg/fight/fight_services.h"
 #include "rpg/fight/enemy_puddle.h"
 
 #include "rpg/battle/battle_numbers.h"
@@ -15,19 +16,14 @@ namespace {
 constexpr int text_name = 13;
 constexpr int text_attack = 182;
 
-std::string text(int id)
-{
-	return trestle::globals != nullptr ? trestle::globals->translate(id) : std::string();
-}
-
 } // namespace
 
-Enemy_Puddle::Enemy_Puddle() : Battle_Enemy(text(text_name), 3000, 6000) {}
+Enemy_Puddle::Enemy_Puddle() : Battle_Enemy(game_text(text_name), 3000, 6000) {}
 
 bool Enemy_Puddle::start()
 {
 	sprite = new zin::gfx::Sprite("puddle");
-	auto *game = trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
+	Globals::Instance *game = running_game();
 	const int difficulty = game != nullptr ? game->difficulty : 1;
 	stats = new trestle::Base_Stats();
 	stats->fixed.max_hp = 50;
@@ -37,7 +33,7 @@ bool Enemy_Puddle::start()
 	stats->fixed.set_extra(0, 20);
 	stats->set_name(name);
 	gold = 20;
-	attack_names.push_back(text(text_attack));
+	attack_names.push_back(game_text(text_attack));
 	return true;
 }
 

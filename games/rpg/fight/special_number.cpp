@@ -1,4 +1,5 @@
 // Blows and heals reaching fighters, with their floating numbers (see special_number.h).
+#include "rpg/fight/fight_services.h"
 #include "rpg/fight/special_number.h"
 
 #include "rpg/battle/battle_numbers.h"
@@ -25,19 +26,6 @@ namespace {
 constexpr int text_miss = 185;
 constexpr int text_wasp_dodged = 366;
 
-void play(zin::audio::Sound *sound)
-{
-	if (sound != nullptr) {
-		sound->play(false);
-	}
-}
-
-zin::audio::Sound *named(const char *name)
-{
-	Globals *g = game_globals();
-	return g != nullptr ? g->sound(name) : nullptr;
-}
-
 int text_width(const std::string &text)
 {
 	return zin::plinth::font != nullptr ? zin::plinth::font->get_text_width(text, true, true) : 0;
@@ -57,8 +45,8 @@ bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity
 	auto *enemy_target = dynamic_cast<Battle_Enemy *>(target);
 	zin::audio::Sound *extra_hit = enemy_target != nullptr ? enemy_target->extra_hit_sound() : nullptr;
 	auto hit_sounds = [&] {
-		play(extra_hit);
-		play(g->hit_sfx);
+		play_once(extra_hit);
+		play_once(g->hit_sfx);
 	};
 
 	zin::gfx::Sprite *target_sprite = target->get_sprite();
@@ -72,11 +60,11 @@ bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity
 		hit_sounds();
 	}
 	if (blow.dodged && sound) {
-		play(named("shock"));
+		play_once(game_sound("shock"));
 	}
 	if (blow.red_wasp_dodge) {
 		zin::gfx::add_notification(g->translate(text_wasp_dodged));
-		play(named("dodge"));
+		play_once(game_sound("dodge"));
 		if (target_sprite != nullptr) {
 			target_sprite->set_animation("dodge", dodge_callback, target);
 		}
