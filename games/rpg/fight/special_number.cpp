@@ -36,6 +36,12 @@ int text_width(const std::string &text)
 bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity *target, int amount, bool attack,
 	bool sound)
 {
+	return add_special_number(attacker, target, amount, attack, sound, engine_random());
+}
+
+bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity *target, int amount, bool attack,
+	bool sound, Random_Source &random)
+{
 	Battle_Game *battle = running_battle();
 	// Membership first: a fighter that left the battle must not be looked at.
 	if (battle == nullptr || target == nullptr || !battle->holds(target) || (attacker != nullptr && !battle->holds(attacker))) {
@@ -54,7 +60,7 @@ bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity
 	const int attacker_extra = attacker != nullptr && attacker->get_stats() ? attacker->get_stats()->fixed.get_extra(0) : 0;
 	const int target_extra = target->get_stats() ? target->get_stats()->fixed.get_extra(0) : 0;
 	const bool dodges_often = enemy_target != nullptr && enemy_target->dodges_often();
-	const Blow blow = work_out_blow(amount, attack, attacker_extra, target_extra, dodges_often, defending, engine_random());
+	const Blow blow = work_out_blow(amount, attack, attacker_extra, target_extra, dodges_often, defending, random);
 
 	if (sound && blow.hit_sound) {
 		hit_sounds();

@@ -12,6 +12,8 @@ class Game;
 
 namespace bramblet {
 
+class Random_Source;
+
 // Applies `amount` to `target` from `attacker` and shows it; an `attack` may be varied, critical
 // or dodged, anything else is applied unchanged. With `sound` the hit or dodge sound plays (the red
 // wasp's dodge is always heard and shown). Answers whether the blow was dodged. Needs a running
@@ -20,6 +22,9 @@ namespace bramblet {
 // null attacker stands for the battle itself (no extra stats).
 bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity *target, int amount, bool attack,
 	bool sound);
+// The same with the rolls drawn from `random`.
+bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity *target, int amount, bool attack,
+	bool sound, Random_Source &random);
 
 // The end of a "dodge" animation; `data` is the fighter. Back to "idle" when it still dodges.
 void dodge_callback(void *data);

@@ -6,7 +6,11 @@
 #include "games/rpg/fight/fight_fixture.h"
 
 #include "rpg/fight/special_number.h"
+#include "rpg/battle/battle_numbers.h"
+#include "rpg/shell/battle_steps.h"
 #include "rpg/shell/dialogue_step.h"
+
+#include "content/notification.h"
 
 #include "rpg_framework/media_steps.h"
 
@@ -526,4 +530,73 @@ TEST_F(Fight_Parts, TheBattleIsDrawnWithTheEnemiesLeftAndThePartyRightSidesSwapp
 		// The backdrop's sand floor fills the bottom.
 		EXPECT_GT(count(zin::plinth::palette[42], 0, 100, 240, 135), 240 * 35 / 3);
 	}
+}
+
+namespace {
+
+// An enemy that dodges one blow in four, as the red wasp does.
+class Darting_Puddle : public bramblet::Enemy_Puddle {
+public:
+	bool dodges_often() const override { return true; }
+};
+
+// Answers the numbers it was given, in order.
+class Scripted_Random : public bramblet::Random_Source {
+public:
+	explicit Scripted_Random(std::vector<int> values) : values(std::move(values)) {}
+	int rand(int low, int) override { return next < values.size() ? values[next++] : low; }
+	std::vector<int> values;
+	size_t next = 0;
+};
+
+} // namespace
+
+TEST_F(Fight_Parts, ADartingEnemysDodgeIsAnnouncedAndShownEvenWithoutSoundAndNoHitLands)
+{
+	Two_Puddles *fight = begin(false, 0);
+	auto *darter = new Darting_Puddle();
+	darter->start();
+	darter->set_position({30, 40});
+	fight->add(darter);
+	zin::gfx::cancel_all_notifications();
+	// Critical roll missed, dodge roll (ignored), the darting roll 0 of 4, spread.
+	Scripted_Random random({99, 99, 0, 5});
+	EXPECT_TRUE(bramblet::add_special_number(party()[0], darter, 20, true, false, random));
+	EXPECT_EQ(darter->get_stats()->hp, 50);
+	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(366));
+	auto numbers = bramblet::steps_of_kind<trestle::Special_Number_Step>(fight);
+	ASSERT_EQ(numbers.size(), 1u);
+	EXPECT_TRUE(bramblet::steps_of_kind<bramblet::Hit_Step>(fight).empty()) << "no hit effect for a miss";
+	EXPECT_NE(darter->get_sprite()->get_animation(), "hit");
+
+	// One in four is hit after all.
+	Scripted_Random hit({99, 99, 1, 5});
+	EXPECT_FALSE(bramblet::add_special_number(party()[0], darter, 20, true, false, hit));
+	EXPECT_EQ(darter->get_stats()->hp, 30);
+	EXPECT_EQ(bramblet::steps_of_kind<bramblet::Hit_Step>(fight).size(), 1u);
+}
+
+TEST_F(Fight_Parts, InAWaterBattleAMemberLeavesOneRippleAtATimeAsItMoves)
+{
+	auto *fight = new Two_Puddles(false, 1);
+	fight->set_in_water(true);
+	fight->start_transition_in();
+	past_intro(); // the members run from then on; the puddle's first turn is a while off
+	auto *tom = dynamic_cast<bramblet::Battle_Player *>(party()[1]);
+	auto mine = [&] {
+		int n = 0;
+		for (auto &[sprite, info] : bramblet::Battle_Player::water_ripples) {
+			n += info.owner == tom;
+		}
+		return n;
+	};
+	run_for(200);
+	EXPECT_EQ(mine(), 0) << "standing still in the water";
+	tom->set_run_offset({3.0f, 0.0f});
+	pass();
+	EXPECT_EQ(mine(), 1) << "three pixels sideways";
+	tom->set_run_offset({6.0f, 0.0f});
+	pass();
+	EXPECT_EQ(mine(), 1) << "the new one replaces the old";
+	ASSERT_TRUE(run_until([&] { return mine() == 0; }, 1500)) << "a ripple fades by itself";
 }
