@@ -36,6 +36,7 @@ constexpr int text_sneak_attack = 374;
 constexpr int text_not_enough_mp = 230;
 constexpr int text_already_acting = 573;
 constexpr int text_first_move = 409;
+constexpr int text_no_moves = 375;
 constexpr int milestone_first_target = 25;
 constexpr int mp_regen_per_max_mp = 277;
 constexpr int untargetable_hp = 1000000;
@@ -414,6 +415,7 @@ void Battle_Game::close_guis()
 void Battle_Game::end_turn_entry()
 {
 	choosing_turn = false;
+	no_moves_shown = false;
 	drop_dialogs();
 	if (detecting_combo) {
 		end_combo();
@@ -428,6 +430,18 @@ void Battle_Game::do_all_dead()
 	}
 	end_turn_entry();
 	remove_notification(NOTIFY_PARTY);
+}
+
+void Battle_Game::null_pstats()
+{
+	stats_gui = nullptr;
+	turn_gui_selected = 2;
+	turn_gui_top = 0;
+	choosing_turn = false;
+	stats_gui_just_closed = true;
+	if (trestle::globals) {
+		trestle::globals->pause_key_enabled = true;
+	}
 }
 
 void Battle_Game::run_away()
@@ -643,8 +657,16 @@ trestle::Battle_Game::Turn *Battle_Game::get_turn(Battle_Player *player)
 		return nullptr;
 	}
 	if (chosen_combo < 0) {
-		if (!detecting_combo) {
-			start_combo_entry(player);
+		if (!detecting_combo && !no_moves_shown) {
+			if (moves_of(index).empty()) {
+				// Nothing to enter: said once, and the member waits for the switch to the next one.
+				zin::gfx::add_notification(game_text(text_no_moves));
+				play_error();
+				no_moves_shown = true;
+			}
+			else {
+				start_combo_entry(player);
+			}
 		}
 		return nullptr;
 	}
@@ -688,7 +710,7 @@ bool Battle_Game::may_switch_player()
 	}
 	trestle::Battle_Player *active = players[size_t(active_player) % players.size()];
 	// Move entry that has taken no press yet stands where the turn menu will.
-	const bool nothing_entered = detecting_combo && combo_detector != nullptr && combo_detector->get_detected().empty();
+	const bool nothing_entered = !detecting_combo || combo_detector == nullptr || combo_detector->get_detected().empty();
 	return is_defending(active) || (choosing_turn && (turn_choice == 0 || nothing_entered)) ||
 		get_num_turns(active) >= active->get_max_turns();
 }
@@ -728,6 +750,7 @@ void Battle_Game::handle_event(Lattice_Event *event)
 		}
 	}
 	Game::handle_event(event);
+	item_gui_just_closed = easy_gui_just_closed = multi_confirm_just_closed = stats_gui_just_closed = false;
 }
 
 bool Battle_Game::run()

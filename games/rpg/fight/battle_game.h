@@ -26,6 +26,7 @@
 #include <vector>
 
 namespace zin::gfx {
+class Image;
 class Sprite;
 class Tilemap;
 } // namespace zin::gfx
@@ -95,6 +96,8 @@ public:
 	void end_combo();
 	void close_guis();
 	void do_all_dead();
+	// The statistics popup has closed itself: the next turn menu starts on its row.
+	void null_pstats();
 
 	// ---- Queries and small operations ----
 	bool is_detecting_combo() const override { return detecting_combo; }
@@ -182,6 +185,12 @@ protected:
 	std::vector<Notification> notifications;
 	zin::gfx::Tilemap *tilemap = nullptr; // owned
 	bool darkness = false;
+	zin::gfx::Image *darkness_images[2] = {nullptr, nullptr}; // the encounter's, which makes and frees them
+	zin::util::Point<float> darkness_offsets[2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
+	bool item_gui_just_closed = false;
+	bool easy_gui_just_closed = false;
+	bool multi_confirm_just_closed = false;
+	bool stats_gui_just_closed = false;
 	bool osc_enabled = false;
 	bool sneak_attack = false;
 	bool touch_entry = false;
@@ -206,6 +215,7 @@ private:
 
 	std::vector<Paid_Move> paid_moves;
 	bool ended = false; // the closing transition ran: the mode ends at the next tick
+	bool no_moves_shown = false; // the active member has no move to enter, and was told
 };
 
 // The running battle when it is Bramblet's; null otherwise.

@@ -600,3 +600,26 @@ TEST_F(Fight_Parts, InAWaterBattleAMemberLeavesOneRippleAtATimeAsItMoves)
 	EXPECT_EQ(mine(), 1) << "the new one replaces the old";
 	ASSERT_TRUE(run_until([&] { return mine() == 0; }, 1500)) << "a ripple fades by itself";
 }
+
+TEST_F(Fight_Parts, AMemberWithoutMovesIsToldOnceAndTheEntryCanMoveOn)
+{
+	game()->combos[1].clear();
+	Two_Puddles *fight = begin();
+	past_intro();
+	ASSERT_TRUE(run_until([&] { return fight->is_detecting_combo(); }, 1000));
+	zin::gfx::cancel_all_notifications();
+	push(EVENT_KEY_DOWN, globals->key_switch);
+	push(EVENT_KEY_UP, globals->key_switch);
+	run_for(300);
+	EXPECT_EQ(fight->get_active_player(), 1);
+	EXPECT_FALSE(fight->is_detecting_combo());
+	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(375));
+	zin::gfx::cancel_all_notifications();
+	run_for(300);
+	EXPECT_EQ(zin::gfx::get_current_notification(), "") << "said once";
+	push(EVENT_KEY_DOWN, globals->key_switch);
+	push(EVENT_KEY_UP, globals->key_switch);
+	pass();
+	EXPECT_EQ(fight->get_active_player(), 0);
+	EXPECT_TRUE(run_until([&] { return fight->is_detecting_combo(); }, 500)) << "Pleasant's entry opens again";
+}
