@@ -623,3 +623,15 @@ TEST_F(Fight_Parts, AMemberWithoutMovesIsToldOnceAndTheEntryCanMoveOn)
 	EXPECT_EQ(fight->get_active_player(), 0);
 	EXPECT_TRUE(run_until([&] { return fight->is_detecting_combo(); }, 500)) << "Pleasant's entry opens again";
 }
+
+TEST_F(Fight_Parts, TheMoveListsKnowThePartysMagicAndWhoIsChoosingDuringABattle)
+{
+	const auto &party_magic = widgets::config().party_magic;
+	ASSERT_TRUE(party_magic);
+	EXPECT_EQ(party_magic().active, -1) << "no battle";
+	begin();
+	party()[1]->get_stats()->mp = 7;
+	const widgets::Party_Magic magic = party_magic();
+	EXPECT_EQ(magic.magic_points, (std::vector<int>{25, 7}));
+	EXPECT_EQ(magic.active, 0);
+}
