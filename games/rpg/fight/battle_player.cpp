@@ -179,17 +179,18 @@ bool Battle_Player::take_turn(trestle::Battle_Game::Turn *turn)
 bool Battle_Player::start_turn(trestle::Battle_Game::Turn *turn)
 {
 	Battle_Game *battle = running_battle();
-	if (battle != nullptr) {
-		battle->paid_turn_started(turn);
-	}
 	in_turn = true;
 	turn_start = trestle::Globals::get_ticks();
 	heal_turn = nullptr;
 	switch (turn->type) {
 		case trestle::Battle_Game::TURN_ACTION: {
 			if (turn->targets.empty()) {
+				// Not performed: what it cost goes back (the battle's bookkeeping).
 				in_turn = false;
 				return false;
+			}
+			if (battle != nullptr) {
+				battle->paid_turn_started(turn);
 			}
 			attack_done = false;
 			const std::string key = action_key(turn->name);

@@ -335,6 +335,17 @@ TEST_F(Fight_Parts, AMovePaidForAndDroppedBeforeItRunsIsPaidBack)
 	delete runs;
 	fight->refund_dropped_moves();
 	EXPECT_EQ(pleasant->get_stats()->mp, 15);
+	// One whose targets have all gone by the time it runs is not performed, and paid back.
+	auto *empty = new trestle::Battle_Game::Turn();
+	empty->actor = pleasant;
+	empty->name = "attack_fierce_punch";
+	fight->add_paid_turn(empty, 10);
+	fight->set_ready(empty);
+	EXPECT_FALSE(pleasant->take_turn(empty));
+	fight->set_ready(nullptr);
+	delete empty;
+	fight->refund_dropped_moves();
+	EXPECT_EQ(pleasant->get_stats()->mp, 25);
 }
 
 TEST_F(Fight_Parts, TheWaterLineMovesEveryHalfSecondOfGameClock)
