@@ -646,3 +646,38 @@ TEST_F(Fight_Parts, TheMoveListsKnowThePartysMagicAndWhoIsChoosingDuringABattle)
 	EXPECT_EQ(magic.magic_points, (std::vector<int>{25, 7}));
 	EXPECT_EQ(magic.active, 0);
 }
+
+TEST_F(Fight_Parts, WrongPressesSoundTheErrorAtMostTwiceASecondAndSetTheMultiplierBack)
+{
+	Two_Puddles *fight = begin();
+	past_intro();
+	ASSERT_TRUE(run_until([&] { return fight->is_detecting_combo(); }, 1000));
+	auto *pleasant = dynamic_cast<bramblet::Battle_Player *>(party()[0]);
+	pleasant->inc_mult_level();
+	bramblet::Globals *g = bramblet::game_globals();
+	g->last_error_sfx_time = 0;
+	push(EVENT_KEY_DOWN, SDLK_z); // no move button
+	pass();
+	const uint32_t first = g->last_error_sfx_time;
+	EXPECT_NE(first, 0u);
+	EXPECT_EQ(pleasant->get_mult_level(), 0);
+	push(EVENT_KEY_UP, SDLK_z);
+	pass();
+	push(EVENT_KEY_DOWN, SDLK_z);
+	pass();
+	EXPECT_EQ(g->last_error_sfx_time, first) << "within 500 ms: no second sound";
+	push(EVENT_KEY_UP, SDLK_z);
+	run_for(500);
+	push(EVENT_KEY_DOWN, SDLK_z);
+	pass();
+	EXPECT_GT(g->last_error_sfx_time, first + 499);
+	EXPECT_TRUE(fight->is_detecting_combo()) << "the entry goes on after a wrong press";
+	// The cancel key ends the entry; it opens again for the next try.
+	push(EVENT_KEY_UP, SDLK_z);
+	push(EVENT_KEY_DOWN, globals->key_cancel);
+	push(EVENT_KEY_UP, globals->key_cancel);
+	pass();
+	EXPECT_FALSE(fight->is_detecting_combo());
+	EXPECT_TRUE(zin::plinth::convert_directions_to_focus_events);
+	EXPECT_TRUE(run_until([&] { return fight->is_detecting_combo(); }, 200));
+}
