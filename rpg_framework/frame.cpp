@@ -59,6 +59,29 @@ void read_adapter_switch()
 	zin::plinth::adapter = adapter >= 0 && adapter < SDL_GetNumVideoDisplays() ? adapter : 0;
 }
 
+// Whether SDL's video reaches a display the player can see. Without one (no DISPLAY) SDL falls
+// back to a driver that shows nothing, which only counts when SDL_VIDEODRIVER asked for it.
+bool display_opened()
+{
+	const char *driver = SDL_GetCurrentVideoDriver();
+	if (driver == nullptr || SDL_GetNumVideoDisplays() < 1) {
+		return false;
+	}
+	const std::string name = driver;
+	return (name != "offscreen" && name != "dummy") || std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+// A display the settings or the switch name that the machine doesn't have (any more) gives way
+// to the first, instead of keeping the game from starting.
+void check_adapter()
+{
+	const int displays = SDL_GetNumVideoDisplays();
+	if (zin::plinth::adapter < 0 || zin::plinth::adapter >= displays) {
+		zin::util::infomsg("There is no display %d (%d present); using the first\n", zin::plinth::adapter, displays);
+		zin::plinth::adapter = 0;
+	}
+}
+
 // Every file of the data whose name holds ".tga", saved under "out/"; then the process ends.
 [[noreturn]] void dump_data_images()
 {
@@ -100,7 +123,14 @@ bool start(zin::util::Size<int> base_size, zin::util::Size<int> window_size)
 		zin::gfx::Image::premultiply_alpha = false;
 		zin::gfx::Image::save_palettes = switch_on("save-palettes");
 	}
+	if (!display_opened()) {
+		const char *display = std::getenv("DISPLAY");
+		zin::util::errormsg("No display could be opened (DISPLAY is %s): %s needs a graphical desktop to run. Exiting.\n",
+			display ? (std::string("\"") + display + "\"").c_str() : "not set", zin::plinth::game_name.c_str());
+		std::exit(1);
+	}
 	read_adapter_switch();
+	check_adapter();
 	zin::gfx::set_minimum_window_size(zin::util::Size<int>(base_size.w * 4, base_size.h * 4));
 	const zin::util::Size<int> desktop = zin::gfx::get_desktop_resolution();
 	zin::gfx::set_maximum_window_size(desktop);

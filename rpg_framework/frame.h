@@ -22,8 +22,10 @@ extern zin::util::Size<int> last_screen_size;
 // Starts the engine for a logical screen of `base_size` in a window of `window_size` (-1 x -1: the
 // default): allowed aspect ratios 1.75 to 1.79, the switches "logging", "dump-images" (with
 // "save-palettes") and "+adapter", window limits (four times the base size up to the desktop).
-// A desktop below 1280 x 720 gets the "Unsupported System" box and the process ends with status
-// 1; with "dump-images" every TGA image of the data is written under "out/" and the process ends
+// With no display to open (no DISPLAY) that is said plainly in the log and on the terminal and
+// the process ends with status 1; an adapter (from the settings or "+adapter") that the machine
+// does not have becomes the first display. A desktop below 1280 x 720 gets the "Unsupported
+// System" box and the process ends with status 1; with "dump-images" every TGA image of the data is written under "out/" and the process ends
 // with status 0. False after the fatal-error box when the engine has no font. The engine's start
 // errors reach the caller.
 bool start(zin::util::Size<int> base_size, zin::util::Size<int> window_size);

@@ -43,15 +43,6 @@ int party_status(int index)
 	return globals->instance->players[size_t(index)].base.status;
 }
 
-// Clips drawing to the window above logical line `water_line` (the scissor box is in window
-// pixels from the window's top-left corner, across the whole logical width).
-void clip_below(float water_line)
-{
-	const int width = int(float(zin::plinth::screen_offset.x) + float(zin::plinth::screen_size.w) * zin::plinth::scale);
-	const int height = int(float(zin::plinth::screen_offset.y) + water_line * zin::plinth::scale);
-	zin::gfx::real_set_scissor(0, 0, width, std::max(0, height));
-}
-
 } // namespace
 
 bool Map_Entity::in_water() const
@@ -90,7 +81,7 @@ void Map_Entity::draw(zin::util::Point<float> where)
 	const float t = float(zin::plinth::tile_size);
 	const bool clipped = in_water();
 	if (clipped) {
-		clip_below(t + p.corner.y - area->get_water_height() - float(extra_offset.y));
+		zin::gfx::clip_window_above(t + p.corner.y - area->get_water_height() - float(extra_offset.y));
 	}
 	const zin::util::Point<float> centre(pivot_offset.x + t / 2.0f, pivot_offset.y + t / 2.0f);
 	p.image->draw_rotated(centre, zin::util::Point<float>(p.corner.x + centre.x, p.corner.y + centre.y), angle, draw_flags);

@@ -11,6 +11,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -124,10 +126,19 @@ std::string unpack_savegame(const std::string &bytes)
 bool save(const std::string &text, const std::string &filename)
 {
 	if (text.size() > MAX_SAVE_TEXT_LENGTH) {
+		zin::util::errormsg("Could not save %s: the game is too large (%zu bytes)\n", filename.c_str(), text.size());
 		return false;
 	}
 	std::string bytes;
-	return pack_savegame(read_document(text)->get_root()->to_json(0), bytes) && zin::util::try_safe_write(filename, bytes);
+	if (!pack_savegame(read_document(text)->get_root()->to_json(0), bytes)) {
+		zin::util::errormsg("Could not save %s: compression failed\n", filename.c_str());
+		return false;
+	}
+	if (!zin::util::try_safe_write(filename, bytes)) {
+		zin::util::errormsg("Could not write %s: %s\n", filename.c_str(), std::strerror(errno));
+		return false;
+	}
+	return true;
 }
 
 zin::util::JSON *load_savegame(const std::string &filename)
@@ -141,38 +152,6 @@ zin::util::JSON *load_savegame(const std::string &filename)
 	std::string bytes = read_file(file, HEADER_SIZE + compressBound(MAX_SAVE_TEXT_LENGTH));
 	stream.reset();
 	return read_document(unpack_savegame(bytes)).release();
-}
-
-bool save_play_time(const std::string &filename, uint32_t now, uint32_t &mark)
-{
-	std::unique_ptr<zin::util::JSON> json;
-	try {
-		json.reset(load_savegame(filename));
-	}
-	catch (zin::util::FileNotFoundError &) {
-		return false;
-	}
-	zin::util::JSON::Node *root = json->get_root();
-	if (root == nullptr) {
-		zin::util::errormsg("JSON has no root.\n");
-		return false;
-	}
-	zin::util::JSON::Node *game = root->find("game");
-	if (game == nullptr) {
-		zin::util::errormsg("Save has no game section.\n");
-		return false;
-	}
-	zin::util::JSON::Node *play_time = game->find("play_time");
-	if (play_time == nullptr) {
-		zin::util::errormsg("Save has no play_time.\n");
-		return false;
-	}
-	play_time->set_int(int(uint32_t(play_time->as_int()) + (now - mark) / 1000));
-	if (!save(root->to_json(0), filename)) {
-		return false;
-	}
-	mark = now;
-	return true;
 }
 
 } // namespace trestle

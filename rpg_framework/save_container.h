@@ -31,17 +31,13 @@ std::string unpack_savegame(const std::string &bytes);
 
 // Writes the document `text` (read back and printed by the engine's writer) as a container at
 // `filename`, through a synced temporary file renamed over the old one. False, with the old file
-// as it was, when the text is too long or compression or any file step fails. A text that is no
+// as it was and the reason logged (for a file step, the system's), when the text is too long or
+// compression or any file step fails. A text that is no
 // JSON document throws the reader's `LoadError` before any file is touched.
 bool save(const std::string &text, const std::string &filename);
 // Reads a container into a new document the caller owns. Throws `FileNotFoundError`
 // ("<filename> not found!") when the file can't be opened, the errors of `unpack_savegame`, and
 // the JSON reader's `LoadError`.
 zin::util::JSON *load_savegame(const std::string &filename);
-
-// Adds the play time since `mark` (game-clock milliseconds) to the saved game's "game>play_time",
-// in whole seconds, and on success moves `mark` to `now`, the game clock. False when the file is
-// missing, lacks that member (logged) or can't be written; other read errors propagate.
-bool save_play_time(const std::string &filename, uint32_t now, uint32_t &mark);
 
 } // namespace trestle

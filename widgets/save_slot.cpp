@@ -45,13 +45,18 @@ void Widget_Save_Slot::draw()
 		font->enable_shadow(palette[18], zin::gfx::Font::DROP_SHADOW);
 		const float ty = float(p.y + h / 2 - fh / 2);
 		font->draw(colour, time_text, {float(p.x + 5 + d), ty + d}, true, false, true, false);
-		font->draw(colour, place_text, {float(p.x + w - widgets::text_width(place_text) - 6 + d), ty + d}, true, false,
+		// The difficulty mark ends the row inside its frame, the place name just before it: drawn
+		// right of the row it would stand on the screen's background, a stray stroke.
+		const bool marked = slot_exists && (difficulty == 0 || difficulty == 2);
+		const bool easy = difficulty == 0;
+		const std::string mark = marked ? (easy ? "_" : "+") : "";
+		const int mark_x = p.x + w - 6 - (marked ? widgets::text_width(mark) : 0);
+		const int place_end = marked ? mark_x - 2 : mark_x;
+		font->draw(colour, place_text, {float(place_end - widgets::text_width(place_text) + d), ty + d}, true, false,
 			true, false);
-		if (slot_exists && (difficulty == 0 || difficulty == 2)) {
-			const bool easy = difficulty == 0;
+		if (marked) {
 			const int raise = easy ? 3 : 0;
-			font->draw(easy ? palette[30] : palette[13], easy ? "_" : "+", {float(p.x + w + 2), ty - raise}, true, false,
-				true, false);
+			font->draw(easy ? palette[30] : palette[13], mark, {float(mark_x), ty - raise}, true, false, true, false);
 		}
 		font->disable_shadow();
 	}

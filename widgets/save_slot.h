@@ -18,6 +18,9 @@ public:
 	explicit Widget_Save_Slot(int slot);
 	~Widget_Save_Slot() override;
 
+	// The row image, the play time at its left, and at its right end, inside the row, the
+	// difficulty mark ("_" raised for easy, "+" for hard, none otherwise or for no save) with the
+	// place name just before it.
 	void draw() override;
 
 	// Reads the summary again (after a save, load or erase).

@@ -12,7 +12,8 @@
 //     Bramblet builds (labels, images, lists, sliders, save slots, ...);
 //   - one variant per game defining the replaced members: Bramblet's in widgets/rpg/ (the object
 //     library `zin_widgets_rpg`, with Bramblet's `Widget_Checkbox` in widgets/rpg/checkbox.h),
-//     Glimmerfall's in games/shooter/ with its own check box header.
+//     Glimmerfall's in widgets/shooter/ (the object library `zin_widgets_shooter`, with its own
+//     check box header widgets/shooter/checkbox.h).
 // A program links exactly one variant, so every member is defined once. Nothing in `zin_widgets`
 // defines a replaced member; a test links the whole library with a stand-in variant to keep it so.
 // Class layouts are shared: a field only one look uses (the text button's colours, its fixed

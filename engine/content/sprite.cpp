@@ -193,11 +193,24 @@ Image *Sprite::get_parent_image()
 	return animation ? animation->sheet.get() : nullptr;
 }
 
-void Sprite::get_bounds(util::Point<int> &top_left, util::Point<int> &bottom_right)
+namespace {
+
+void bounds_of(const Sprite::Animation *animation, util::Point<int> &top_left, util::Point<int> &bottom_right)
 {
-	Animation *animation = current();
 	top_left = animation ? animation->bounds_top_left : util::Point<int>(-1, -1);
 	bottom_right = animation ? animation->bounds_bottom_right : util::Point<int>(-1, -1);
+}
+
+} // namespace
+
+void Sprite::get_bounds(util::Point<int> &top_left, util::Point<int> &bottom_right)
+{
+	bounds_of(current(), top_left, bottom_right);
+}
+
+void Sprite::get_bounds(const std::string &name, util::Point<int> &top_left, util::Point<int> &bottom_right)
+{
+	bounds_of(find_animation(instance.get(), name), top_left, bottom_right);
 }
 
 bool Sprite::is_finished()

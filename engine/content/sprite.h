@@ -93,7 +93,11 @@ public:
 	int get_num_frames();
 	std::vector<uint32_t> get_frame_times();
 	Image *get_parent_image();
+	// The union of the current animation's opaque boxes; all -1 without one.
 	void get_bounds(util::Point<int> &top_left, util::Point<int> &bottom_right);
+	// The same for the animation `name`, read from its record: the playing animation, its time and
+	// any pending end callback stay as they are. All -1 when there is no such animation.
+	void get_bounds(const std::string &name, util::Point<int> &top_left, util::Point<int> &bottom_right);
 	bool is_finished();
 	// Takes effect the next time `set_animation` selects the current animation.
 	void set_rand_start(bool rand_start);

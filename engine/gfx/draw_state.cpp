@@ -8,6 +8,8 @@
 #include "gfx/projection.h"
 #include "gfx/video_internal.h"
 
+#include <algorithm>
+
 namespace zin::gfx {
 
 bool blending_enabled = true;
@@ -115,6 +117,13 @@ Scissor_Box logical_to_target(int x, int y, int w, int h, float scale, int offse
 Scissor_Box to_gl_scissor(Scissor_Box box, int height)
 {
 	return {box.x, height - box.y - box.h, box.w, box.h};
+}
+
+Scissor_Box window_box_above(float line, float extra, int screen_w, float scale, util::Point<int> offset)
+{
+	const int w = static_cast<int>(static_cast<float>(offset.x) + static_cast<float>(screen_w) * scale);
+	const int h = static_cast<int>(static_cast<float>(offset.y) + line * scale + extra);
+	return {0, 0, std::max(0, w), std::max(0, h)};
 }
 
 void reset_remembered_state()
@@ -226,6 +235,13 @@ void real_set_scissor(int x, int y, int w, int h)
 	internal::Scissor_Box box = internal::to_gl_scissor({x, y, w, h}, target_height());
 	glEnable_ptr(GL_SCISSOR_TEST);
 	glScissor_ptr(box.x, box.y, box.w, box.h);
+}
+
+void clip_window_above(float line, float extra)
+{
+	const internal::Scissor_Box box =
+		internal::window_box_above(line, extra, plinth::screen_size.w, plinth::scale, plinth::screen_offset);
+	real_set_scissor(box.x, box.y, box.w, box.h);
 }
 
 void set_scissor(int x, int y, int w, int h)

@@ -2,6 +2,8 @@
 // the render target. A few switches are remembered so that they can be read back or restored.
 #pragma once
 
+#include "core/geometry.h"
+
 #include <SDL2/SDL.h>
 
 namespace zin::gfx {
@@ -65,6 +67,11 @@ void real_set_scissor(int x, int y, int w, int h);
 void set_scissor(int x, int y, int w, int h);
 // Back to the game-area clip, or no clip inside an image drawn with matrices of its own.
 void unset_scissor();
+// Clips drawing on the window to what lies above logical line `line` (plus `extra` window pixels)
+// across the whole game area: window pixels from the window's top-left corner to
+// (trunc(offset.x + screen width x scale), trunc(offset.y + line x scale + extra)), never less
+// than nothing. Sinks things below a water or ground line; `unset_scissor` ends it.
+void clip_window_above(float line, float extra = 0.0f);
 // Addresses of the game-area clip values.
 void get_scissor(int **x, int **y, int **w, int **h);
 
@@ -98,6 +105,9 @@ struct Scissor_Box {
 };
 Scissor_Box logical_to_target(int x, int y, int w, int h, float scale, int offset_x, int offset_y);
 Scissor_Box to_gl_scissor(Scissor_Box box, int target_height);
+// The box of `clip_window_above` for a logical screen `screen_w` wide drawn at `scale` and
+// `offset` (window pixels, origin top left).
+Scissor_Box window_box_above(float line, float extra, int screen_w, float scale, util::Point<int> offset);
 
 // The remembered switches as they are after a window is made.
 void reset_remembered_state();

@@ -378,8 +378,10 @@ void handle_window_event(const SDL_WindowEvent &event)
 {
 	switch (event.event) {
 	case SDL_WINDOWEVENT_SIZE_CHANGED:
+		// The event carries the size SDL asked for; the frame is drawn at the size the window got.
 		if (event.windowID == gfx_context.window_id && !gfx_context.fullscreen) {
-			resize_window(event.data1, event.data2);
+			const util::Size<int> size = internal::window_size_on_screen(gfx_context.window);
+			resize_window(size.w, size.h);
 		}
 		break;
 	case SDL_WINDOWEVENT_ENTER:

@@ -35,6 +35,11 @@ namespace internal {
 bool restart_video(int scr_w, int scr_h, bool force_integer_scaling, int window_w, int window_h,
 	std::optional<util::Size<int>> fullscreen_at);
 
+// The size `window` has on the screen as the windowing system tells it, which is what the frame
+// must be drawn at; SDL's own idea of the size when the system can't be asked. SDL's idea lags or
+// is wrong where a request was not carried out (a desktop full screen without a window manager).
+util::Size<int> window_size_on_screen(SDL_Window *window);
+
 // Holds the video mutex for a scope.
 class Video_Lock {
 public:

@@ -114,37 +114,47 @@ void draw_powerups(const Frame &f)
 
 void draw_enemies(const Frame &f)
 {
-	// Diamonds first, each from its own texture; then every square piece from the one square
-	// texture in one batch, so where a square crosses a diamond the square lies on top.
-	for (const Game::Enemy &e : f.game.enemies) {
-		if (!e.barrier) {
-			continue;
-		}
-		const float side = e.type == 5 ? static_cast<float>(f.s) : static_cast<float>(static_cast<int>(1.5f * f.s));
-		const Point<float> p = f.pixel(e.x, e.y);
-		const int drawn = static_cast<int>(side);
-		e.barrier->stretch_region({0, 0}, e.barrier->size, {p.x - side * 0.5f, p.y - side * 0.5f},
-			Size<int>(drawn, drawn), 0);
-	}
+	// In list order, so a later enemy lies on top of an earlier one: each diamond from its own
+	// texture, and the square pieces of consecutive square enemies from the one square texture in
+	// one batch.
 	zin::gfx::Image *square = f.shooter.square.get();
-	if (!square) {
-		return;
-	}
 	const float angle = square_angle(f.now);
-	const float scale = 0.75f * f.s / square->size.w;
-	const Point<float> pivot(square->size.w / 2.0f, square->size.h / 2.0f);
-	square->start_batch();
+	const float scale = square ? 0.75f * f.s / square->size.w : 0.0f;
+	const Point<float> pivot = square ? Point<float>(square->size.w / 2.0f, square->size.h / 2.0f) : Point<float>();
+	bool batching = false;
 	for (const Game::Enemy &e : f.game.enemies) {
 		if (is_diamond(e)) {
+			if (batching) {
+				square->end_batch();
+				batching = false;
+			}
+			if (!e.barrier) {
+				continue;
+			}
+			const float side = e.type == 5 ? static_cast<float>(f.s) : static_cast<float>(static_cast<int>(1.5f * f.s));
+			const Point<float> p = f.pixel(e.x, e.y);
+			const int drawn = static_cast<int>(side);
+			e.barrier->stretch_region({0, 0}, e.barrier->size, {p.x - side * 0.5f, p.y - side * 0.5f},
+				Size<int>(drawn, drawn), 0);
+			continue;
+		}
+		if (!square) {
 			continue;
 		}
 		for (const Game::Enemy_Square &sq : e.squares) {
-			if (!sq.dead) {
-				square->draw_tinted_rotated_scaled(square_tint, pivot, f.pixel(sq.x, sq.y), angle, scale, 0);
+			if (sq.dead) {
+				continue;
 			}
+			if (!batching) {
+				square->start_batch();
+				batching = true;
+			}
+			square->draw_tinted_rotated_scaled(square_tint, pivot, f.pixel(sq.x, sq.y), angle, scale, 0);
 		}
 	}
-	square->end_batch();
+	if (batching) {
+		square->end_batch();
+	}
 }
 
 void draw_ship(const Frame &f)

@@ -2,8 +2,9 @@
 // gates, the crystals in their ring barriers, impacts and bullets, pickups, enemies, the ship,
 // and the line at the top with the crystals' health and the score. The numbers come from
 // arena/view.h; this file puts them on the screen through the engine's primitives, images and
-// font. Shapes of one kind share one batch, and every piece of the square enemies is drawn from
-// the one square texture in one batch, so a busy wave costs tens of draw calls, not thousands.
+// font. Shapes of one kind share one batch, and the pieces of consecutive square enemies are drawn
+// from the one square texture in one batch (enemies keep their list order), so a busy wave costs
+// tens of draw calls, not thousands.
 // Nothing here changes the arena except that expired impacts are dropped.
 #pragma once
 

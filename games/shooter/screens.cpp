@@ -2,7 +2,7 @@
 #include "shooter/screens.h"
 
 #include "shooter/arena_draw.h"
-#include "shooter/checkbox.h"
+#include "widgets/shooter/checkbox.h"
 #include "shooter/loop.h"
 #include "shooter/program.h"
 

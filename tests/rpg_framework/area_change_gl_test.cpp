@@ -1,6 +1,7 @@
 // Exits and changes of area on a running engine with the injected clock: the exit rules of the map
 // scripts (scroll zones, the arrival zone's facing rule, scroll over fade, corner portals), the
-// walk-in, the fade's switch and its sound, the after-fade delay, the scroll of one tile with the
+// walk-in, the fade's switch and its sound, each member's own tile after a fade, the step count
+// started afresh on entering battles, the after-fade delay, the scroll of one tile with the
 // party closing up, coming back to an area built from its saved text, the staircase way points in
 // the engine's A*, game over and a pause without a menu.
 #include "walking_fixture.h"
@@ -207,6 +208,66 @@ TEST_F(Area_Change, AFadeSwitchesAtTheFirstTickPastHalfAndEndsAtTheFull2000Ms)
 	EXPECT_FALSE(walk->is_fading());
 	EXPECT_DOUBLE_EQ(zin::plinth::sfx_volume, double(0.8f)) << "exactly back at the end";
 	zin::plinth::sfx_volume = 1.0;
+}
+
+// A fade puts each member on its own tile of the door's list, facing its own way: a party on one
+// tile would walk out of each other.
+TEST_F(Area_Change, AFadePutsEachMemberOnItsOwnTileFacingItsOwnWay)
+{
+	party_of(3);
+	globals->start_positions = {{4, 5}, {3, 5}, {2, 5}};
+	begin();
+	walk->hooks_of("start")->fade_zones.push_back(
+		{{5, 5, 1, 1}, "yard", {{2, 2}, {3, 4}, {1, 3}}, {DIR_S, DIR_E, DIR_W}});
+	press(globals->key_r);
+	release(globals->key_r);
+	ticks_until([&] { return walk->is_fading(); });
+	ticks_until([&] { return !walk->is_fading(); }, 400);
+	ASSERT_EQ(walk->get_current_area()->get_name(), "yard");
+	const Point<int> tiles[] = {{2, 2}, {3, 4}, {1, 3}};
+	const trestle::Direction facings[] = {DIR_S, DIR_E, DIR_W};
+	for (int i = 0; i < 3; i++) {
+		Map_Entity *member = walk->get_player(i);
+		EXPECT_EQ(member->get_position(), tiles[i]) << "member " << i;
+		EXPECT_EQ(member->get_direction(), facings[i]) << "member " << i;
+		EXPECT_EQ(member->get_area(), walk->get_current_area()) << "member " << i;
+	}
+}
+
+// Entering an area with battles from one without starts the count of steps afresh: a long walk
+// through a town does not bring a battle at the first step outside it. Between two areas with
+// battles the count goes on.
+TEST_F(Area_Change, TheStepCountStartsAfreshOnEnteringBattlesFromAnAreaWithout)
+{
+	// No battle comes on the way to a door.
+	globals->min_battle_steps = globals->max_battle_steps = 100000;
+	walk->scripts["yard"] = [](Walk_Hooks &h) {
+		h.battles = true;
+		h.fade_zones.push_back({{3, 2, 1, 1}, "start", {{4, 5}}, {DIR_W}});
+	};
+	globals->start_positions = {{4, 5}};
+	begin();
+	walk->hooks_of("start")->fade_zones.push_back({{5, 5, 1, 1}, "yard", {{2, 2}}, {DIR_S}});
+	// Through the door east of the lead to `to`, with `steps` counted before.
+	const auto walk_through = [&](const std::string &to, int steps) {
+		globals->instance->step_count = steps;
+		press(globals->key_r);
+		release(globals->key_r);
+		ticks_until([&] { return walk->is_fading(); });
+		ticks_until([&] { return !walk->is_fading(); }, 400);
+		ASSERT_EQ(walk->get_current_area()->get_name(), to);
+	};
+	walk_through("yard", 500);
+	EXPECT_EQ(globals->instance->step_count, 0) << "from the town without battles";
+
+	walk->scripts["start"] = [](Walk_Hooks &h) {
+		h.battles = true;
+		h.fade_zones.push_back({{5, 5, 1, 1}, "yard", {{2, 2}}, {DIR_S}});
+	};
+	walk_through("start", 500);
+	EXPECT_GE(globals->instance->step_count, 500) << "between areas with battles";
+	walk_through("yard", 600);
+	EXPECT_GE(globals->instance->step_count, 600) << "between areas with battles";
 }
 
 TEST_F(Area_Change, TheAfterFadeDelayHoldsAFrameAndLengthensTheChangeOnce)

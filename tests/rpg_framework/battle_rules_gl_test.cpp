@@ -1,6 +1,7 @@
 // The battle's rules with scripted fighters, a fixed random seed and the injected clock: the
-// intro, the party's arrival, the turn queue (a busy fighter holding the queue, exclusive turns,
-// fast fighters, defending ones), target fix-up and item reservations, enemies joining, music,
+// intro, the party's arrival, the turn queue (a busy fighter holding the queue, a turn waiting
+// while any of its fighters is in a running turn, a knocked-out fighter's queued turn dropped,
+// exclusive turns, fast fighters, defending ones), target fix-up and item reservations, enemies joining, music,
 // gold, defeat and game over, running away, and the after-battle messages in their order.
 #include "battle_fixture.h"
 
@@ -8,6 +9,7 @@
 #include "content/notification.h"
 #include "rpg_framework/omnipresent.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace battle_test;
@@ -147,6 +149,62 @@ TEST_F(Battle_Rules, AQueuedTurnOfABusyFighterHoldsEveryTurnBehindIt)
 	tick();
 	EXPECT_EQ(take(), (Log{"start P0", "P0 hit done", "start E1", "start P1", "E1 hit done", "P1 hit done"}));
 	EXPECT_TRUE(b->turns.empty());
+}
+
+// A turn starts only when no running turn involves any of its fighters, whichever part each plays
+// in either turn: actor or target.
+TEST_F(Battle_Rules, ATurnWaitsWhileARunningTurnInvolvesAnyOfItsFighters)
+{
+	Fake_Battle *b = start_battle({50, 50});
+	Fake_Enemy *e0 = b->add_test_enemy("E0", 10, 40);
+	Fake_Enemy *e1 = b->add_test_enemy("E1", 10, 70);
+	Fake_Player *p0 = b->player(0);
+	Fake_Player *p1 = b->player(1);
+	past_intro();
+	take();
+	Turn *running = b->queue(p0, {e0});
+	p0->script.running[running] = {Plan{.ticks = 5}, 0};
+	tick();
+	ASSERT_EQ(b->active_turns, std::vector<Turn *>{running});
+
+	struct Case {
+		const char *what;
+		trestle::Battle_Entity *actor;
+		std::vector<trestle::Battle_Entity *> targets;
+		bool may_start;
+	};
+	const Case cases[] = {{"its actor is the running turn's target", e0, {p1}, false},
+		{"its actor is the running turn's actor", p0, {e1}, false},
+		{"its target is the running turn's target", p1, {e0}, false},
+		{"its target is the running turn's actor", e1, {p0}, false},
+		{"one of its targets is involved", e1, {p1, p0}, false}, {"no fighter in common", p1, {e1}, true}};
+	for (const Case &c : cases) {
+		Turn candidate;
+		candidate.actor = c.actor;
+		candidate.targets = c.targets;
+		candidate.type = Battle_Game::TURN_ACTION;
+		EXPECT_EQ(b->can_start_turn(&candidate), c.may_start) << c.what;
+	}
+}
+
+// A fighter knocked out while its turn waits in the queue never takes it: the turn goes, and the
+// turns behind it start.
+TEST_F(Battle_Rules, AKnockedOutFightersQueuedTurnNeverStarts)
+{
+	Fake_Battle *b = start_battle({50, 50});
+	Fake_Enemy *e0 = b->add_test_enemy("E0", 10, 40);
+	Fake_Enemy *e1 = b->add_test_enemy("E1", 10, 70);
+	Fake_Player *p1 = b->player(1);
+	past_intro();
+	take();
+	b->queue(p1, {e0});
+	b->queue(e1, {b->player(0)});
+	p1->get_stats()->hp = 0;
+	tick();
+	EXPECT_TRUE(b->turns.empty());
+	const Log log = take();
+	EXPECT_EQ(std::count(log.begin(), log.end(), "start P1"), 0) << "the knocked-out member's turn never starts";
+	EXPECT_NE(std::find(log.begin(), log.end(), "start E1"), log.end()) << "the turn behind it does";
 }
 
 TEST_F(Battle_Rules, AnExclusiveTurnWaitsForAnEmptyStageAndHoldsItAlone)

@@ -1,18 +1,20 @@
 // The save container: its exact bytes, the canonical text that makes saves repeatable, the table
-// of damaged files, writes that fail without touching the old save, and play time added to a
-// save on disk.
+// of damaged files, and writes that fail without touching the old save.
 #include "rpg_framework/save_container.h"
 
 #include "rpg_framework/inventory.h"
 #include "rpg_framework/save_text.h"
 
 #include "core/error.h"
+#include "core/plinth_state.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sys/resource.h>
@@ -153,9 +155,6 @@ TEST_F(Save_Container, AMissingFileIsNotFound)
 	catch (zin::util::FileNotFoundError &e) {
 		EXPECT_EQ(e.error_message, "File not found: " + (dir.path() / "nothing.dat").string() + " not found!");
 	}
-	uint32_t mark = 0;
-	EXPECT_FALSE(save_play_time((dir.path() / "nothing.dat").string(), 5000, mark));
-	EXPECT_EQ(mark, 0u);
 }
 
 TEST_F(Save_Container, ATextThatIsNoDocumentThrowsAndLeavesTheOldSave)
@@ -204,6 +203,19 @@ TEST_F(Save_Container, AFolderThatIsMissingFailsCleanly)
 	EXPECT_FALSE(save("{}", (dir.path() / "no" / "such" / "save.dat").string()));
 }
 
+// A failed write says why in the log, in the system's words: the player's "could not be saved"
+// notice alone tells nobody what to mend.
+TEST_F(Save_Container, AFailedWriteLogsTheSystemsReason)
+{
+	const test_support::Scoped_Value<int> level(zin::plinth::error_level, 3);
+	test_support::write_file(dir.path() / "plain", "a file, not a folder");
+	const std::string path = (dir.path() / "plain" / "save1.dat").string();
+	testing::internal::CaptureStdout();
+	EXPECT_FALSE(save(document(), path));
+	const std::string log = testing::internal::GetCapturedStdout();
+	EXPECT_NE(log.find("Could not write " + path + ": " + std::strerror(ENOTDIR)), std::string::npos) << log;
+}
+
 TEST_F(Save_Container, TextsPastTheLimitAreNotWritten)
 {
 	std::string huge = "{\"a\": \"" + std::string(MAX_SAVE_TEXT_LENGTH, 'a') + "\"}";
@@ -211,34 +223,6 @@ TEST_F(Save_Container, TextsPastTheLimitAreNotWritten)
 	EXPECT_FALSE(pack_savegame(huge, bytes));
 	EXPECT_FALSE(save(huge, file.string()));
 	EXPECT_FALSE(std::filesystem::exists(file));
-}
-
-TEST_F(Save_Container, PlayTimeAddsWholeSecondsAndMovesTheMark)
-{
-	ASSERT_TRUE(save(document(), file.string()));
-	uint32_t mark = 10000;
-	ASSERT_TRUE(save_play_time(file.string(), 10000 + 61500, mark));
-	EXPECT_EQ(mark, 71500u);
-	auto json = load(file);
-	EXPECT_EQ(json->get_root()->find("game>play_time")->as_int(), 50 + 61);
-	EXPECT_EQ(json->get_root()->find("game>gold")->as_int(), 120);
-
-	// The clock wraps around in unsigned arithmetic.
-	mark = 0xffffff00u;
-	ASSERT_TRUE(save_play_time(file.string(), 744, mark));
-	EXPECT_EQ(load(file)->get_root()->find("game>play_time")->as_int(), 112);
-}
-
-TEST_F(Save_Container, PlayTimeNeedsItsMember)
-{
-	for (const char *text : {"{\"players\": []}", "{\"game\": {\"gold\": 5}}"}) {
-		ASSERT_TRUE(save(text, file.string()));
-		std::string before = read_file(file);
-		uint32_t mark = 0;
-		EXPECT_FALSE(save_play_time(file.string(), 9000, mark)) << text;
-		EXPECT_EQ(mark, 0u);
-		EXPECT_EQ(read_file(file), before);
-	}
 }
 
 } // namespace

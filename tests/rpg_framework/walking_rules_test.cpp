@@ -1,6 +1,6 @@
 // The walking's rules on their own, with seeded random numbers: the wanderer's choice and its
-// odds, when a random battle is due, poison, the shuffled random-battle table, and the way points
-// over staircases and the water's edge.
+// odds, when a random battle is due, poison, the shuffled random-battle table, the tiles an exit
+// covers, and the way points over staircases and the water's edge.
 #include "rpg_framework/area_hooks.h"
 #include "rpg_framework/input_step.h"
 #include "rpg_framework/stats.h"
@@ -134,6 +134,78 @@ TEST(Random_Battle_Table, EveryKindOnceOrTwiceAndTheRememberedKindNotFirstAgain)
 			const auto n = std::count(next.begin(), next.end(), kind);
 			EXPECT_TRUE(n == 1 || n == 2);
 		}
+	}
+}
+
+// An exit covers exactly its rectangle's tiles: a one-wide door or edge fires on its own tile,
+// never on the one beside or below it.
+TEST(Exit_Zones, AZoneCoversItsTilesAndNoMore)
+{
+	struct Case {
+		zin::util::Rectangle<int> zone;
+		Point<int> tile;
+		bool inside;
+	};
+	const Case cases[] = {{{5, 3, 1, 1}, {5, 3}, true}, {{5, 3, 1, 1}, {6, 3}, false}, {{5, 3, 1, 1}, {4, 3}, false},
+		{{5, 3, 1, 1}, {5, 4}, false}, {{5, 3, 1, 1}, {5, 2}, false}, {{0, 7, 1, 4}, {0, 10}, true},
+		{{0, 7, 1, 4}, {1, 10}, false}, {{0, 7, 1, 4}, {0, 11}, false}, {{33, 7, 3, 1}, {35, 7}, true},
+		{{33, 7, 3, 1}, {36, 7}, false}, {{33, 7, 3, 1}, {33, 8}, false}, {{2, 2, 0, 0}, {2, 2}, false}};
+	Area_Hooks hooks(nullptr);
+	for (const Case &c : cases) {
+		EXPECT_EQ(zone_contains(c.zone, c.tile), c.inside)
+			<< c.zone.x << "," << c.zone.y << " " << c.zone.w << "x" << c.zone.h << " at " << c.tile.x << "," << c.tile.y;
+		hooks.scroll_zones = {Area_Hooks::Scroll_Zone{c.zone, "next", {0, 0}, DIR_E}};
+		hooks.fade_zones = {Area_Hooks::Fade_Zone{c.zone, "house", {{1, 1}}, {DIR_N}}};
+		EXPECT_EQ(hooks.get_scroll_zones(c.tile).size(), c.inside ? 1u : 0u);
+		EXPECT_EQ(hooks.get_fade_zone(c.tile) != nullptr, c.inside);
+	}
+}
+
+// The remembered kind, inserted into a table that already starts with it, goes behind the first
+// two places, so that kind never fills both: other kinds (and the remembered kind into a table
+// starting with another) may go anywhere.
+TEST(Random_Battle_Table, TheRememberedKindNeverTakesBothFirstPlaces)
+{
+	Area_Hooks hooks(nullptr);
+	struct Case {
+		std::vector<int> table;
+		int remembered, kind;
+		bool kept_from_the_front;
+	};
+	const Case cases[] = {{{2, 0, 1, 0}, 2, 2, true}, {{2, 1, 2}, 2, 2, true}, {{0, 1, 2}, 2, 2, false},
+		{{1, 0}, 0, 1, false}, {{1, 0, 1}, -1, 1, false}};
+	const auto in_front = [](const std::vector<int> &table, int kind) {
+		return std::count(table.begin(), table.begin() + std::min<size_t>(2, table.size()), kind);
+	};
+	for (const Case &c : cases) {
+		int reached_the_front = 0;
+		for (unsigned seed = 1; seed <= 200; seed++) {
+			zin::util::srand(seed);
+			hooks.rand_battle_table = c.table;
+			hooks.last_rand_battle_type = c.remembered;
+			hooks.insert_rand_battle_type(c.kind);
+			ASSERT_EQ(hooks.rand_battle_table.size(), c.table.size() + 1);
+			if (in_front(hooks.rand_battle_table, c.kind) > in_front(c.table, c.kind)) {
+				reached_the_front++;
+			}
+		}
+		if (c.kept_from_the_front) {
+			EXPECT_EQ(reached_the_front, 0) << "kind " << c.kind << " remembered " << c.remembered;
+		}
+		else {
+			EXPECT_GT(reached_the_front, 0) << "kind " << c.kind << " remembered " << c.remembered;
+		}
+	}
+
+	// A refill after a remembered kind: never that kind in both first places.
+	for (unsigned seed = 1; seed <= 300; seed++) {
+		zin::util::srand(seed);
+		const int remembered = int(seed % 3);
+		hooks.last_rand_battle_type = remembered;
+		hooks.gen_rand_battle_table(3);
+		const std::vector<int> &table = hooks.rand_battle_table;
+		ASSERT_GE(table.size(), 3u);
+		EXPECT_FALSE(table[0] == remembered && table[1] == remembered) << "seed " << seed;
 	}
 }
 

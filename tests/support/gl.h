@@ -13,6 +13,7 @@
 
 #include "support/gl_driver.h"
 #include "support/png.h"
+#include "support/screenshot.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -82,6 +83,23 @@ inline Pixel read_pixel(int x, int y, int height)
 	return {p[0], p[1], p[2], p[3]};
 }
 
+// The window's whole framebuffer (the engine's real screen size) as it stands, top row first.
+inline test_support::Screenshot read_window()
+{
+	const zin::util::Size<int> real = zin::plinth::real_screen_size;
+	std::vector<uint8_t> rgba(size_t(real.w) * size_t(real.h) * 4);
+	test_support::Screenshot shot;
+	shot.w = real.w;
+	shot.h = real.h;
+	shot.rgba.resize(rgba.size());
+	glReadPixels_ptr(0, 0, real.w, real.h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+	for (int row = 0; row < real.h; row++) {
+		std::copy_n(rgba.begin() + ptrdiff_t(row) * real.w * 4, real.w * 4,
+			shot.rgba.begin() + ptrdiff_t(real.h - 1 - row) * real.w * 4);
+	}
+	return shot;
+}
+
 // When ZIN_TEST_SHOTS names a folder, writes the window's whole framebuffer there as "<name>.png",
 // to be looked at after the run; nothing otherwise.
 inline void shoot_window(const std::string &name)
@@ -90,14 +108,8 @@ inline void shoot_window(const std::string &name)
 	if (dir == nullptr) {
 		return;
 	}
-	const zin::util::Size<int> real = zin::plinth::real_screen_size;
-	std::vector<uint8_t> rgba(size_t(real.w) * size_t(real.h) * 4), top_first(rgba.size());
-	glReadPixels_ptr(0, 0, real.w, real.h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-	for (int row = 0; row < real.h; row++) {
-		std::copy_n(rgba.begin() + ptrdiff_t(row) * real.w * 4, real.w * 4,
-			top_first.begin() + ptrdiff_t(real.h - 1 - row) * real.w * 4);
-	}
-	test_support::write_png(std::filesystem::path(dir) / (name + ".png"), real.w, real.h, top_first);
+	const test_support::Screenshot shot = read_window();
+	test_support::write_png(std::filesystem::path(dir) / (name + ".png"), shot.w, shot.h, shot.rgba);
 }
 
 // A texture with a framebuffer, wrapped in an image, that the test can draw into and read.

@@ -56,7 +56,11 @@ bool write_png(const std::filesystem::path &path, int width, int height, const s
 	put_chunk(out, "IDAT", packed);
 	put_chunk(out, "IEND", "");
 
-	std::filesystem::create_directories(path.parent_path());
+	// A bare file name has no folder to make; a folder that can't be made fails the write below.
+	if (path.has_parent_path()) {
+		std::error_code ignored;
+		std::filesystem::create_directories(path.parent_path(), ignored);
+	}
 	std::ofstream file(path, std::ios::binary);
 	file.write(out.data(), static_cast<std::streamsize>(out.size()));
 	return static_cast<bool>(file);

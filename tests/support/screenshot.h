@@ -1,8 +1,9 @@
 // A window's picture as the end-to-end tests read it back (RGBA rows, top row first), with the
 // few questions they ask of it: one pixel's colour, the most common colour, how many pixels of a
-// rectangle are, or are not, a given colour, and how many differ from another picture's.
+// rectangle are, or are not, a given colour (or black), and how many differ from another picture's.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -62,18 +63,32 @@ struct Screenshot {
 		}
 		return n;
 	}
-	// Pixels of the rectangle within `tolerance` of `colour` on every channel.
+	// Pixels of the rectangle within `tolerance` of `colour` on every channel; the part of the
+	// rectangle outside the picture counts none.
 	int near(uint32_t colour, int x0, int y0, int x1, int y1, int tolerance = 12) const
 	{
 		int n = 0;
-		for (int y = y0; y < y1; y++) {
-			for (int x = x0; x < x1; x++) {
+		for (int y = std::max(y0, 0); y < std::min(y1, h); y++) {
+			for (int x = std::max(x0, 0); x < std::min(x1, w); x++) {
 				const uint32_t c = at(x, y);
 				bool close = true;
 				for (int shift : {16, 8, 0}) {
 					close = close && std::abs(int((c >> shift) & 0xff) - int((colour >> shift) & 0xff)) <= tolerance;
 				}
 				n += close;
+			}
+		}
+		return n;
+	}
+	// Pixels of the rectangle that are not black (the three channels together above 24); the part
+	// outside the picture counts none.
+	int lit(int x0, int y0, int x1, int y1) const
+	{
+		int n = 0;
+		for (int y = std::max(y0, 0); y < std::min(y1, h); y++) {
+			for (int x = std::max(x0, 0); x < std::min(x1, w); x++) {
+				const uint32_t c = at(x, y);
+				n += (c >> 16 & 0xff) + (c >> 8 & 0xff) + (c & 0xff) > 24;
 			}
 		}
 		return n;

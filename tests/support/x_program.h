@@ -49,6 +49,20 @@ inline int ignore_x_error(Display *, XErrorEvent *)
 	return 0;
 }
 
+// Asks the window to close as a window manager does (WM_DELETE_WINDOW).
+inline void send_close(Display *dpy, Window window)
+{
+	XEvent event{};
+	event.xclient.type = ClientMessage;
+	event.xclient.window = window;
+	event.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+	event.xclient.format = 32;
+	event.xclient.data.l[0] = long(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+	event.xclient.data.l[1] = CurrentTime;
+	XSendEvent(dpy, window, False, NoEventMask, &event);
+	XFlush(dpy);
+}
+
 // The process that owns a window, from the _NET_WM_PID property the toolkits set; 0 when unknown.
 inline long window_pid(Display *dpy, Window w)
 {
@@ -296,20 +310,7 @@ public:
 		return rgba;
 	}
 
-	void close()
-	{
-		Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
-		Atom del = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-		XEvent event{};
-		event.xclient.type = ClientMessage;
-		event.xclient.window = window;
-		event.xclient.message_type = protocols;
-		event.xclient.format = 32;
-		event.xclient.data.l[0] = long(del);
-		event.xclient.data.l[1] = CurrentTime;
-		XSendEvent(dpy, window, False, NoEventMask, &event);
-		XFlush(dpy);
-	}
+	void close() { send_close(dpy, window); }
 
 private:
 	// Sends a press and then a release, each event as `fill` describes it for its type.

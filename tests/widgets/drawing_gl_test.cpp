@@ -1,6 +1,7 @@
 // The drawing helpers and the passive widgets read back from render targets: the shadowed image
 // darkens each pixel of its shadow once, however many copies overlap there; darkness layers
-// tile by their own size; a window panel's tint; the notice box; a settings list's fixed height.
+// tile by their own size; a window panel's tint; the notice box; a settings list's fixed height;
+// a save slot draws its summary and difficulty mark inside its row.
 #include "support/image.h"
 #include "solid_colour_shader.h"
 
@@ -12,11 +13,13 @@
 #include "lattice/lattice.h"
 #include "widgets/drawing.h"
 #include "widgets/image_widget.h"
+#include "widgets/save_slot.h"
 #include "widgets/settings_list.h"
 #include "widgets/widget_config.h"
 #include "widgets/window.h"
 
 #include "support/font.h"
+#include "support/test_env.h"
 
 #include <memory>
 
@@ -229,6 +232,61 @@ TEST_F(Widget_Drawing, ASettingsListIsItsRowsHighWhateverItsLayout)
 	Lattice lattice(root, 100, 200);
 	EXPECT_EQ(stretched->get_height(), 200);
 	EXPECT_EQ(stretched->visible_rows(), 4);
+}
+
+// Everything a save slot draws lies on its row, the difficulty mark at its right end after the
+// place name: a mark right of the row would stand on the screen's background as a stray stroke.
+TEST_F(Widget_Drawing, ASaveSlotDrawsItsSummaryAndDifficultyMarkInsideItsRow)
+{
+	struct Case {
+		int difficulty;
+		const char *mark; // none for no mark
+		int mark_palette;
+	};
+	const Case cases[] = {{0, "_", 30}, {2, "+", 13}, {1, nullptr, 0}};
+	// Colours told apart: the texts, the two marks and the shadow.
+	const test_support::Scoped_Value<SDL_Color> text(plinth::palette[34], {200, 200, 180, 255}),
+		easy(plinth::palette[30], {40, 200, 40, 255}), hard(plinth::palette[13], {200, 40, 40, 255}),
+		shadow(plinth::palette[18], {20, 20, 50, 255});
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.difficulty);
+		widgets::Config config = widgets::config();
+		config.save_summary = [&c](int) {
+			widgets::Save_Summary summary;
+			summary.exists = true;
+			summary.time_text = "1:02";
+			summary.place_text = "Mossy Hollow";
+			summary.difficulty = c.difficulty;
+			return summary;
+		};
+		widgets::set_config(config);
+		Widget_Save_Slot slot(0);
+		font_test::Recorder recorder;
+		slot.draw();
+
+		const int row_w = slot.get_width();
+		float place_right = 0, mark_left = float(row_w);
+		int marks = 0;
+		for (const font_test::Draw &d : recorder.of_kind(font_test::Draw::glyph)) {
+			EXPECT_GE(d.position.x, 0.0f);
+			EXPECT_LE(d.position.x + d.source.w, float(row_w)) << "a glyph past the row's right edge";
+			if (font_test::same_colour(d.colour, plinth::palette[34])) {
+				place_right = std::max(place_right, d.position.x + d.source.w);
+			}
+			if (c.mark != nullptr && font_test::same_colour(d.colour, plinth::palette[c.mark_palette])) {
+				mark_left = std::min(mark_left, d.position.x);
+				marks++;
+			}
+		}
+		if (c.mark != nullptr) {
+			EXPECT_EQ(marks, 1) << "one mark, without a shadow of its own colour";
+			EXPECT_LE(place_right, mark_left) << "the place name ends before the mark";
+			EXPECT_GE(mark_left, float(row_w - 6 - 6)) << "the mark ends the row";
+		}
+		else {
+			EXPECT_EQ(place_right, float(row_w - 6)) << "with no mark the place name ends the row";
+		}
+	}
 }
 
 } // namespace

@@ -317,7 +317,9 @@ TEST_F(Gallery, ShowsEveryWidgetWithReadableTextAndTheFocusOnTheFirstButton)
 	EXPECT_GT(around(screen->gem).count({48, 192, 128, 255}), 20);
 	EXPECT_GT(around(screen->gem_button).count({48, 192, 128, 255}), 20);
 	EXPECT_GT(around(screen->slot1).count({42, 52, 102, 255}), 200);
-	EXPECT_GT(Region(screen->slot1->get_x() + screen->slot1->get_width(), screen->slot1->get_y(), 10, 14).count(rgb(palette[13])), 3);
+	// The hard difficulty's mark ends the first slot's row, inside it; nothing lies right of it.
+	EXPECT_GT(Region(screen->slot1->get_x() + screen->slot1->get_width() - 12, screen->slot1->get_y(), 12, 14).count(rgb(palette[13])), 3);
+	EXPECT_EQ(Region(screen->slot1->get_x() + screen->slot1->get_width(), screen->slot1->get_y(), 10, 14).count(rgb(palette[13])), 0);
 	EXPECT_GT(Region(416, 230, 40, 24).count({224, 224, 224, 255}), 40);
 
 	// Sliders: the fill of the horizontal one covers half its bar at value 2 of 5.

@@ -6,6 +6,8 @@
 #include "rpg/battle/move_table.h"
 #include "rpg/fight/battle_enemy.h"
 #include "rpg/fight/battle_player.h"
+#include "rpg/fight/battle_transitions.h"
+#include "rpg/fight/combo_drawer.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/save_files.h"
@@ -142,6 +144,12 @@ bool enemy_x_compare(trestle::Battle_Entity *a, trestle::Battle_Entity *b)
 Battle_Game::Battle_Game(std::string bg, int frame_ms) : trestle::Battle_Game(bg, frame_ms)
 {
 	osc_enabled = trestle::globals != nullptr && trestle::globals->use_onscreen_controller;
+	auto *system = new trestle::System(this);
+	auto *task = new trestle::Task(system);
+	combo_drawer = new Battle_Combo_Drawer_Step(task);
+	task->get_steps().push_back(combo_drawer);
+	system->get_tasks().push_back(task);
+	systems.push_back(system);
 	try {
 		tilemap = new zin::gfx::Tilemap("battle_" + bg + ".tm3", false);
 	}
@@ -200,19 +208,14 @@ void Battle_Game::startup()
 void Battle_Game::start_transition_in()
 {
 	trestle::Battle_Game::start_transition_in();
-	trestle::Globals *g = trestle::globals;
-	if (g == nullptr || g->battle_game != nullptr) {
-		zin::util::infomsg("A battle was asked for while another runs; it is dropped.\n");
-		delete this;
-		return;
-	}
-	g->battle_game = this;
-	start();
+	// The transition makes this the running battle and starts it under the held white (or deletes
+	// it when no map runs or another battle does).
+	begin_battle_transition_in(this);
 }
 
 void Battle_Game::start_transition_out()
 {
-	ended = true;
+	begin_battle_transition_out(this);
 }
 
 trestle::Battle_Player *Battle_Game::create_player(int index)
@@ -521,6 +524,7 @@ void Battle_Game::check_combo()
 			g->last_error_sfx_time = now;
 		}
 		combo_detector->reset();
+		combo_drawer->next_caption();
 		return;
 	}
 	const int good = combo_detector->good();
@@ -550,6 +554,7 @@ void Battle_Game::check_combo()
 	combo_detector->reset();
 	end_combo();
 	play_once(trestle::globals->button_sfx);
+	combo_drawer->set(name);
 	add_notification(NOTIFY_PARTY, move_label(name), forever_ms);
 }
 
@@ -755,13 +760,6 @@ void Battle_Game::handle_event(Lattice_Event *event)
 
 bool Battle_Game::run()
 {
-	if (ended) {
-		if (trestle::globals && trestle::globals->area_game) {
-			trestle::globals->area_game->battle_ended(this);
-		}
-		save_play_time();
-		return false;
-	}
 	// 1. Move entry follows the input devices, and is checked every tick.
 	if (detecting_combo) {
 		const bool devices = zin::input::is_joystick_connected() || zin::input::system_has_keyboard();
@@ -832,6 +830,15 @@ void Battle_Game::draw()
 	}
 	for (trestle::Battle_Entity *entity : by_depth) {
 		entity->draw();
+	}
+	// The move entry panel shows the presses so far.
+	if (detecting_combo && combo_detector != nullptr) {
+		std::vector<Combo_Event> presses;
+		for (const Combo_Detector::Detected &press : combo_detector->get_detected()) {
+			presses.push_back({press.press_time, press.release_time, press.button});
+		}
+		combo_drawer->set_active_player(active_player);
+		combo_drawer->set(presses);
 	}
 	Game::draw();
 	for (trestle::Battle_Entity *entity : by_depth) {

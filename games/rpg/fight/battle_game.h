@@ -37,8 +37,9 @@ class GUI;
 
 namespace bramblet {
 
-class Battle_Player;
+class Battle_Combo_Drawer_Step;
 class Battle_Enemy;
+class Battle_Player;
 
 class Battle_Game : public trestle::Battle_Game {
 public:
@@ -73,12 +74,13 @@ public:
 	void resize(zin::util::Size<int> new_size) override;
 
 	trestle::Battle_Player *create_player(int index) override;
-	// The framework's rumble; the battle takes the battle slot (a battle asked for while another holds
-	// it is dropped) and starts.
+	// The framework's rumble, then the way into the battle (battle_transitions.h), at whose end the
+	// battle becomes the running one and starts. A battle asked for while another runs is dropped.
 	void start_transition_in() override;
-	// The fight is over and its messages read: the exploration mode is told, and the mode ends at its
-	// next tick.
+	// The fight is over and its messages read: the way out, which tells the exploration mode and
+	// deletes the battle.
 	void start_transition_out() override;
+	Battle_Combo_Drawer_Step *get_combo_drawer() const { return combo_drawer; }
 	// In the first sneak attack of a playthrough (easy combos off) the game pauses with the
 	// explanation, once.
 	void startup() override;
@@ -198,6 +200,7 @@ protected:
 	std::vector<std::pair<trestle::Battle_Entity *, zin::gfx::Sprite *>> turn_arrows; // sprites owned
 	std::vector<zin::gfx::Sprite *> ended_turn_arrows;
 	bool water = false;
+	Battle_Combo_Drawer_Step *combo_drawer = nullptr; // the move entry panel, its task's
 
 private:
 	struct Paid_Move {
@@ -214,7 +217,6 @@ private:
 	void drop_dialogs();
 
 	std::vector<Paid_Move> paid_moves;
-	bool ended = false; // the closing transition ran: the mode ends at the next tick
 	bool no_moves_shown = false; // the active member has no move to enter, and was told
 };
 

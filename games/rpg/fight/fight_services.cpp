@@ -6,11 +6,6 @@
 
 namespace bramblet {
 
-Globals::Instance *running_game()
-{
-	return trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
-}
-
 zin::audio::Sound *game_sound(const std::string &name)
 {
 	Globals *g = game_globals();

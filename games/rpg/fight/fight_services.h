@@ -1,5 +1,5 @@
-// What the fight's classes read of the game around them: the running game as Bramblet's, a sound of
-// the global object by name, a sound played once, a text of the current language. Main thread only.
+// What the fight's classes read of the game around them: a sound of the global object by name, a
+// sound played once, a text of the current language. Main thread only.
 #pragma once
 
 #include "rpg/shell/instance.h"
@@ -12,8 +12,7 @@ class Sound;
 
 namespace bramblet {
 
-// The running game when it is Bramblet's; null otherwise.
-Globals::Instance *running_game();
+// (The running game as Bramblet's is the shell's `running_game`, instance.h.)
 // The global object's sound effect or sample of that name ("combo", "coin_hit.flac"); null without one.
 zin::audio::Sound *game_sound(const std::string &name);
 // Plays `sound` once; nothing for null.

@@ -5,6 +5,7 @@
 // binding that ends practice.
 #include "rpg/screens/practice_menu.h"
 
+#include "rpg/screens/move_glyphs.h"
 #include "rpg/screens/practice_rules.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
@@ -28,59 +29,6 @@ namespace {
 
 constexpr int text_press = 162;
 constexpr int text_to_stop = 163;
-constexpr int text_back = 368;
-
-// The arrow image of a direction button (1 up, 2 right, 3 down, 4 left); the global object keeps
-// them as left, right, up, down.
-zin::gfx::Image *arrow_image(const Globals &g, int button)
-{
-	switch (button) {
-		case COMBO_UP: return g.direction_arrows[2];
-		case COMBO_RIGHT: return g.direction_arrows[1];
-		case COMBO_DOWN: return g.direction_arrows[3];
-		case COMBO_LEFT: return g.direction_arrows[0];
-		default: return nullptr;
-	}
-}
-
-// The colour code and name of the binding a face-button cell shows: the touch pad's button, the
-// controller's bound button, or the keyboard's bound key (no colour code).
-void face_binding(int button, std::string &code, std::string &name)
-{
-	const trestle::Globals *g = trestle::globals;
-	const int index = face_binding_index(button);
-	code.clear();
-	name.clear();
-	if (index < 0 || g == nullptr) {
-		return;
-	}
-	if (trestle::is_onscreen_controller_enabled()) {
-		code = zin::input::get_joystick_button_colour_code(index);
-		name = zin::input::get_joystick_button_name(index);
-	}
-	else if (zin::input::is_joystick_connected()) {
-		const int joy[] = {g->joy_b1, g->joy_b2, g->joy_b3, g->joy_b4};
-		code = zin::input::get_joystick_button_colour_code(joy[index]);
-		name = zin::input::get_joystick_button_name(joy[index]);
-	}
-	else {
-		const int keys[] = {g->key_b1, g->key_b2, g->key_b3, g->key_b4};
-		name = get_key_name(keys[index]);
-	}
-}
-
-// What ends practice: the controller's cancel button, the cancel key, or the touch back corner.
-std::string cancel_name()
-{
-	const trestle::Globals *g = trestle::globals;
-	if (g != nullptr && zin::input::is_joystick_connected()) {
-		return zin::input::get_joystick_button_colour_code(g->joy_cancel) + zin::input::get_joystick_button_name(g->joy_cancel);
-	}
-	if (g != nullptr && zin::input::system_has_keyboard()) {
-		return get_key_name(g->key_cancel);
-	}
-	return translate(text_back);
-}
 
 } // namespace
 
@@ -94,26 +42,17 @@ void Practice_Menu_GUI::draw()
 
 void Practice_Menu_GUI::draw_sequence(int row_y, uint32_t now)
 {
-	const Globals *g = game_globals();
 	zin::gfx::Font *bold = bold_font();
 	const std::vector<Combo_Event> &sequence = sequences.front();
 	const int n = int(sequence.size());
 
+	std::vector<int> buttons;
 	std::vector<std::string> codes(static_cast<size_t>(n)), names(static_cast<size_t>(n));
-	std::vector<int> widths;
 	for (int i = 0; i < n; i++) {
-		const int button = sequence[size_t(i)].button;
-		if (button >= COMBO_UP && button <= COMBO_LEFT) {
-			widths.push_back(8);
-		}
-		else if (button >= COMBO_B_TOP && button <= COMBO_B_LEFT) {
-			face_binding(button, codes[size_t(i)], names[size_t(i)]);
-			widths.push_back(bold->get_text_width(names[size_t(i)]));
-		}
-		else {
-			widths.push_back(0);
-		}
+		buttons.push_back(sequence[size_t(i)].button);
+		face_binding(buttons.back(), codes[size_t(i)], names[size_t(i)]);
 	}
+	const std::vector<int> widths = glyph_widths(buttons, bold);
 	const std::vector<int> xs = cell_positions(widths, zin::plinth::screen_size.w);
 	const int ok = detector != nullptr ? detector->num_ok() : 0;
 	const SDL_Color shadow = make_translucent(zin::plinth::black, 0.25f);
@@ -123,15 +62,8 @@ void Practice_Menu_GUI::draw_sequence(int row_y, uint32_t now)
 		const bool lit = i < ok || now < success_until;
 		const SDL_Color colour = lit ? zin::plinth::palette[5] : zin::plinth::white;
 		const float x = float(xs[size_t(i)]);
-		if (zin::gfx::Image *arrow = arrow_image(*g, button)) {
-			const float ax = x + 4.0f - float(arrow->size.w / 2);
-			const float ay = float(row_y) - lift;
-			arrow->start_batch(false);
-			arrow->draw_tinted(shadow, {ax + 1.0f, ay}, 0);
-			arrow->draw_tinted(shadow, {ax + 1.0f, ay + 1.0f}, 0);
-			arrow->draw_tinted(shadow, {ax, ay + 1.0f}, 0);
-			arrow->draw_tinted(colour, {ax, ay}, 0);
-			arrow->end_batch();
+		if (zin::gfx::Image *arrow = direction_glyph(button)) {
+			draw_direction_glyph(arrow, x, float(row_y) - lift, colour, shadow);
 		}
 		else if (!names[size_t(i)].empty()) {
 			const std::string text = (lit ? std::string() : codes[size_t(i)]) + names[size_t(i)];
@@ -188,7 +120,7 @@ void Practice_Menu_GUI::draw_overlay()
 		}
 	}
 
-	const std::string hint = translate(text_press) + " " + cancel_name() + " " + translate(text_to_stop);
+	const std::string hint = translate(text_press) + " " + cancel_label() + " " + translate(text_to_stop);
 	font->draw(zin::plinth::palette[36], hint, {float(screen.w / 2), float(bottom + 10)}, true, true);
 	bold->disable_shadow();
 }

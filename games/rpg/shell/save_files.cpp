@@ -23,11 +23,6 @@ namespace {
 constexpr int text_nothing_saved = 515;
 constexpr int text_damaged = 516;
 
-Globals::Instance *running_game()
-{
-	return trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
-}
-
 } // namespace
 
 std::string save_dir()
@@ -82,11 +77,19 @@ bool save_play_time()
 {
 	Globals *g = game_globals();
 	Globals::Instance *game = running_game();
-	if (g == nullptr || game == nullptr || g->save_slot < 0 || g->autosave_loaded) {
+	if (g == nullptr || game == nullptr) {
+		return false;
+	}
+	return save_play_time_to_slot(*game, g->save_slot, g->autosave_loaded, trestle::Globals::get_ticks());
+}
+
+bool save_play_time_to_slot(Globals::Instance &game, int slot, bool autosave_loaded, uint32_t now)
+{
+	if (slot < 0 || autosave_loaded) {
 		return false;
 	}
 	try {
-		return add_play_time_to_save(*game, trestle::Globals::get_ticks(), save_filename(g->save_slot, "save"));
+		return add_play_time_to_save(game, now, save_filename(slot, "save"));
 	}
 	catch (zin::util::Error &e) {
 		// A damaged manual save stays as it is; the slot shows it as damaged.

@@ -38,6 +38,11 @@ bool write_running_game(const std::string &path);
 // and makes the slot's manual save hold the running game's play time. False otherwise, when there
 // is no manual save or it could not be written; a damaged save is logged and answers false too.
 bool save_play_time();
+// The work of `save_play_time` for the running game `game`, the slot in use `slot` (-1: none) and
+// the global object's `autosave_loaded` flag at game clock `now`. A game loaded from an autosave
+// and not saved since leaves the manual save untouched: that file holds another moment of play,
+// whose play time must not be rewritten. Answers as `save_play_time`.
+bool save_play_time_to_slot(Globals::Instance &game, int slot, bool autosave_loaded, uint32_t now);
 
 // Adds the whole seconds played since the running game's mark (game clock `now`) to its play time
 // and moves the mark on by exactly those seconds, so the part of a second not counted yet counts

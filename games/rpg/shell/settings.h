@@ -39,14 +39,19 @@ std::string settings_path();
 // Reads "config.json" into `cfg` and binds the first eleven keys ("gfx>adapter" to
 // "misc>extra_args"), adding each missing one with its default; sets the engine's volumes (music
 // at half the saved value). True when an existing file was read. A missing or unreadable file
-// gives the defaults; a damaged one (no JSON document) is logged, kept beside as
-// "config.json.bad" and gives the defaults too, so the game always starts and the next write
-// makes a good file.
+// gives the defaults; a damaged one (no JSON document, or an array or plain value where the root
+// or one of the sections "gfx", "audio", "misc", "input", "trestle" should be an object) is
+// logged, set aside as "config.json.bad" (or ".1.bad", ".2.bad"... beside earlier ones) and
+// gives the defaults too, so the game always starts and the next write makes a good file. A key
+// whose value is of another type than its variable's takes the default, with a log line; so do
+// the keys `read_player_settings` binds.
 bool load_settings();
 // Writes the document (every bound variable's current value, "misc>extra_args" as it was read)
-// through a synced temporary file renamed over "config.json", so an interrupted write never
-// loses the old file. True when written or when there is no document yet; false when the file
-// could not be written (the old one is then as it was).
+// through the engine's safe writer (a synced temporary file renamed over "config.json"), so an
+// interrupted write never loses the old file. True when written or when there is no document
+// yet; false when the file could not be written (the old one is then as it was): the system's
+// reason is logged, and the first such failure of a run tells the player in a message box that
+// their settings are not being kept.
 bool save_settings();
 // Frees the document (the variables keep their values). The next `load_settings` starts afresh.
 void free_settings();

@@ -38,6 +38,11 @@ std::vector<int> shown_text_ids()
 	range(282, 288);
 	range(293, 299);
 	range(393, 395);
+	// The battle screen: the turn menu and lists, move entry's prompts, tip and cancel line.
+	for (int id : {169, 170, 181, 174, 375, 230, 573, 399, 408, 409, 402, 403, 191}) {
+		ids.push_back(id);
+	}
+	range(186, 190);
 	return ids;
 }
 

@@ -54,6 +54,12 @@ TEST(Bramblet_Data, PicturesReadAndFitTheScreensThatDrawThem)
 			 "buttons/ps_circle.tga", "buttons/ps_square.tga", "buttons/ps_triangle.tga"}) {
 		EXPECT_LE(std::max(sizes[glyph].w, sizes[glyph].h), 8) << glyph;
 	}
+	// Battle icons: the thrown axe spins about (7, 7), its middle; the others stand beside a
+	// member within a tile.
+	EXPECT_EQ(sizes["misc/randomaxe.tga"], util::Size<int>(14, 14));
+	for (const std::string icon : {"misc/hourglass.tga", "misc/defend.tga", "misc/ninja_star.tga"}) {
+		EXPECT_LE(std::max(sizes[icon].w, sizes[icon].h), 16) << icon;
+	}
 	// Three party rows 35 pixels apart in the pause menu, each portrait 15 pixels below its
 	// member's name: taller, it would run into the next member's name.
 	for (const std::string member : {"pleasant", "tom", "tik", "wit"}) {
@@ -108,6 +114,8 @@ TEST(Bramblet_Data, EnglishTableHoldsEveryTextAndWording)
 	EXPECT_TRUE(util::format_text(english.translate(283), {3, 30}));
 	EXPECT_TRUE(util::format_text(english.translate(490), {9999}));
 	EXPECT_FALSE(util::format_text(english.translate(282), {3}));
+	// The battle's "not enough MP" names the move's cost.
+	EXPECT_TRUE(util::format_text(english.translate(230), {25}));
 }
 
 TEST(Bramblet_Data, ConfigurationAndNoticesAreInPlace)

@@ -1,8 +1,8 @@
 // Bramblet's built tile maps and tile sheet, read through the engine's map reader: every area the
 // game builds exists with the size, layers and exits its script relies on; exits, arrival tiles and
 // the tiles scenes walk to are free and reachable; the tiles that start a scene cannot be walked
-// around; and every sheet cell a map or a script names holds art. A failure names the map and
-// the cell.
+// around; every sheet cell a map or a script names holds art; and in the caves rock and what stands
+// in the way are drawn only where the map is solid. A failure names the map and the cell.
 #include "bramblet_data.h"
 
 #include "content/tile_sheet.h"
@@ -397,4 +397,41 @@ TEST_F(Bramblet_Maps, SheetHoldsEveryCellTheMapsAndScriptsName)
 			}
 		}
 	}
+}
+
+// In the caves a cell drawn as rock (from above or as a cliff face) or holding something that stands
+// in the way (a stalagmite, a boulder, a crystal cluster; a torch or crystals on a wall) is solid,
+// so that whatever looks open is the ground the party walks on.
+TEST_F(Bramblet_Maps, CaveRockAndObstaclesStandOnSolidCells)
+{
+	auto is_rock = [](Cell c) {
+		return (c.y == 16 && c.x <= 15) || (c.y == 14 && c.x >= 28 && c.x <= 38) || (c.y == 15 && c.x >= 28 && c.x <= 37);
+	};
+	auto stands_in_the_way = [](Cell c) {
+		return c.y == 19 && (c.x == 28 || c.x == 29 || (c.x >= 34 && c.x <= 36) || c.x == 38);
+	};
+	int caves = 0;
+	for (const Area_Need &need : areas) {
+		gfx::Tilemap *m = map(need.name);
+		if (!m || need.name.rfind("cave", 0) != 0) {
+			continue;
+		}
+		caves++;
+		for (int y = 0; y < m->get_size().h; y++) {
+			for (int x = 0; x < m->get_size().w; x++) {
+				const bool solid = m->is_solid(0, {x, y});
+				for (int layer = 0; layer < m->get_num_layers(); layer++) {
+					Cell c;
+					bool ignored;
+					if (!m->get_tile(layer, {x, y}, c, ignored) || c.x < 0) {
+						continue;
+					}
+					EXPECT_TRUE(solid || !(layer == 0 ? is_rock(c) : stands_in_the_way(c)))
+						<< need.name << " draws " << (layer == 0 ? "rock" : "an obstacle") << " on the open cell "
+						<< cell_name({x, y}) << " (sheet " << cell_name(c) << ", layer " << layer << ")";
+				}
+			}
+		}
+	}
+	EXPECT_EQ(caves, 29) << "every cave map was looked at";
 }

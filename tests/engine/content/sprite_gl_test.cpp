@@ -167,6 +167,33 @@ TEST_F(Sprites, SwitchingCallsThePendingCallbackAndAMissingNameKeepsTheNewOne)
 	EXPECT_EQ(sprite.get_previous_animation(), "walk");
 }
 
+TEST_F(Sprites, TheBoundsOfANamedAnimationAreReadWithoutSwitchingToIt)
+{
+	// "walk" has two frames, opaque at (0, 0) and (1, 1); "idle" one, opaque at (0, 0).
+	Sprite sprite(folder.name);
+	int calls = 0;
+	ASSERT_TRUE(sprite.set_animation("walk", count, &calls));
+	sprite.update();
+	util::Point<int> top_left, bottom_right;
+	sprite.get_bounds("idle", top_left, bottom_right);
+	EXPECT_EQ(top_left, util::Point<int>(0, 0));
+	EXPECT_EQ(bottom_right, util::Point<int>(0, 0));
+	sprite.get_bounds("walk", top_left, bottom_right);
+	EXPECT_EQ(bottom_right, util::Point<int>(1, 1));
+	sprite.get_bounds("run", top_left, bottom_right);
+	EXPECT_EQ(top_left, util::Point<int>(-1, -1));
+	EXPECT_EQ(bottom_right, util::Point<int>(-1, -1));
+
+	// Nothing of the live sprite moved: same animation, time, previous name, callback pending.
+	EXPECT_EQ(sprite.get_animation(), "walk");
+	EXPECT_EQ(sprite.get_elapsed(), 16u);
+	EXPECT_EQ(calls, 0);
+	for (int i = 0; i < 6; i++) {
+		sprite.update();
+	}
+	EXPECT_EQ(calls, 1);
+}
+
 TEST_F(Sprites, ARandomStartBeginsAtTheNextRandomNumberWithinTheLength)
 {
 	Sprite sprite(folder.name);

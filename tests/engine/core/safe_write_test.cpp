@@ -1,6 +1,8 @@
 // Safe writing: a new or replaced file appears whole and nothing else is left in its folder; a
 // file that cannot be made or put in place throws and leaves the old one; writers of one file side
-// by side each put a whole file in place.
+// by side each put a whole file in place; the temporary files that killed writers of a file left
+// go with its next write, those of living writers and of other files stay; a damaged file set
+// aside never replaces an earlier one.
 #include "core/error.h"
 #include "core/safe_write.h"
 
@@ -8,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using zin::util::safe_write;
@@ -24,6 +30,7 @@ std::vector<std::string> folder_names(const fs::path &folder)
 	for (const auto &entry : fs::directory_iterator(folder)) {
 		names.push_back(entry.path().filename().string());
 	}
+	std::sort(names.begin(), names.end());
 	return names;
 }
 
@@ -85,6 +92,57 @@ TEST(Safe_Write, WritersOfOneFileSideBySideEachLeaveItWhole)
 	ASSERT_EQ(last.size(), 50000u);
 	EXPECT_EQ(last, std::string(50000, last[0]));
 	EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{"shared.dat"});
+}
+
+// The id of a process that has ended (and been reaped): no process has it now.
+pid_t ended_process()
+{
+	const pid_t child = fork();
+	if (child == 0) {
+		_exit(0);
+	}
+	int status = 0;
+	waitpid(child, &status, 0);
+	return child;
+}
+
+TEST(Safe_Write, RemovesOnlyTheTemporariesOfItsFileThatEndedWritersLeft)
+{
+	test_support::Temp_Dir dir;
+	const std::string gone = std::to_string(ended_process());
+	const std::string living = std::to_string(getppid());
+	const std::string mine = std::to_string(getpid());
+	const std::vector<std::string> stale = {"config.json." + gone + ".0.tmp", "config.json." + gone + ".17.tmp"};
+	// A living writer's file, another file's leftovers, and names that only look alike.
+	std::vector<std::string> kept = {"config.json." + living + ".3.tmp", "config.json." + mine + ".999.tmp",
+		"config.json.bad." + gone + ".0.tmp", "scores.txt." + gone + ".0.tmp", "config.json." + gone + ".tmp",
+		"config.json.x" + gone + ".0.tmp", "config.json." + gone + ".0.tmp.bak", "config.json"};
+	for (const std::string &name : stale) {
+		test_support::write_file(dir.path() / name, "half");
+	}
+	for (const std::string &name : kept) {
+		test_support::write_file(dir.path() / name, "mine");
+	}
+	safe_write((dir.path() / "config.json").string(), std::string("{}"));
+	std::sort(kept.begin(), kept.end());
+	EXPECT_EQ(folder_names(dir.path()), kept);
+	EXPECT_EQ(test_support::read_file(dir.path() / "config.json"), "{}");
+}
+
+TEST(Safe_Write, SetAsideKeepsEveryEarlierCopy)
+{
+	test_support::Temp_Dir dir;
+	const std::string path = (dir.path() / "config.json").string();
+	const std::vector<std::string> expected = {path + ".bad", path + ".1.bad", path + ".2.bad"};
+	for (size_t i = 0; i < expected.size(); i++) {
+		test_support::write_file(path, "damaged " + std::to_string(i));
+		EXPECT_EQ(zin::util::set_aside(path), expected[i]);
+		EXPECT_FALSE(fs::exists(path));
+	}
+	for (size_t i = 0; i < expected.size(); i++) {
+		EXPECT_EQ(test_support::read_file(expected[i]), "damaged " + std::to_string(i));
+	}
+	EXPECT_EQ(zin::util::set_aside(path), "") << "no file to set aside";
 }
 
 } // namespace

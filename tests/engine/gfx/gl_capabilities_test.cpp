@@ -86,4 +86,29 @@ TEST(Draw_State_Scissor, LogicalRectangleToOpenGLBox)
 	EXPECT_EQ(gl.h, 40);
 }
 
+TEST(Draw_State_Scissor, WindowAboveALogicalLine)
+{
+	struct Case {
+		float line, extra;
+		int screen_w;
+		float scale;
+		zin::util::Point<int> offset;
+		int w, h;
+	};
+	const Case cases[] = {
+		{100.0f, 0.0f, 240, 4.0f, {0, 0}, 960, 400},
+		{100.0f, 0.0f, 240, 4.0f, {40, 30}, 1000, 430},       // letterboxed: the bars count
+		{100.3f, 1.0f, 240, 4.5f, {0, 0}, 1080, 452},         // 451.35 + 1, truncated
+		{50.0f, -3.0f, 240, 8.0f, {0, 0}, 1920, 397},         // a shake moving the picture up
+		{-20.0f, 0.0f, 240, 4.0f, {0, 10}, 960, 0},           // above the window: nothing
+	};
+	for (const Case &c : cases) {
+		const auto box = gfx::internal::window_box_above(c.line, c.extra, c.screen_w, c.scale, c.offset);
+		EXPECT_EQ(box.x, 0);
+		EXPECT_EQ(box.y, 0);
+		EXPECT_EQ(box.w, c.w) << c.line;
+		EXPECT_EQ(box.h, c.h) << c.line;
+	}
+}
+
 } // namespace

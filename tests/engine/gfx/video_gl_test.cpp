@@ -8,6 +8,7 @@
 #include "support/gl.h"
 #include "support/plinth_state.h"
 #include "support/test_env.h"
+#include "support/x_window.h"
 
 #include <algorithm>
 #include <memory>
@@ -323,6 +324,58 @@ TEST_F(Video_Start, NoSizesAtAllOpenRealFullScreenAtTheDesktopSize)
 		for (size_t j = i + 1; j < modes.size(); j++) {
 			EXPECT_NE(modes[i], modes[j]);
 		}
+	}
+}
+
+// The size the X server gives the window, asked without the engine.
+util::Size<int> x_window_size()
+{
+	util::Size<int> size;
+	EXPECT_TRUE(test_support::x_window_size(gfx_context.window, size.w, size.h));
+	return size;
+}
+
+// Passes the window's events to the engine for a while, as the event router does.
+void pump_window_events()
+{
+	for (int i = 0; i < 20; i++) {
+		SDL_Event event;
+		while (SDL_PollEvent(&event)) {
+			if (event.type == SDL_WINDOWEVENT) {
+				gfx::handle_window_event(event.window);
+			}
+		}
+		SDL_GL_SwapWindow(gfx_context.window);
+		SDL_Delay(10);
+	}
+}
+
+// Under an X server without a window manager (as here) a desktop full-screen request leaves the
+// window as it was while SDL reports the desktop's size; with one, the window grows. Either way
+// the engine lays out and draws at the size the window has, and going back to the window brings
+// the first size back.
+TEST_F(Video_Start, DesktopFullScreenDrawsAtTheSizeTheWindowHasOnAndOffAgain)
+{
+	ASSERT_TRUE(gl_test::start_video(240, 135, false, 960, 540));
+	pump_window_events();
+	for (bool on : {true, false, true, false}) {
+		gfx::toggle_fullscreen_window();
+		pump_window_events();
+		EXPECT_EQ(gfx::is_fullscreen(), on);
+		const util::Size<int> real = x_window_size();
+		EXPECT_EQ(plinth::real_screen_size, real) << "full screen " << on;
+		if (!on) {
+			EXPECT_EQ(real, util::Size<int>(960, 540));
+		}
+		// The logical screen fits the window: its bottom-right corner is drawn inside it.
+		gfx::set_target_backbuffer();
+		gfx::clear({0, 0, 0, 255});
+		gfx::draw_filled_rectangle(SDL_Color{255, 0, 0, 255}, {230, 125}, {10, 10});
+		const int x = plinth::screen_offset.x + static_cast<int>(235 * plinth::scale);
+		const int y = plinth::screen_offset.y + static_cast<int>(130 * plinth::scale);
+		ASSERT_LT(x, real.w);
+		ASSERT_LT(y, real.h);
+		EXPECT_EQ(gl_test::read_pixel(x, y, real.h), (gl_test::Pixel{255, 0, 0, 255})) << "full screen " << on;
 	}
 }
 

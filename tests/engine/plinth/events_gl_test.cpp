@@ -310,13 +310,16 @@ TEST_F(Router, ResizedWindowsGetAWorkImageOfTheirSize)
 {
 	auto &video = gfx::internal::gfx_context;
 	const util::Size<int> window = plinth::real_screen_size;
-	send(window_event(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 360));
+	// The engine takes the size the window has, not the one the event carries.
+	SDL_SetWindowSize(video.window, 640, 360);
+	send(window_event(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 1080));
 	EXPECT_EQ(plinth::real_screen_size, util::Size<int>(640, 360));
 	EXPECT_EQ(video.work_image->size, util::Size<int>(640, 360));
 	send(window_event(SDL_WINDOWEVENT_LEAVE));
 	EXPECT_FALSE(video.mouse_in_window);
 	send(window_event(SDL_WINDOWEVENT_ENTER));
 	EXPECT_TRUE(video.mouse_in_window);
+	SDL_SetWindowSize(video.window, window.w, window.h);
 	gfx::resize_window(window.w, window.h);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -66,9 +67,9 @@ TEST(Glimmerfall_Files, SettingsAreWrittenAsFourLinesWithTheWindowsState)
 TEST(Glimmerfall_Files, ScoreLinesFillTheTableInOrderAndAreSortedAfterwards)
 {
 	Score_Table t = default_scores();
-	parse_scores("ABCDEF=123\r\nXY=130000\n", t);
+	EXPECT_TRUE(parse_scores("ABCDEF=123\r\nXY=130000\n", t));
 	EXPECT_EQ(entries(t), (std::vector<std::pair<std::string, int>>{
-							  {"ABC", 123}, {"XY", 130000}, {"AAA", 150000}, {"AAA", 175000}, {"AAA", 200000}}));
+							  {"ABC", 123}, {"XYA", 130000}, {"AAA", 150000}, {"AAA", 175000}, {"AAA", 200000}}));
 
 	// A hand-edited file out of order: the lowest still comes first, so the game-over gate and the
 	// table read it right.
@@ -78,8 +79,117 @@ TEST(Glimmerfall_Files, ScoreLinesFillTheTableInOrderAndAreSortedAfterwards)
 							  {"ONE", 1}, {"LOW", 5}, {"MID", 50}, {"TOP", 900}, {"BIG", 1000}}));
 
 	t = default_scores();
-	parse_scores("", t);
+	EXPECT_FALSE(parse_scores("", t));
 	EXPECT_EQ(entries(t), entries(default_scores()));
+}
+
+TEST(Glimmerfall_Files, NamesAreReadAsTheInitialsScreenMakesThem)
+{
+	struct Case {
+		const char *key, *initials;
+	};
+	const Case cases[] = {
+		{"Z09", "Z09"},
+		{"ABCDEF", "ABC"},
+		{"XY", "XYA"},           // short names are filled up
+		{"", "AAA"},
+		{"ab1", "AA1"},          // only capitals and digits
+		{"|FF", "AFF"},          // no colour code reaches the drawing
+		{"A\\B", "AAB"},       // a backslash is one character like any other
+		{"\x01\x7f\t", "AAA"}, // control bytes are never written back
+		{"\xc3\x84\xc3\x96Z", "AAZ"}, // two-byte characters count once and are never cut in two
+		{"\xe2\x82\xacQQQ", "AQQ"},
+		{"\xc3", "AAA"},        // a sequence cut short
+		{"\xc3" "B", "ABA"},
+		{"\xff\xfe" "B", "AAB"},
+	};
+	for (const Case &c : cases) {
+		EXPECT_EQ(initials_from(c.key), c.initials) << c.key;
+	}
+}
+
+TEST(Glimmerfall_Files, ScoresOutOfRangeAreClampedAndKeepTheirLine)
+{
+	struct Case {
+		const char *text;
+		std::string name;
+		int score;
+	};
+	const Case cases[] = {
+		{"AB\\=50\n", "ABA", 50},             // a name ending in a backslash keeps its score
+		{"NEG=-5\n", "NEG", 0},                 // no negative scores
+		{"BIG=2147483647\n", "BIG", 2147483647},
+		{"TOP=2147483648\n", "TOP", 2147483647}, // beyond an int: the highest, never a wrap
+		{"LOW=-2147483649\n", "LOW", 0},         // below an int: not the top of the table
+		{"HUG=99999999999999999999999\n", "HUG", 2147483647},
+		{"PAD=  +42xyz\r\n", "PAD", 42},        // atoi's reading otherwise
+		{"TWO=7=9\n", "TWO", 7},
+	};
+	for (const Case &c : cases) {
+		Score_Table t = default_scores();
+		ASSERT_TRUE(parse_scores(c.text, t)) << c.text;
+		const auto found = std::find_if(t.begin(), t.end(), [&](const Score &s) { return s.name == c.name; });
+		ASSERT_NE(found, t.end()) << c.text;
+		EXPECT_EQ(found->score, c.score) << c.text;
+	}
+}
+
+TEST(Glimmerfall_Files, AFileWithoutOneValidLineIsDamaged)
+{
+	// No line with a key, '=' and digits: the table stays as it was.
+	for (const char *damaged : {"garbage\n", "\n\nAAA=1\n", "=5\nX=\nY=z\n", "\x89PNG\r\n\x1a\n\0\0", "   "}) {
+		Score_Table t = default_scores();
+		EXPECT_FALSE(parse_scores(damaged, t)) << damaged;
+		EXPECT_EQ(entries(t), entries(default_scores())) << damaged;
+	}
+	// One valid line is enough: the others fill their entries as lines without a value do.
+	Score_Table t = default_scores();
+	EXPECT_TRUE(parse_scores("JUNK\nOK=5\n", t));
+	EXPECT_EQ(t[0].name, "JUN");
+	EXPECT_EQ(t[0].score, 0);
+	EXPECT_EQ(t[1].name, "OKA");
+	EXPECT_EQ(t[1].score, 5);
+}
+
+TEST(Glimmerfall_Files, SettingsBeyondTheRangeOfAnIntKeepTheirValue)
+{
+	Settings s;
+	s.music_volume = 0;
+	parse_settings("rumble=4294967296\nmusic=99999999999\nsfx=-2147483649\nfullscreen=2147483647\n", s);
+	EXPECT_TRUE(s.rumble);
+	EXPECT_EQ(s.music_volume, 0);
+	EXPECT_EQ(s.sfx_volume, 1);
+	EXPECT_TRUE(s.fullscreen);
+	parse_settings("rumble=-2147483648\n", s);
+	EXPECT_TRUE(s.rumble);
+	parse_settings("rumble=0000000000000000000000000\n", s);
+	EXPECT_FALSE(s.rumble);
+}
+
+TEST(Glimmerfall_Files, ADamagedScoreFileIsKeptAsideAndEarlierCopiesStay)
+{
+	Temp_Dir dir;
+	write_file(dir.path() / "scores.txt", "first garbage\n");
+	Score_Table t = default_scores();
+	t[4].score = 7; // what the table held stays
+	load_scores(dir.str(), t);
+	EXPECT_EQ(t[4].score, 7);
+	EXPECT_FALSE(std::filesystem::exists(dir.path() / "scores.txt"));
+	EXPECT_EQ(read_file(dir.path() / "scores.txt.bad"), "first garbage\n");
+
+	write_file(dir.path() / "scores.txt", "second garbage\n");
+	load_scores(dir.str(), t);
+	write_file(dir.path() / "scores.txt", "third garbage\n");
+	load_scores(dir.str(), t);
+	EXPECT_EQ(read_file(dir.path() / "scores.txt.bad"), "first garbage\n");
+	EXPECT_EQ(read_file(dir.path() / "scores.txt.1.bad"), "second garbage\n");
+	EXPECT_EQ(read_file(dir.path() / "scores.txt.2.bad"), "third garbage\n");
+
+	// A file with a valid line stays where it is.
+	write_file(dir.path() / "scores.txt", "GUD=5\n");
+	load_scores(dir.str(), t);
+	EXPECT_EQ(read_file(dir.path() / "scores.txt"), "GUD=5\n");
+	EXPECT_FALSE(std::filesystem::exists(dir.path() / "scores.txt.3.bad"));
 }
 
 TEST(Glimmerfall_Files, ANewScoreReplacesTheLowestAndStandsAfterEqualOlderOnes)

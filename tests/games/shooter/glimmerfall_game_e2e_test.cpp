@@ -15,6 +15,7 @@
 #include "arena/steps.h"
 #include "arena/view.h"
 
+#include "core/random.h"
 #include "gui/input.h"
 #include "support/test_env.h"
 
@@ -38,9 +39,16 @@ Script::Step button(int b)
 	};
 }
 
-// Flies to the first crystal still standing and shoots at it from a little way off.
+// Flies to the first crystal still standing and shoots at it from a little way off; once the
+// game is over, lets go of the sticks.
 void attack_a_crystal(Shooter &s)
 {
+	if (!s.arena.game) {
+		for (int axis = 0; axis < 4; axis++) {
+			pad.set_axis(axis, 0);
+		}
+		return;
+	}
 	const Game &game = *s.arena.game;
 	const Game::Crystal *target = nullptr;
 	for (const Game::Crystal &c : game.crystals) {
@@ -97,7 +105,7 @@ TEST(Glimmerfall_Program, PlaysAWholeLostGameIntoTheHighScoreTable)
 
 	Script script;
 	Camera camera;
-	Picture arena_picture, initials_picture, table_picture;
+	test_support::Screenshot arena_picture, initials_picture, table_picture;
 	// What the arena held when its picture was taken, in window pixels.
 	zin::util::Point<float> ship, crystal, square;
 	int wall_pixels_in_view = 0; // how much wall the view shows where the picture is taken
@@ -106,6 +114,12 @@ TEST(Glimmerfall_Program, PlaysAWholeLostGameIntoTheHighScoreTable)
 
 	// The engine opens the controller once SDL has told it of the device.
 	script.add("title", [](Shooter &) { return top_screen<Title_GUI>() != nullptr && zin::input::is_joystick_connected(); });
+	// The same game every run: the engine's generator from a seed of the test's (the program seeds
+	// it from the time of day), with the clock and the controller the test's own.
+	script.add("seed", [](Shooter &) {
+		zin::util::srand(20261218u);
+		return true;
+	});
 	script.add("start", button(SDL_CONTROLLER_BUTTON_A));
 	script.add("playing", [](Shooter &s) { return s.arena.game && zin::plinth::guis.empty(); });
 	script.add("fast clock", [&](Shooter &) {
@@ -115,6 +129,10 @@ TEST(Glimmerfall_Program, PlaysAWholeLostGameIntoTheHighScoreTable)
 	// Play until squares are on the field and the ring of the first target has been hit.
 	script.add("fight", [&](Shooter &s) {
 		attack_a_crystal(s);
+		if (!s.arena.game) {
+			ADD_FAILURE() << "the game ended before the arena's picture";
+			return true;
+		}
 		const Game &game = *s.arena.game;
 		zin::util::Point<float> unused;
 		return visible_square(game, unused) && game.crystals[0].health < 1.0f && game.crystals[0].health > 0.3f &&
@@ -122,6 +140,10 @@ TEST(Glimmerfall_Program, PlaysAWholeLostGameIntoTheHighScoreTable)
 	}, 4000);
 	script.add("arena picture", [&](Shooter &s) {
 		attack_a_crystal(s);
+		if (!s.arena.game) {
+			ADD_FAILURE() << "the game ended before the arena's picture";
+			return true;
+		}
 		const Game &game = *s.arena.game;
 		// The ship chases a drifting crystal: wait until it stands clear of every crystal, so the
 		// picture shows it whole.
@@ -220,25 +242,28 @@ TEST(Glimmerfall_Program, PlaysAWholeLostGameIntoTheHighScoreTable)
 	// the yellow square enemies, green or red shots, the health crystals top left and the white
 	// score top right.
 	ASSERT_EQ(arena_picture.w, 1280);
-	const Picture &a = arena_picture;
+	const test_support::Screenshot &a = arena_picture;
 	// The view follows the ship, so how much wall it shows depends on the play: most of what it
 	// shows must be drawn.
-	EXPECT_GE(a.count({64, 64, 64, 255}, 0, 0, 1280, 720, 2), wall_pixels_in_view / 2) << "walls";
-	EXPECT_GT(a.count({192, 192, 192, 255}, int(ship.x) - 20, int(ship.y) - 20, 40, 40, 4), 600) << "ship";
-	EXPECT_GT(a.count({0, 255, 255, 255}, int(crystal.x) - 72, int(crystal.y) - 72, 144, 144, 40) +
-				  a.count({255, 255, 255, 255}, int(crystal.x) - 72, int(crystal.y) - 72, 144, 144, 40),
+	EXPECT_GE(a.near(0x404040, 0, 0, 1280, 720, 2), wall_pixels_in_view / 2) << "walls";
+	EXPECT_GT(a.near(0xc0c0c0, int(ship.x) - 20, int(ship.y) - 20, int(ship.x) + 20, int(ship.y) + 20, 4), 600) << "ship";
+	EXPECT_GT(a.near(0x00ffff, int(crystal.x) - 72, int(crystal.y) - 72, int(crystal.x) + 72, int(crystal.y) + 72, 40) +
+				  a.near(0xffffff, int(crystal.x) - 72, int(crystal.y) - 72, int(crystal.x) + 72, int(crystal.y) + 72, 40),
 		500) << "crystal";
-	EXPECT_GT(a.count({192, 0, 192, 255}, int(crystal.x) - 144, int(crystal.y) - 144, 288, 288, 8), 3000)
+	EXPECT_GT(a.near(0xc000c0, int(crystal.x) - 144, int(crystal.y) - 144, int(crystal.x) + 144, int(crystal.y) + 144, 8), 3000)
 		<< "ring";
-	EXPECT_GT(a.count({255, 216, 0, 255}, int(square.x) - 30, int(square.y) - 30, 60, 60, 60), 100) << "square";
-	EXPECT_GT(a.lit(60, 10, 140, 52), 1500) << "health row";
-	EXPECT_GT(a.count({255, 255, 255, 255}, 900, 10, 310, 52, 30), 300) << "score";
+	EXPECT_GT(a.near(0xffd800, int(square.x) - 30, int(square.y) - 30, int(square.x) + 30, int(square.y) + 30, 60), 100) << "square";
+	EXPECT_GT(a.lit(60, 10, 200, 62), 1500) << "health row";
+	EXPECT_GT(a.near(0xffffff, 900, 10, 1210, 62, 30), 300) << "score";
 	EXPECT_GE(score_at_picture, 0);
 
 	// The initials screen: three yellow boxes, the second black inside with a yellow letter.
-	EXPECT_GT(initials_picture.count({255, 216, 0, 255}, 500, 250, 280, 80, 10), 3000);
+	EXPECT_GT(initials_picture.near(0xffd800, 500, 250, 780, 330, 10), 3000);
+	// "Enter your initials" is well inside the window: nothing of it in the outer 64 columns.
+	EXPECT_EQ(initials_picture.near(0xffd800, 0, 60, 64, 330, 40), 0) << "heading at the left edge";
+	EXPECT_EQ(initials_picture.near(0xffd800, 1216, 60, 1280, 330, 40), 0) << "heading at the right edge";
 	// The table: yellow rows.
-	EXPECT_GT(table_picture.count({255, 216, 0, 255}, 320, 250, 640, 400, 40), 2000);
+	EXPECT_GT(table_picture.near(0xffd800, 320, 250, 960, 650, 40), 2000);
 
 	const std::string scores = test_support::read_file(folder / "scores.txt");
 	EXPECT_NE(scores.find("C9A=" + std::to_string(final_score) + "\n"), std::string::npos) << scores;

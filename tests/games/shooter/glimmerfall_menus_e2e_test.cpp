@@ -14,39 +14,6 @@ using namespace glimmerfall;
 using namespace glimmerfall_test;
 using test_support::read_file;
 
-namespace {
-
-// Waits for a screen of that class on top, drawn at least once.
-template <typename Screen>
-Script::Step wait_for(int frames = 3)
-{
-	auto seen = std::make_shared<int>(0);
-	return [=](Shooter &) { return top_screen<Screen>() ? ++*seen > frames : false; };
-}
-
-Script::Step key(SDL_Keycode k)
-{
-	return [=](Shooter &) {
-		press_key(k);
-		return true;
-	};
-}
-
-Script::Step picture(Camera &camera, const std::string &name)
-{
-	auto asked = std::make_shared<bool>(false);
-	return [&camera, name, asked](Shooter &) {
-		if (!*asked) {
-			camera.request(name);
-			*asked = true;
-			return false;
-		}
-		return camera.ready();
-	};
-}
-
-} // namespace
-
 TEST(Glimmerfall_Program, OpensEveryMenuAndWritesBothFilesWhenTheWindowCloses)
 {
 	test_support::Temp_Dir home;
@@ -56,7 +23,7 @@ TEST(Glimmerfall_Program, OpensEveryMenuAndWritesBothFilesWhenTheWindowCloses)
 
 	Script script;
 	Camera camera;
-	std::vector<Picture> pictures;
+	std::vector<test_support::Screenshot> pictures;
 	auto keep = [&](const std::string &name) {
 		return [&, name](Shooter &) {
 			pictures.push_back(camera.last);
@@ -123,20 +90,23 @@ TEST(Glimmerfall_Program, OpensEveryMenuAndWritesBothFilesWhenTheWindowCloses)
 
 	// The title: the heading in yellow across the upper middle, the four buttons below it with
 	// the focused one on its cyan bar, the faint crystal from the lower left.
-	const Picture &title = pictures[0];
+	const test_support::Screenshot &title = pictures[0];
 	EXPECT_EQ(title.w, 1280);
 	EXPECT_EQ(title.h, 720);
-	EXPECT_GT(title.count({255, 216, 0, 255}, 320, 60, 640, 140, 40), 2000) << "heading";
-	EXPECT_GT(title.count({255, 216, 0, 255}, 320, 250, 640, 300, 40), 500) << "button captions";
-	EXPECT_GT(title.lit(0, 400, 200, 320), 10000) << "backdrop crystal";
-	EXPECT_GT(title.lit(320, 640, 640, 60), 100) << "footer";
+	EXPECT_GT(title.near(0xffd800, 320, 60, 960, 200, 40), 2000) << "heading";
+	// The heading (from 1.5 layout units down, two high) stays clear of the first button at 3.5
+	// units: none of its yellow in the 16 rows above the button's bar.
+	EXPECT_EQ(title.near(0xffd800, 320, 236, 960, 252, 40), 0) << "heading into the first button";
+	EXPECT_GT(title.near(0xffd800, 320, 250, 960, 550, 40), 500) << "button captions";
+	EXPECT_GT(title.lit(0, 400, 200, 720), 10000) << "backdrop crystal";
+	EXPECT_GT(title.lit(320, 640, 960, 700), 100) << "footer";
 	// The high-score table: five rows of yellow digits.
-	EXPECT_GT(pictures[1].count({255, 216, 0, 255}, 320, 250, 640, 400, 40), 2000);
+	EXPECT_GT(pictures[1].near(0xffd800, 320, 250, 960, 650, 40), 2000);
 	// The settings: four yellow boxes down the middle.
-	EXPECT_GT(pictures[2].count({255, 216, 0, 255}, 320, 250, 640, 320, 10), 4 * 30 * 30);
+	EXPECT_GT(pictures[2].near(0xffd800, 320, 250, 960, 570, 10), 4 * 30 * 30);
 	// The pause screen hides the arena: its walls' grey is nowhere.
-	EXPECT_EQ(pictures[3].count({64, 64, 64, 255}, 0, 0, 1280, 720, 0), 0);
-	EXPECT_GT(pictures[3].count({255, 216, 0, 255}, 320, 60, 640, 140, 40), 1000);
+	EXPECT_EQ(pictures[3].near(0x404040, 0, 0, 1280, 720, 0), 0);
+	EXPECT_GT(pictures[3].near(0xffd800, 320, 60, 960, 200, 40), 1000);
 
 	EXPECT_TRUE(music_was_on);
 	EXPECT_EQ(read_file(folder / "config.txt"), "music=0\nsfx=1\nfullscreen=0\nrumble=1\n");

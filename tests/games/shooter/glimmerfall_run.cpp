@@ -7,11 +7,13 @@
 #include "core/clock.h"
 #include "gfx/gfx.h"
 #include "gfx/gfx_context.h"
-#include "gfx/gl_entry_points.h"
+#include "support/controller.h"
+#include "support/gl.h"
 #include "support/png.h"
 
+#include "support/x_program.h"
+
 #include <SDL2/SDL_syswm.h>
-#include <X11/Xlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,42 +28,9 @@ uint32_t fake_ticks()
 	return now_ms;
 }
 
-SDL_Color Picture::at(int x, int y) const
-{
-	const uint8_t *p = &rgba[(size_t(y) * w + x) * 4];
-	return SDL_Color{p[0], p[1], p[2], p[3]};
-}
-
-int Picture::count(SDL_Color c, int x, int y, int rw, int rh, int tolerance) const
-{
-	int n = 0;
-	for (int j = std::max(y, 0); j < std::min(y + rh, h); j++) {
-		for (int i = std::max(x, 0); i < std::min(x + rw, w); i++) {
-			const SDL_Color p = at(i, j);
-			if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance) {
-				n++;
-			}
-		}
-	}
-	return n;
-}
-
-int Picture::lit(int x, int y, int rw, int rh) const
-{
-	int n = 0;
-	for (int j = std::max(y, 0); j < std::min(y + rh, h); j++) {
-		for (int i = std::max(x, 0); i < std::min(x + rw, w); i++) {
-			const SDL_Color p = at(i, j);
-			n += p.r + p.g + p.b > 24;
-		}
-	}
-	return n;
-}
-
 void Virtual_Pad::attach()
 {
-	device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-		SDL_CONTROLLER_BUTTON_MAX, 0);
+	device = test_support::attach_virtual_controller("Glimmerfall Test Pad");
 	joystick = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
 }
 
@@ -116,16 +85,7 @@ void Camera::frame_drawn()
 	if (wanted.empty()) {
 		return;
 	}
-	const zin::util::Size<int> size = zin::plinth::real_screen_size;
-	std::vector<uint8_t> bottom_up(size_t(size.w) * size.h * 4);
-	glReadPixels_ptr(0, 0, size.w, size.h, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
-	last.w = size.w;
-	last.h = size.h;
-	last.rgba.resize(bottom_up.size());
-	const size_t row = size_t(size.w) * 4;
-	for (int y = 0; y < size.h; y++) {
-		std::copy_n(&bottom_up[size_t(size.h - 1 - y) * row], row, &last.rgba[size_t(y) * row]);
-	}
+	last = gl_test::read_window();
 	test_support::write_png(std::filesystem::path(SCREENSHOT_DIR) / (wanted + ".png"), last.w, last.h, last.rgba);
 	wanted.clear();
 }
@@ -143,6 +103,21 @@ void press_key(SDL_Keycode key)
 	}
 }
 
+void click(Uint8 button)
+{
+	for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+		SDL_Event e{};
+		e.type = type;
+		e.button.windowID = zin::gfx::internal::gfx_context.window_id;
+		e.button.button = button;
+		e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+		e.button.clicks = 1;
+		e.button.x = zin::plinth::real_screen_size.w / 2;
+		e.button.y = zin::plinth::real_screen_size.h / 2;
+		SDL_PushEvent(&e);
+	}
+}
+
 void close_window()
 {
 	SDL_Window *window = zin::gfx::internal::gfx_context.window;
@@ -154,16 +129,28 @@ void close_window()
 		SDL_PushEvent(&quit);
 		return;
 	}
-	Display *display = info.info.x11.display;
-	XEvent event{};
-	event.xclient.type = ClientMessage;
-	event.xclient.window = info.info.x11.window;
-	event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-	event.xclient.format = 32;
-	event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-	event.xclient.data.l[1] = CurrentTime;
-	XSendEvent(display, info.info.x11.window, False, NoEventMask, &event);
-	XFlush(display);
+	test_support::send_close(info.info.x11.display, info.info.x11.window);
+}
+
+Script::Step key(SDL_Keycode k)
+{
+	return [=](glimmerfall::Shooter &) {
+		press_key(k);
+		return true;
+	};
+}
+
+Script::Step picture(Camera &camera, const std::string &name)
+{
+	auto asked = std::make_shared<bool>(false);
+	return [&camera, name, asked](glimmerfall::Shooter &) {
+		if (!*asked) {
+			camera.request(name);
+			*asked = true;
+			return false;
+		}
+		return camera.ready();
+	};
 }
 
 int run_glimmerfall(const glimmerfall::Run_Hooks &hooks)

@@ -8,11 +8,13 @@
 #include "shooter/shooter.h"
 
 #include "plinth/plinth.h"
+#include "support/screenshot.h"
 
 #include <SDL2/SDL.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,19 +24,8 @@ namespace glimmerfall_test {
 extern uint32_t now_ms;
 uint32_t fake_ticks();
 
-// One frame as the player saw it, top row first.
-struct Picture {
-	int w = 0, h = 0;
-	std::vector<uint8_t> rgba;
-	SDL_Color at(int x, int y) const;
-	// Pixels of the rectangle whose colour lies within `tolerance` of `c` on each channel.
-	int count(SDL_Color c, int x, int y, int rw, int rh, int tolerance = 8) const;
-	// Pixels of the rectangle that are not black.
-	int lit(int x, int y, int rw, int rh) const;
-};
-
-// A virtual controller with two sticks, two triggers and every game-controller button,
-// attached before the program looks for controllers.
+// A virtual controller with two sticks, two triggers and the standard buttons (the shared
+// harness's), attached before the program looks for controllers.
 class Virtual_Pad {
 public:
 	void attach();
@@ -81,7 +72,7 @@ public:
 	bool ready() const { return wanted.empty(); }
 	// Reads the frame when one was asked for (called before the frame is presented).
 	void frame_drawn();
-	Picture last;
+	test_support::Screenshot last;
 
 private:
 	std::string wanted;
@@ -89,6 +80,8 @@ private:
 
 // A key pressed and released, as SDL delivers it from the keyboard.
 void press_key(SDL_Keycode key);
+// A mouse button pressed and released in the middle of the window.
+void click(Uint8 button);
 // WM_DELETE_WINDOW sent to the game's window, as a window manager does.
 void close_window();
 
@@ -101,6 +94,17 @@ Screen *top_screen()
 	}
 	return dynamic_cast<Screen *>(zin::plinth::guis.back());
 }
+
+// Steps for scripts: a screen of that class on top, drawn more than `frames` times; a key
+// pressed; the next frame taken as a picture (see `Camera`).
+template <typename Screen>
+Script::Step wait_for(int frames = 3)
+{
+	auto seen = std::make_shared<int>(0);
+	return [=](glimmerfall::Shooter &) { return top_screen<Screen>() ? ++*seen > frames : false; };
+}
+Script::Step key(SDL_Keycode k);
+Script::Step picture(Camera &camera, const std::string &name);
 
 // Runs the program (its data folder is linked beside the test program) with the clock of this
 // file and the given hooks; answers its exit status.

@@ -2,7 +2,7 @@
 // loop: moves entered as timed key presses through the real move detector, to victory (its
 // messages read, the gold and rewards landing in the running game), to defeat (the game over runs
 // its course), and running away (a little gold lost, a move paid for and not performed paid back).
-#include "games/rpg/fight/fight_fixture.h"
+#include "games/rpg/fight/battle_fixture.h"
 
 #include "rpg/shell/dialogue_step.h"
 
@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-using namespace fight_test;
+using namespace battle_test;
 
 namespace {
 
 constexpr int punch_key = SDLK_a; // Punch is the left face button: A on the keyboard
 
-class Battle_Run : public Fight_Suite {
+class Battle_Run : public Battle_Suite {
 protected:
 	// Reads every after-battle message as a player does, until the battle mode has ended.
 	void read_messages_until_over()

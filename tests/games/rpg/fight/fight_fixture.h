@@ -1,147 +1,104 @@
-// The harness of the fight's tests, on the scene harness (Bramblet's global object, a new game on
-// the first map, the injected clock and real passes of the main loop): a party of Pleasant and
-// Tom, move entry by buttons (easy combos off), and an encounter of two puddles placed as the
-// first cave places them, whose sneak-attack roll a test may overrule. Helpers start the battle as
-// a scene does, run passes until something holds, and press keys as a player does, held for a
-// while, through the engine's event queue.
+// The harness of the fight's tests, on the screens' harness (Bramblet's global object, the
+// overlay mode, the injected clock and real passes of the main loop): an exploration mode on
+// Bramblet's first map that records the battles it is told have ended, and a stand-in battle
+// that records its start, its passes and its deletion in a log that outlives it, and draws
+// itself plain red.
 #pragma once
 
 #include "games/rpg/shell/scene_fixture.h"
 
-#include "rpg/fight/battle_enemy.h"
-#include "rpg/fight/battle_game.h"
-#include "rpg/fight/battle_player.h"
-#include "rpg/fight/enemy_puddle.h"
-#include "rpg/shell/settings.h"
+#include "gfx/primitives.h"
+#include "rpg_framework/battle_game.h"
 
-#include "content/sprite.h"
-#include "rpg_framework/battle_entity.h"
-
-#include <functional>
-#include <optional>
+#include <string>
+#include <vector>
 
 namespace fight_test {
 
-// Two puddles at (64, 40) and (16, 32), their gold paid on victory.
-class Two_Puddles : public bramblet::Battle_Game {
+// What happened to the stand-in battles and the exploration mode, in order.
+using Log = std::vector<std::string>;
+
+inline const SDL_Color battle_red{255, 0, 0, 255};
+
+class Recording_Battle : public trestle::Battle_Game {
 public:
-	explicit Two_Puddles(std::optional<bool> sneak = false, int puddles = 2) :
-		Battle_Game("cave1-", 0), forced_sneak(sneak), puddles(puddles)
-	{
-	}
+	Recording_Battle(Log &log, std::string name) : trestle::Battle_Game("none", 0), log(log), name(std::move(name)) {}
+	~Recording_Battle() override { log.push_back(name + " deleted"); }
 
 	bool start() override
 	{
-		if (!Battle_Game::start()) {
-			return false;
-		}
-		if (forced_sneak) {
-			set_sneak(*forced_sneak);
-		}
-		const zin::util::Point<int> places[] = {{64, 40}, {16, 32}};
-		for (int i = 0; i < puddles && i < 2; i++) {
-			const zin::util::Point<int> at = places[i];
-			auto *puddle = new bramblet::Enemy_Puddle();
-			puddle->start();
-			puddle->set_position(at);
-			entities.push_back(puddle);
-			add_gold(puddle->get_gold());
-		}
+		log.push_back(name + " started");
 		return true;
 	}
-	void set_sneak(bool sneak)
+	// Only its scenes run (the transitions in it); it never ends by itself.
+	bool run() override
 	{
-		sneak_attack = sneak;
-		for (trestle::Battle_Entity *entity : entities) {
-			if (entity->get_type() == trestle::Battle_Entity::PLAYER) {
-				entity->set_inverse_x(sneak);
-			}
-		}
+		passes++;
+		Game::run();
+		return true;
 	}
-	void set_rewards(int attack, int mp)
+	void draw() override
 	{
-		attack_reward = attack;
-		mp_reward = mp;
+		zin::gfx::draw_filled_rectangle(battle_red, {0.0f, 0.0f},
+			{float(zin::plinth::screen_size.w), float(zin::plinth::screen_size.h)});
+		Game::draw();
 	}
-	void add(trestle::Battle_Entity *entity) { entities.push_back(entity); }
-	std::vector<Turn *> &queued() { return turns; }
-	std::vector<Turn *> &running() { return active_turns; }
-	void set_ready(Turn *turn) { ready_turn = turn; }
+	trestle::Battle_Player *create_player(int) override { return nullptr; }
+	void start_transition_out() override {}
+	void start_turn(trestle::Battle_Entity *) override {}
 
-	std::optional<bool> forced_sneak;
-	int puddles;
+	const std::string &get_name() const { return name; }
+
+	int passes = 0;
+
+private:
+	Log &log;
+	std::string name;
+};
+
+class Recording_Exploration : public scene_test::Test_Exploration {
+public:
+	explicit Recording_Exploration(Log &log) : log(log) {}
+
+	// Reads the battle (a deleted one would show under AddressSanitizer) before the framework's
+	// handling.
+	void battle_ended(trestle::Battle_Game *battle) override
+	{
+		auto *recorded = dynamic_cast<Recording_Battle *>(battle);
+		log.push_back("map told of " + (recorded != nullptr ? recorded->get_name() : std::string("?")));
+		trestle::Area_Game::battle_ended(battle);
+	}
+
+private:
+	Log &log;
 };
 
 class Fight_Suite : public scene_test::Scene_Suite {
 public:
-	void SetUp() override
-	{
-		Scene_Suite::SetUp();
-		if (globals == nullptr) {
-			return;
-		}
-		saved_easy = bramblet::easy_combos;
-		saved_simple = bramblet::simple_turn_display;
-		bramblet::easy_combos = false;
-		bramblet::simple_turn_display = false;
-		trestle::Player_Stats &tom = game()->players.emplace_back();
-		tom.sprite = new zin::gfx::Sprite("tom");
-		tom.base.set_name("Tom");
-		tom.level = 1;
-		tom.base.fixed.max_hp = 100;
-		tom.base.fixed.max_mp = 25;
-		tom.base.fixed.attack = 25;
-		tom.base.fixed.defence = 25;
-		tom.base.fixed.set_extra(0, 25);
-		tom.base.hp = 100;
-		tom.base.mp = 25;
-	}
+	scene_test::Test_Exploration *make_exploration() override { return new Recording_Exploration(log); }
+
 	void TearDown() override
 	{
+		if (globals != nullptr && globals->battle_game != nullptr) {
+			delete globals->battle_game;
+			globals->battle_game = nullptr;
+		}
 		Scene_Suite::TearDown();
-		bramblet::easy_combos = saved_easy;
-		bramblet::simple_turn_display = saved_simple;
 	}
 
-	bramblet::Globals::Instance *game() const { return dynamic_cast<bramblet::Globals::Instance *>(globals->instance); }
-	bramblet::Battle_Game *battle() const { return bramblet::running_battle(); }
+	// A frame as the main loop draws it, the running mode's passes (the battle's while one runs,
+	// else the map's) and the overlay's front pass, left in the back buffer.
+	void draw_running()
+	{
+		trestle::Game *mode = globals->battle_game != nullptr ? globals->battle_game : exploration;
+		zin::gfx::clear_buffers();
+		mode->draw_back();
+		mode->draw();
+		mode->draw_fore();
+		globals->omnipresent_game->draw_fore();
+	}
 
-	// The battle starts as a scene starts it (the start-battle step's call).
-	Two_Puddles *begin(std::optional<bool> sneak = false, int puddles = 2)
-	{
-		auto *fight = new Two_Puddles(sneak, puddles);
-		fight->start_transition_in();
-		return fight;
-	}
-	// Passes until `done` holds, at most `ms` of clock; answers whether it held.
-	bool run_until(const std::function<bool()> &done, uint32_t ms)
-	{
-		for (uint32_t t = 0; t <= ms; t += 17) {
-			if (done()) {
-				return true;
-			}
-			pass();
-		}
-		return done();
-	}
-	// The intro over: the fighters act from now on.
-	void past_intro() { run_for(trestle::Battle_Game::INTRO_MS + 50); }
-	// A key held for `hold_ms` and let go, each edge taken in by a pass as the main loop takes it.
-	void press(int code, uint32_t hold_ms = 68)
-	{
-		push(EVENT_KEY_DOWN, code);
-		pass();
-		for (uint32_t t = 17; t < hold_ms; t += 17) {
-			pass();
-		}
-		push(EVENT_KEY_UP, code);
-		pass();
-	}
-	std::vector<trestle::Battle_Player *> party() const { return battle()->get_players(); }
-	std::vector<trestle::Battle_Enemy *> enemies() const { return battle()->get_enemies(); }
-
-	bool saved_easy = true;
-	bool saved_simple = false;
+	Log log;
 };
 
 } // namespace fight_test

@@ -3,7 +3,7 @@
 // the middle of its own long turn (run under AddressSanitizer too), a blow from a fighter that has
 // left, the notifications and their swap, turn arrows, a defending member's blow, the floating
 // numbers' places, and moves paid for and dropped.
-#include "games/rpg/fight/fight_fixture.h"
+#include "games/rpg/fight/battle_fixture.h"
 
 #include "rpg/fight/special_number.h"
 #include "rpg/battle/battle_numbers.h"
@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace fight_test;
+using namespace battle_test;
 
 namespace {
 
@@ -90,7 +90,7 @@ public:
 	int abandoned = 0;
 };
 
-class Fight_Parts : public Fight_Suite {};
+class Fight_Parts : public Battle_Suite {};
 
 } // namespace
 
@@ -190,14 +190,18 @@ TEST_F(Fight_Parts, OnlyADefeatedEnemyCountsAndTheBattleLetsItGoOnceItHasFaded)
 
 TEST_F(Fight_Parts, AnEnemyKilledInItsOwnLongTurnStaysUntilItsStepIsDoneAndItsTurnEndsWithoutItsBlow)
 {
-	Two_Puddles *fight = begin(false, 0);
-	auto *caster = new Slow_Caster();
-	caster->start();
-	caster->set_position({40, 40});
-	fight->add(caster);
-	past_intro();
+	Slow_Caster *caster = nullptr;
+	auto *fight = new Two_Puddles(false, 0);
+	fight->more = [&](Two_Puddles &battle) {
+		caster = new Slow_Caster();
+		caster->start();
+		caster->set_position({40, 40});
+		battle.add(caster);
+	};
+	enter(fight);
+	ASSERT_NE(caster, nullptr);
 	const int before = game()->enemies_killed;
-	ASSERT_TRUE(run_until([&] { return caster->turns_started == 1; }, 1000));
+	ASSERT_TRUE(run_until([&] { return caster->turns_started == 1; }, 3000));
 	Bolt::fired = false;
 	run_for(500);
 	// Killed while its bolt flies: its turn ends at the next tick.
@@ -388,7 +392,7 @@ TEST_F(Fight_Parts, TheSwitchKeyHandsTheEntryToTheNextMemberBeforeAnythingIsEnte
 namespace {
 
 // Runs a member's turn as the framework does, a tick at a time, until it ends.
-bool perform(Fight_Suite &suite, trestle::Battle_Player *member, trestle::Battle_Game::Turn &turn, uint32_t ms = 2000)
+bool perform(Battle_Suite &suite, trestle::Battle_Player *member, trestle::Battle_Game::Turn &turn, uint32_t ms = 2000)
 {
 	for (uint32_t t = 0; t < ms; t += 17) {
 		if (!member->take_turn(&turn)) {
@@ -412,11 +416,12 @@ trestle::Battle_Game::Turn move_turn(trestle::Battle_Entity *actor, const std::s
 
 } // namespace
 
-// These run during the battle's intro, before any enemy acts.
+// These run while one puddle waits for its first turn (3 s at the least): nothing but the turn under
+// test touches the party.
 
 TEST_F(Fight_Parts, AnAppleGivenToAMemberHealsItAndIsUsedUp)
 {
-	begin(false, 0);
+	begin(false, 1);
 	auto members = party();
 	trestle::Object apple = globals->object_interface->make_object(trestle::OBJECT_ITEM, 1, 2);
 	game()->inventory.add(apple);
@@ -438,7 +443,7 @@ TEST_F(Fight_Parts, AnAppleGivenToAMemberHealsItAndIsUsedUp)
 
 TEST_F(Fight_Parts, AHealGivesEachLivingTarget110OfTwoAndRaisesTheMultiplierByItsPresses)
 {
-	begin(false, 0);
+	begin(false, 1);
 	auto members = party();
 	auto *pleasant = dynamic_cast<bramblet::Battle_Player *>(members[0]);
 	pleasant->get_stats()->hp = 10;
@@ -452,7 +457,7 @@ TEST_F(Fight_Parts, AHealGivesEachLivingTarget110OfTwoAndRaisesTheMultiplierByIt
 
 TEST_F(Fight_Parts, FastHastensItsTargetForThirtySeconds)
 {
-	begin(false, 0);
+	begin(false, 1);
 	auto members = party();
 	auto turn = move_turn(members[0], "attack_fast", {members[1]});
 	const uint32_t now = trestle::Globals::get_ticks();
@@ -564,11 +569,15 @@ public:
 
 TEST_F(Fight_Parts, ADartingEnemysDodgeIsAnnouncedAndShownEvenWithoutSoundAndNoHitLands)
 {
-	Two_Puddles *fight = begin(false, 0);
-	auto *darter = new Darting_Puddle();
-	darter->start();
-	darter->set_position({30, 40});
-	fight->add(darter);
+	Darting_Puddle *darter = nullptr;
+	auto *fight = new Two_Puddles(false, 0);
+	fight->more = [&](Two_Puddles &battle) {
+		darter = new Darting_Puddle();
+		darter->start();
+		darter->set_position({30, 40});
+		battle.add(darter);
+	};
+	enter(fight);
 	zin::gfx::cancel_all_notifications();
 	// Critical roll missed, dodge roll (ignored), the darting roll 0 of 4, spread.
 	Scripted_Random random({99, 99, 0, 5});
@@ -591,7 +600,7 @@ TEST_F(Fight_Parts, InAWaterBattleAMemberLeavesOneRippleAtATimeAsItMoves)
 {
 	auto *fight = new Two_Puddles(false, 1);
 	fight->set_in_water(true);
-	fight->start_transition_in();
+	enter(fight);
 	past_intro(); // the members run from then on; the puddle's first turn is a while off
 	auto *tom = dynamic_cast<bramblet::Battle_Player *>(party()[1]);
 	auto mine = [&] {

@@ -11,7 +11,7 @@
 
 #include "rpg/areas/first_areas.h"
 #include "rpg/enemies/encounter_stand_ins.h"
-#include "rpg/play/pan_camera_step.h"
+#include "rpg/scenes/pan_camera_step.h"
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/menu_screens.h"
 #include "rpg/shell/autosave.h"
@@ -94,7 +94,7 @@ TEST_F(Exploration, ANewGameBeginsInTheYardFacingWestAndALoadedOneOnItsMapAndTil
 	EXPECT_EQ(lead()->get_direction(), trestle::DIR_W);
 	EXPECT_NE(dynamic_cast<trestle::Player_Input_Step *>(lead()->get_input_step()), nullptr);
 	EXPECT_NE(dynamic_cast<bramblet::Area_Hooks_Start *>(mode->get_current_area()->get_hooks()), nullptr);
-	EXPECT_EQ(mode->get_num_areas_created(), 1);
+	EXPECT_EQ(running()->areas_created, 1);
 	EXPECT_TRUE(running()->party_following_player);
 
 	settle();
@@ -109,7 +109,7 @@ TEST_F(Exploration, ANewGameBeginsInTheYardFacingWestAndALoadedOneOnItsMapAndTil
 	EXPECT_EQ(area_name(), "start");
 	EXPECT_EQ(lead_tile(), Tile(12, 11));
 	EXPECT_EQ(lead()->get_direction(), trestle::DIR_W);
-	EXPECT_EQ(loaded->get_num_areas_created(), 1);
+	EXPECT_EQ(running()->areas_created, 1) << "counted afresh for the loaded game";
 	EXPECT_NE(dynamic_cast<trestle::Player_Input_Step *>(lead()->get_input_step()), nullptr);
 	// It walks on.
 	settle();
@@ -145,13 +145,13 @@ TEST_F(Exploration, EnteringTheSecondAreaAutosavesUnlessMilestoneFourIsSet)
 	for (bool milestone_4 : {true, false}) {
 		SCOPED_TRACE(milestone_4);
 		std::filesystem::remove_all(bramblet::save_dir());
-		bramblet::Area_Game *mode = new_game(0);
+		ASSERT_NE(new_game(0), nullptr);
 		running()->set_milestone_complete(4, milestone_4);
 		settle();
 		EXPECT_FALSE(std::filesystem::exists(first)) << "the first area never autosaves";
 		walk(globals->key_r, 1);
 		ASSERT_TRUE(passes_until([&] { return area_name() == "village"; }));
-		EXPECT_EQ(mode->get_num_areas_created(), 2);
+		EXPECT_EQ(running()->areas_created, 2);
 		EXPECT_EQ(lead_tile().y, 11) << "the lead keeps its row along the edge";
 		EXPECT_LE(lead_tile().x, 1);
 		EXPECT_EQ(std::filesystem::exists(first), !milestone_4);
@@ -424,18 +424,24 @@ TEST_F(Exploration, TheDebugKeyStartsOneTestBattleAtATime)
 	test_support::Scoped_Plinth_Args args({"+b-for-battle"});
 	b.keyboard.is_repeat = true;
 	mode->handle_event(&b);
+	mode->handle_event(&b);
+	// The battle runs once its way in has covered the map.
+	ASSERT_TRUE(passes_until([&] { return globals->battle_game != nullptr; }));
 	trestle::Game *battle = globals->battle_game;
 	EXPECT_NE(dynamic_cast<bramblet::Battle_2RedWasp *>(battle), nullptr) << "a held key counts too";
 	mode->handle_event(&b);
-	EXPECT_EQ(globals->battle_game, battle) << "no second battle over the first";
+	pass();
+	EXPECT_EQ(globals->battle_game, battle) << "no second battle over or behind the first";
 
-	// The test battle has no enemy yet: it is won as its intro ends, and the map plays on.
-	EXPECT_TRUE(passes_until([&] { return globals->battle_game == nullptr; }));
+	// The test battle has no enemy yet: it is won as its intro ends, and the map plays on after the
+	// way out.
+	EXPECT_TRUE(passes_until([&] { return globals->battle_game == nullptr; }, 10000));
 	EXPECT_EQ(globals->area_game, mode);
-	run_for(200);
+	run_for(2000);
 	mode->handle_event(&b);
-	EXPECT_NE(globals->battle_game, nullptr) << "another once the first is over";
-	EXPECT_TRUE(passes_until([&] { return globals->battle_game == nullptr; }));
+	EXPECT_TRUE(passes_until([&] { return globals->battle_game != nullptr; })) << "another once the first is over";
+	EXPECT_TRUE(passes_until([&] { return globals->battle_game == nullptr; }, 10000));
+	run_for(2000);
 
 	// Not while the map changes areas.
 	push(EVENT_KEY_DOWN, globals->key_r);

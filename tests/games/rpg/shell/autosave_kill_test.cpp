@@ -9,17 +9,14 @@
 #include "plinth/plinth.h"
 #include "rpg_framework/save_container.h"
 
+#include "support/kill_test.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace bramblet;
 
@@ -50,17 +47,14 @@ int saved_number(const std::string &path)
 	}
 }
 
-// Saves numbered from `first` on, telling `progress` a byte after each whole round of saving.
+// Saves numbered from `first` on, telling `progress` after each whole round of saving.
 [[noreturn]] void save_forever(int first, int progress)
 {
 	for (int n = first;; n++) {
 		const std::string text = document(n);
 		write_autosave(0, [&text](const std::string &path) { return trestle::save(text, path); });
 		trestle::save(text, save_filename(0, "save"));
-		const char done = 1;
-		if (write(progress, &done, 1) != 1) {
-			_exit(1);
-		}
+		test_support::round_done(progress);
 	}
 }
 
@@ -77,30 +71,7 @@ TEST(Autosave_Kill, EverySaveReadsBackWholeAfterAKillAtAnyMoment)
 	std::vector<int> before(5, -1);
 	int next = 1;
 	for (int round = 0; round < rounds; round++) {
-		int progress[2];
-		ASSERT_EQ(pipe(progress), 0);
-		const auto start = std::chrono::steady_clock::now();
-		const pid_t child = fork();
-		ASSERT_GE(child, 0);
-		if (child == 0) {
-			close(progress[0]);
-			save_forever(next, progress[1]);
-		}
-		close(progress[1]);
-		// One whole round of saving first, so every round gets on; then the kill falls at a
-		// random point of the next one, however fast this machine saves.
-		char done = 0;
-		const bool saved = read(progress[0], &done, 1) == 1;
-		const auto one_round = std::chrono::steady_clock::now() - start;
-		if (saved) {
-			using std::chrono::microseconds;
-			std::uniform_int_distribution<long long> at(0, std::chrono::duration_cast<microseconds>(one_round).count());
-			usleep(useconds_t(at(random)));
-		}
-		kill(child, SIGKILL);
-		int status = 0;
-		ASSERT_EQ(waitpid(child, &status, 0), child);
-		close(progress[0]);
+		const bool saved = test_support::kill_at_a_random_moment(random, [next](int progress) { save_forever(next, progress); });
 		ASSERT_TRUE(saved) << "round " << round << ": the child ended before it saved";
 
 		std::vector<int> now(5);

@@ -1,11 +1,13 @@
 // Play time between the running game and its files: whole seconds counted once, the part of a
 // second carried to the next count, and the manual save brought to the running game's play time
-// after a battle even when an autosave moved the mark in between.
+// after a battle even when an autosave moved the mark in between, but never for a game loaded
+// from an autosave.
 #include "rpg/shell/instance.h"
 #include "rpg/shell/save_files.h"
 
 #include "core/error.h"
 #include "core/json.h"
+#include "plinth/plinth.h"
 #include "rpg_framework/save_container.h"
 
 #include "support/test_env.h"
@@ -93,4 +95,27 @@ TEST(Play_Time_Count, AManualSaveThatCannotTakeIt)
 	EXPECT_THROW(add_play_time_to_save(*game, 5000, damaged), zin::util::LoadError);
 	EXPECT_EQ(test_support::read_file(damaged), garbage) << "a damaged save is left as it is";
 	EXPECT_EQ(game->play_time, 15);
+}
+
+// A game loaded from an autosave is another moment of play than the slot's manual save: the end
+// of a battle leaves that file as it was, until the game is saved to it.
+TEST(Play_Time_Count, AGameLoadedFromAnAutosaveLeavesTheManualSaveAlone)
+{
+	test_support::Temp_Dir home;
+	test_support::Scoped_Env data_home("XDG_DATA_HOME", home.str());
+	zin::plinth::game_name = "Bramblet";
+	const std::string path = save_filename(1, "save");
+	ASSERT_TRUE(trestle::save("{\"game\": {\"play_time\": 600}, \"difficulty\": 1}", path));
+	const std::string before = test_support::read_file(path);
+
+	auto game = loaded_game(900);
+	game->play_time_start = 0;
+	EXPECT_FALSE(save_play_time_to_slot(*game, 1, true, 60000));
+	EXPECT_EQ(test_support::read_file(path), before);
+	EXPECT_FALSE(save_play_time_to_slot(*game, -1, false, 60000)) << "no slot in use";
+	EXPECT_EQ(test_support::read_file(path), before);
+
+	// Saved to its slot since: the battle's time reaches the file.
+	EXPECT_TRUE(save_play_time_to_slot(*game, 1, false, 60000));
+	EXPECT_EQ(saved_play_time(path), 960);
 }

@@ -51,11 +51,14 @@ public:
 			return;
 		}
 		globals->instance = new bramblet::Globals::Instance(nullptr);
-		exploration = new Test_Exploration();
+		exploration = make_exploration();
 		globals->area_game = exploration;
 		ASSERT_TRUE(exploration->start_area(nullptr));
 		pass();
 	}
+
+	// The exploration mode the suite stands on; a suite may record more in its own.
+	virtual Test_Exploration *make_exploration() { return new Test_Exploration(); }
 
 	trestle::Map_Entity *leader() const { return exploration->get_player(0); }
 	trestle::Area *area() const { return exploration->get_current_area(); }

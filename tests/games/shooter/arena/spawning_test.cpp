@@ -61,7 +61,14 @@ TEST_F(Spawning, ObjectsComeOneAtATimeAndAWaveEndsOnlyWhenTheArenaIsEmpty)
 	ticks(2000);
 	EXPECT_EQ(arena.objects_spawned, 25);
 	EXPECT_EQ(arena.objects_in_wave, 25);
+	// No enemy left, but a pickup drifting far from the ship: the wave goes on.
 	game.enemies.clear();
+	game.powerups.clear();
+	game.player_x = game.player_y = 0.5f;
+	add_powerup(Game::WEAPON, 2.5f, 2.5f);
+	tick();
+	EXPECT_EQ(game.powerups.size(), 1u);
+	EXPECT_EQ(arena.objects_in_wave, 25) << "a new wave while a pickup remains";
 	game.powerups.clear();
 	tick();
 	EXPECT_EQ(arena.objects_in_wave, 50);
@@ -275,19 +282,21 @@ TEST_F(Spawning, ABombClearsEveryEnemyAndScoresBySquaresAndDiamonds)
 	Game::Enemy &formation = add_enemy(4, 2.0f, 1.0f);
 	formation.squares.resize(4, formation.squares[0]);
 	formation.squares[1].dead = formation.squares[2].dead = true; // dead squares still count
+	// Two small diamonds and one large, so that the two diamond scores swapped give another total.
 	add_enemy(5, 1.0f, 2.0f);
+	add_enemy(5, 1.5f, 2.5f);
 	add_enemy(6, 2.0f, 2.0f);
 	fire(0.5f, 0.5f, 0, false);
 	add_powerup(Game::BOMB, game.player_x, game.player_y);
 	run_step(move_powerups);
 	EXPECT_TRUE(game.enemies.empty());
-	EXPECT_EQ(arena.score, 500 + 100 + 400 + 1000 + 2500);
-	ASSERT_EQ(arena.bullet_collisions.size(), 7u);
+	EXPECT_EQ(arena.score, 500 + 100 + 400 + 2 * 1000 + 2500);
+	ASSERT_EQ(arena.bullet_collisions.size(), 8u);
 	for (const auto &impact : arena.bullet_collisions) {
 		EXPECT_EQ(impact.power, 2);
 		EXPECT_TRUE(impact.from_player);
 	}
-	EXPECT_EQ(explosion.plays, 7);
+	EXPECT_EQ(explosion.plays, 8);
 	EXPECT_EQ(arena.bullets.size(), 1u) << "bullets in flight are not touched";
 	EXPECT_EQ(Counted_Image::live, 3) << "the diamonds' images went with them";
 }
