@@ -1,5 +1,6 @@
 // Bramblet's party member in battle (see battle_player.h).
 #include "rpg/fight/fight_services.h"
+#include "rpg/fight/party_drawing.h"
 #include "rpg/fight/battle_player.h"
 
 #include "rpg/battle/move_table.h"
@@ -126,13 +127,23 @@ void Battle_Player::draw()
 	if (image == nullptr) {
 		return;
 	}
-	zin::util::Point<float> at = get_sprite_pos();
-	at.x += run_offset.x;
-	at.y += run_offset.y;
-	if (inverse_x) {
-		at.x = float(zin::plinth::screen_size.w) - at.x - float(image->size.w);
+	Member_Pose pose;
+	pose.position = get_draw_pos();
+	pose.run_offset = run_offset;
+	pose.picture = image->size;
+	pose.mirrored = inverse_x;
+	pose.tile = zin::plinth::tile_size;
+	pose.screen_w = zin::plinth::screen_size.w;
+	zin::util::Point<int> top_left, bottom_right;
+	image->get_bounds(top_left, bottom_right);
+	zin::gfx::Image *aura = nullptr;
+	Globals *g = game_globals();
+	if (const int index = aura_index(mult.tier); index >= 0 && g != nullptr && g->mult_sprites[size_t(index)] != nullptr) {
+		aura = g->mult_sprites[size_t(index)]->get_current_image();
 	}
-	image->draw_tinted(tint, at, (mirrored != inverse_x) ? zin::gfx::FLIP_H : 0);
+	Battle_Game *battle = running_battle();
+	const float water = battle != nullptr && battle->in_water() ? battle->get_water_height() : -1.0f;
+	draw_member(image, aura, pose, top_left, bottom_right, water);
 }
 
 int Battle_Player::get_max_turns()
