@@ -116,6 +116,11 @@ public:
 	virtual Object get_found_object();
 	// Told that a queued turn of `actor` has just started running.
 	virtual void start_turn(Battle_Entity *actor) = 0;
+	// The game's turn entry, for the screens and the map beneath the battle: the index in
+	// `get_players` of the party member whose turn is being chosen (-1 here: none), and whether a
+	// move is being entered with the buttons (false here), which holds the party's direction presses.
+	virtual int get_active_player() const { return -1; }
+	virtual bool is_detecting_combo() const { return false; }
 
 	// ---- Fighters ----
 	std::vector<Battle_Entity *> get_all_entities() const { return entities; }

@@ -1,10 +1,10 @@
 // STAND-IN for Bramblet's encounters, which a later piece of work brings: the test battle against
 // two red wasps that the exploration mode's debug key starts, and the five boss battles whose
-// classes the exploration mode tells apart when a battle ends. Each is the battle screen's
-// stand-in (it ends at once) under its encounter's name.
+// classes the exploration mode tells apart when a battle ends. Each is the battle screen under its
+// encounter's name with no enemy placed yet: the fight is won as soon as its intro is over.
 #pragma once
 
-#include "rpg/fight/battle_stand_in.h"
+#include "rpg/fight/battle_game.h"
 
 #include <string>
 

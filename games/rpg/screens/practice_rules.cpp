@@ -26,11 +26,6 @@ std::string practice_animation(const std::string &name)
 	return name.empty() ? "mouth_open" : "attack_" + practice_move_key(name);
 }
 
-bool error_sound_due(uint32_t now, uint32_t last_started)
-{
-	return now - last_started > 499;
-}
-
 int hop_start(int i, int n)
 {
 	if (n <= 1) {

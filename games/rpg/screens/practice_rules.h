@@ -4,6 +4,7 @@
 // their widths and places, the window's box).
 #pragma once
 
+#include "rpg/battle/battle_numbers.h"
 #include "rpg/battle/move_table.h"
 
 #include "core/geometry.h"
@@ -23,9 +24,8 @@ std::string practice_move_key(const std::string &name);
 // The animation of a recognised sequence: "attack_" + the key for a named move, "mouth_open" for
 // the hidden sequence (an empty name).
 std::string practice_animation(const std::string &name);
-// Whether a wrong press may play the error sound again: more than 499 ms of game clock since it
-// last started (unsigned 32-bit difference).
-bool error_sound_due(uint32_t now, uint32_t last_started);
+// Whether a wrong press may play the error sound again is the battle's rule, `error_sound_due`
+// (rpg/battle/battle_numbers.h).
 // The situation the page watches while practising: neither a controller nor a keyboard.
 inline bool touch_only_input(bool controller_connected, bool has_keyboard)
 {

@@ -22,6 +22,7 @@
 #include "gfx/shader.h"
 #include "lattice/lattice_event.h"
 #include "rpg_framework/area_game.h"
+#include "rpg_framework/battle_game.h"
 #include "rpg_framework/onscreen_controller.h"
 #include "rpg_framework/tiles.h"
 
@@ -445,11 +446,17 @@ zin::util::Point<int> Globals::get_onscreen_button_position(trestle::Onscreen_Bu
 
 bool Globals::can_walk()
 {
-	// The battle's move entry joins this when the battle screen exists.
 	if (!can_show_settings(false, true, true, true)) {
 		return false;
 	}
-	return zin::plinth::guis.empty();
+	if (!zin::plinth::guis.empty()) {
+		return false;
+	}
+	// During a battle, only while a move is entered: the direction presses are the move's.
+	if (auto *battle = dynamic_cast<trestle::Battle_Game *>(battle_game)) {
+		return battle->is_detecting_combo();
+	}
+	return true;
 }
 
 void Globals::run()

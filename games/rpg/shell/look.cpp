@@ -8,6 +8,8 @@
 #include "content/ttf.h"
 #include "plinth/plinth.h"
 #include "core/translation.h"
+#include "rpg_framework/battle_entity.h"
+#include "rpg_framework/battle_game.h"
 #include "rpg_framework/services.h"
 #include "widgets/label.h"
 #include "widgets/list.h"
@@ -73,6 +75,20 @@ void configure_widgets(Globals &g)
 		}
 		const int id = t->english_translation->get_id(english);
 		return id < 0 ? english : t->translate(id);
+	};
+	// The running battle's party and the member whose turn is being chosen: the move list greys the
+	// moves that member can't pay. Nothing outside a battle.
+	look.party_magic = [] {
+		widgets::Party_Magic party;
+		auto *battle = trestle::globals ? dynamic_cast<trestle::Battle_Game *>(trestle::globals->battle_game) : nullptr;
+		if (battle == nullptr) {
+			return party;
+		}
+		for (trestle::Battle_Player *member : battle->get_players()) {
+			party.magic_points.push_back(member->get_stats()->mp);
+		}
+		party.active = battle->get_active_player();
+		return party;
 	};
 	widgets::set_config(look);
 }

@@ -43,6 +43,10 @@ std::vector<int> shown_text_ids()
 		ids.push_back(id);
 	}
 	range(186, 190);
+	// The fight: a miss, a darting enemy's dodge, a sneak attack, the puddle's name and its call.
+	for (int id : {185, 366, 374, 13, 182}) {
+		ids.push_back(id);
+	}
 	return ids;
 }
 

@@ -30,7 +30,7 @@ inline const std::vector<std::string> images = {"ui/up_arrow.tga", "ui/down_arro
 	"ui/yellow_frame.tga", "misc/hourglass.tga", "misc/ninja_star.tga", "misc/randomaxe.tga", "misc/shadow.tga",
 	"misc/defend.tga", "misc/corvane.tga", "misc/logo.tga", "misc/title_wall_l.tga", "misc/title_wall_r.tga",
 	"misc/gems_bottom_l.tga", "misc/gems_bottom_r.tga", "misc/tok.tga", "ui/settings_row.tga",
-	"ui/settings_row_wide.tga"};
+	"ui/settings_row_wide.tga", "battle_bgs/cave1-1.tga"};
 
 // Sprites and the animations the game asks them for; the single animation of an effect is "only".
 inline const std::vector<std::string> walker_animations = {"stand_s", "stand_n", "stand_e", "stand_w", "walk_s",
@@ -54,13 +54,16 @@ inline const std::vector<Sprite_Need> sprites = {{"hit", {"hit"}}, {"fire/big", 
 	{"frances", walker_animations}, {"toms_mom", walker_animations}, {"vance", walker_animations},
 	{"cat", walker_animations},
 	{"tok", {"idle", "stand_s", "stand_n", "stand_e", "stand_w", "walk_s", "walk_n", "walk_e", "walk_w"}},
+	// The enemies' ("idle" first: the animation a sprite shows when it is made).
+	{"puddle", {"idle", "hit", "attack"}},
 	{"sensei", {"idle", "stand_s", "stand_n", "stand_e", "stand_w", "walk_s", "walk_n", "walk_e", "walk_w", "fall",
 				   "crouch_s", "laugh", "jump", "hit", "punch", "kick", "hadouken"}}};
 
 inline const std::vector<std::string> party = {"pleasant", "tom", "tik", "wit"};
 // Besides an "attack_<move>" animation for every move.
 inline const std::vector<std::string> party_animations = {"stand_s", "stand_n", "stand_e", "stand_w", "walk_s",
-	"walk_n", "walk_e", "walk_w", "idle", "hit", "dead", "use", "throw_item", "throw_axe", "mouth_open",
+	"walk_n", "walk_e", "walk_w", "idle", "hit", "dead", "use", "throw_item", "throw_axe", "mouth_open", "victory",
+	"attack_defend",
 	// the map scenes'
 	"stick", "throw_stick", "threw_w", "stand_w_exclamation", "stand_e_exclamation", "stand_n_exclamation",
 	"drag_tom", "fall", "kick", "lay", "sit_up_spit", "sit_up", "fishing", "bounce_s", "bounce_w", "crouch_s"};

@@ -424,19 +424,24 @@ TEST_F(Exploration, TheDebugKeyStartsOneTestBattleAtATime)
 	test_support::Scoped_Plinth_Args args({"+b-for-battle"});
 	b.keyboard.is_repeat = true;
 	mode->handle_event(&b);
+	mode->handle_event(&b);
+	// The battle runs once its way in has covered the map.
+	ASSERT_TRUE(passes_until([&] { return globals->battle_game != nullptr; }));
 	trestle::Game *battle = globals->battle_game;
 	EXPECT_NE(dynamic_cast<bramblet::Battle_2RedWasp *>(battle), nullptr) << "a held key counts too";
 	mode->handle_event(&b);
-	EXPECT_EQ(globals->battle_game, battle) << "no second battle over the first";
+	pass();
+	EXPECT_EQ(globals->battle_game, battle) << "no second battle over or behind the first";
 
-	// The stand-in battle is over at its first tick and the map plays on.
-	pass();
-	EXPECT_EQ(globals->battle_game, nullptr);
+	// The test battle has no enemy yet: it is won as its intro ends, and the map plays on after the
+	// way out.
+	EXPECT_TRUE(passes_until([&] { return globals->battle_game == nullptr; }, 10000));
 	EXPECT_EQ(globals->area_game, mode);
-	run_for(200);
+	run_for(2000);
 	mode->handle_event(&b);
-	EXPECT_NE(globals->battle_game, nullptr) << "another once the first is over";
-	pass();
+	EXPECT_TRUE(passes_until([&] { return globals->battle_game != nullptr; })) << "another once the first is over";
+	EXPECT_TRUE(passes_until([&] { return globals->battle_game == nullptr; }, 10000));
+	run_for(2000);
 
 	// Not while the map changes areas.
 	push(EVENT_KEY_DOWN, globals->key_r);

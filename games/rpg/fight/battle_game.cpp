@@ -1,0 +1,855 @@
+// Bramblet's battle screen (see battle_game.h).
+#include "rpg/fight/fight_services.h"
+#include "rpg/fight/battle_game.h"
+
+#include "rpg/battle/battle_numbers.h"
+#include "rpg/battle/move_table.h"
+#include "rpg/fight/battle_enemy.h"
+#include "rpg/fight/battle_player.h"
+#include "rpg/fight/battle_transitions.h"
+#include "rpg/fight/combo_drawer.h"
+#include "rpg/shell/globals.h"
+#include "rpg/shell/instance.h"
+#include "rpg/shell/save_files.h"
+#include "rpg/shell/settings.h"
+
+#include "audio/mml.h"
+#include "content/notification.h"
+#include "content/sprite.h"
+#include "content/tilemap.h"
+#include "core/error.h"
+#include "core/text.h"
+#include "core/log.h"
+#include "core/plinth_state.h"
+#include "gfx/image.h"
+#include "gui/gui.h"
+#include "gui/input.h"
+#include "rpg_framework/area_game.h"
+#include "rpg_framework/globals.h"
+#include "rpg_framework/onscreen_controller.h"
+
+#include <algorithm>
+
+namespace bramblet {
+
+namespace {
+
+constexpr int text_sneak_attack = 374;
+constexpr int text_not_enough_mp = 230;
+constexpr int text_already_acting = 573;
+constexpr int text_first_move = 409;
+constexpr int text_no_moves = 375;
+constexpr int milestone_first_target = 25;
+constexpr int mp_regen_per_max_mp = 277;
+constexpr int untargetable_hp = 1000000;
+constexpr int defend_cost = 100;
+
+void play_error()
+{
+	Globals *g = game_globals();
+	if (g != nullptr && g->error_sfx != nullptr) {
+		g->error_sfx->play(false);
+	}
+}
+
+bool is_alive(trestle::Battle_Entity *entity)
+{
+	return entity->get_stats() != nullptr && entity->get_stats()->hp > 0;
+}
+
+bool is_defending(trestle::Battle_Entity *entity)
+{
+	zin::gfx::Sprite *sprite = entity->get_sprite();
+	return sprite != nullptr && sprite->get_animation() == "attack_defend";
+}
+
+void close(zin::gui::GUI *&screen)
+{
+	if (screen != nullptr) {
+		screen->exit();
+		screen = nullptr;
+	}
+}
+
+// The bottom of the opaque pixels of the sprite's current animation (0 without a sprite).
+int sprite_bottom(zin::gfx::Sprite *sprite)
+{
+	if (sprite == nullptr) {
+		return 0;
+	}
+	zin::util::Point<int> top_left, bottom_right;
+	sprite->get_bounds(top_left, bottom_right);
+	return bottom_right.y;
+}
+
+// The right edge of an enemy's opaque pixels relative to its position: the first frame of "idle",
+// else its current image.
+int enemy_right(trestle::Battle_Entity *entity)
+{
+	zin::gfx::Sprite *sprite = entity->get_sprite();
+	zin::gfx::Image *image = nullptr;
+	if (sprite != nullptr) {
+		zin::gfx::Sprite::Animation *idle = sprite->get_animation("idle");
+		image = idle != nullptr && !idle->frames.empty() ? idle->frames.front().get() : sprite->get_current_image();
+	}
+	int x = 0;
+	if (auto *enemy = dynamic_cast<trestle::Battle_Enemy *>(entity)) {
+		x = enemy->get_position().x;
+	}
+	if (image == nullptr) {
+		return x;
+	}
+	zin::util::Point<int> top_left, bottom_right;
+	image->get_bounds(top_left, bottom_right);
+	return x + bottom_right.x;
+}
+
+} // namespace
+
+Battle_Game *running_battle()
+{
+	return trestle::globals != nullptr ? dynamic_cast<Battle_Game *>(trestle::globals->battle_game) : nullptr;
+}
+
+void turn_sprite_ended(void *sprite)
+{
+	if (Battle_Game *battle = running_battle()) {
+		battle->turn_sprite_ended(static_cast<zin::gfx::Sprite *>(sprite));
+	}
+}
+
+int get_y(trestle::Battle_Entity *entity)
+{
+	if (auto *enemy = dynamic_cast<trestle::Battle_Enemy *>(entity)) {
+		return enemy->get_position().y + sprite_bottom(entity->get_sprite());
+	}
+	if (auto *player = dynamic_cast<trestle::Battle_Player *>(entity)) {
+		return int(player->get_draw_pos().y) + sprite_bottom(entity->get_sprite());
+	}
+	return 0;
+}
+
+bool entity_y_compare(trestle::Battle_Entity *a, trestle::Battle_Entity *b)
+{
+	return get_y(a) < get_y(b);
+}
+
+bool enemy_x_compare(trestle::Battle_Entity *a, trestle::Battle_Entity *b)
+{
+	return enemy_right(a) > enemy_right(b);
+}
+
+// ---- Life ----
+
+Battle_Game::Battle_Game(std::string bg, int frame_ms) : trestle::Battle_Game(bg, frame_ms)
+{
+	osc_enabled = trestle::globals != nullptr && trestle::globals->use_onscreen_controller;
+	auto *system = new trestle::System(this);
+	auto *task = new trestle::Task(system);
+	combo_drawer = new Battle_Combo_Drawer_Step(task);
+	task->get_steps().push_back(combo_drawer);
+	system->get_tasks().push_back(task);
+	systems.push_back(system);
+	try {
+		tilemap = new zin::gfx::Tilemap("battle_" + bg + ".tm3", false);
+	}
+	catch (const zin::util::Error &) {
+		tilemap = nullptr;
+	}
+}
+
+Battle_Game::~Battle_Game()
+{
+	close_guis();
+	delete tilemap;
+	for (auto &[entity, sprite] : turn_arrows) {
+		delete sprite;
+	}
+	turn_arrows.clear();
+	// Every move paid for and not yet under way is paid back: the one not handed out yet, and those
+	// still waiting (a started one has left the list).
+	delete ready_turn;
+	ready_turn = nullptr;
+	for (const Paid_Move &paid : paid_moves) {
+		refund(paid);
+	}
+	paid_moves.clear();
+	if (Globals::Instance *game = running_game()) {
+		game->inventory.unuse_all();
+	}
+}
+
+bool Battle_Game::start()
+{
+	if (!trestle::Battle_Game::start()) {
+		return false;
+	}
+	sneak_attack = !boss_battle && is_sneak_attack_roll(false, engine_random().rand(0, 11));
+	if (sneak_attack) {
+		zin::gfx::add_notification(trestle::globals->translate(text_sneak_attack));
+		for (trestle::Battle_Entity *entity : entities) {
+			if (entity->get_type() == trestle::Battle_Entity::PLAYER) {
+				entity->set_inverse_x(true);
+			}
+		}
+	}
+	return true;
+}
+
+void Battle_Game::startup()
+{
+	Globals::Instance *game = running_game();
+	if (sneak_attack && game != nullptr && !game->saw_sneak && !easy_combos) {
+		game->saw_sneak = true;
+		trestle::globals->mini_pause(false, true);
+	}
+}
+
+void Battle_Game::start_transition_in()
+{
+	trestle::Battle_Game::start_transition_in();
+	// The transition makes this the running battle and starts it under the held white (or deletes
+	// it when no map runs or another battle does).
+	begin_battle_transition_in(this);
+}
+
+void Battle_Game::start_transition_out()
+{
+	begin_battle_transition_out(this);
+}
+
+trestle::Battle_Player *Battle_Game::create_player(int index)
+{
+	return new Battle_Player(index);
+}
+
+void Battle_Game::start_turn(trestle::Battle_Entity *actor)
+{
+	if (simple_turn_display) {
+		return;
+	}
+	for (auto it = turn_arrows.begin(); it != turn_arrows.end(); ++it) {
+		if (it->first == actor) {
+			std::erase(ended_turn_arrows, it->second);
+			delete it->second;
+			turn_arrows.erase(it);
+			break;
+		}
+	}
+	zin::gfx::Sprite *arrow = nullptr;
+	try {
+		arrow = new zin::gfx::Sprite("turn_arrow");
+	}
+	catch (const zin::util::Error &e) {
+		zin::util::errormsg("Turn arrow: %s\n", e.error_message.c_str());
+		return;
+	}
+	arrow->set_animation("only", bramblet::turn_sprite_ended, arrow);
+	turn_arrows.emplace_back(actor, arrow);
+}
+
+void Battle_Game::turn_sprite_ended(zin::gfx::Sprite *sprite)
+{
+	ended_turn_arrows.push_back(sprite);
+}
+
+void Battle_Game::remove_ended_turn_arrows()
+{
+	for (zin::gfx::Sprite *sprite : ended_turn_arrows) {
+		auto it = std::find_if(turn_arrows.begin(), turn_arrows.end(), [sprite](const auto &entry) { return entry.second == sprite; });
+		if (it != turn_arrows.end()) {
+			delete it->second;
+			turn_arrows.erase(it);
+		}
+	}
+	ended_turn_arrows.clear();
+}
+
+// ---- Notifications ----
+
+void Battle_Game::add_notification(Notification_Position position, std::string text, int ms)
+{
+	const auto side = Notification_Position(notification_side(position, sneak_attack));
+	std::erase_if(notifications, [side](const Notification &n) { return n.position == side; });
+	notifications.push_back({side, std::move(text), trestle::Globals::get_ticks() + uint32_t(ms)});
+}
+
+void Battle_Game::remove_notification(Notification_Position position)
+{
+	const auto side = Notification_Position(notification_side(position, sneak_attack));
+	std::erase_if(notifications, [side](const Notification &n) { return n.position == side; });
+}
+
+const std::vector<Battle_Game::Notification> &Battle_Game::get_notifications(uint32_t now)
+{
+	std::erase_if(notifications, [now](const Notification &n) { return int32_t(now - n.end_time) > 0; });
+	return notifications;
+}
+
+// ---- Queries ----
+
+float Battle_Game::get_water_height() const
+{
+	return water_height(trestle::Globals::get_ticks());
+}
+
+int Battle_Game::get_num_turns(trestle::Battle_Entity *entity) const
+{
+	auto mine = [entity](const Turn *turn) { return turn->actor == entity; };
+	return int(std::count_if(turns.begin(), turns.end(), mine) + std::count_if(active_turns.begin(), active_turns.end(), mine));
+}
+
+int Battle_Game::get_player_index(Battle_Player *player) const
+{
+	const std::vector<trestle::Battle_Player *> players = get_players();
+	auto it = std::find(players.begin(), players.end(), player);
+	return it == players.end() ? 0 : int(it - players.begin());
+}
+
+bool Battle_Game::holds(const trestle::Battle_Entity *entity) const
+{
+	return std::find(entities.begin(), entities.end(), entity) != entities.end();
+}
+
+// ---- Moves paid for ----
+
+bool Battle_Game::turn_alive(const Turn *turn) const
+{
+	return turn == ready_turn || std::find(turns.begin(), turns.end(), turn) != turns.end() ||
+		std::find(active_turns.begin(), active_turns.end(), turn) != active_turns.end();
+}
+
+void Battle_Game::add_paid_turn(Turn *turn, int cost)
+{
+	// Settle first, so that an entry never outlives its turn into a new one at the same address.
+	refund_dropped_moves();
+	paid_moves.push_back({turn, turn->actor, cost});
+}
+
+void Battle_Game::paid_turn_started(Turn *turn)
+{
+	std::erase_if(paid_moves, [turn](const Paid_Move &paid) { return paid.turn == turn && paid.actor == turn->actor; });
+}
+
+void Battle_Game::refund(const Paid_Move &paid)
+{
+	// Only a member still in the battle is paid back (members never leave, but a pointer is all
+	// the entry has).
+	if (holds(paid.actor) && paid.actor->get_stats() != nullptr) {
+		trestle::Base_Stats *s = paid.actor->get_stats();
+		s->mp = std::max(s->mp, std::min(s->mp + paid.cost, s->fixed.max_mp));
+	}
+}
+
+void Battle_Game::refund_dropped_moves()
+{
+	for (auto it = paid_moves.begin(); it != paid_moves.end();) {
+		if (turn_alive(it->turn)) {
+			++it;
+			continue;
+		}
+		refund(*it);
+		it = paid_moves.erase(it);
+	}
+}
+
+// ---- Turn flow ----
+
+void Battle_Game::next_player(int index, bool silent)
+{
+	std::vector<Member_State> members;
+	for (trestle::Battle_Player *player : get_players()) {
+		members.push_back({is_alive(player), is_defending(player)});
+	}
+	const Next_Player next = bramblet::next_player(index, active_player, members, silent);
+	active_player = next.index;
+	if (next.sound && zin::plinth::widget_sfx != nullptr) {
+		zin::plinth::widget_sfx->play(false);
+	}
+}
+
+void Battle_Game::end_combo()
+{
+	detecting_combo = false;
+	zin::plinth::convert_directions_to_focus_events = true;
+	if (trestle::globals) {
+		trestle::globals->pause_key_enabled = true;
+		trestle::globals->back_is_cancel = false;
+		trestle::globals->use_onscreen_controller = osc_enabled;
+	}
+	trestle::set_onscreen_controller_generates_b1_b2(false);
+	trestle::set_onscreen_controller_b2_enabled(false);
+	trestle::set_onscreen_controller_b3_enabled(false, 0);
+	trestle::set_onscreen_controller_b4_enabled(false, 0);
+	combo_detector.reset();
+}
+
+void Battle_Game::drop_dialogs()
+{
+	if (!turn_gui_closed) {
+		close(turn_gui);
+		turn_gui_closed = true;
+	}
+	player_stats_shown = enemy_stats_shown = true;
+	close(item_gui);
+	close(easy_gui);
+	close(multi_confirm_gui);
+	close(stats_gui);
+}
+
+void Battle_Game::close_guis()
+{
+	choosing_turn = false;
+	drop_dialogs();
+	if (detecting_combo) {
+		end_combo();
+	}
+	chosen_combo = -1;
+	chosen_item = -1;
+	selecting_target = false;
+	remove_notification(NOTIFY_ENEMIES);
+	remove_notification(NOTIFY_PARTY);
+	multi_targets.clear();
+	if (trestle::is_onscreen_controller_enabled()) {
+		trestle::set_onscreen_controller_b3_enabled(false, 0);
+	}
+}
+
+void Battle_Game::end_turn_entry()
+{
+	choosing_turn = false;
+	no_moves_shown = false;
+	drop_dialogs();
+	if (detecting_combo) {
+		end_combo();
+	}
+	chosen_combo = -1;
+}
+
+void Battle_Game::do_all_dead()
+{
+	if (!choosing_turn) {
+		return;
+	}
+	end_turn_entry();
+	remove_notification(NOTIFY_PARTY);
+}
+
+void Battle_Game::null_pstats()
+{
+	stats_gui = nullptr;
+	turn_gui_selected = 2;
+	turn_gui_top = 0;
+	choosing_turn = false;
+	stats_gui_just_closed = true;
+	if (trestle::globals) {
+		trestle::globals->pause_key_enabled = true;
+	}
+}
+
+void Battle_Game::run_away()
+{
+	close_guis();
+	// A move chosen and paid for but not handed out yet goes with the rest, and is paid back.
+	delete ready_turn;
+	ready_turn = nullptr;
+	set_done(true);
+	refund_dropped_moves();
+}
+
+std::vector<std::string> Battle_Game::moves_of(int index) const
+{
+	Globals::Instance *game = running_game();
+	if (game == nullptr || index < 0 || index >= int(game->combos.size())) {
+		return {};
+	}
+	return game->combos[size_t(index)];
+}
+
+std::string Battle_Game::move_label(const std::string &name) const
+{
+	trestle::Globals *g = trestle::globals;
+	if (g == nullptr || g->english_translation == nullptr || g->translation == nullptr) {
+		return name;
+	}
+	const int id = g->english_translation->get_id(name);
+	return id < 0 ? name : g->translation->translate(id);
+}
+
+void Battle_Game::start_combo_entry(Battle_Player *player)
+{
+	detecting_combo = true;
+	zin::plinth::convert_directions_to_focus_events = false;
+	trestle::Globals *g = trestle::globals;
+	g->pause_key_enabled = false;
+	g->back_is_cancel = true;
+	osc_enabled = g->use_onscreen_controller;
+	if (zin::input::is_joystick_connected() || zin::input::system_has_keyboard()) {
+		g->use_onscreen_controller = false;
+		touch_entry = false;
+	}
+	else {
+		g->use_onscreen_controller = true;
+		touch_entry = true;
+	}
+	trestle::set_onscreen_controller_generates_b1_b2(true);
+	trestle::set_onscreen_controller_b2_enabled(true);
+	trestle::set_onscreen_controller_b3_enabled(true, g->key_b3);
+	trestle::set_onscreen_controller_b4_enabled(true, g->key_b4);
+	Globals::Instance *game = running_game();
+	detector_combos.clear();
+	for (const std::string &name : moves_of(get_player_index(player))) {
+		detector_combos.push_back(get_combo(name, game ? game->difficulty : 1));
+	}
+	combo_detector = std::make_unique<Combo_Detector>(detector_combos, move_services, sneak_attack);
+}
+
+void Battle_Game::check_combo()
+{
+	if (!detecting_combo || combo_detector == nullptr) {
+		return;
+	}
+	const std::vector<trestle::Battle_Player *> players = get_players();
+	auto *active = players.empty() ? nullptr : dynamic_cast<Battle_Player *>(players[size_t(active_player) % players.size()]);
+	combo_detector->check();
+	if (combo_detector->error()) {
+		if (active != nullptr) {
+			active->reset_mult_level();
+		}
+		chosen_combo = -1;
+		Globals *g = game_globals();
+		const uint32_t now = trestle::Globals::get_ticks();
+		if (g != nullptr && error_sound_due(now, g->last_error_sfx_time)) {
+			play_error();
+			g->last_error_sfx_time = now;
+		}
+		combo_detector->reset();
+		combo_drawer->next_caption();
+		return;
+	}
+	const int good = combo_detector->good();
+	if (good < 0) {
+		return;
+	}
+	const std::vector<std::string> moves = moves_of(active_player);
+	if (good >= int(moves.size()) || active == nullptr) {
+		combo_detector->reset();
+		return;
+	}
+	chosen_combo = good;
+	const std::string &name = moves[size_t(good)];
+	const int cost = get_combo_cost(name);
+	if (active->get_stats()->mp < cost) {
+		active->reset_mult_level();
+		combo_detector->reset();
+		play_error();
+		zin::gfx::add_notification(trestle::globals->format_translation(text_not_enough_mp, {cost}));
+		close_guis();
+		return;
+	}
+	if (Globals *g = game_globals(); g != nullptr && g->error_sfx != nullptr) {
+		g->error_sfx->stop();
+	}
+	play_once(game_sound("combo"));
+	combo_detector->reset();
+	end_combo();
+	play_once(trestle::globals->button_sfx);
+	combo_drawer->set(name);
+	add_notification(NOTIFY_PARTY, move_label(name), forever_ms);
+}
+
+trestle::Battle_Game::Turn *Battle_Game::build_move_turn(Battle_Player *player)
+{
+	const std::vector<std::string> moves = moves_of(get_player_index(player));
+	if (chosen_combo < 0 || chosen_combo >= int(moves.size())) {
+		chosen_combo = -1;
+		return nullptr;
+	}
+	const std::string name = moves[size_t(chosen_combo)];
+	std::vector<trestle::Battle_Entity *> candidates;
+	if (get_combo_friendly(name)) {
+		targeting_enemies = false;
+		for (trestle::Battle_Player *member : get_players()) {
+			candidates.push_back(member);
+		}
+	}
+	else {
+		targeting_enemies = true;
+		for (trestle::Battle_Enemy *enemy : get_enemies()) {
+			candidates.push_back(enemy);
+		}
+		std::stable_sort(candidates.begin(), candidates.end(), enemy_x_compare);
+		if (candidates.size() >= 2) {
+			std::erase_if(candidates, [](trestle::Battle_Entity *e) { return e->get_stats()->hp >= untargetable_hp; });
+		}
+	}
+	multi_target = get_combo_multi(name);
+	if (candidates.empty()) {
+		chosen_combo = -1;
+		remove_notification(NOTIFY_PARTY);
+		return nullptr;
+	}
+	// Target selection comes with the battle's input routing; until then the move goes to the first
+	// candidate, or to all of them for a move that hits every target.
+	std::vector<trestle::Battle_Entity *> targets;
+	if (multi_target) {
+		targets = candidates;
+	}
+	else {
+		targets.push_back(candidates.front());
+	}
+
+	Globals::Instance *game = running_game();
+	if (game != nullptr && !game->is_milestone_complete(milestone_first_target)) {
+		zin::gfx::add_notification(trestle::globals->translate(text_first_move));
+		game->set_milestone_complete(milestone_first_target, true);
+	}
+	auto *turn = new Turn();
+	turn->actor = player;
+	turn->type = TURN_ACTION;
+	turn->name = "attack_" + get_combo_action_key(name);
+	turn->targets = targets;
+	const int cost = get_combo_cost(name);
+	trestle::Base_Stats *s = player->get_stats();
+	s->mp -= cost;
+	add_notification(NOTIFY_PARTY, move_label(name), 1000);
+	chosen_combo = -1;
+	selecting_target = false;
+	play_once(trestle::globals->button_sfx);
+	ready_turn = turn;
+	add_paid_turn(turn, cost);
+	return turn;
+}
+
+trestle::Battle_Game::Turn *Battle_Game::get_turn(Battle_Player *player)
+{
+	if (is_defending(player) || trestle::Globals::is_mini_paused()) {
+		return nullptr;
+	}
+	const std::vector<trestle::Battle_Player *> players = get_players();
+	if (std::none_of(players.begin(), players.end(), is_alive)) {
+		if (choosing_turn) {
+			end_turn_entry();
+			remove_notification(NOTIFY_PARTY);
+		}
+		return nullptr;
+	}
+	const int index = get_player_index(player);
+	if (active_player >= int(players.size()) || !is_alive(players[size_t(active_player)])) {
+		next_player(-1, true);
+		end_turn_entry();
+		remove_notification(NOTIFY_PARTY);
+		return nullptr;
+	}
+	if (index != active_player) {
+		return nullptr;
+	}
+	if (ready_turn != nullptr) {
+		Turn *turn = ready_turn;
+		ready_turn = nullptr;
+		choosing_turn = false;
+		return turn;
+	}
+	if (!choosing_turn) {
+		// The turn menu and its lists come with the battle's input routing; until then the turn
+		// entry goes straight to the moves.
+		choosing_turn = true;
+		enemy_stats_shown = false;
+		turn_choice = 1;
+		return nullptr;
+	}
+	if (turn_choice != 1) {
+		return nullptr;
+	}
+	if (chosen_combo < 0) {
+		if (!detecting_combo && !no_moves_shown) {
+			if (moves_of(index).empty()) {
+				// Nothing to enter: said once, and the member waits for the switch to the next one.
+				zin::gfx::add_notification(game_text(text_no_moves));
+				play_error();
+				no_moves_shown = true;
+			}
+			else {
+				start_combo_entry(player);
+			}
+		}
+		return nullptr;
+	}
+	if (selecting_target) {
+		return nullptr;
+	}
+	if (detecting_combo) {
+		end_combo();
+	}
+	acting_player = player;
+	const std::vector<std::string> moves = moves_of(index);
+	if (chosen_combo < int(moves.size()) && zin::util::lowercase(moves[size_t(chosen_combo)]) == "defend") {
+		choosing_turn = false;
+		if (get_num_turns(player) > 0) {
+			play_error();
+			zin::gfx::add_notification(trestle::globals->translate(text_already_acting));
+		}
+		else {
+			play_once(game_sound("defend"));
+			if (player->get_sprite() != nullptr) {
+				player->get_sprite()->set_animation("attack_defend");
+			}
+			player->get_stats()->mp -= defend_cost;
+		}
+		chosen_combo = -1;
+		return nullptr;
+	}
+	if (build_move_turn(player) == nullptr) {
+		choosing_turn = false;
+	}
+	return nullptr;
+}
+
+// ---- The tick and input ----
+
+bool Battle_Game::may_switch_player()
+{
+	const std::vector<trestle::Battle_Player *> players = get_players();
+	if (players.empty()) {
+		return false;
+	}
+	trestle::Battle_Player *active = players[size_t(active_player) % players.size()];
+	// Move entry that has taken no press yet stands where the turn menu will.
+	const bool nothing_entered = !detecting_combo || combo_detector == nullptr || combo_detector->get_detected().empty();
+	return is_defending(active) || (choosing_turn && (turn_choice == 0 || nothing_entered)) ||
+		get_num_turns(active) >= active->get_max_turns();
+}
+
+void Battle_Game::handle_event(Lattice_Event *event)
+{
+	trestle::Globals *g = trestle::globals;
+	const bool switch_pressed = g != nullptr &&
+		((event->type == EVENT_KEY_DOWN && !event->keyboard.is_repeat && event->keyboard.code == g->key_switch) ||
+			(event->type == EVENT_JOY_DOWN && !event->joystick.is_repeat && event->joystick.button == g->joy_switch));
+	if (switch_pressed) {
+		if (may_switch_player()) {
+			const int before = active_player;
+			next_player(-1, false);
+			if (active_player != before) {
+				end_turn_entry();
+				remove_notification(NOTIFY_PARTY);
+			}
+		}
+		if (!detecting_combo) {
+			return;
+		}
+	}
+	if (detecting_combo && combo_detector != nullptr && trestle::globals != nullptr) {
+		const bool cancel = (event->type == EVENT_KEY_DOWN && !event->keyboard.is_repeat &&
+								event->keyboard.code == trestle::globals->key_cancel) ||
+			(event->type == EVENT_JOY_DOWN && !event->joystick.is_repeat &&
+				event->joystick.button == trestle::globals->joy_cancel);
+		if (cancel) {
+			end_turn_entry();
+			remove_notification(NOTIFY_PARTY);
+			turn_gui_selected = 0;
+		}
+		else {
+			combo_detector->handle_event(event);
+			check_combo();
+		}
+	}
+	Game::handle_event(event);
+	item_gui_just_closed = easy_gui_just_closed = multi_confirm_just_closed = stats_gui_just_closed = false;
+}
+
+bool Battle_Game::run()
+{
+	// 1. Move entry follows the input devices, and is checked every tick.
+	if (detecting_combo) {
+		const bool devices = zin::input::is_joystick_connected() || zin::input::system_has_keyboard();
+		if (touch_entry == devices) {
+			for (Lattice_Event_Type type : {EVENT_KEY_DOWN, EVENT_KEY_UP}) {
+				Lattice_Event event;
+				event.type = type;
+				event.keyboard.code = trestle::globals->key_cancel;
+				event.keyboard.simulated = true;
+				zin::plinth::push_event(event);
+			}
+		}
+		check_combo();
+	}
+	// 2. Faster magic-point regeneration.
+	if (!done) {
+		if (Globals::Instance *game = running_game()) {
+			int most = 0;
+			for (const trestle::Player_Stats &member : game->players) {
+				most = std::max(most, member.base.fixed.max_mp);
+			}
+			game->mp_regen_points += mp_regen_per_max_mp * most;
+		}
+	}
+	// 3. One side down.
+	const std::vector<trestle::Battle_Player *> players = get_players();
+	const bool party_down = std::none_of(players.begin(), players.end(), is_alive);
+	if ((get_enemies().empty() || party_down) && choosing_turn) {
+		do_all_dead();
+	}
+	// 4. The framework's tick.
+	if (!trestle::Battle_Game::run()) {
+		save_play_time();
+		return false;
+	}
+	refund_dropped_moves();
+	// 5, 6. The entry of a member that died, or with no enemy left to face.
+	if (!selecting_target && choosing_turn && (turn_choice == 0 || detecting_combo || item_gui || easy_gui || multi_confirm_gui)) {
+		const std::vector<trestle::Battle_Player *> now_players = get_players();
+		const bool active_dead = active_player < int(now_players.size()) && !is_alive(now_players[size_t(active_player)]);
+		if (active_dead) {
+			next_player(-1, true);
+			end_turn_entry();
+			remove_notification(NOTIFY_PARTY);
+		}
+		else if (get_enemies().empty()) {
+			end_turn_entry();
+		}
+	}
+	// 7.
+	remove_ended_turn_arrows();
+	return true;
+}
+
+void Battle_Game::draw()
+{
+	const uint32_t now = trestle::Globals::get_ticks();
+	if (!backgrounds.empty()) {
+		const size_t frame = frame_delay > 0 ? size_t(now / uint32_t(frame_delay)) % backgrounds.size() : 0;
+		zin::gfx::Image *background = backgrounds[frame];
+		const zin::util::Point<int> at = get_offset();
+		background->draw({float(at.x), float(at.y)}, 0);
+	}
+	std::vector<trestle::Battle_Entity *> by_depth = entities;
+	std::stable_sort(by_depth.begin(), by_depth.end(), entity_y_compare);
+	for (trestle::Battle_Entity *entity : by_depth) {
+		entity->draw_back();
+	}
+	for (trestle::Battle_Entity *entity : by_depth) {
+		entity->draw();
+	}
+	// The move entry panel shows the presses so far.
+	if (detecting_combo && combo_detector != nullptr) {
+		std::vector<Combo_Event> presses;
+		for (const Combo_Detector::Detected &press : combo_detector->get_detected()) {
+			presses.push_back({press.press_time, press.release_time, press.button});
+		}
+		combo_drawer->set_active_player(active_player);
+		combo_drawer->set(presses);
+	}
+	Game::draw();
+	for (trestle::Battle_Entity *entity : by_depth) {
+		entity->draw_fore();
+	}
+	get_notifications(now);
+}
+
+void Battle_Game::resize(zin::util::Size<int> new_size)
+{
+	trestle::Battle_Game::resize(new_size);
+}
+
+} // namespace bramblet

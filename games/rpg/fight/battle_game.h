@@ -1,0 +1,236 @@
+// Bramblet's battle screen, `Battle_Game`: the framework's timed battle with what makes it
+// Bramblet's, and the base of every encounter. The framework keeps the fighters, collects and runs
+// their turns and decides the fight; this class adds the party's turn entry (which member chooses,
+// move entry through the move detector, the move chosen and the turn handed back), sneak attacks
+// (the party attacked from behind: the two sides change places), two timed notifications (one on
+// each side), an arrow over each fighter whose turn has just started, battles in water, an optional
+// battle tile map, faster magic-point regeneration while the fight goes on, and the bookkeeping of
+// moves already paid for, which are performed or paid back.
+//
+// The turn menu, the item and move lists, target selection and the battle's drawing grow on this
+// class (they are a separate piece of work): the turn entry here starts move entry as soon as the
+// active member's turn comes and aims the move at the first candidate. Main thread only; the game
+// clock (`trestle::Globals::get_ticks`) times everything but move entry, which the detector times on
+// the engine's clock.
+#pragma once
+
+#include "rpg/battle/combo_detector.h"
+#include "rpg/screens/move_services.h"
+
+#include "rpg_framework/battle_game.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zin::gfx {
+class Image;
+class Sprite;
+class Tilemap;
+} // namespace zin::gfx
+
+namespace zin::gui {
+class GUI;
+}
+
+namespace bramblet {
+
+class Battle_Combo_Drawer_Step;
+class Battle_Enemy;
+class Battle_Player;
+
+class Battle_Game : public trestle::Battle_Game {
+public:
+	enum Notification_Position { NOTIFY_ENEMIES = 0, NOTIFY_PARTY = 1 };
+	struct Notification {
+		Notification_Position position;
+		std::string text;
+		uint32_t end_time; // game clock
+	};
+
+	// The notifications of texts that stay until they are replaced or removed.
+	static constexpr int forever_ms = 1000000000;
+
+	// `bg` names the backdrop frames ("battle_bgs/" + bg + n + ".tga"), shown `frame_ms` each (0: the
+	// first frame, still). The battle tile map "battle_" + bg + ".tm3" is loaded when there is one.
+	Battle_Game(std::string bg, int frame_ms);
+	// Closes what the turn entry left open, gives back the moves paid for and never performed and the
+	// items reserved for turns that never ran, and frees the tile map, the turn arrows and the
+	// detector.
+	~Battle_Game() override;
+
+	// The framework's start (the party arrives); then a non-boss battle is a sneak attack one time in
+	// twelve: the engine notification text 374, and the party turned round.
+	bool start() override;
+	// Move entry: the cancel key ends it, everything else goes to the detector, which is checked at
+	// once.
+	void handle_event(Lattice_Event *event) override;
+	// One battle tick (see battle_game.cpp). Answers false once the battle mode is over.
+	bool run() override;
+	// The backdrop, the tile map and the fighters, from the back of the scene to the front.
+	void draw() override;
+	void resize(zin::util::Size<int> new_size) override;
+
+	trestle::Battle_Player *create_player(int index) override;
+	// The framework's rumble, then the way into the battle (battle_transitions.h), at whose end the
+	// battle becomes the running one and starts. A battle asked for while another runs is dropped.
+	void start_transition_in() override;
+	// The fight is over and its messages read: the way out, which tells the exploration mode and
+	// deletes the battle.
+	void start_transition_out() override;
+	Battle_Combo_Drawer_Step *get_combo_drawer() const { return combo_drawer; }
+	// In the first sneak attack of a playthrough (easy combos off) the game pauses with the
+	// explanation, once.
+	void startup() override;
+	// A fresh turn arrow over `actor`, unless the simple turn display is chosen.
+	void start_turn(trestle::Battle_Entity *actor) override;
+
+	// ---- Turn entry ----
+	// The next turn of `player`, or null while it is being chosen (see battle_game.cpp).
+	trestle::Battle_Game::Turn *get_turn(Battle_Player *player);
+	// The party runs away: the fight ends, and a little gold is lost.
+	void run_away();
+
+	// Shared steps of the turn flow.
+	void next_player(int index, bool silent);
+	void end_combo();
+	void close_guis();
+	void do_all_dead();
+	// The statistics popup has closed itself: the next turn menu starts on its row.
+	void null_pstats();
+
+	// ---- Queries and small operations ----
+	bool is_detecting_combo() const override { return detecting_combo; }
+	bool is_choosing_turn() const { return choosing_turn; }
+	bool is_sneak_attack() const { return sneak_attack; }
+	int get_active_player() const override { return active_player; }
+	bool get_osc_enabled() const { return osc_enabled; }
+	bool in_water() const { return water; }
+	void set_in_water(bool in) { water = in; }
+	float get_water_height() const;
+	void set_window_shown(bool shown) { window_shown = shown; }
+	void set_player_stats_shown(bool shown) { player_stats_shown = shown; }
+	void set_enemy_stats_shown(bool shown) { enemy_stats_shown = shown; }
+	bool is_window_shown() const { return window_shown; }
+	// Adds exactly `n` to the gold the battle pays.
+	void add_gold(int n) { gold += n; }
+	int get_gold() const { return gold; }
+	// The turns of `entity`, queued and running.
+	int get_num_turns(trestle::Battle_Entity *entity) const;
+	int get_player_index(Battle_Player *player) const;
+	Combo_Detector *get_combo_detector() const { return combo_detector.get(); }
+	int get_chosen_combo() const { return chosen_combo; }
+
+	void add_notification(Notification_Position position, std::string text, int ms);
+	void remove_notification(Notification_Position position);
+	// The notifications still showing at `now`; the ones past their end go.
+	const std::vector<Notification> &get_notifications(uint32_t now);
+	const std::vector<std::pair<trestle::Battle_Entity *, zin::gfx::Sprite *>> &get_turn_arrows() const
+	{
+		return turn_arrows;
+	}
+	void turn_sprite_ended(zin::gfx::Sprite *sprite);
+
+	// Whether `entity` is one of the battle's fighters now (compares pointers only: safe for one that
+	// has been deleted).
+	bool holds(const trestle::Battle_Entity *entity) const;
+	// A move paid for at `cost` magic points is on its way as `turn`; the cost is given back to its
+	// actor unless the turn starts running.
+	void add_paid_turn(trestle::Battle_Game::Turn *turn, int cost);
+	// `turn` has started running: what was paid is spent.
+	void paid_turn_started(trestle::Battle_Game::Turn *turn);
+	// Gives back the cost of every paid move that is neither waiting nor running any longer.
+	void refund_dropped_moves();
+
+protected:
+	// The move-entry check after an event or a tick.
+	void check_combo();
+	// Starts move entry for the active member.
+	void start_combo_entry(Battle_Player *player);
+	// The chosen move of `player` as a turn on its first candidate (null when it makes none).
+	trestle::Battle_Game::Turn *build_move_turn(Battle_Player *player);
+	// The move list of party member `index` in the running game.
+	std::vector<std::string> moves_of(int index) const;
+	// The label of a move in the current language.
+	std::string move_label(const std::string &name) const;
+	void end_turn_entry();
+
+	bool window_shown = true;
+	bool player_stats_shown = true;
+	bool enemy_stats_shown = true;
+	int active_player = 0;
+	bool choosing_turn = false;
+	int turn_choice = 0; // 0 nothing yet, 1 moves, 2 items
+	zin::gui::GUI *turn_gui = nullptr;
+	bool selecting_target = false;
+	bool targeting_enemies = false;
+	bool multi_target = false;
+	trestle::Battle_Entity *selected_target = nullptr;
+	Battle_Player *acting_player = nullptr;
+	trestle::Battle_Game::Turn *ready_turn = nullptr; // owned until handed out
+	bool detecting_combo = false;
+	std::vector<std::vector<Combo_Event>> detector_combos;
+	std::unique_ptr<Combo_Detector> combo_detector;
+	Game_Move_Services move_services;
+	int chosen_combo = -1;
+	std::vector<int> item_slots;
+	zin::gui::GUI *item_gui = nullptr;
+	zin::gui::GUI *easy_gui = nullptr;
+	zin::gui::GUI *multi_confirm_gui = nullptr;
+	int chosen_item = -1;
+	int turn_gui_selected = 0;
+	int turn_gui_top = 0;
+	bool turn_gui_closed = true;
+	zin::gui::GUI *stats_gui = nullptr;
+	std::vector<Notification> notifications;
+	zin::gfx::Tilemap *tilemap = nullptr; // owned
+	bool darkness = false;
+	zin::gfx::Image *darkness_images[2] = {nullptr, nullptr}; // the encounter's, which makes and frees them
+	zin::util::Point<float> darkness_offsets[2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
+	bool item_gui_just_closed = false;
+	bool easy_gui_just_closed = false;
+	bool multi_confirm_just_closed = false;
+	bool stats_gui_just_closed = false;
+	bool osc_enabled = false;
+	bool sneak_attack = false;
+	bool touch_entry = false;
+	std::vector<trestle::Battle_Entity *> multi_targets;
+	std::vector<std::pair<trestle::Battle_Entity *, zin::gfx::Sprite *>> turn_arrows; // sprites owned
+	std::vector<zin::gfx::Sprite *> ended_turn_arrows;
+	bool water = false;
+	Battle_Combo_Drawer_Step *combo_drawer = nullptr; // the move entry panel, its task's
+
+private:
+	struct Paid_Move {
+		trestle::Battle_Game::Turn *turn;
+		trestle::Battle_Entity *actor;
+		int cost;
+	};
+	bool turn_alive(const trestle::Battle_Game::Turn *turn) const;
+	void refund(const Paid_Move &paid);
+	// The switch key may hand the turn entry to the next member: the active one is defending, has
+	// all its turns, or has not begun choosing.
+	bool may_switch_player();
+	void remove_ended_turn_arrows();
+	void drop_dialogs();
+
+	std::vector<Paid_Move> paid_moves;
+	bool no_moves_shown = false; // the active member has no move to enter, and was told
+};
+
+// The running battle when it is Bramblet's; null otherwise.
+Battle_Game *running_battle();
+
+// The sprite end callback of the turn arrows: `sprite` is the arrow.
+void turn_sprite_ended(void *sprite);
+// The screen row of the lowest opaque pixel of a fighter (not null).
+int get_y(trestle::Battle_Entity *entity);
+// Back of the scene before front.
+bool entity_y_compare(trestle::Battle_Entity *a, trestle::Battle_Entity *b);
+// Whose opaque right edge is further right (the first frame of "idle", else the current one):
+// sorting with it orders enemies from right to left.
+bool enemy_x_compare(trestle::Battle_Entity *a, trestle::Battle_Entity *b);
+
+} // namespace bramblet

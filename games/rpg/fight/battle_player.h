@@ -1,0 +1,106 @@
+// Bramblet's party member in battle, `Battle_Player`, on the framework's: it asks the battle
+// screen's turn entry for its next turn, performs the turns that entry builds (moves: damage, a
+// Heal or the Fast buff, with sound, shake and animation; items used on the party or thrown; and
+// dialogue), keeps the multiplier level that every successful move raises and every hit sets back,
+// takes a blow as 1 while defending, and leaves ripples on the surface in a battle in water.
+//
+// Thrown items strike when their throw animation ends; their flight across the screen belongs to
+// the party's drawing. Main thread only; times are the game clock.
+#pragma once
+
+#include "rpg/battle/battle_numbers.h"
+
+#include "rpg_framework/battle_entity.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace zin::gfx {
+class Sprite;
+}
+
+namespace bramblet {
+
+class Battle_Player : public trestle::Battle_Player {
+public:
+	struct Ripple_Info {
+		int x;
+		int y;
+		Battle_Player *owner;
+	};
+	// Every party member's ripples, the sprites owned by the map.
+	static std::map<zin::gfx::Sprite *, Ripple_Info> water_ripples;
+
+	// Party slot `index` of the running game, under the name in its stats. A shadow of 12 x 6 unless
+	// the battle is fought in water.
+	explicit Battle_Player(int index);
+	// Deletes every ripple (of all members).
+	~Battle_Player() override;
+
+	void handle_event(Lattice_Event *event) override;
+	// The member's current frame at its place, mirrored with the sides in a sneak attack.
+	void draw() override;
+	// The ripples in a battle in water.
+	void run() override;
+	int get_max_turns() override;
+	trestle::Battle_Game::Turn *get_turn() override;
+	bool take_turn(trestle::Battle_Game::Turn *turn) override;
+	// Defending, the blow is 1 and the guard drops; any damage sets the multiplier back and shows
+	// "hit"; then the framework's hit.
+	bool take_hit(trestle::Battle_Entity *attacker, int damage) override;
+
+	// The top-left of the current frame.
+	zin::util::Point<float> get_sprite_pos();
+
+	void reset_mult_level();
+	void inc_mult_level();
+	int get_mult_level() const { return mult.level; }
+	float get_mult_factor() const { return mult.factor; }
+	int get_mult_tier() const { return mult.tier; }
+	// The tier's sound and banner.
+	void show_mult_inc(int tier);
+
+	void set_attack_done(bool done) { attack_done = done; }
+	void set_use_done(bool done) { use_done = done; }
+	void set_heal_done(bool done) { heal_done = done; }
+	bool is_in_turn() const { return in_turn; }
+
+	// Sprite end callbacks; `data` is the member (a ripple's sprite for `end_water_ripple`). They do
+	// nothing while no battle runs.
+	static void attack_callback(void *data);
+	static void use_callback(void *data);
+	static void heal_callback(void *data);
+	static void hit_callback(void *data);
+	static void end_water_ripple(void *data);
+
+private:
+	bool start_turn(trestle::Battle_Game::Turn *turn);
+	bool continue_move(trestle::Battle_Game::Turn *turn);
+	bool continue_item(trestle::Battle_Game::Turn *turn);
+	// The blow of a move on every target; the multiplier rises with its successes.
+	void strike(trestle::Battle_Game::Turn *turn, const std::string &key);
+	void heal(trestle::Battle_Game::Turn *turn);
+	// A thrown item's blows (ninja star, dagger, axe).
+	void throw_item(trestle::Battle_Game::Turn *turn);
+	void raise_mult(const std::string &key, int successes);
+	// `amount` of item `item_id` shown over `target`.
+	void show_amount(trestle::Battle_Entity *target, int amount, int item_id);
+	void make_ripple(int bottom);
+	int item_id_of(const trestle::Battle_Game::Turn *turn) const;
+
+	bool in_turn = false;
+	bool attack_done = false;
+	bool use_done = false;
+	int thrown_item = 0;
+	Mult_Level mult;
+	uint32_t turn_start = 0;
+	trestle::Battle_Game::Turn *heal_turn = nullptr;
+	bool heal_shown = false;
+	int heal_length = 0;
+	bool heal_done = false;
+	zin::gfx::Sprite *heal_sprite = nullptr; // owned: the Heal shower of this member's turn
+	Ripple_Tracker ripples;
+};
+
+} // namespace bramblet

@@ -1,0 +1,35 @@
+// The one path by which a blow or a heal reaches a fighter in battle: `add_special_number` varies
+// an attack (spread, critical, dodge; the rules are in rpg/battle/battle_numbers.h), applies it
+// through the target's `take_hit`, plays the hit or dodge sound and shows the amount as a floating
+// number with a hit effect. Also the end of a dodge animation and the cancelling of the floating
+// numbers of a game mode. Main thread only.
+#pragma once
+
+namespace trestle {
+class Battle_Entity;
+class Game;
+} // namespace trestle
+
+namespace bramblet {
+
+class Random_Source;
+
+// Applies `amount` to `target` from `attacker` and shows it; an `attack` may be varied, critical
+// or dodged, anything else is applied unchanged. With `sound` the hit or dodge sound plays (the red
+// wasp's dodge is always heard and shown). Answers whether the blow was dodged. Needs a running
+// battle; without one, for a target that is not in it, or for an attacker that has left it (a
+// blow from a fighter already gone strikes nothing), nothing happens and the answer is false. A
+// null attacker stands for the battle itself (no extra stats).
+bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity *target, int amount, bool attack,
+	bool sound);
+// The same with the rolls drawn from `random`.
+bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity *target, int amount, bool attack,
+	bool sound, Random_Source &random);
+
+// The end of a "dodge" animation; `data` is the fighter. Back to "idle" when it still dodges.
+void dodge_callback(void *data);
+
+// Ends every floating number of `mode` (may be null).
+void cancel_all_special_numbers(trestle::Game *mode);
+
+} // namespace bramblet

@@ -1,0 +1,164 @@
+// The harness of the battle's tests, on the scene harness (Bramblet's global object, a new game on
+// the first map, the injected clock and real passes of the main loop): a party of Pleasant and
+// Tom, move entry by buttons (easy combos off), and an encounter of two puddles placed as the
+// first cave places them, whose sneak-attack roll a test may overrule. Helpers start the battle as
+// a scene does, run passes until something holds, and press keys as a player does, held for a
+// while, through the engine's event queue.
+#pragma once
+
+#include "games/rpg/shell/scene_fixture.h"
+
+#include "rpg/fight/battle_enemy.h"
+#include "rpg/fight/battle_game.h"
+#include "rpg/fight/battle_player.h"
+#include "rpg/fight/enemy_puddle.h"
+#include "rpg/shell/settings.h"
+
+#include "content/sprite.h"
+#include "rpg_framework/battle_entity.h"
+
+#include <functional>
+#include <optional>
+
+namespace battle_test {
+
+// Two puddles at (64, 40) and (16, 32), their gold paid on victory.
+class Two_Puddles : public bramblet::Battle_Game {
+public:
+	explicit Two_Puddles(std::optional<bool> sneak = false, int puddles = 2) :
+		Battle_Game("cave1-", 0), forced_sneak(sneak), puddles(puddles)
+	{
+	}
+
+	bool start() override
+	{
+		if (!Battle_Game::start()) {
+			return false;
+		}
+		if (forced_sneak) {
+			set_sneak(*forced_sneak);
+		}
+		const zin::util::Point<int> places[] = {{64, 40}, {16, 32}};
+		for (int i = 0; i < puddles && i < 2; i++) {
+			const zin::util::Point<int> at = places[i];
+			auto *puddle = new bramblet::Enemy_Puddle();
+			puddle->start();
+			puddle->set_position(at);
+			entities.push_back(puddle);
+			add_gold(puddle->get_gold());
+		}
+		if (more) {
+			more(*this);
+		}
+		return true;
+	}
+	void set_sneak(bool sneak)
+	{
+		sneak_attack = sneak;
+		for (trestle::Battle_Entity *entity : entities) {
+			if (entity->get_type() == trestle::Battle_Entity::PLAYER) {
+				entity->set_inverse_x(sneak);
+			}
+		}
+	}
+	void set_rewards(int attack, int mp)
+	{
+		attack_reward = attack;
+		mp_reward = mp;
+	}
+	void add(trestle::Battle_Entity *entity) { entities.push_back(entity); }
+	uint32_t intro_end() const { return earliest_turn_time; }
+	std::vector<Turn *> &queued() { return turns; }
+	std::vector<Turn *> &running() { return active_turns; }
+	void set_ready(Turn *turn) { ready_turn = turn; }
+
+	std::optional<bool> forced_sneak;
+	int puddles;
+	// Places further enemies as the encounter starts.
+	std::function<void(Two_Puddles &)> more;
+};
+
+class Battle_Suite : public scene_test::Scene_Suite {
+public:
+	void SetUp() override
+	{
+		Scene_Suite::SetUp();
+		if (globals == nullptr) {
+			return;
+		}
+		saved_easy = bramblet::easy_combos;
+		saved_simple = bramblet::simple_turn_display;
+		bramblet::easy_combos = false;
+		bramblet::simple_turn_display = false;
+		trestle::Player_Stats &tom = game()->players.emplace_back();
+		tom.sprite = new zin::gfx::Sprite("tom");
+		tom.base.set_name("Tom");
+		tom.level = 1;
+		tom.base.fixed.max_hp = 100;
+		tom.base.fixed.max_mp = 25;
+		tom.base.fixed.attack = 25;
+		tom.base.fixed.defence = 25;
+		tom.base.fixed.set_extra(0, 25);
+		tom.base.hp = 100;
+		tom.base.mp = 25;
+	}
+	void TearDown() override
+	{
+		Scene_Suite::TearDown();
+		bramblet::easy_combos = saved_easy;
+		bramblet::simple_turn_display = saved_simple;
+	}
+
+	bramblet::Globals::Instance *game() const { return dynamic_cast<bramblet::Globals::Instance *>(globals->instance); }
+	bramblet::Battle_Game *battle() const { return bramblet::running_battle(); }
+
+	// The battle starts as a scene starts it (the start-battle step's call) and runs once its way in
+	// has covered the map.
+	Two_Puddles *begin(std::optional<bool> sneak = false, int puddles = 2)
+	{
+		return enter(new Two_Puddles(sneak, puddles));
+	}
+	Two_Puddles *enter(Two_Puddles *fight)
+	{
+		fight->start_transition_in();
+		EXPECT_TRUE(run_until([&] { return globals->battle_game == fight; }, 4000)) << "the battle runs";
+		return fight;
+	}
+	// Passes until `done` holds, at most `ms` of clock; answers whether it held.
+	bool run_until(const std::function<bool()> &done, uint32_t ms)
+	{
+		for (uint32_t t = 0; t <= ms; t += 17) {
+			if (done()) {
+				return true;
+			}
+			pass();
+		}
+		return done();
+	}
+	// The intro over (it counts from the battle's making, before its way in): the fighters act from
+	// now on.
+	void past_intro()
+	{
+		auto *fight = dynamic_cast<Two_Puddles *>(battle());
+		ASSERT_NE(fight, nullptr);
+		run_until([&] { return int32_t(trestle::Globals::get_ticks() - fight->intro_end()) >= 17; }, 3000);
+	}
+	// A key held for `hold_ms` and let go, each edge taken in by a pass as the main loop takes it.
+	void press(int code, uint32_t hold_ms = 68)
+	{
+		push(EVENT_KEY_DOWN, code);
+		pass();
+		for (uint32_t t = 17; t < hold_ms; t += 17) {
+			pass();
+		}
+		push(EVENT_KEY_UP, code);
+		pass();
+	}
+	std::vector<trestle::Battle_Player *> party() const { return battle()->get_players(); }
+	std::vector<trestle::Battle_Enemy *> enemies() const { return battle()->get_enemies(); }
+
+	bool saved_easy = true;
+	bool saved_simple = false;
+};
+
+} // namespace battle_test

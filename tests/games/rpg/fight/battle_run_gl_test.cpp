@@ -1,0 +1,157 @@
+// Whole battles of two puddles against Pleasant and Tom, played in process through the real main
+// loop: moves entered as timed key presses through the real move detector, to victory (its
+// messages read, the gold and rewards landing in the running game), to defeat (the game over runs
+// its course), and running away (a little gold lost, a move paid for and not performed paid back).
+#include "games/rpg/fight/battle_fixture.h"
+
+#include "rpg/shell/dialogue_step.h"
+
+#include "core/plinth_state.h"
+
+#include <gtest/gtest.h>
+
+using namespace battle_test;
+
+namespace {
+
+constexpr int punch_key = SDLK_a; // Punch is the left face button: A on the keyboard
+
+class Battle_Run : public Battle_Suite {
+protected:
+	// Reads every after-battle message as a player does, until the battle mode has ended.
+	void read_messages_until_over()
+	{
+		for (int i = 0; i < 10 && battle() != nullptr; i++) {
+			ASSERT_TRUE(run_until([&] { return battle() == nullptr || only_dialogue(battle()) != nullptr; }, 5000));
+			if (battle() == nullptr) {
+				break;
+			}
+			messages++;
+			run_for(600); // the window opens
+			confirm();
+			run_until([&] { return battle() == nullptr || only_dialogue(battle()) == nullptr; }, 3000);
+		}
+		ASSERT_TRUE(run_until([&] { return battle() == nullptr; }, 2000)) << "the battle mode ends";
+	}
+	int messages = 0;
+};
+
+} // namespace
+
+TEST_F(Battle_Run, PunchesEnteredInTimeBeatBothPuddlesAndTheSpoilsLandInTheRunningGame)
+{
+	Two_Puddles *fight = begin();
+	ASSERT_EQ(battle(), fight);
+	fight->set_rewards(2, 3);
+	const int gold_before = game()->get_gold();
+	const int killed_before = game()->enemies_killed;
+	past_intro();
+	ASSERT_EQ(enemies().size(), 2u);
+
+	int punches = 0;
+	while (!enemies().empty() && punches < 60) {
+		ASSERT_TRUE(run_until([&] { return enemies().empty() || battle()->is_detecting_combo(); }, 5000))
+			<< "the active member's move entry opens";
+		if (enemies().empty()) {
+			break;
+		}
+		EXPECT_FALSE(zin::plinth::convert_directions_to_focus_events) << "directions belong to the move";
+		press(punch_key);
+		punches++;
+	}
+	ASSERT_TRUE(enemies().empty()) << "both puddles fell to " << punches << " punches";
+	EXPECT_GE(punches, 4) << "50 hit points each, 16 or so a punch";
+	EXPECT_TRUE(zin::plinth::convert_directions_to_focus_events) << "move entry ended with the fight";
+
+	read_messages_until_over();
+	EXPECT_EQ(messages, 2) << "the gold, then the rewards";
+	EXPECT_EQ(game()->get_gold(), gold_before + 40);
+	for (const trestle::Player_Stats &member : game()->players) {
+		EXPECT_EQ(member.base.fixed.attack, 25 + 2) << member.base.get_name();
+		EXPECT_EQ(member.base.fixed.max_mp, 25 + 3) << member.base.get_name();
+	}
+	EXPECT_EQ(game()->enemies_killed, killed_before + 2);
+	EXPECT_NE(globals->area_game, nullptr) << "back on the map";
+	EXPECT_EQ(globals->battle_game, nullptr);
+}
+
+TEST_F(Battle_Run, APartyThatFallsEndsInAGameOverThatRunsItsCourse)
+{
+	Two_Puddles *fight = begin();
+	ASSERT_EQ(battle(), fight);
+	for (trestle::Player_Stats &member : game()->players) {
+		member.base.hp = 1;
+	}
+	const int gold_before = game()->get_gold();
+	past_intro();
+	// The party stands there, Pleasant's move entry open, until both have fallen.
+	ASSERT_TRUE(run_until(
+		[&] {
+			if (battle() == nullptr) {
+				return true;
+			}
+			const auto members = party();
+			return std::none_of(members.begin(), members.end(), [](auto *m) { return m->get_stats()->hp > 0; });
+		},
+		20000));
+	ASSERT_NE(battle(), nullptr);
+	pass();
+	EXPECT_FALSE(battle()->is_detecting_combo()) << "the fallen member's entry was closed";
+	EXPECT_TRUE(zin::plinth::convert_directions_to_focus_events);
+	// The game over: after its time-out the map goes, then the battle.
+	const bool over = run_until([&] { return battle() == nullptr; }, uint32_t(globals->gameover_timeout) + 2000);
+	ASSERT_TRUE(over) << "done " << battle()->is_done() << " map " << (globals->area_game != nullptr) << " paused "
+					  << trestle::Globals::is_mini_paused() << " dialogue " << (only_dialogue(battle()) != nullptr);
+	EXPECT_EQ(globals->area_game, nullptr);
+	if (game() != nullptr) {
+		EXPECT_EQ(game()->get_gold(), gold_before);
+	}
+}
+
+TEST_F(Battle_Run, RunningAwayCostsALittleGoldAndPaysBackAMoveNotYetPerformed)
+{
+	game()->add_gold(1000 - game()->get_gold());
+	game()->combos[0] = {"Fierce Punch"}; // down, then the top face button; 10 magic points
+	Two_Puddles *fight = begin();
+	ASSERT_EQ(battle(), fight);
+	past_intro();
+	ASSERT_TRUE(run_until([&] { return battle()->is_detecting_combo(); }, 2000));
+	trestle::Base_Stats *pleasant = party()[0]->get_stats();
+	ASSERT_EQ(pleasant->mp, 25);
+	press(globals->key_d);
+	press(SDLK_w);
+	// The next tick builds the turn and pays for it; the one after hands it out.
+	ASSERT_TRUE(run_until([&] { return pleasant->mp == 15; }, 200)) << "the move was recognised and paid for";
+	fight->run_away();
+	pass();
+	EXPECT_EQ(pleasant->mp, 25) << "the move never ran: its cost is back";
+
+	read_messages_until_over();
+	EXPECT_EQ(messages, 1) << "the gold lost";
+	EXPECT_GE(game()->get_gold(), 1000 - 75);
+	EXPECT_LE(game()->get_gold(), 1000 - 50);
+	EXPECT_EQ(globals->battle_game, nullptr);
+	EXPECT_NE(globals->area_game, nullptr);
+}
+
+TEST_F(Battle_Run, AMoveTheMemberCannotPayIsRefusedWithItsCostShownAndTheEntryCloses)
+{
+	game()->combos[0] = {"Fierce Punch"};
+	begin();
+	past_intro();
+	ASSERT_TRUE(run_until([&] { return battle()->is_detecting_combo(); }, 2000));
+	party()[0]->get_stats()->mp = 3; // regeneration adds a point every two seconds or so
+	press(globals->key_d);
+	// The second press completes the move; the entry closes as the press is taken in.
+	push(EVENT_KEY_DOWN, SDLK_w);
+	pass();
+	Lattice_Event release;
+	release.type = EVENT_KEY_UP;
+	release.keyboard.code = SDLK_w;
+	battle()->handle_event(&release); // as the main loop hands it on
+	EXPECT_LE(party()[0]->get_stats()->mp, 4);
+	EXPECT_EQ(battle()->get_num_turns(party()[0]), 0);
+	EXPECT_FALSE(battle()->is_detecting_combo()) << "the entry closed";
+	// And it opens again for another try.
+	EXPECT_TRUE(run_until([&] { return battle()->is_detecting_combo(); }, 200));
+}
