@@ -12,10 +12,13 @@
 #include "rpg/screens/controls_settings.h"
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/message_dialogs.h"
+#include "rpg/screens/language_list.h"
 #include "rpg/screens/misc_settings.h"
+#include "rpg/screens/save_slot_screen.h"
 #include "rpg/screens/settings_screen.h"
 #include "rpg/screens/title.h"
 #include "rpg/screens/video_settings.h"
+#include "rpg/shell/game_queries.h"
 #include "rpg/shell/settings.h"
 
 #include "support/test_env.h"
@@ -245,6 +248,39 @@ TEST_F(Options, ACaptureTakesTheBackKeyAndPassesOverTheDpad)
 	key(globals->key_back);
 	EXPECT_NE(top<Settings_GUI>(), nullptr);
 	EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(Options, TheOptionsScreensAndTheSaveSlotsCountAsSettings)
+{
+	struct Case {
+		const char *what;
+		std::unique_ptr<zin::gui::GUI> screen;
+		bool settings;
+	};
+	Case cases[] = {
+		{"options list", std::make_unique<Settings_GUI>(false), true},
+		{"language list", std::make_unique<Language_GUI>(), true},
+		{"video", std::make_unique<Video_Settings_GUI>(false, 0, 0), true},
+		{"audio", std::make_unique<Audio_Settings_GUI>(0, 1), true},
+		{"keyboard", std::make_unique<Controls_Settings_GUI>(true, 0, 2), true},
+		{"joystick", std::make_unique<Controls_Settings_GUI>(false, 0, 3), true},
+		{"miscellaneous", std::make_unique<Miscellaneous_Settings_GUI>(0, 4), true},
+		{"save slots for loading", std::make_unique<Save_Slot_GUI>(true, 0), true},
+		{"save slots for saving", std::make_unique<Save_Slot_GUI>(false, 0), true},
+		{"a yes/no question", std::make_unique<Yes_No_GUI>("Sure?", true, nullptr, nullptr, true), false},
+		{"a notification", std::make_unique<Notification_GUI>("Hello", nullptr, nullptr, true), false},
+	};
+	const std::vector<zin::gui::GUI *> before = zin::plinth::guis;
+	auto title = std::make_unique<Title_GUI>();
+	for (const Case &c : cases) {
+		zin::plinth::guis = {title.get(), c.screen.get()};
+		EXPECT_EQ(settings_active(), c.settings) << c.what << " over the title";
+		zin::plinth::guis = {c.screen.get(), title.get()};
+		EXPECT_EQ(settings_active(), c.settings) << c.what << " under the title";
+	}
+	zin::plinth::guis = {title.get()};
+	EXPECT_FALSE(settings_active()) << "the title alone";
+	zin::plinth::guis = before;
 }
 
 TEST_F(Options, APageGivesTheListBackWhereItStood)
