@@ -143,19 +143,23 @@ TEST_F(Settings_File, DamagedFileGivesTheDefaultsAndIsKeptAside)
 	}
 }
 
-TEST_F(Settings_File, AnUnwritableFolderKeepsTheOldFile)
+TEST_F(Settings_File, AFailedWriteKeepsTheOldFile)
 {
 	write_file(file(), "{\"gfx\": {\"screen_w\": 800}}");
 	ASSERT_TRUE(load_settings());
 	screen_w = 1024;
-	std::filesystem::permissions(file().parent_path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-	if (access(file().parent_path().c_str(), W_OK) == 0) {
-		std::filesystem::permissions(file().parent_path(), std::filesystem::perms::owner_all);
-		GTEST_SKIP() << "running with rights that ignore folder permissions";
+	{
+		// A disk that fills up a few bytes into the new file.
+		test_support::File_Size_Limit full_disk(16);
+		EXPECT_FALSE(save_settings());
 	}
-	EXPECT_FALSE(save_settings());
-	std::filesystem::permissions(file().parent_path(), std::filesystem::perms::owner_all);
 	EXPECT_EQ(read_file(file()), "{\"gfx\": {\"screen_w\": 800}}");
+	std::vector<std::string> left;
+	for (const auto &entry : std::filesystem::directory_iterator(file().parent_path())) {
+		left.push_back(entry.path().filename().string());
+	}
+	EXPECT_EQ(left, std::vector<std::string>{file().filename().string()}) << "no half-written file stays";
+	EXPECT_TRUE(save_settings()) << "with room again";
 }
 
 TEST_F(Settings_File, ReboundDirectionKeysMoveTheMenusToo)
@@ -176,15 +180,21 @@ TEST_F(Settings_File, ReboundDirectionKeysMoveTheMenusToo)
 
 TEST_F(Settings_File, LanguageIsANameNeverAPath)
 {
-	for (const std::string stored : {"../../../etc/passwd", "/tmp/x", "Klingon", "", "French"}) {
-		write_file(file(), "{\"misc\": {\"language\": \"" + stored + "\"}}");
+	struct Case {
+		std::string stored;
+		std::string used;
+	};
+	// The game's data has an English and a French table, and no German one.
+	const Case cases[] = {{"../../../etc/passwd", "English"}, {"/tmp/x", "English"}, {"Klingon", "English"},
+		{"", "English"}, {"German", "English"}, {"French", "French"}};
+	for (const Case &c : cases) {
+		write_file(file(), "{\"misc\": {\"language\": \"" + c.stored + "\"}}");
 		ASSERT_TRUE(load_settings());
 		Player player;
 		read_player_settings(player.bind(), "English", false);
-		// No table but the English one exists where the tests run.
-		EXPECT_EQ(player.language, "English") << stored;
+		EXPECT_EQ(player.language, c.used) << c.stored;
 		ASSERT_TRUE(save_settings());
-		EXPECT_EQ(written()->get_root()->find("misc>language")->as_string(), "English");
+		EXPECT_EQ(written()->get_root()->find("misc>language")->as_string(), c.used);
 	}
 }
 
