@@ -2,7 +2,7 @@
 // screen, the title (a screenshot, checked pixel by pixel and kept under screenshots/; the title's
 // own tests look at it closely), and ends with status 0 when its window is closed, having written
 // "config.json". A damaged settings file never stops it: the defaults are used and the file is
-// kept aside.
+// kept aside. A first start on a French system comes up in French, on any other in English.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
@@ -46,6 +46,7 @@ TEST_F(Bramblet_Program, StartsShowsItsFirstScreenAndEndsOnWindowClose)
 	EXPECT_LT(share, 0.99);
 	EXPECT_GT(shot.other_than(background, 240, 40, 720, 400), 2000) << "the logo and the buttons are drawn";
 	EXPECT_GT(shot.other_than(background, 240, 500, 720, 540), 200) << "the notice line";
+	EXPECT_EQ(shot.other_than(background, 495, 350, 540, 378), 0) << "nothing right of \"Quit\"";
 
 	EXPECT_EQ(status, 0) << errors;
 	EXPECT_EQ(errors.find("(ERROR)"), std::string::npos) << errors;
@@ -67,4 +68,33 @@ TEST_F(Bramblet_Program, ADamagedSettingsFileNeverStopsIt)
 	EXPECT_EQ(read_file(user_folder() / "config.json.bad"), "{\"gfx\": {\"screen_w\": ");
 	const std::string settings = read_file(user_folder() / "config.json");
 	EXPECT_NE(settings.find("\"screen_w\": -1"), std::string::npos) << settings;
+}
+
+TEST_F(Bramblet_Program, AFirstStartOnAFrenchSystemComesUpInFrench)
+{
+	const Scoped_Env all("LC_ALL", std::nullopt), messages("LC_MESSAGES", std::nullopt);
+	const Scoped_Env lang("LANG", "fr_FR.UTF-8");
+	int status = -1;
+	std::string errors;
+	const Picture shot = start_and_close("first_screen_french", status, errors);
+	const auto [background, share] = shot.dominant();
+	EXPECT_LT(share, 0.99) << "the first screen is shown";
+	EXPECT_GT(shot.other_than(background, 240, 40, 720, 400), 2000) << "the logo and the buttons are drawn";
+	EXPECT_GT(shot.other_than(background, 495, 350, 540, 378), 40) << "\"Quitter\" reaches past where \"Quit\" ends";
+	EXPECT_EQ(status, 0) << errors;
+	EXPECT_EQ(errors.find("(ERROR)"), std::string::npos) << errors;
+	const std::string settings = read_file(user_folder() / "config.json");
+	EXPECT_NE(settings.find("\"language\": \"French\""), std::string::npos) << settings;
+}
+
+TEST_F(Bramblet_Program, ASystemInAnotherLanguageStartsInEnglish)
+{
+	const Scoped_Env all("LC_ALL", std::nullopt), messages("LC_MESSAGES", std::nullopt);
+	const Scoped_Env lang("LANG", "de_DE.UTF-8");
+	int status = -1;
+	std::string errors;
+	start_and_close("first_screen_german_system", status, errors);
+	EXPECT_EQ(status, 0) << errors;
+	const std::string settings = read_file(user_folder() / "config.json");
+	EXPECT_NE(settings.find("\"language\": \"English\""), std::string::npos) << settings;
 }
