@@ -2,7 +2,8 @@
 // passes of the main loop: bindings captured and applied, then the game's start-up run again over
 // the written file, with the menus and the walking taking the rebound directions; a refused set of
 // duplicates; the capture taking the back key as a binding and passing over the controller's d-pad;
-// the options list given back where it stood after a page; the volumes' ends; and, over a game's
+// the other settings stored on leaving with rumble shown at once; the language list switching the
+// texts; the options list given back where it stood after a page; the volumes' ends; and, over a game's
 // first map, the options opened from the pause menu, left back to it or, with the menu binding,
 // out of the pause at once.
 #include "pause_menu_fixture.h"
@@ -21,8 +22,10 @@
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/settings.h"
 
+#include "support/controller.h"
 #include "support/test_env.h"
 
+#include "widgets/rpg/checkbox.h"
 #include "widgets/settings_list.h"
 #include "widgets/text_button.h"
 
@@ -281,6 +284,128 @@ TEST_F(Options, TheOptionsScreensAndTheSaveSlotsCountAsSettings)
 	zin::plinth::guis = {title.get()};
 	EXPECT_FALSE(settings_active()) << "the title alone";
 	zin::plinth::guis = before;
+}
+
+namespace {
+
+struct Rumble_Calls {
+	std::vector<std::pair<Uint16, Uint16>> calls; // low and high strength, in order
+};
+
+int record_rumble(void *userdata, Uint16 low, Uint16 high)
+{
+	static_cast<Rumble_Calls *>(userdata)->calls.emplace_back(low, high);
+	return 0;
+}
+
+} // namespace
+
+TEST_F(Options, OtherSettingsStoreTheComboAndTurnBoxesOnLeavingAndRumbleAtOnce)
+{
+	// A controller that tells of its rumbles; the engine opens it on its next pass.
+	Rumble_Calls rumbles;
+	const int index = test_support::attach_virtual_controller("Rumble Pad", 15, record_rumble, &rumbles);
+	ASSERT_GE(index, 0) << SDL_GetError();
+	const SDL_JoystickID rumble_pad = SDL_JoystickGetDeviceInstanceID(index);
+	struct Detach {
+		SDL_JoystickID id;
+		~Detach()
+		{
+			for (int i = 0; i < SDL_NumJoysticks(); i++) {
+				if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+					SDL_JoystickDetachVirtual(i);
+				}
+			}
+		}
+	} detach{rumble_pad};
+	easy_combos = false;
+	simple_turn_display = false;
+	globals->rumble_enabled = false;
+
+	auto *page = show(new Miscellaneous_Settings_GUI(0, 4));
+	ASSERT_NE(page, nullptr);
+	ASSERT_NE(zin::input::get_sdl_joystick(rumble_pad), nullptr) << "the engine opened the pad";
+	EXPECT_EQ(page->get_onscreen_box(), nullptr) << "no touch screen here";
+	ASSERT_EQ(page->gui->get_focus(), page->get_easy_combos_box());
+
+	key(globals->key_action);
+	EXPECT_TRUE(page->get_easy_combos_box()->is_checked());
+	EXPECT_FALSE(easy_combos) << "not before leaving";
+	key(globals->key_d);
+	ASSERT_EQ(page->gui->get_focus(), page->get_simple_turn_box());
+	key(globals->key_action);
+	EXPECT_TRUE(page->get_simple_turn_box()->is_checked());
+	EXPECT_FALSE(simple_turn_display) << "not before leaving";
+
+	key(globals->key_d);
+	ASSERT_EQ(page->gui->get_focus(), page->get_rumble_box());
+	const uint32_t ticked_at = SDL_GetTicks();
+	key(globals->key_action);
+	EXPECT_TRUE(globals->rumble_enabled) << "at once";
+	ASSERT_EQ(rumbles.calls.size(), 1u) << "one rumble to show it";
+	EXPECT_GT(rumbles.calls[0].first, 0);
+	// SDL ends it after its 500 ms.
+	if (SDL_GetTicks() - ticked_at < 400) {
+		SDL_JoystickUpdate();
+		EXPECT_EQ(rumbles.calls.size(), 1u) << "still rumbling well before 500 ms";
+	}
+	SDL_Delay(700);
+	SDL_JoystickUpdate();
+	ASSERT_EQ(rumbles.calls.size(), 2u) << "stopped after its time";
+	EXPECT_EQ(rumbles.calls[1], (std::pair<Uint16, Uint16>(0, 0)));
+
+	key(globals->key_action);
+	EXPECT_FALSE(globals->rumble_enabled);
+	EXPECT_EQ(rumbles.calls.size(), 2u) << "switching it off gives no rumble";
+	key(globals->key_action);
+	EXPECT_TRUE(globals->rumble_enabled);
+	EXPECT_EQ(rumbles.calls.size(), 3u);
+
+	key(globals->key_back);
+	EXPECT_TRUE(easy_combos);
+	EXPECT_TRUE(simple_turn_display);
+	auto *list = top<Settings_GUI>();
+	ASSERT_NE(list, nullptr);
+	EXPECT_EQ(list->get_list()->get_selected(), 4);
+	auto file = written();
+	EXPECT_TRUE(file->get_root()->find("misc>easy_combos")->as_bool());
+	EXPECT_TRUE(file->get_root()->find("misc>simple_turn_display")->as_bool());
+	EXPECT_TRUE(file->get_root()->find("trestle>rumble_enabled")->as_bool());
+}
+
+TEST_F(Options, TheLanguageListSwitchesTheTextsAndGivesANewTitle)
+{
+	const test_support::Scoped_Value<std::string> language(globals->language, "English");
+	auto *page = show(new Language_GUI());
+	ASSERT_NE(page, nullptr);
+	auto *rows = dynamic_cast<Widget_Settings_List *>(page->gui->get_focus());
+	ASSERT_NE(rows, nullptr);
+	ASSERT_EQ(rows->get_size(), 2);
+	EXPECT_EQ(rows->get_item(0), "English");
+	EXPECT_EQ(rows->get_item(1), "French");
+
+	key(globals->key_d);
+	key(globals->key_action);
+	EXPECT_EQ(globals->language, "French");
+	EXPECT_EQ(globals->translate(141), "Objets") << "the French table is loaded";
+	EXPECT_EQ(globals->tag_end(), " : ");
+	EXPECT_EQ(written()->get_root()->find("misc>language")->as_string(), "French");
+	auto *notice = top<Notification_GUI>();
+	ASSERT_NE(notice, nullptr) << "the change is told, in French";
+	key(globals->key_action);
+	EXPECT_NE(top<Title_GUI>(), nullptr) << "every screen is built anew in the new language";
+
+	// And back to English from the French list.
+	page = show(new Language_GUI());
+	rows = dynamic_cast<Widget_Settings_List *>(page->gui->get_focus());
+	ASSERT_NE(rows, nullptr);
+	EXPECT_EQ(rows->get_item(0), "English");
+	EXPECT_EQ(rows->get_item(1), "Français") << "each language named in its own";
+	key(globals->key_action);
+	EXPECT_EQ(globals->language, "English");
+	EXPECT_EQ(globals->translate(141), "Items");
+	EXPECT_EQ(written()->get_root()->find("misc>language")->as_string(), "English");
+	globals->load_translation();
 }
 
 TEST_F(Options, APageGivesTheListBackWhereItStood)
