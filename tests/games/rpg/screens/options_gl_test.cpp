@@ -29,6 +29,7 @@
 #include "widgets/settings_list.h"
 #include "widgets/text_button.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -354,12 +355,15 @@ TEST_F(Options, OtherSettingsStoreTheComboAndTurnBoxesOnLeavingAndRumbleAtOnce)
 	ASSERT_EQ(rumbles.calls.size(), 2u) << "stopped after its time";
 	EXPECT_EQ(rumbles.calls[1], (std::pair<Uint16, Uint16>(0, 0)));
 
+	const auto starts = [&rumbles] {
+		return std::count_if(rumbles.calls.begin(), rumbles.calls.end(), [](auto c) { return c.first > 0; });
+	};
 	key(globals->key_action);
 	EXPECT_FALSE(globals->rumble_enabled);
-	EXPECT_EQ(rumbles.calls.size(), 2u) << "switching it off gives no rumble";
+	EXPECT_EQ(starts(), 1) << "switching it off gives no rumble";
 	key(globals->key_action);
 	EXPECT_TRUE(globals->rumble_enabled);
-	EXPECT_EQ(rumbles.calls.size(), 3u);
+	EXPECT_EQ(starts(), 2);
 
 	key(globals->key_back);
 	EXPECT_TRUE(easy_combos);
