@@ -22,6 +22,7 @@
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/settings.h"
 
+#include "content/font.h"
 #include "support/controller.h"
 #include "support/test_env.h"
 
@@ -188,6 +189,26 @@ TEST_F(Options, ReboundDirectionsMoveTheMenusAndTheWalkingAfterARestart)
 	// The controller's d-pad moves it as the bound key does.
 	button(12);
 	EXPECT_EQ(title->gui->get_focus(), title->get_button(2));
+}
+
+TEST_F(Options, ABindingsHeaderShowsItsGroupsNameAlone)
+{
+	auto *page = show(new Controls_Settings_GUI(true, 0, 2));
+	ASSERT_NE(page, nullptr);
+	Widget_Controls_List *list = page->get_list();
+	ASSERT_NE(list, nullptr);
+	ASSERT_EQ(list->get_item(0), "-----Main:-----");
+	draw_frame();
+	zin::gfx::Font *font = zin::plinth::font;
+	const int x0 = list->get_x() + 5, y0 = list->get_y() - 2, y1 = list->get_y() + 10;
+	const int caption_end = x0 + font->get_text_width("Main:", true, true) + 1;
+	const int dashes_end = x0 + font->get_text_width("Main:-----", true, true) + 1;
+	const auto ink = [&](int from, int to) {
+		return count(zin::plinth::palette[34], from, y0, to, y1) + count(zin::plinth::palette[19], from, y0, to, y1) +
+			count(Widget_List::default_normal_text_colour2, from, y0, to, y1);
+	};
+	EXPECT_GT(ink(x0, caption_end), 10) << "\"Main:\" is written";
+	EXPECT_EQ(ink(caption_end + 1, dashes_end), 0) << "and no dashes after it";
 }
 
 TEST_F(Options, ASetWithDuplicatesIsNeverApplied)
