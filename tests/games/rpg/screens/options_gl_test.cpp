@@ -28,6 +28,7 @@
 
 #include "widgets/rpg/checkbox.h"
 #include "widgets/settings_list.h"
+#include "widgets/slider.h"
 #include "widgets/text_button.h"
 
 #include <algorithm>
@@ -465,6 +466,24 @@ TEST_F(Options, TheVolumesRunFromSilenceToFull)
 	settle();
 	EXPECT_DOUBLE_EQ(sfx_volume, 0.0);
 	EXPECT_DOUBLE_EQ(zin::plinth::sfx_volume, 0.0);
+	// Each slider marks its level across the bar and past its sides: the silent one at its foot,
+	// the full one at its head.
+	draw_frame();
+	// Beside the bar, whatever is not the page's ground is the mark (its colours glow with focus).
+	const auto mark_at = [](const Widget_Vertical_Slider *s, int y) {
+		const gl_test::Pixel ground = pixel(s->get_x() - 10, y);
+		int n = 0;
+		for (int x : {s->get_x() - 3, s->get_x() - 2, s->get_x() + 5, s->get_x() + 6}) {
+			const gl_test::Pixel p = pixel(x, y);
+			n += p.r != ground.r || p.g != ground.g || p.b != ground.b;
+		}
+		return n;
+	};
+	const Widget_Vertical_Slider *sfx = audio->get_sfx_slider(), *music = audio->get_music_slider();
+	EXPECT_EQ(mark_at(sfx, sfx->get_y() + sfx->get_height() - 1), 4) << "silence";
+	EXPECT_EQ(mark_at(sfx, sfx->get_y()), 0);
+	EXPECT_EQ(mark_at(music, music->get_y()), 4) << "full";
+	EXPECT_EQ(mark_at(music, music->get_y() + music->get_height() - 1), 0);
 	// The music slider stays at the top: the engine plays it at half.
 	EXPECT_DOUBLE_EQ(music_volume, 1.0);
 	EXPECT_DOUBLE_EQ(zin::plinth::music_volume, 0.5);
