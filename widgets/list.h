@@ -146,6 +146,9 @@ protected:
 	void handle_mouse_motion(const Lattice_Event *event);
 	void handle_wheel(const Lattice_Event *event);
 	void draw_arrows();
+	// Whether the scroll arrows blink, and only while the list has the focus; a list that answers
+	// false shows them steadily whenever rows are hidden, focused or not.
+	virtual bool arrows_blink() const { return true; }
 
 	std::vector<std::string> items;
 	int top = 0;

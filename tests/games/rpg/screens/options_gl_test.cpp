@@ -29,6 +29,7 @@
 #include "widgets/rpg/checkbox.h"
 #include "widgets/settings_list.h"
 #include "widgets/slider.h"
+#include "widgets/widget_config.h"
 #include "widgets/text_button.h"
 
 #include <algorithm>
@@ -432,6 +433,40 @@ TEST_F(Options, TheLanguageListSwitchesTheTextsAndGivesANewTitle)
 	EXPECT_EQ(globals->translate(141), "Items");
 	EXPECT_EQ(written()->get_root()->find("misc>language")->as_string(), "English");
 	globals->load_translation();
+}
+
+TEST_F(Options, TheOptionsListAlwaysShowsThatRowsAreHidden)
+{
+	auto *screen = show(new Settings_GUI(false));
+	ASSERT_NE(screen, nullptr);
+	Widget_Settings_List *list = screen->get_list();
+	ASSERT_EQ(list->get_size(), 6);
+	const zin::gfx::Image *down = widgets::config().down_arrow, *up = widgets::config().up_arrow;
+	ASSERT_NE(down, nullptr);
+	ASSERT_NE(up, nullptr);
+	// The arrows' white, in their images' boxes.
+	const auto arrow_ink = [&](zin::util::Point<int> at, const zin::gfx::Image *image) {
+		return count(zin::plinth::white, at.x, at.y, at.x + image->size.w, at.y + image->size.h);
+	};
+	struct Case {
+		const char *what;
+		int top;
+		uint32_t phase; // of the half-second blink
+		bool up_shown, down_shown;
+	};
+	const Case cases[] = {
+		{"rows below, in the blink's first half", 0, 100, false, true},
+		{"rows below, in its second half", 0, 400, false, true},
+		{"scrolled to the end: rows above", 2, 400, true, false},
+		{"in the middle: both", 1, 400, true, true},
+	};
+	for (const Case &c : cases) {
+		screen->set_top_selected(c.top, c.top + 1);
+		Fake_Clock::now += 500 - Fake_Clock::now % 500 + c.phase;
+		draw_frame();
+		EXPECT_EQ(arrow_ink(list->top_arrow_pos(), up) > 3, c.up_shown) << c.what;
+		EXPECT_EQ(arrow_ink(list->bottom_arrow_pos(), down) > 3, c.down_shown) << c.what;
+	}
 }
 
 TEST_F(Options, APageGivesTheListBackWhereItStood)
