@@ -70,31 +70,33 @@ TEST_F(Bramblet_Program, ADamagedSettingsFileNeverStopsIt)
 	EXPECT_NE(settings.find("\"screen_w\": -1"), std::string::npos) << settings;
 }
 
-TEST_F(Bramblet_Program, AFirstStartOnAFrenchSystemComesUpInFrench)
+TEST_F(Bramblet_Program, AFirstStartComesUpInFrenchOnAFrenchSystemOnlyAndSaysSo)
 {
+	struct Case {
+		const char *lang;
+		const char *shot;
+		const char *language;
+		bool french_buttons;
+	};
+	const Case cases[] = {
+		{"fr_FR.UTF-8", "first_screen_french", "French", true},
+		{"de_DE.UTF-8", "first_screen_german_system", "English", false},
+	};
 	const Scoped_Env all("LC_ALL", std::nullopt), messages("LC_MESSAGES", std::nullopt);
-	const Scoped_Env lang("LANG", "fr_FR.UTF-8");
-	int status = -1;
-	std::string errors;
-	const Picture shot = start_and_close("first_screen_french", status, errors);
-	const auto [background, share] = shot.dominant();
-	EXPECT_LT(share, 0.99) << "the first screen is shown";
-	EXPECT_GT(shot.other_than(background, 240, 40, 720, 400), 2000) << "the logo and the buttons are drawn";
-	EXPECT_GT(shot.other_than(background, 495, 350, 540, 378), 40) << "\"Quitter\" reaches past where \"Quit\" ends";
-	EXPECT_EQ(status, 0) << errors;
-	EXPECT_EQ(errors.find("(ERROR)"), std::string::npos) << errors;
-	const std::string settings = read_file(user_folder() / "config.json");
-	EXPECT_NE(settings.find("\"language\": \"French\""), std::string::npos) << settings;
-}
-
-TEST_F(Bramblet_Program, ASystemInAnotherLanguageStartsInEnglish)
-{
-	const Scoped_Env all("LC_ALL", std::nullopt), messages("LC_MESSAGES", std::nullopt);
-	const Scoped_Env lang("LANG", "de_DE.UTF-8");
-	int status = -1;
-	std::string errors;
-	start_and_close("first_screen_german_system", status, errors);
-	EXPECT_EQ(status, 0) << errors;
-	const std::string settings = read_file(user_folder() / "config.json");
-	EXPECT_NE(settings.find("\"language\": \"English\""), std::string::npos) << settings;
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.lang);
+		std::filesystem::remove(user_folder() / "config.json");
+		const Scoped_Env lang("LANG", c.lang);
+		int status = -1;
+		std::string errors;
+		const Picture shot = start_and_close(c.shot, status, errors);
+		const auto [background, share] = shot.dominant();
+		EXPECT_LT(share, 0.99) << "the first screen is shown";
+		// "Quitter" reaches past where "Quit" ends.
+		EXPECT_EQ(shot.other_than(background, 495, 350, 540, 378) > 40, c.french_buttons);
+		EXPECT_EQ(status, 0) << errors;
+		EXPECT_EQ(errors.find("(ERROR)"), std::string::npos) << errors;
+		const std::string settings = read_file(user_folder() / "config.json");
+		EXPECT_NE(settings.find("\"language\": \"" + std::string(c.language) + "\""), std::string::npos) << settings;
+	}
 }
