@@ -68,21 +68,24 @@ public:
 		ASSERT_EQ(list->get_selected(), row);
 	}
 	int quantity_in(int slot) const { return game->inventory.get_all()[size_t(slot)].quantity; }
-	static int label_count()
+	// The texts of the top screen's labels, in tree order from the last child.
+	static std::vector<std::string> label_texts()
 	{
-		zin::gui::GUI *screen = zin::plinth::guis.back();
-		int labels = 0;
-		std::vector<Lattice_Widget *> open{screen->gui->get_main_widget()};
+		std::vector<std::string> texts;
+		std::vector<Lattice_Widget *> open{zin::plinth::guis.back()->gui->get_main_widget()};
 		while (!open.empty()) {
 			Lattice_Widget *w = open.back();
 			open.pop_back();
-			labels += dynamic_cast<Widget_Label *>(w) != nullptr;
+			if (auto *label = dynamic_cast<Widget_Label *>(w)) {
+				texts.push_back(label->get_text());
+			}
 			for (Lattice_Widget *child : w->get_children()) {
 				open.push_back(child);
 			}
 		}
-		return labels;
+		return texts;
 	}
+	static int label_count() { return int(label_texts().size()); }
 };
 
 } // namespace
@@ -215,6 +218,7 @@ TEST_F(Pause_Pages, TheItemsPageExplainsItselfOnceAPlaythroughAndNotWhileItHasNo
 	ASSERT_NE(page, nullptr);
 	EXPECT_EQ(page->get_list(), nullptr);
 	EXPECT_EQ(label_count(), 1);
+	EXPECT_EQ(label_texts(), std::vector<std::string>{"You have no items."}) << "words that fit this page and the shop";
 	EXPECT_FALSE(game->is_milestone_complete(milestone_items_help));
 	key(globals->key_back);
 	ASSERT_NE(top<bramblet::Main_Menu_GUI>(), nullptr);
