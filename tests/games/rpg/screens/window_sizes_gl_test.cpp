@@ -163,3 +163,26 @@ TEST_F(Window_Sizes, EveryOfferedSizeShowsTheScreensCleanly)
 	}
 	key(globals->key_menu);
 }
+
+TEST_F(Window_Sizes, TheFrenchPauseMenuAndStatisticsFitTheirWindows)
+{
+	const test_support::Scoped_Value<std::string> language(globals->language, "French");
+	globals->load_translation();
+	ASSERT_EQ(globals->translate(130), "Entraînement");
+	Main_Menu_GUI *main = open_menu();
+	ASSERT_NE(main, nullptr);
+	const test_support::Screenshot menu = screenshot("french_menu");
+	const int w = zin::plinth::screen_size.w, c = main->column_width();
+	for (int focus : {FOCUS_ITEMS, FOCUS_ARMOUR, FOCUS_STATS, FOCUS_PRACTICE, FOCUS_SETTINGS, FOCUS_SAVE, FOCUS_QUIT}) {
+		Widget_Text_Button *b = main->get_button(focus);
+		ASSERT_NE(b, nullptr) << focus;
+		EXPECT_GE(b->get_x() - Widget::cursor_size().w - 1, w - c - 10 + 4) << focus;
+		EXPECT_LE(b->get_x() + b->get_width(), w - 10 - 3) << focus << " inside the window's right edge";
+	}
+	EXPECT_GT(count_near(menu, zin::plinth::palette[24], 60, 60, w - c - 12, 125, 4), 500) << "the menu is up";
+	ASSERT_NE(replace_top(new Stats_Menu_GUI()), nullptr);
+	screenshot("french_stats");
+	key(globals->key_menu);
+	globals->language = "English";
+	globals->load_translation();
+}
