@@ -120,8 +120,10 @@ bool Battle_Game::check_defeat(bool &decided)
 	}
 	decided = true;
 	if (!gameover_on_defeat) {
-		set_done(true);
+		// Cleared first: ending the fight then gives a boss battle its prize, as any ending of a
+		// boss battle does, and takes the usual share of gold from any other.
 		found_object = Object();
+		set_done(true);
 		return false;
 	}
 	const uint32_t now = Globals::get_ticks();

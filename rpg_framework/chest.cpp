@@ -95,8 +95,14 @@ bool Chest::give_contents(Globals::Instance *game)
 		game->add_gold(gold);
 		return true;
 	}
-	if (game->inventory.add(object) == object.quantity) {
+	const int added = game->inventory.add(object);
+	if (added == object.quantity) {
 		return true;
+	}
+	if (object.type != OBJECT_ITEM && added > 0) {
+		// The pieces that found a slot are the player's now: the chest keeps exactly the rest, so
+		// a save taken now neither loses them nor gives them twice.
+		object.quantity -= added;
 	}
 	globals->do_dialogue("", globals->translate(text_no_room), DIALOGUE_MESSAGE, dialogue_position, nullptr);
 	game->chests_opened++;

@@ -5,10 +5,11 @@
 // A chest may remove itself from the map once activated, as things picked up from the ground do;
 // the give-object step hands objects over through a chest that never stands on a map.
 //
-// An object that doesn't fit into the inventory stays in the chest, whole: the inventory takes
-// an object whole or not at all, the chest then says there is no room and stays closed (its
-// milestone open) so it can be opened later, and a chest that removes itself stays on the map
-// until it has really been opened. Nothing is lost or doubled, across saving and loading too.
+// What doesn't fit into the inventory stays in the chest: the chest gives what fits (an item
+// stack goes whole or not at all, weapons, armour and other pieces one a slot), keeps exactly
+// the rest, says there is no room and stays closed (its milestone open) so it can be opened
+// later; a chest that removes itself stays on the map until it has really been opened. Nothing
+// is lost or doubled, across saving and loading too.
 // Main thread only.
 #pragma once
 
@@ -69,7 +70,8 @@ protected:
 	std::unique_ptr<char[]> owned_achievement;
 
 private:
-	// Hands the contents over; false (after saying so) when the object didn't fit.
+	// Hands the contents over; false (after saying so, and keeping the part that didn't fit) when
+	// not all of the object fitted.
 	bool give_contents(Globals::Instance *game);
 	// Removes and deletes the chest from its area after the current tick.
 	void schedule_removal();

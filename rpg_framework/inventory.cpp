@@ -136,33 +136,35 @@ int Inventory::add(Object object)
 	}
 	const bool stacks = object.type == OBJECT_ITEM;
 	if (stacks) {
-		int t = target_slot(object);
+		const int t = target_slot(object);
 		if (t < 0) {
 			return 0;
 		}
-		int room = MAX_STACK - slots[size_t(t)].quantity;
+		const int room = MAX_STACK - slots[size_t(t)].quantity;
 		if (asked > room) {
 			return room;
 		}
 	}
 	else {
-		int room = count(OBJECT_NONE);
-		if (asked > room) {
-			return room;
-		}
 		object.quantity = 1;
 	}
-	for (int units = 0; units < asked; units += object.quantity) {
-		Object &slot = slots[size_t(target_slot(object))];
+	int added = 0;
+	while (added < asked) {
+		const int t = target_slot(object);
+		if (t < 0) {
+			break;
+		}
+		Object &slot = slots[size_t(t)];
 		slot.type = object.type;
 		slot.id = object.id;
 		slot.name = object.name;
 		slot.value = object.value;
 		slot.description = object.description;
 		slot.quantity += object.quantity;
+		added += object.quantity;
 		sort();
 	}
-	return asked;
+	return added;
 }
 
 int Inventory::units_of(Object_Type type, int id) const

@@ -3,10 +3,11 @@
 // (kinds 1 to 3 mixed, then kind 4, then the empty slots); equipment is taken off party members
 // when the pieces they wear leave; the whole array is saved as kind, id and quantity triples.
 //
-// An add is whole or nothing: either every unit goes in and the answer is the quantity asked
-// for, or nothing changes and the answer is how many units there was room for. So whoever hands
-// over an object (a chest, a found object, the shop) keeps all of it when it did not fit, and
-// never loses or doubles a part of it.
+// An add answers how many units it put in, and callers compare that with what they asked for.
+// Items go whole or not at all (a stack is never split; the answer is then the room left in the
+// stack), every other kind fills the empty slots it finds, so three weapons into two free slots
+// put two in and answer 2. Whoever hands over an object keeps exactly the rest: a chest keeps
+// what did not fit, and the shop asks for the room before it takes any gold.
 #pragma once
 
 #include "rpg_framework/name_order.h"
@@ -57,9 +58,10 @@ public:
 	// The 50 slots' texts joined by "," (without the brackets the running game writes around).
 	std::string save() const;
 
-	// Adds `object` whole or not at all (see above): items onto the first stack of the same id, or
-	// the first empty slot, never past 99 and never split; other kinds one unit per empty slot. A
-	// quantity below 1 changes nothing and is answered as it is. Sorts after adding.
+	// Adds `object` (see above): an item onto the first stack of the same id, or the first empty
+	// slot, whole or not at all, never past 99 (answering the room when it doesn't fit); other kinds
+	// one unit per empty slot while there are any, answering the units put in. A quantity below 1
+	// changes nothing and is answered as it is. Sorts after adding.
 	int add(Object object);
 	// Takes `count` units from the slot (and as many reserved ones, not below 0); a slot left
 	// without units becomes empty, keeping its id and texts. When weapons or armour go, party

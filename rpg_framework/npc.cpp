@@ -76,7 +76,11 @@ void NPC::load_dialogue()
 		return;
 	}
 	const bool game_runs = globals && globals->instance;
-	texts = parse_dialogue(*text, path, game_runs ? globals->instance->num_milestones() : -1);
+	Dialogue_File file = parse_dialogue(*text, path, game_runs ? globals->instance->num_milestones() : -1);
+	for (const std::string &fault : file.faults) {
+		zin::util::errormsg("Dialogue file %s\n", fault.c_str());
+	}
+	texts = std::move(file.texts);
 }
 
 const NPC::Text *NPC::choose_text() const

@@ -22,8 +22,9 @@ public:
 	using Text = Dialogue_Text;
 
 	// With a sprite name, a new sprite of that name (owned); then the dialogue file is read. Throws
-	// the sprite's load errors, `LoadError` for a dialogue name that is not a data name and the
-	// errors of `parse_dialogue`; a missing dialogue file leaves the NPC silent.
+	// the sprite's load errors and `LoadError` for a dialogue name that is not a data name (only a
+	// broken save gives one). A missing or unreadable dialogue file leaves the NPC silent; a broken
+	// line is logged and read as `parse_dialogue` reads it.
 	NPC(std::string name, std::string tag, std::string sprite_name, std::string dialogue_name);
 	// From a saved entry: the entity's members, "tag" and "dialogue_name" (empty when missing), then
 	// the dialogue file as above.

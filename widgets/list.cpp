@@ -174,6 +174,15 @@ bool Widget_List::is_header(int row) const
 	return row_exists(row) && items[row].compare(0, 5, "-----") == 0;
 }
 
+std::string Widget_List::header_caption(const std::string &row)
+{
+	const size_t first = row.find_first_not_of('-');
+	if (first == std::string::npos) {
+		return "";
+	}
+	return row.substr(first, row.find_last_not_of('-') - first + 1);
+}
+
 void Widget_List::set_row_h(int height)
 {
 	row_h = std::max(1, height);

@@ -120,7 +120,15 @@ protected:
 	// Fields to their constructed values, the rows and their marks aside.
 	void reset_state();
 	bool row_exists(int row) const { return row >= 0 && row < int(items.size()); }
+	// A row written "-----Caption-----" (dashes round it, at least five in front) is a header.
 	bool is_header(int row) const;
+
+public:
+	// What a header row shows: its text without the dashes round it ("-----Main:-----" shows
+	// "Main:").
+	static std::string header_caption(const std::string &row);
+
+protected:
 	// The row under a pointer at `py`, or -1 outside the visible rows.
 	int row_at(float py);
 	bool inside_rows(float px, float py) const;
@@ -138,6 +146,9 @@ protected:
 	void handle_mouse_motion(const Lattice_Event *event);
 	void handle_wheel(const Lattice_Event *event);
 	void draw_arrows();
+	// Whether the scroll arrows blink, and only while the list has the focus; a list that answers
+	// false shows them steadily whenever rows are hidden, focused or not.
+	virtual bool arrows_blink() const { return true; }
 
 	std::vector<std::string> items;
 	int top = 0;

@@ -103,7 +103,7 @@ void Widget_List::draw()
 			draw_cursor({x - cursor_size().w + 1 + int(std::trunc(text_offset.x)), int(std::trunc(text_offset.y)) + ty});
 		}
 	}
-	if (focussed && widgets::ticks() % 500 <= 249) {
+	if (!arrows_blink() || (focussed && widgets::ticks() % 500 <= 249)) {
 		draw_arrows();
 	}
 }

@@ -74,12 +74,10 @@ void Widget_Controls_List::draw_row(int row, SDL_Color colour1, SDL_Color colour
 	if (!row_exists(row)) {
 		return;
 	}
-	std::string name = items[row];
 	const bool header = is_header(row);
-	if (header) {
-		name.erase(0, 5);
-	}
-	else {
+	// A header shows its group's name ("Main:") without the dashes, in the player's language.
+	std::string name = header ? header_caption(items[row]) : items[row];
+	if (!header) {
 		row_image->draw(row_image_position(ty), 0);
 	}
 	if (font == nullptr) {

@@ -26,6 +26,9 @@ public:
 	int visible_rows() override;
 
 protected:
+	// The options lists show few rows of more: their arrows stay up while rows are hidden, so the
+	// player always sees that there is more above or below.
+	bool arrows_blink() const override { return false; }
 	// The row image's top-left for a row whose text top is `ty`.
 	zin::util::Point<float> row_image_position(int ty) const;
 

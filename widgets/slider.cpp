@@ -192,4 +192,9 @@ void Widget_Vertical_Slider::draw()
 		zin::gfx::draw_filled_rectangle(c.fill1, {fx, fy + h - fill}, {2.0f, float(fill)});
 		zin::gfx::draw_filled_rectangle(c.fill2, {fx + 2.0f, fy + h - fill}, {2.0f, float(fill)});
 	}
+	// The level mark across the bar, reaching past its sides, so the level shows at either end
+	// too (a full bar and an empty one look alike without it).
+	const float level = fy + float(std::min(h - fill, h - 1)); // an empty bar's mark on its last row
+	zin::gfx::draw_filled_rectangle(c.line, {fx - 3.0f, level - 1.0f}, {10.0f, 3.0f});
+	zin::gfx::draw_filled_rectangle(c.fill1, {fx - 2.0f, level}, {8.0f, 1.0f});
 }

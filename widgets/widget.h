@@ -63,5 +63,9 @@ protected:
 	// The selection cursor's current frame with its top-left corner at `position`; nothing
 	// without a cursor.
 	static void draw_cursor(zin::util::Point<int> position);
+
+public:
+	// The selection cursor's current frame size ((0, 0) without a cursor), for screens that leave
+	// room for it beside their buttons.
 	static zin::util::Size<int> cursor_size();
 };

@@ -108,6 +108,21 @@ bool TTF::cache_glyphs(const std::string &text)
 
 bool TTF::load_glyph_image(uint32_t c, std::vector<unsigned char> &pixels, util::Size<int> &size)
 {
+	const internal::Accented accented = internal::decompose_accented(c);
+	if (accented.mark != internal::Mark::NONE && !TTF_GlyphIsProvided32(font, c) &&
+		TTF_GlyphIsProvided32(font, accented.base)) {
+		if (!render_glyph(accented.base, pixels, size)) {
+			return false;
+		}
+		const bool dotted = accented.base == 'i' || accented.base == 'j';
+		internal::add_mark(pixels, size, accented.mark, dotted);
+		return true;
+	}
+	return render_glyph(c, pixels, size);
+}
+
+bool TTF::render_glyph(uint32_t c, std::vector<unsigned char> &pixels, util::Size<int> &size)
+{
 	SDL_Surface *rendered = smooth ? TTF_RenderGlyph32_Blended(font, c, glyph_colour)
 	                               : TTF_RenderGlyph32_Solid(font, c, glyph_colour);
 	SDL_Surface *rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
@@ -154,6 +169,134 @@ void TTF::create_glyph(uint32_t c, const std::vector<unsigned char> &pixels, uti
 }
 
 namespace internal {
+
+Accented decompose_accented(uint32_t c)
+{
+	struct Row {
+		const char32_t *letters; // accented letters, in the order of `bases`
+		Mark mark;
+	};
+	static const char32_t bases[] = U"aeiouyAEIOUY";
+	static const Row rows[] = {
+		{U"áéíóúýÁÉÍÓÚÝ", Mark::ACUTE},
+		{U"àèìòù-ÀÈÌÒÙ-", Mark::GRAVE},
+		{U"âêîôû-ÂÊÎÔÛ-", Mark::CIRCUMFLEX},
+		{U"äëïöüÿÄËÏÖÜŸ", Mark::DIAERESIS},
+	};
+	for (const Row &row : rows) {
+		for (size_t i = 0; row.letters[i] != 0; i++) {
+			if (row.letters[i] == c && c != U'-') {
+				return {uint32_t(bases[i]), row.mark};
+			}
+		}
+	}
+	if (c == U'ç') {
+		return {'c', Mark::CEDILLA};
+	}
+	if (c == U'Ç') {
+		return {'C', Mark::CEDILLA};
+	}
+	return {};
+}
+
+void add_mark(std::vector<unsigned char> &pixels, util::Size<int> size, Mark mark, bool dotted)
+{
+	if (mark == Mark::NONE || size.w <= 0 || size.h <= 0 || pixels.size() < size_t(size.w) * size_t(size.h) * 4) {
+		return;
+	}
+	auto alpha = [&](int x, int y) -> unsigned char & { return pixels[(size_t(y) * size_t(size.w) + size_t(x)) * 4 + 3]; };
+	auto row_lit = [&](int y) {
+		for (int x = 0; x < size.w; x++) {
+			if (alpha(x, y) != 0) {
+				return true;
+			}
+		}
+		return false;
+	};
+	int top = 0;
+	while (top < size.h && !row_lit(top)) {
+		top++;
+	}
+	if (top == size.h) {
+		return;
+	}
+	if (dotted) {
+		// The dot is the lit rows above the first gap: it gives way to the mark.
+		int gap = top;
+		while (gap < size.h && row_lit(gap)) {
+			gap++;
+		}
+		int stem = gap;
+		while (stem < size.h && !row_lit(stem)) {
+			stem++;
+		}
+		if (gap > top && stem < size.h) {
+			for (int y = top; y < stem; y++) {
+				for (int x = 0; x < size.w; x++) {
+					std::fill_n(pixels.begin() + long((size_t(y) * size_t(size.w) + size_t(x)) * 4), 4, 0);
+				}
+			}
+			top = stem;
+		}
+	}
+	int bottom = size.h - 1;
+	while (!row_lit(bottom)) {
+		bottom--;
+	}
+	int left = size.w, right = -1;
+	size_t ink = 0;
+	bool found_ink = false;
+	for (int y = top; y <= bottom; y++) {
+		for (int x = 0; x < size.w; x++) {
+			if (alpha(x, y) != 0) {
+				left = std::min(left, x);
+				right = std::max(right, x);
+				if (!found_ink) {
+					ink = (size_t(y) * size_t(size.w) + size_t(x)) * 4;
+					found_ink = true;
+				}
+			}
+		}
+	}
+	// Three columns wide, top row first.
+	std::vector<const char *> shape;
+	switch (mark) {
+	case Mark::ACUTE: shape = {"..#", ".#."}; break;
+	case Mark::GRAVE: shape = {"#..", ".#."}; break;
+	case Mark::CIRCUMFLEX: shape = {".#.", "#.#"}; break;
+	case Mark::DIAERESIS: shape = {"#.#"}; break;
+	case Mark::CEDILLA: shape = {".#."}; break;
+	case Mark::NONE: return;
+	}
+	const int h = int(shape.size());
+	int first;
+	if (mark == Mark::CEDILLA) {
+		first = bottom + 1;
+		if (first + h > size.h) {
+			return;
+		}
+	}
+	else {
+		first = top - 1 - h; // one empty row between the mark and the letter
+		if (first < 0) {
+			first = top - h;
+		}
+		if (first < 0) {
+			return;
+		}
+	}
+	const int x0 = (left + right) / 2 - 1;
+	unsigned char colour[4];
+	std::copy_n(pixels.begin() + long(ink), 4, colour);
+	for (int r = 0; r < h; r++) {
+		for (int k = 0; k < 3; k++) {
+			const int x = x0 + k;
+			if (shape[size_t(r)][k] == '#' && x >= 0 && x < size.w) {
+				std::copy_n(colour, 4, pixels.begin() + long((size_t(first + r) * size_t(size.w) + size_t(x)) * 4));
+			}
+		}
+	}
+}
 
 Glyph_Cells::Glyph_Cells(int height, int sheet_size) : height(height)
 {

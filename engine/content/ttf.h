@@ -27,8 +27,11 @@ public:
 
 private:
 	// The white image of one code point as premultiplied RGBA rows, top row first; false when
-	// SDL2_ttf cannot render it.
+	// SDL2_ttf cannot render it. An accented letter the font lacks is its base letter with the mark
+	// added (`add_mark`).
 	bool load_glyph_image(uint32_t c, std::vector<unsigned char> &pixels, util::Size<int> &size);
+	// The font's own image of one code point, as above.
+	bool render_glyph(uint32_t c, std::vector<unsigned char> &pixels, util::Size<int> &size);
 	// Places the image in the next cell of the current sheet and enters it under the code point.
 	void create_glyph(uint32_t c, const std::vector<unsigned char> &pixels, util::Size<int> size);
 
@@ -61,6 +64,23 @@ struct Glyph_Cells {
 // outside the sheet.
 void blit_to_sheet(std::vector<unsigned char> &sheet, util::Size<int> sheet_size, const unsigned char *pixels,
 	util::Size<int> size, util::Point<int> position, util::Size<int> clip);
+
+// Accented Latin letters a small pixel font may lack (the game's main font has no é), drawn as
+// their base letter with the mark added in pixels.
+enum class Mark { NONE, ACUTE, GRAVE, CIRCUMFLEX, DIAERESIS, CEDILLA };
+struct Accented {
+	uint32_t base = 0; // the letter under the mark
+	Mark mark = Mark::NONE;
+};
+// The base letter and mark of an accented Latin letter of French, German, Spanish, Italian or
+// Portuguese; `mark` NONE for any other character.
+Accented decompose_accented(uint32_t c);
+// Adds `mark` to a glyph image (`size`, top row first, RGBA with premultiplied colour) of its base
+// letter, in the colour of the letter's first lit pixel. A mark above sits centred over the letter,
+// one empty row above its top when there is room, else right on top of it (a dotted i or j loses
+// its dot first); a cedilla sits right under the letter. A mark with no room inside the image
+// (above a capital of a font whose capitals fill the line) is left out, so the bare letter shows.
+void add_mark(std::vector<unsigned char> &pixels, util::Size<int> size, Mark mark, bool dotted);
 
 } // namespace internal
 

@@ -1,10 +1,8 @@
 // Fuzz target for the dialogue files of non-player characters. The first byte is the number of
 // milestones the game has (255: no game to check against), the rest the file. Any input gives
-// alternatives or the engine's LoadError, never a crash; every alternative comes from one line,
+// alternatives and notes, never an exception or a crash; every alternative comes from one line,
 // names only milestones the game has, and says a text id of 0 or more.
 #include "rpg_framework/dialogue_file.h"
-
-#include "core/error.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,13 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	}
 	const int milestones = data[0] == 255 ? -1 : data[0];
 	const std::string text(reinterpret_cast<const char *>(data + 1), size - 1);
-	std::vector<trestle::Dialogue_Text> texts;
-	try {
-		texts = trestle::parse_dialogue(text, "text/dialogue/fuzz/English.utf8", milestones);
-	}
-	catch (const zin::util::LoadError &) {
-		return 0;
-	}
+	const std::vector<trestle::Dialogue_Text> texts =
+		trestle::parse_dialogue(text, "text/dialogue/fuzz/English.utf8", milestones).texts;
 	const size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
 	if (texts.size() > lines) {
 		__builtin_trap();

@@ -634,6 +634,24 @@ TEST_F(Battle_Rules, ADefeatThatMayHappenEndsTheFightLikeRunningAway)
 	EXPECT_EQ(battle_globals->texts()[0].rfind("Lost ", 0), 0u);
 }
 
+TEST_F(Battle_Rules, ALosableBossDefeatKeepsThePrize)
+{
+	Fake_Battle *b = start_battle({5}, 1000);
+	b->gameover_on_defeat = false;
+	b->boss_battle = true;
+	b->prize = trestle::Object(trestle::OBJECT_OTHER, 2, 1);
+	b->prize.name = "Key";
+	Fake_Enemy *e0 = b->add_test_enemy("E0", 10, 40);
+	e0->script.plans.push_back(Plan{.targets = {b->player(0)}, .damage = 10});
+	past_intro();
+	tick();
+	ASSERT_TRUE(b->is_done());
+	EXPECT_FALSE(globals->omnipresent_game->is_fading()) << "no game over";
+	EXPECT_EQ(b->found_object.name, "Key") << "the boss's prize is not dropped by the defeat";
+	tick();
+	EXPECT_EQ(battle_globals->texts(), std::vector<std::string>{"Found Key!"});
+}
+
 TEST_F(Battle_Rules, AFighterEndingTheFightInItsTurnEndsTheTick)
 {
 	Fake_Battle *b = start_battle({50}, 0);

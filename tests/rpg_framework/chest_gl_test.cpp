@@ -1,6 +1,6 @@
 // Chests on the tests' start map: gold and objects given once with their message, sound, milestone
-// and count; objects that don't fit staying in the chest, whole, also when the chest removes itself
-// and across saving and loading; chests removing themselves after the tick; a chest saved and read
+// and count; what doesn't fit staying in the chest (an item stack whole, the pieces that found no
+// slot exactly), also when the chest removes itself and across saving and loading; chests removing themselves after the tick; a chest saved and read
 // back; and messages that never take a broken translation as their format.
 #include "area_fixture.h"
 
@@ -208,10 +208,13 @@ TEST_F(Chest_Suite, AChestThatRemovesItselfGoesOnlyOnceOpened)
 TEST_F(Chest_Suite, NothingIsLostOrDoubledAcrossSavingAndLoading)
 {
 	fill_inventory(2);
-	Chest *chest = item_chest(named(trestle::OBJECT_WEAPON, 7, 3, "Staff"));
+	Chest *chest = item_chest(named(trestle::OBJECT_WEAPON, 7, 3, "Staff"), 2);
 	chest->activate(nullptr);
-	EXPECT_EQ(units(trestle::OBJECT_WEAPON, 7), 0) << "three staves don't fit into two slots, so none goes in";
+	EXPECT_EQ(units(trestle::OBJECT_WEAPON, 7), 2) << "two staves go into the two free slots";
 	EXPECT_FALSE(chest->is_open());
+	EXPECT_EQ(chest->get_object().quantity, 1) << "the chest keeps exactly the one that found no slot";
+	EXPECT_EQ(globals->texts(), std::vector<std::string>{"The bag is full: it stays where it is."});
+	EXPECT_FALSE(game->is_milestone_complete(2));
 
 	// Saved and loaded: the running game and the chest as they were.
 	auto saved_game = read_json("{" + game->save() + "}");
@@ -219,17 +222,24 @@ TEST_F(Chest_Suite, NothingIsLostOrDoubledAcrossSavingAndLoading)
 	area->remove_entity(chest, true);
 	make_game(saved_game->get_root());
 	game = globals->instance;
-	EXPECT_EQ(game->inventory.count(trestle::OBJECT_NONE), 2);
+	EXPECT_EQ(game->inventory.count(trestle::OBJECT_NONE), 0);
+	EXPECT_EQ(units(trestle::OBJECT_WEAPON, 7), 2);
 	zin::util::JSON::Node *entry = saved_chest->get_root()->find("box");
 	auto *loaded = dynamic_cast<Chest *>(trestle::make_saved_entity(trestle::saved_entity_type(entry), entry));
 	ASSERT_NE(loaded, nullptr);
 	place_chest(loaded);
 	EXPECT_FALSE(loaded->is_open());
-	EXPECT_EQ(loaded->get_object().quantity, 3);
+	EXPECT_EQ(loaded->get_object().quantity, 1);
+
+	// Still no room: nothing moves either way.
+	loaded->activate(nullptr);
+	EXPECT_EQ(units(trestle::OBJECT_WEAPON, 7), 2);
+	EXPECT_EQ(loaded->get_object().quantity, 1);
 
 	game->inventory.remove(0, 1);
 	loaded->activate(nullptr);
 	EXPECT_TRUE(loaded->is_open());
+	EXPECT_TRUE(game->is_milestone_complete(2));
 	EXPECT_EQ(units(trestle::OBJECT_WEAPON, 7), 3) << "all three, once";
 	loaded->activate(nullptr);
 	EXPECT_EQ(units(trestle::OBJECT_WEAPON, 7), 3);

@@ -1,8 +1,6 @@
-// Reading dialogue files: the alternatives a text gives, where reading stops, and the errors a
-// broken line gives, naming the file and the line.
+// Reading dialogue files: the alternatives a text gives, where reading stops, and how a broken
+// line is read and noted, naming the file and the line, without failing the file.
 #include "rpg_framework/dialogue_file.h"
-
-#include "core/error.h"
 
 #include <gtest/gtest.h>
 
@@ -47,37 +45,40 @@ TEST(Dialogue_File, LinesBecomeAlternativesInOrder)
 		{"no text at all", "", ""},
 	};
 	for (const Case &c : cases) {
-		EXPECT_EQ(describe(trestle::parse_dialogue(c.text, "talk", 20)), c.expected) << c.what;
+		const trestle::Dialogue_File file = trestle::parse_dialogue(c.text, "talk", 20);
+		EXPECT_EQ(describe(file.texts), c.expected) << c.what;
+		EXPECT_TRUE(file.faults.empty()) << c.what;
 	}
 }
 
-TEST(Dialogue_File, BrokenLinesNameTheFileAndLine)
+TEST(Dialogue_File, BrokenLinesFallBackAndAreNoted)
 {
 	struct Case {
 		std::string text;
-		int milestones;
-		std::string message;
+		std::string expected;
+		std::string fault;
 	};
+	// A game of ten milestones.
 	const Case cases[] = {
-		{"1|100\n1,x|101\n", 10, "Load error: villager.utf8, line 2: milestone \"x\" is not a number"},
-		{"1|hello", 10, "Load error: villager.utf8, line 1: text id \"hello\" is not a number"},
-		{"|100\n|101\n-1|3", 10, "Load error: villager.utf8, line 3: milestone -1 is negative"},
-		{"|-3", 10, "Load error: villager.utf8, line 1: text id -3 is negative"},
-		{"|99999999999", 10, "Load error: villager.utf8, line 1: text id 99999999999 is too large"},
-		{"4|1\n10|2", 10, "Load error: villager.utf8, line 2: milestone 10 is not one of the game's 10"},
-		{"2+3|1", 10, "Load error: villager.utf8, line 1: milestone \"2+3\" is not a number"},
+		{"1|100\n1,x|101\n", "[1]100 [1,0]101 ", "villager.utf8, line 2: milestone \"x\" is not a number"},
+		{"1|hello", "[1]0 ", "villager.utf8, line 1: text id \"hello\" is not a number"},
+		{"|100\n|101\n-1|3", "[]100 []101 [0]3 ", "villager.utf8, line 3: milestone -1 is negative"},
+		{"|-3", "[]0 ", "villager.utf8, line 1: text id -3 is negative"},
+		{"|99999999999", "[]0 ", "villager.utf8, line 1: text id 99999999999 is too large"},
+		{"4|1\n10|2\n|3", "[4]1 []3 ",
+			"villager.utf8, line 2: milestone 10 is not one of the game's 10; the line is left out"},
+		{"2+3|1", "[0]1 ", "villager.utf8, line 1: milestone \"2+3\" is not a number"},
 	};
 	for (const Case &c : cases) {
-		try {
-			trestle::parse_dialogue(c.text, "villager.utf8", c.milestones);
-			ADD_FAILURE() << c.text << " was read";
-		}
-		catch (const zin::util::LoadError &e) {
-			EXPECT_EQ(e.error_message, c.message);
-		}
+		trestle::Dialogue_File file;
+		ASSERT_NO_THROW(file = trestle::parse_dialogue(c.text, "villager.utf8", 10)) << c.text;
+		EXPECT_EQ(describe(file.texts), c.expected) << c.text;
+		EXPECT_EQ(file.faults, std::vector<std::string>{c.fault}) << c.text;
 	}
 	// Without a running game to ask, any milestone number is taken.
-	EXPECT_EQ(describe(trestle::parse_dialogue("250|1", "villager.utf8", -1)), "[250]1 ");
+	const trestle::Dialogue_File any = trestle::parse_dialogue("250|1", "villager.utf8", -1);
+	EXPECT_EQ(describe(any.texts), "[250]1 ");
+	EXPECT_TRUE(any.faults.empty());
 }
 
 TEST(Dialogue_File, PathIsTheDialoguesEnglishFile)

@@ -157,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Inventory_Add,
 		Add_Case{"item quantity 0", 50, 0, OBJECT_ITEM, 0, 0, {}},
 		Add_Case{"item quantity below 0 takes nothing away", 50, 4, OBJECT_ITEM, -3, -3, {"i3x4"}},
 		Add_Case{"weapons one per slot", 50, 0, OBJECT_WEAPON, 3, 3, {"w3x1", "w3x1", "w3x1"}},
-		Add_Case{"three weapons, two free slots: room for 2, nothing added", 2, 0, OBJECT_WEAPON, 3, 2, {}},
+		Add_Case{"three weapons, two free slots: both filled, answers 2", 2, 0, OBJECT_WEAPON, 3, 2, {"w3x1", "w3x1"}},
+		Add_Case{"weapons with no free slot", 0, 0, OBJECT_WEAPON, 2, 0, {}},
 		Add_Case{"two weapons, two free slots", 2, 0, OBJECT_WEAPON, 2, 2, {"w3x1", "w3x1"}},
 		Add_Case{"weapon quantity 0", 50, 0, OBJECT_WEAPON, 0, 0, {}},
 		Add_Case{"armour quantity below 0", 50, 0, OBJECT_ARMOUR, -2, -2, {}}),
@@ -378,6 +379,22 @@ TEST_F(Inventory_Test, ReadsBackThroughTheCatalogue)
 		EXPECT_EQ(loaded.get_all()[i].description, inventory.get_all()[i].description);
 	}
 	EXPECT_EQ(loaded.get_all()[10].description, "nothing");
+}
+
+TEST_F(Inventory_Test, APartlyFittingAddReadsBackAsItWasAnswered)
+{
+	// Three weapons into two free slots: what the answer says went in is what a save keeps.
+	fill_leaving(2);
+	const int added = inventory.add(make(OBJECT_WEAPON, 7, 3));
+	ASSERT_EQ(added, 2);
+	auto json = test_support::json_from_text("[" + inventory.save() + "]");
+	Inventory loaded(json->get_root(), &context);
+	int staves = 0;
+	for (const Object &o : loaded.get_all()) {
+		staves += o.type == OBJECT_WEAPON && o.id == 7 ? o.quantity : 0;
+	}
+	EXPECT_EQ(staves, added);
+	EXPECT_EQ(loaded.count(OBJECT_NONE), 0);
 }
 
 TEST_F(Inventory_Test, ASavedListIsCheckedSlotBySlot)

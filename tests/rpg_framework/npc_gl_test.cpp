@@ -1,6 +1,6 @@
 // Non-player characters on the tests' start map: the first text whose milestones are complete,
 // turning to face the player and back when the speech window closes, the area told afterwards,
-// silent and broken dialogue files, the speaker's name, and an NPC saved and read back.
+// silent dialogue files, broken ones that still load, the speaker's name, and an NPC saved and read back.
 #include "area_fixture.h"
 
 #include "content/sprite.h"
@@ -11,6 +11,8 @@
 #include "rpg_framework/npc.h"
 #include "rpg_framework/saved_entity.h"
 #include "rpg_framework/script_steps.h"
+
+#include <memory>
 
 using namespace trestle_test;
 using trestle::Area;
@@ -177,20 +179,23 @@ TEST_F(NPC_Suite, TheSpeakersNameComesFromTheTranslation)
 	EXPECT_EQ(globals->dialogues.back().tag, "Wanderer : ");
 }
 
-TEST_F(NPC_Suite, ABrokenDialogueFileIsAnErrorNamingItsLine)
+TEST_F(NPC_Suite, ABrokenDialogueFileStillLetsTheAreaLoad)
 {
-	try {
-		NPC npc("Bad", "Nell", "walker", "broken");
-		ADD_FAILURE() << "the broken file was read";
-	}
-	catch (const zin::util::LoadError &e) {
-		EXPECT_EQ(e.error_message,
-			"Load error: text/dialogue/broken/English.utf8, line 2: milestone \"x\" is not a number");
-	}
-	// The villager's milestone 3 is beyond a game of two milestones.
+	// Line 2's "x" reads as milestone 0: the NPC says what its lines say once 1 and 0 are done.
+	std::unique_ptr<NPC> bad;
+	ASSERT_NO_THROW(bad = std::make_unique<NPC>("Bad", "Nell", "walker", "broken"));
+	ASSERT_EQ(bad->get_texts().size(), 2u);
+	EXPECT_EQ(bad->get_texts()[1].milestones, (std::vector<int>{1, 0}));
+	EXPECT_EQ(bad->get_texts()[1].text_id, 101);
+
+	// The villager's milestone 3 is beyond a game of two milestones: that line can never be said
+	// and is left out, and the plain line still speaks.
 	delete globals->instance;
 	globals->instance = new Test_Instance(nullptr, 2);
-	EXPECT_THROW(NPC("Nell", "Nell", "walker", "villager"), zin::util::LoadError);
+	std::unique_ptr<NPC> villager;
+	ASSERT_NO_THROW(villager = std::make_unique<NPC>("Nell", "Nell", "walker", "villager"));
+	ASSERT_EQ(villager->get_texts().size(), 1u);
+	EXPECT_EQ(villager->get_texts()[0].text_id, 101);
 }
 
 TEST_F(NPC_Suite, SavedAndReadBack)

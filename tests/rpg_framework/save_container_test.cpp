@@ -13,11 +13,9 @@
 #include <zlib.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <sys/resource.h>
 
 using namespace trestle;
 using test_support::read_file;
@@ -175,22 +173,7 @@ TEST_F(Save_Container, AFailedWriteLeavesTheOldSaveWhole)
 	std::string bigger = document();
 	bigger.insert(bigger.size() - 1, ",\"more\": \"" + std::string(5000, 'm') + "\"");
 	{
-		struct Limit {
-			rlimit saved{};
-			void (*handler)(int);
-			Limit(rlim_t bytes) : handler(std::signal(SIGXFSZ, SIG_IGN))
-			{
-				getrlimit(RLIMIT_FSIZE, &saved);
-				rlimit small = saved;
-				small.rlim_cur = bytes;
-				setrlimit(RLIMIT_FSIZE, &small);
-			}
-			~Limit()
-			{
-				setrlimit(RLIMIT_FSIZE, &saved);
-				std::signal(SIGXFSZ, handler);
-			}
-		} limit(64);
+		test_support::File_Size_Limit limit(64);
 		EXPECT_FALSE(save(bigger, file.string()));
 	}
 	EXPECT_EQ(read_file(file), old);

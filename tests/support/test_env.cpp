@@ -1,9 +1,11 @@
 #include "support/test_env.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace test_support {
@@ -79,6 +81,26 @@ void write_file(const std::filesystem::path &path, const std::string &bytes)
 		out.write(bytes.data(), std::streamsize(bytes.size()));
 	}
 	std::filesystem::rename(temp, path);
+}
+
+File_Size_Limit::File_Size_Limit(unsigned long bytes) : previous_handler(std::signal(SIGXFSZ, SIG_IGN))
+{
+	rlimit limit{};
+	getrlimit(RLIMIT_FSIZE, &limit);
+	previous_cur = limit.rlim_cur;
+	limit.rlim_cur = bytes;
+	if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+		throw std::runtime_error("setrlimit(RLIMIT_FSIZE) failed");
+	}
+}
+
+File_Size_Limit::~File_Size_Limit()
+{
+	rlimit limit{};
+	getrlimit(RLIMIT_FSIZE, &limit);
+	limit.rlim_cur = previous_cur;
+	setrlimit(RLIMIT_FSIZE, &limit);
+	std::signal(SIGXFSZ, previous_handler);
 }
 
 } // namespace test_support

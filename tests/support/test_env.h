@@ -1,5 +1,6 @@
 // Helpers for tests: a temporary folder removed at the end of the test, a variable or an
-// environment variable set for the length of a scope, and whole-file reading and writing.
+// environment variable set for the length of a scope, a full disk for the length of a scope, and
+// whole-file reading and writing.
 #pragma once
 
 #include <filesystem>
@@ -63,6 +64,21 @@ public:
 
 private:
 	std::filesystem::path previous;
+};
+
+// For the length of a scope no file of this process grows past `bytes`: a write beyond fails
+// (EFBIG, SIGXFSZ ignored meanwhile) as on a full disk. Unlike folder permissions, root can't
+// write past it, so tests of failed writes run as root too.
+class File_Size_Limit {
+public:
+	explicit File_Size_Limit(unsigned long bytes);
+	~File_Size_Limit();
+	File_Size_Limit(const File_Size_Limit &) = delete;
+	File_Size_Limit &operator=(const File_Size_Limit &) = delete;
+
+private:
+	unsigned long previous_cur = 0;
+	void (*previous_handler)(int) = nullptr;
 };
 
 std::string read_file(const std::filesystem::path &path);

@@ -284,3 +284,18 @@ TEST_F(List, ReservedSizeFitsWholeRowsAndKeepsTheSelectionInView)
 }
 
 } // namespace
+
+TEST(List_Headers, AHeaderShowsItsCaptionWithoutTheDashesRoundIt)
+{
+	const std::pair<const char *, const char *> cases[] = {
+		{"-----Main:-----", "Main:"},
+		{"-----Combos:-----", "Combos:"},
+		{"-----Misc:", "Misc:"},
+		{"-----A-B-----", "A-B"},
+		{"---------", ""},
+		{"", ""},
+	};
+	for (const auto &[row, caption] : cases) {
+		EXPECT_EQ(Widget_List::header_caption(row), caption) << row;
+	}
+}

@@ -173,7 +173,9 @@ int Main_Menu_GUI::column_width() const
 {
 	zin::gfx::Font *font = bold_font();
 	const int title_w = font != nullptr ? font->get_text_width("[" + translate(text_menu) + "]", true, true) : 0;
-	return std::max(column->get_width(), title_w) + 10;
+	// The selection cursor stands left of the focused button, clear of the window's edge.
+	const int cursor_room = Widget::cursor_size().w + 2;
+	return std::max(column->get_width() + cursor_room, title_w) + 10;
 }
 
 void Main_Menu_GUI::draw_back()

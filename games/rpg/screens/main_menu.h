@@ -48,7 +48,8 @@ public:
 	Widget_Text_Button *get_button(int focus_index) const;
 	Lattice_Widget *get_column() const { return column; }
 
-	// The width of the right-hand column's windows.
+	// The width of the right-hand column's windows: the buttons, the selection cursor left of them
+	// and a margin, or the caption when that is wider.
 	int column_width() const;
 
 protected:

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "rpg/screens/gems.h"
+#include "rpg/shell/game_queries.h"
 
 #include "core/json.h"
 
@@ -30,7 +31,9 @@ struct Autosave_Entry {
 };
 std::vector<Autosave_Entry> list_autosaves(int slot);
 
-class Save_Slot_GUI : public Gems_GUI {
+// A settings screen too: while the slots are open no autosave is taken and the options are not
+// offered.
+class Save_Slot_GUI : public Gems_GUI, public Settings_Screen {
 public:
 	static constexpr int slot_count = 3;
 

@@ -66,8 +66,9 @@ void refresh(Shop_GUI *shop)
 
 int room_for(const trestle::Inventory &inventory, const trestle::Object &goods)
 {
-	// The inventory's add is whole or nothing, but the test runs on a copy all the same: the shop
-	// only asks, and must never be the one that changed the party's bag.
+	// The test runs on a copy: adding more than fits fills what it can (weapons and armour a slot
+	// each) and answers how much that was, and the shop only asks; it must never be the one that
+	// changed the party's bag.
 	trestle::Inventory probe = inventory;
 	trestle::Object asked = goods;
 	asked.quantity = room_probe;
@@ -171,7 +172,8 @@ void buy_callback(void *data)
 	if (result->choice && !result->cancelled && game != nullptr) {
 		trestle::Object bought = info->object;
 		bought.quantity = info->quantity;
-		if (game->inventory.add(bought) == info->quantity) {
+		// Asked first, so that no piece goes into the bag unless all of them do and are paid for.
+		if (room_for(game->inventory, bought) >= info->quantity && game->inventory.add(bought) == info->quantity) {
 			play_trade_sound();
 			game->add_gold(-info->quantity * info->object.quantity);
 		}

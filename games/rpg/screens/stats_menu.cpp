@@ -31,6 +31,12 @@ Stats_Values member_stats_values(const trestle::Player_Stats &member)
 		member.base.fixed.get_extra(0)};
 }
 
+int gauge_value_gap(int width)
+{
+	// The gauge's frame (one pixel each side) and four pixels of air.
+	return width + 2 + 4;
+}
+
 int gauge_fill(int value, int maximum, int width)
 {
 	if (maximum <= 0) {
@@ -79,7 +85,8 @@ void Stats_Menu_GUI::draw()
 	};
 	font->enable_shadow(zin::plinth::palette[23], zin::gfx::Font::DROP_SHADOW);
 
-	// The two gauge rows: each gauge starts after its own label, the value about centred over it.
+	// The two gauge rows: each gauge starts after its own label, the value follows it on the same
+	// line, and the line's letters stand centred on the gauge, so nothing is drawn over its fill.
 	struct Gauge_Row {
 		int text, value, maximum, y;
 	};
@@ -88,10 +95,10 @@ void Stats_Menu_GUI::draw()
 	for (const Gauge_Row &row : gauges) {
 		const std::string label = translate(row.text) + ": ";
 		const int lw = font->get_text_width(label, true, true);
-		draw_gauge(lw + 18, row.y, gauge_width, gauge_fill(row.value, row.maximum, gauge_width));
+		draw_gauge(lw + 18, row.y + 2, gauge_width, gauge_fill(row.value, row.maximum, gauge_width));
 		draw_text(label, 18, row.y + 1);
 		const std::string value = std::to_string(row.value) + "/" + std::to_string(row.maximum);
-		draw_text(value, lw + 68 - font->get_text_width(value, true, true) / 2, row.y + 3);
+		draw_text(value, lw + 18 + gauge_value_gap(gauge_width), row.y + 1);
 	}
 
 	// The three value rows, their values in one column after the widest label.

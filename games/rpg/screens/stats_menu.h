@@ -18,6 +18,8 @@ Stats_Values member_stats_values(const trestle::Player_Stats &member);
 // How many of a gauge's `width` pixels are filled for `value` of `maximum`: trunc(value / maximum
 // x width). Never below 0 nor above `width`, and 0 when the maximum is not above 0.
 int gauge_fill(int value, int maximum, int width);
+// Where a gauge row's value starts, from the gauge's left edge: past its frame and some air.
+int gauge_value_gap(int width);
 
 class Stats_Menu_GUI : public Multiplayer_Menu_GUI {
 public:

@@ -24,6 +24,7 @@
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/battle_game.h"
 #include "rpg_framework/onscreen_controller.h"
+#include "rpg_framework/services.h"
 #include "rpg_framework/tiles.h"
 
 #include <algorithm>
@@ -509,6 +510,10 @@ void Globals::get_joy_xy(Lattice_Event *event, float previous_x, float previous_
 bool Globals::should_show_back_arrow()
 {
 	if (zin::plinth::guis.empty()) {
+		// On the map, a lead whose presses are paused (a scene has the party) can't go back.
+		if (battle_game == nullptr && trestle::are_presses_paused()) {
+			return false;
+		}
 		trestle::Game *mode = battle_game ? battle_game : static_cast<trestle::Game *>(area_game);
 		if (mode == nullptr) {
 			return true;

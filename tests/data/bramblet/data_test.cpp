@@ -1,11 +1,14 @@
 // Bramblet's built data, read without a window: every picture through the engine's TGA reader
 // at the sizes the screens rely on, the palette with every entry the screens name, the English
-// table with every text the shell shows and every wording the game looks up, the engine
+// table with every text the shell shows and every wording the game looks up, the French table
+// with the same ids and conversions in letters the fonts can show, the engine
 // configuration and the notices page. A failure names the file.
 #include "bramblet_data.h"
 
 #include "core/json.h"
+#include "content/ttf.h"
 #include "core/translation.h"
+#include "core/utf8.h"
 #include "gfx/palette.h"
 #include "gfx/tga.h"
 
@@ -15,6 +18,8 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
+#include <set>
 
 using namespace zin;
 using namespace bramblet_data;
@@ -116,6 +121,85 @@ TEST(Bramblet_Data, EnglishTableHoldsEveryTextAndWording)
 	EXPECT_FALSE(util::format_text(english.translate(282), {3}));
 	// The battle's "not enough MP" names the move's cost.
 	EXPECT_TRUE(util::format_text(english.translate(230), {25}));
+}
+
+namespace {
+
+// A table's entries as its reader takes them: "id:text" lines, anything without a colon ignored.
+std::map<int, std::string> entries_of(const std::string &text)
+{
+	std::map<int, std::string> out;
+	size_t start = 0;
+	while (start < text.size()) {
+		size_t end = text.find('\n', start);
+		if (end == std::string::npos) {
+			end = text.size();
+		}
+		const std::string line = text.substr(start, end - start);
+		const size_t colon = line.find(':');
+		if (colon != std::string::npos) {
+			out[std::atoi(line.substr(0, colon).c_str())] = line.substr(colon + 1);
+		}
+		start = end + 1;
+	}
+	return out;
+}
+
+// The printf conversions of a text, in order ("%%" is none).
+std::vector<std::string> conversions_of(const std::string &text)
+{
+	static const std::regex conversion("%(%|[-+ #0]*[0-9]*(\\.[0-9]+)?[a-zA-Z])");
+	std::vector<std::string> out;
+	for (auto it = std::sregex_iterator(text.begin(), text.end(), conversion); it != std::sregex_iterator(); ++it) {
+		if (it->str() != "%%") {
+			out.push_back(it->str());
+		}
+	}
+	return out;
+}
+
+} // namespace
+
+TEST(Bramblet_Data, FrenchTableHasEveryEnglishIdWithTheSameConversions)
+{
+	const auto english = entries_of(test_support::read_file(data_path("text/English.utf8")));
+	const auto french = entries_of(test_support::read_file(data_path("text/French.utf8")));
+	ASSERT_FALSE(english.empty());
+	std::set<int> english_ids, french_ids;
+	for (const auto &[id, text] : english) {
+		english_ids.insert(id);
+	}
+	for (const auto &[id, text] : french) {
+		french_ids.insert(id);
+		EXPECT_FALSE(text.empty()) << "French text " << id << " is empty";
+	}
+	EXPECT_EQ(french_ids, english_ids);
+	for (const auto &[id, text] : english) {
+		auto found = french.find(id);
+		if (found != french.end()) {
+			EXPECT_EQ(conversions_of(found->second), conversions_of(text)) << "text " << id << ": " << found->second;
+		}
+	}
+	// The formats the game fills take the numbers it gives them in French too.
+	util::Translation table(test_support::read_file(data_path("text/French.utf8")));
+	EXPECT_TRUE(util::format_text(table.translate(282), {3, 30}));
+	EXPECT_TRUE(util::format_text(table.translate(5), {3, "Pomme"}));
+	// The language list finds its rows again by their text.
+	EXPECT_EQ(table.get_id(table.translate(93)), 93);
+	EXPECT_EQ(table.get_id(table.translate(94)), 94);
+
+	// The main font has only ASCII letters: every other letter must be one it draws as a base
+	// letter with a mark.
+	for (const auto &[id, text] : french) {
+		int offset = 0;
+		while (offset < int(text.size())) {
+			const uint32_t c = util::utf8_char_next(text, offset);
+			if (c >= 0x80) {
+				EXPECT_NE(gfx::internal::decompose_accented(c).mark, gfx::internal::Mark::NONE)
+					<< "text " << id << " has U+" << std::hex << c;
+			}
+		}
+	}
 }
 
 TEST(Bramblet_Data, ConfigurationAndNoticesAreInPlace)

@@ -204,3 +204,103 @@ TEST_F(TTF_Test, MissingAndBrokenFilesAndTooSmallSheets)
 	}
 	EXPECT_THROW(TTF(font_name, 40, 64), zin::util::LoadError);
 }
+
+namespace {
+
+// A glyph image from rows of '#' (lit, white) and '.', and back.
+std::vector<unsigned char> glyph_from(const std::vector<std::string> &rows)
+{
+	std::vector<unsigned char> pixels;
+	for (const std::string &row : rows) {
+		for (char c : row) {
+			const unsigned char v = c == '#' ? 255 : 0;
+			pixels.insert(pixels.end(), {v, v, v, v});
+		}
+	}
+	return pixels;
+}
+
+std::vector<std::string> rows_of(const std::vector<unsigned char> &pixels, int w)
+{
+	std::vector<std::string> rows;
+	for (size_t i = 0; i < pixels.size(); i += 4) {
+		if ((i / 4) % size_t(w) == 0) {
+			rows.emplace_back();
+		}
+		rows.back() += pixels[i + 3] ? '#' : '.';
+	}
+	return rows;
+}
+
+} // namespace
+
+TEST(Accented_Letters, DecomposeIntoBaseAndMark)
+{
+	using zin::gfx::internal::Mark;
+	struct Case {
+		char32_t c;
+		char32_t base;
+		Mark mark;
+	};
+	const Case cases[] = {
+		{U'é', U'e', Mark::ACUTE}, {U'è', U'e', Mark::GRAVE}, {U'ê', U'e', Mark::CIRCUMFLEX}, {U'ë', U'e', Mark::DIAERESIS},
+		{U'à', U'a', Mark::GRAVE}, {U'â', U'a', Mark::CIRCUMFLEX}, {U'î', U'i', Mark::CIRCUMFLEX}, {U'ï', U'i', Mark::DIAERESIS},
+		{U'ô', U'o', Mark::CIRCUMFLEX}, {U'ù', U'u', Mark::GRAVE}, {U'û', U'u', Mark::CIRCUMFLEX}, {U'ü', U'u', Mark::DIAERESIS},
+		{U'ÿ', U'y', Mark::DIAERESIS}, {U'ç', U'c', Mark::CEDILLA}, {U'Ç', U'C', Mark::CEDILLA}, {U'É', U'E', Mark::ACUTE},
+		{U'À', U'A', Mark::GRAVE}, {U'Ÿ', U'Y', Mark::DIAERESIS},
+		{U'e', 0, Mark::NONE}, {U'-', 0, Mark::NONE}, {U'œ', 0, Mark::NONE}, {U'ñ', 0, Mark::NONE},
+	};
+	for (const Case &c : cases) {
+		const auto got = zin::gfx::internal::decompose_accented(uint32_t(c.c));
+		EXPECT_EQ(got.mark, c.mark) << uint32_t(c.c);
+		if (c.mark != Mark::NONE) {
+			EXPECT_EQ(got.base, uint32_t(c.base)) << uint32_t(c.c);
+		}
+	}
+}
+
+TEST(Accented_Letters, MarksSitOnTheLetterOrAreLeftOutWithoutRoom)
+{
+	using zin::gfx::internal::Mark;
+	struct Case {
+		const char *what;
+		std::vector<std::string> letter;
+		Mark mark;
+		bool dotted;
+		std::vector<std::string> expected;
+	};
+	// The main font's shapes: lower case from the third row, capitals from the first.
+	const std::vector<std::string> e = {"....", "....", ".#..", "#.#.", "###.", "#...", ".##.", "...."};
+	const std::vector<std::string> i = {".#..", "....", ".#..", ".#..", ".#..", ".#..", ".#..", "...."};
+	const std::vector<std::string> c = {"....", "....", ".##.", "#...", "#...", "#...", ".##.", "...."};
+	const std::vector<std::string> E = {"###.", "#...", "#...", "##..", "#...", "#...", "###.", "...."};
+	const std::vector<std::string> tall = {"....", "....", "....", "....", ".#..", "#.#.", ".#..", "...."};
+	const Case cases[] = {
+		{"acute right on top of a small e", e, Mark::ACUTE, false,
+			{"..#.", ".#..", ".#..", "#.#.", "###.", "#...", ".##.", "...."}},
+		{"grave", e, Mark::GRAVE, false, {"#...", ".#..", ".#..", "#.#.", "###.", "#...", ".##.", "...."}},
+		{"circumflex", e, Mark::CIRCUMFLEX, false, {".#..", "#.#.", ".#..", "#.#.", "###.", "#...", ".##.", "...."}},
+		{"diaeresis with a row of air", e, Mark::DIAERESIS, false,
+			{"#.#.", "....", ".#..", "#.#.", "###.", "#...", ".##.", "...."}},
+		{"the dot of an i gives way", i, Mark::CIRCUMFLEX, true,
+			{".#..", "#.#.", ".#..", ".#..", ".#..", ".#..", ".#..", "...."}},
+		{"an i keeps no dot under a diaeresis", i, Mark::DIAERESIS, true,
+			{"#.#.", "....", ".#..", ".#..", ".#..", ".#..", ".#..", "...."}},
+		{"cedilla under a c", c, Mark::CEDILLA, false, {"....", "....", ".##.", "#...", "#...", "#...", ".##.", ".#.."}},
+		{"a capital filling the line keeps no mark", E, Mark::ACUTE, false, E},
+		{"a low letter gets a gap", tall, Mark::ACUTE, false,
+			{"....", "..#.", ".#..", "....", ".#..", "#.#.", ".#..", "...."}},
+	};
+	for (const Case &k : cases) {
+		std::vector<unsigned char> pixels = glyph_from(k.letter);
+		zin::gfx::internal::add_mark(pixels, {4, 8}, k.mark, k.dotted);
+		EXPECT_EQ(rows_of(pixels, 4), k.expected) << k.what;
+	}
+	// A blank image and a short buffer are left alone.
+	std::vector<unsigned char> blank = glyph_from({"....", "...."});
+	zin::gfx::internal::add_mark(blank, {4, 2}, Mark::ACUTE, false);
+	EXPECT_EQ(rows_of(blank, 4), (std::vector<std::string>{"....", "...."}));
+	std::vector<unsigned char> short_buffer(8, 255);
+	zin::gfx::internal::add_mark(short_buffer, {4, 8}, Mark::ACUTE, false);
+	EXPECT_EQ(short_buffer, std::vector<unsigned char>(8, 255));
+}

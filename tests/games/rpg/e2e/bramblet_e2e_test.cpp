@@ -4,7 +4,7 @@
 // "config.json". A damaged settings file never stops it: the defaults are used and the file is
 // kept aside, beside earlier ones, and so is one with arrays where objects belong; a display the
 // machine lacks and wrong-typed values take their defaults; with no display at all it says so
-// and fails.
+// and fails. A first start on a French system comes up in French, on any other in English.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
@@ -53,6 +53,7 @@ TEST_F(Bramblet_Program, StartsShowsItsFirstScreenAndEndsOnWindowClose)
 	EXPECT_LT(share, 0.99);
 	EXPECT_GT(shot.other_than(background, 240, 40, 720, 400), 2000) << "the logo and the buttons are drawn";
 	EXPECT_GT(shot.other_than(background, 240, 500, 720, 540), 200) << "the notice line";
+	EXPECT_EQ(shot.other_than(background, 495, 350, 540, 378), 0) << "nothing right of \"Quit\"";
 
 	EXPECT_EQ(status, 0) << errors;
 	EXPECT_EQ(errors.find("(ERROR)"), std::string::npos) << errors;
@@ -144,4 +145,35 @@ TEST_F(Bramblet_Program, WithoutADisplayItSaysSoAndFails)
 	EXPECT_EQ(terminal.find("Unsupported System"), std::string::npos) << terminal;
 	const std::string log = read_file(user_folder() / "log.txt");
 	EXPECT_NE(log.find("No display could be opened"), std::string::npos) << log;
+}
+
+TEST_F(Bramblet_Program, AFirstStartComesUpInFrenchOnAFrenchSystemOnlyAndSaysSo)
+{
+	struct Case {
+		const char *lang;
+		const char *shot;
+		const char *language;
+		bool french_buttons;
+	};
+	const Case cases[] = {
+		{"fr_FR.UTF-8", "first_screen_french", "French", true},
+		{"de_DE.UTF-8", "first_screen_german_system", "English", false},
+	};
+	const Scoped_Env all("LC_ALL", std::nullopt), messages("LC_MESSAGES", std::nullopt);
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.lang);
+		std::filesystem::remove(user_folder() / "config.json");
+		const Scoped_Env lang("LANG", c.lang);
+		int status = -1;
+		std::string errors;
+		const Picture shot = start_and_close(c.shot, status, errors);
+		const auto [background, share] = shot.dominant();
+		EXPECT_LT(share, 0.99) << "the first screen is shown";
+		// "Quitter" reaches past where "Quit" ends.
+		EXPECT_EQ(shot.other_than(background, 495, 350, 540, 378) > 40, c.french_buttons);
+		EXPECT_EQ(status, 0) << errors;
+		EXPECT_EQ(errors.find("(ERROR)"), std::string::npos) << errors;
+		const std::string settings = read_file(user_folder() / "config.json");
+		EXPECT_NE(settings.find("\"language\": \"" + std::string(c.language) + "\""), std::string::npos) << settings;
+	}
 }

@@ -2,7 +2,8 @@
 // passes of the main loop: bindings captured and applied, then the game's start-up run again over
 // the written file, with the menus and the walking taking the rebound directions; a refused set of
 // duplicates; the capture taking the back key as a binding and passing over the controller's d-pad;
-// the options list given back where it stood after a page; the volumes' ends; and, over a game's
+// the other settings stored on leaving with rumble shown at once; the language list switching the
+// texts; the options list given back where it stood after a page; the volumes' ends; and, over a game's
 // first map, the options opened from the pause menu, left back to it or, with the menu binding,
 // out of the pause at once.
 #include "pause_menu_fixture.h"
@@ -12,17 +13,26 @@
 #include "rpg/screens/controls_settings.h"
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/message_dialogs.h"
+#include "rpg/screens/language_list.h"
 #include "rpg/screens/misc_settings.h"
+#include "rpg/screens/save_slot_screen.h"
 #include "rpg/screens/settings_screen.h"
 #include "rpg/screens/title.h"
 #include "rpg/screens/video_settings.h"
+#include "rpg/shell/game_queries.h"
 #include "rpg/shell/settings.h"
 
+#include "content/font.h"
+#include "support/controller.h"
 #include "support/test_env.h"
 
+#include "widgets/rpg/checkbox.h"
 #include "widgets/settings_list.h"
+#include "widgets/slider.h"
+#include "widgets/widget_config.h"
 #include "widgets/text_button.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -183,6 +193,26 @@ TEST_F(Options, ReboundDirectionsMoveTheMenusAndTheWalkingAfterARestart)
 	EXPECT_EQ(title->gui->get_focus(), title->get_button(2));
 }
 
+TEST_F(Options, ABindingsHeaderShowsItsGroupsNameAlone)
+{
+	auto *page = show(new Controls_Settings_GUI(true, 0, 2));
+	ASSERT_NE(page, nullptr);
+	Widget_Controls_List *list = page->get_list();
+	ASSERT_NE(list, nullptr);
+	ASSERT_EQ(list->get_item(0), "-----Main:-----");
+	draw_frame();
+	zin::gfx::Font *font = zin::plinth::font;
+	const int x0 = list->get_x() + 5, y0 = list->get_y() - 2, y1 = list->get_y() + 10;
+	const int caption_end = x0 + font->get_text_width("Main:", true, true) + 1;
+	const int dashes_end = x0 + font->get_text_width("Main:-----", true, true) + 1;
+	const auto ink = [&](int from, int to) {
+		return count(zin::plinth::palette[34], from, y0, to, y1) + count(zin::plinth::palette[19], from, y0, to, y1) +
+			count(Widget_List::default_normal_text_colour2, from, y0, to, y1);
+	};
+	EXPECT_GT(ink(x0, caption_end), 10) << "\"Main:\" is written";
+	EXPECT_EQ(ink(caption_end + 1, dashes_end), 0) << "and no dashes after it";
+}
+
 TEST_F(Options, ASetWithDuplicatesIsNeverApplied)
 {
 	auto *page = show(new Controls_Settings_GUI(true, 0, 0));
@@ -247,6 +277,198 @@ TEST_F(Options, ACaptureTakesTheBackKeyAndPassesOverTheDpad)
 	EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
+TEST_F(Options, TheOptionsScreensAndTheSaveSlotsCountAsSettings)
+{
+	struct Case {
+		const char *what;
+		std::unique_ptr<zin::gui::GUI> screen;
+		bool settings;
+	};
+	Case cases[] = {
+		{"options list", std::make_unique<Settings_GUI>(false), true},
+		{"language list", std::make_unique<Language_GUI>(), true},
+		{"video", std::make_unique<Video_Settings_GUI>(false, 0, 0), true},
+		{"audio", std::make_unique<Audio_Settings_GUI>(0, 1), true},
+		{"keyboard", std::make_unique<Controls_Settings_GUI>(true, 0, 2), true},
+		{"joystick", std::make_unique<Controls_Settings_GUI>(false, 0, 3), true},
+		{"miscellaneous", std::make_unique<Miscellaneous_Settings_GUI>(0, 4), true},
+		{"save slots for loading", std::make_unique<Save_Slot_GUI>(true, 0), true},
+		{"save slots for saving", std::make_unique<Save_Slot_GUI>(false, 0), true},
+		{"a yes/no question", std::make_unique<Yes_No_GUI>("Sure?", true, nullptr, nullptr, true), false},
+		{"a notification", std::make_unique<Notification_GUI>("Hello", nullptr, nullptr, true), false},
+	};
+	const std::vector<zin::gui::GUI *> before = zin::plinth::guis;
+	auto title = std::make_unique<Title_GUI>();
+	for (const Case &c : cases) {
+		zin::plinth::guis = {title.get(), c.screen.get()};
+		EXPECT_EQ(settings_active(), c.settings) << c.what << " over the title";
+		zin::plinth::guis = {c.screen.get(), title.get()};
+		EXPECT_EQ(settings_active(), c.settings) << c.what << " under the title";
+	}
+	zin::plinth::guis = {title.get()};
+	EXPECT_FALSE(settings_active()) << "the title alone";
+	zin::plinth::guis = before;
+}
+
+namespace {
+
+struct Rumble_Calls {
+	std::vector<std::pair<Uint16, Uint16>> calls; // low and high strength, in order
+};
+
+int record_rumble(void *userdata, Uint16 low, Uint16 high)
+{
+	static_cast<Rumble_Calls *>(userdata)->calls.emplace_back(low, high);
+	return 0;
+}
+
+} // namespace
+
+TEST_F(Options, OtherSettingsStoreTheComboAndTurnBoxesOnLeavingAndRumbleAtOnce)
+{
+	// A controller that tells of its rumbles; the engine opens it on its next pass.
+	Rumble_Calls rumbles;
+	const int index = test_support::attach_virtual_controller("Rumble Pad", 15, record_rumble, &rumbles);
+	ASSERT_GE(index, 0) << SDL_GetError();
+	const SDL_JoystickID rumble_pad = SDL_JoystickGetDeviceInstanceID(index);
+	struct Detach {
+		SDL_JoystickID id;
+		~Detach()
+		{
+			for (int i = 0; i < SDL_NumJoysticks(); i++) {
+				if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+					SDL_JoystickDetachVirtual(i);
+				}
+			}
+		}
+	} detach{rumble_pad};
+	easy_combos = false;
+	simple_turn_display = false;
+	globals->rumble_enabled = false;
+
+	auto *page = show(new Miscellaneous_Settings_GUI(0, 4));
+	ASSERT_NE(page, nullptr);
+	ASSERT_NE(zin::input::get_sdl_joystick(rumble_pad), nullptr) << "the engine opened the pad";
+	EXPECT_EQ(page->get_onscreen_box(), nullptr) << "no touch screen here";
+	ASSERT_EQ(page->gui->get_focus(), page->get_easy_combos_box());
+
+	key(globals->key_action);
+	EXPECT_TRUE(page->get_easy_combos_box()->is_checked());
+	EXPECT_FALSE(easy_combos) << "not before leaving";
+	key(globals->key_d);
+	ASSERT_EQ(page->gui->get_focus(), page->get_simple_turn_box());
+	key(globals->key_action);
+	EXPECT_TRUE(page->get_simple_turn_box()->is_checked());
+	EXPECT_FALSE(simple_turn_display) << "not before leaving";
+
+	key(globals->key_d);
+	ASSERT_EQ(page->gui->get_focus(), page->get_rumble_box());
+	const uint32_t ticked_at = SDL_GetTicks();
+	key(globals->key_action);
+	EXPECT_TRUE(globals->rumble_enabled) << "at once";
+	ASSERT_EQ(rumbles.calls.size(), 1u) << "one rumble to show it";
+	EXPECT_GT(rumbles.calls[0].first, 0);
+	// SDL ends it after its 500 ms.
+	if (SDL_GetTicks() - ticked_at < 400) {
+		SDL_JoystickUpdate();
+		EXPECT_EQ(rumbles.calls.size(), 1u) << "still rumbling well before 500 ms";
+	}
+	SDL_Delay(700);
+	SDL_JoystickUpdate();
+	ASSERT_EQ(rumbles.calls.size(), 2u) << "stopped after its time";
+	EXPECT_EQ(rumbles.calls[1], (std::pair<Uint16, Uint16>(0, 0)));
+
+	const auto starts = [&rumbles] {
+		return std::count_if(rumbles.calls.begin(), rumbles.calls.end(), [](auto c) { return c.first > 0; });
+	};
+	key(globals->key_action);
+	EXPECT_FALSE(globals->rumble_enabled);
+	EXPECT_EQ(starts(), 1) << "switching it off gives no rumble";
+	key(globals->key_action);
+	EXPECT_TRUE(globals->rumble_enabled);
+	EXPECT_EQ(starts(), 2);
+
+	key(globals->key_back);
+	EXPECT_TRUE(easy_combos);
+	EXPECT_TRUE(simple_turn_display);
+	auto *list = top<Settings_GUI>();
+	ASSERT_NE(list, nullptr);
+	EXPECT_EQ(list->get_list()->get_selected(), 4);
+	auto file = written();
+	EXPECT_TRUE(file->get_root()->find("misc>easy_combos")->as_bool());
+	EXPECT_TRUE(file->get_root()->find("misc>simple_turn_display")->as_bool());
+	EXPECT_TRUE(file->get_root()->find("trestle>rumble_enabled")->as_bool());
+}
+
+TEST_F(Options, TheLanguageListSwitchesTheTextsAndGivesANewTitle)
+{
+	const test_support::Scoped_Value<std::string> language(globals->language, "English");
+	auto *page = show(new Language_GUI());
+	ASSERT_NE(page, nullptr);
+	auto *rows = dynamic_cast<Widget_Settings_List *>(page->gui->get_focus());
+	ASSERT_NE(rows, nullptr);
+	ASSERT_EQ(rows->get_size(), 2);
+	EXPECT_EQ(rows->get_item(0), "English");
+	EXPECT_EQ(rows->get_item(1), "French");
+
+	key(globals->key_d);
+	key(globals->key_action);
+	EXPECT_EQ(globals->language, "French");
+	EXPECT_EQ(globals->translate(141), "Objets") << "the French table is loaded";
+	EXPECT_EQ(globals->tag_end(), " : ");
+	EXPECT_EQ(written()->get_root()->find("misc>language")->as_string(), "French");
+	auto *notice = top<Notification_GUI>();
+	ASSERT_NE(notice, nullptr) << "the change is told, in French";
+	key(globals->key_action);
+	EXPECT_NE(top<Title_GUI>(), nullptr) << "every screen is built anew in the new language";
+
+	// And back to English from the French list.
+	page = show(new Language_GUI());
+	rows = dynamic_cast<Widget_Settings_List *>(page->gui->get_focus());
+	ASSERT_NE(rows, nullptr);
+	EXPECT_EQ(rows->get_item(0), "English");
+	EXPECT_EQ(rows->get_item(1), "Français") << "each language named in its own";
+	key(globals->key_action);
+	EXPECT_EQ(globals->language, "English");
+	EXPECT_EQ(globals->translate(141), "Items");
+	EXPECT_EQ(written()->get_root()->find("misc>language")->as_string(), "English");
+	globals->load_translation();
+}
+
+TEST_F(Options, TheOptionsListAlwaysShowsThatRowsAreHidden)
+{
+	auto *screen = show(new Settings_GUI(false));
+	ASSERT_NE(screen, nullptr);
+	Widget_Settings_List *list = screen->get_list();
+	ASSERT_EQ(list->get_size(), 6);
+	const zin::gfx::Image *down = widgets::config().down_arrow, *up = widgets::config().up_arrow;
+	ASSERT_NE(down, nullptr);
+	ASSERT_NE(up, nullptr);
+	// The arrows' white, in their images' boxes.
+	const auto arrow_ink = [&](zin::util::Point<int> at, const zin::gfx::Image *image) {
+		return count(zin::plinth::white, at.x, at.y, at.x + image->size.w, at.y + image->size.h);
+	};
+	struct Case {
+		const char *what;
+		int top;
+		uint32_t phase; // of the half-second blink
+		bool up_shown, down_shown;
+	};
+	const Case cases[] = {
+		{"rows below, in the blink's first half", 0, 100, false, true},
+		{"rows below, in its second half", 0, 400, false, true},
+		{"scrolled to the end: rows above", 2, 400, true, false},
+		{"in the middle: both", 1, 400, true, true},
+	};
+	for (const Case &c : cases) {
+		screen->set_top_selected(c.top, c.top + 1);
+		Fake_Clock::now += 500 - Fake_Clock::now % 500 + c.phase;
+		draw_frame();
+		EXPECT_EQ(arrow_ink(list->top_arrow_pos(), up) > 3, c.up_shown) << c.what;
+		EXPECT_EQ(arrow_ink(list->bottom_arrow_pos(), down) > 3, c.down_shown) << c.what;
+	}
+}
+
 TEST_F(Options, APageGivesTheListBackWhereItStood)
 {
 	auto *list = show(new Settings_GUI(false));
@@ -279,6 +501,24 @@ TEST_F(Options, TheVolumesRunFromSilenceToFull)
 	settle();
 	EXPECT_DOUBLE_EQ(sfx_volume, 0.0);
 	EXPECT_DOUBLE_EQ(zin::plinth::sfx_volume, 0.0);
+	// Each slider marks its level across the bar and past its sides: the silent one at its foot,
+	// the full one at its head.
+	draw_frame();
+	// Beside the bar, whatever is not the page's ground is the mark (its colours glow with focus).
+	const auto mark_at = [](const Widget_Vertical_Slider *s, int y) {
+		const gl_test::Pixel ground = pixel(s->get_x() - 10, y);
+		int n = 0;
+		for (int x : {s->get_x() - 3, s->get_x() - 2, s->get_x() + 5, s->get_x() + 6}) {
+			const gl_test::Pixel p = pixel(x, y);
+			n += p.r != ground.r || p.g != ground.g || p.b != ground.b;
+		}
+		return n;
+	};
+	const Widget_Vertical_Slider *sfx = audio->get_sfx_slider(), *music = audio->get_music_slider();
+	EXPECT_EQ(mark_at(sfx, sfx->get_y() + sfx->get_height() - 1), 4) << "silence";
+	EXPECT_EQ(mark_at(sfx, sfx->get_y()), 0);
+	EXPECT_EQ(mark_at(music, music->get_y()), 4) << "full";
+	EXPECT_EQ(mark_at(music, music->get_y() + music->get_height() - 1), 0);
 	// The music slider stays at the top: the engine plays it at half.
 	EXPECT_DOUBLE_EQ(music_volume, 1.0);
 	EXPECT_DOUBLE_EQ(zin::plinth::music_volume, 0.5);

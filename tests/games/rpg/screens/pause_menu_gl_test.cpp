@@ -372,6 +372,33 @@ TEST_F(Pause_Menu, TheMainMenuShowsThePartyButtonsAndGoldInItsWindows)
 	EXPECT_GT(count_near(shot, zin::plinth::palette[0x16], w / 2 - 30, 2, w / 2 + 30, 12, 30), 4);
 }
 
+TEST_F(Pause_Menu, TheSelectionCursorStandsInsideTheButtonsWindow)
+{
+	Main_Menu_GUI *main = open_menu();
+	ASSERT_NE(main, nullptr);
+	const int w = zin::plinth::screen_size.w;
+	const int c = main->column_width();
+	for (int focus : {bramblet::FOCUS_ITEMS, bramblet::FOCUS_SETTINGS}) {
+		SCOPED_TRACE(focus);
+		main->gui->set_focus(main->get_button(focus));
+		const test_support::Screenshot shot = screenshot("pause_menu_cursor_" + std::to_string(focus));
+		Widget_Text_Button *focused = main->get_button(focus);
+		Widget_Text_Button *other = main->get_button(focus == bramblet::FOCUS_ITEMS ? bramblet::FOCUS_STATS : bramblet::FOCUS_ITEMS);
+		const int y = focused->get_y() + focused->get_height() / 2, other_y = other->get_y() + other->get_height() / 2;
+		// The cursor's left edge stands clear of the buttons' window's edge (three pixels wide).
+		EXPECT_GE(focused->get_x() - Widget::cursor_size().w - 1, w - c - 10 + 4);
+		// Across the party window's right edge and the gap, the focused button's row looks as
+		// another button's row does.
+		for (int x = w - c - 12; x < w - c - 9; x++) {
+			EXPECT_EQ(at(shot, x, y), at(shot, x, other_y)) << "x " << x;
+		}
+		// And the cursor is drawn, between the window's edge and the button.
+		EXPECT_GT(count_near(shot, zin::plinth::white, w - c - 4, y - 4, focused->get_x(), y + 4, 60) +
+				count_near(shot, zin::plinth::palette[34], w - c - 4, y - 4, focused->get_x(), y + 4, 60),
+			3);
+	}
+}
+
 TEST_F(Pause_Menu, TheWindowsBandIsTheSameEveryFrameAndItsLargestSquaresShowTheTopColour)
 {
 	auto *main = open_menu();

@@ -68,21 +68,24 @@ public:
 		ASSERT_EQ(list->get_selected(), row);
 	}
 	int quantity_in(int slot) const { return game->inventory.get_all()[size_t(slot)].quantity; }
-	static int label_count()
+	// The texts of the top screen's labels, in tree order from the last child.
+	static std::vector<std::string> label_texts()
 	{
-		zin::gui::GUI *screen = zin::plinth::guis.back();
-		int labels = 0;
-		std::vector<Lattice_Widget *> open{screen->gui->get_main_widget()};
+		std::vector<std::string> texts;
+		std::vector<Lattice_Widget *> open{zin::plinth::guis.back()->gui->get_main_widget()};
 		while (!open.empty()) {
 			Lattice_Widget *w = open.back();
 			open.pop_back();
-			labels += dynamic_cast<Widget_Label *>(w) != nullptr;
+			if (auto *label = dynamic_cast<Widget_Label *>(w)) {
+				texts.push_back(label->get_text());
+			}
 			for (Lattice_Widget *child : w->get_children()) {
 				open.push_back(child);
 			}
 		}
-		return labels;
+		return texts;
 	}
+	static int label_count() { return int(label_texts().size()); }
 };
 
 } // namespace
@@ -215,6 +218,7 @@ TEST_F(Pause_Pages, TheItemsPageExplainsItselfOnceAPlaythroughAndNotWhileItHasNo
 	ASSERT_NE(page, nullptr);
 	EXPECT_EQ(page->get_list(), nullptr);
 	EXPECT_EQ(label_count(), 1);
+	EXPECT_EQ(label_texts(), std::vector<std::string>{"You have no items."}) << "words that fit this page and the shop";
 	EXPECT_FALSE(game->is_milestone_complete(milestone_items_help));
 	key(globals->key_back);
 	ASSERT_NE(top<bramblet::Main_Menu_GUI>(), nullptr);
@@ -387,8 +391,8 @@ TEST_F(Pause_Pages, TheHitPointGaugeFillsByTheShareOfItsHundredPixels)
 		member.hp = hp;
 		const test_support::Screenshot shot = screenshot("pause_stats_" + std::to_string(hp));
 		const int fill = bramblet::gauge_fill(hp, member.fixed.max_hp, 100);
-		// The first fill line, one pixel inside the frame (the value's letters reach the second).
-		const int y = p0 + 19;
+		// The first fill line, one pixel inside the frame.
+		const int y = p0 + 21;
 		int lit = 0;
 		for (int x = left + 1; x < left + 101; x++) {
 			const bool black = at(shot, x, y) == rgb(zin::plinth::black);
@@ -396,8 +400,22 @@ TEST_F(Pause_Pages, TheHitPointGaugeFillsByTheShareOfItsHundredPixels)
 			EXPECT_EQ(!black, x < left + 1 + fill) << x << "," << y;
 		}
 		EXPECT_EQ(lit, fill);
-		EXPECT_EQ(at(shot, left, p0 + 19), rgb(zin::plinth::black)) << "the frame";
-		EXPECT_EQ(at(shot, left + 101, p0 + 20), rgb(zin::plinth::black));
+		EXPECT_EQ(at(shot, left, p0 + 21), rgb(zin::plinth::black)) << "the frame";
+		EXPECT_EQ(at(shot, left + 101, p0 + 22), rgb(zin::plinth::black));
+		// Nothing is written over the gauge: its second fill line is as lit as the first, and its
+		// bottom edge is frame from end to end.
+		for (int x = left + 1; x < left + 101; x++) {
+			EXPECT_EQ(at(shot, x, p0 + 22) == rgb(zin::plinth::black), x >= left + 1 + fill) << x << " second line";
+			EXPECT_EQ(at(shot, x, p0 + 23), rgb(zin::plinth::black)) << x << " bottom edge";
+		}
+		// The value follows the gauge on its line.
+		int value_ink = 0;
+		for (int y = p0 + 16; y < p0 + 26; y++) {
+			for (int x = left + bramblet::gauge_value_gap(100); x < left + bramblet::gauge_value_gap(100) + 30; x++) {
+				value_ink += at(shot, x, y) == rgb(zin::plinth::palette[34]);
+			}
+		}
+		EXPECT_GT(value_ink, 20) << "the value is drawn right of the gauge";
 	}
 }
 

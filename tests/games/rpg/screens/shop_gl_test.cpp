@@ -354,6 +354,7 @@ TEST_F(Shop, WithNothingToSellTheShopSaysSo)
 	std::string texts;
 	collect_labels(shop->get_window(), texts);
 	EXPECT_EQ(texts, globals->translate(153));
+	EXPECT_EQ(texts, "You have no items.") << "the same words as the empty Items page";
 	key(globals->key_action); // nothing to press
 	EXPECT_EQ(top<Shop_GUI>(), shop);
 	key(globals->key_back);

@@ -14,6 +14,7 @@
 #include "core/utf8.h"
 #include "gfx/image.h"
 #include "rpg_framework/omnipresent.h"
+#include "rpg_framework/services.h"
 
 #include <filesystem>
 
@@ -278,6 +279,27 @@ TEST_F(Dialogue, AOnePageTextEndsOnOneConfirmAndGivesTheMapBack)
 	run_for(300);
 	EXPECT_TRUE(dialogues().empty()) << "gone after its fade";
 	EXPECT_FALSE(globals->dialogue_active(exploration, false, true));
+}
+
+TEST_F(Dialogue, TheBackArrowIsOfferedOnlyWhileTheLeadIsFreeAndNothingIsSaid)
+{
+	ASSERT_TRUE(zin::plinth::guis.empty());
+	EXPECT_TRUE(globals->should_show_back_arrow()) << "walking the map";
+
+	trestle::pause_presses(true, false);
+	ASSERT_TRUE(trestle::are_presses_paused());
+	EXPECT_FALSE(globals->should_show_back_arrow()) << "a scene holds the lead's presses";
+	trestle::pause_presses(false, false);
+	EXPECT_TRUE(globals->should_show_back_arrow());
+
+	Dialogue_Step *d = open("Good morning!");
+	ASSERT_NE(d, nullptr);
+	EXPECT_FALSE(globals->should_show_back_arrow()) << "while a dialogue is open";
+	wait_typed(d);
+	confirm();
+	EXPECT_FALSE(globals->should_show_back_arrow()) << "and while it fades";
+	run_for(300);
+	EXPECT_TRUE(globals->should_show_back_arrow());
 }
 
 TEST_F(Dialogue, ANonDismissableDialogueSignalsOnceAndStaysUntilDismissed)

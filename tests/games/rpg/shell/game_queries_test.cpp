@@ -140,7 +140,7 @@ TEST(Settings_Screens, OnlyTheMarkedScreensCount)
 	zin::plinth::guis = {&title};
 	EXPECT_FALSE(settings_active());
 	zin::plinth::guis = {&title, &options};
-	EXPECT_TRUE(settings_active()) << "the save-slot screen over the title screen";
+	EXPECT_TRUE(settings_active()) << "a marked screen over another";
 	zin::plinth::guis = {&title, &options, &question};
 	EXPECT_TRUE(settings_active()) << "anywhere on the stack";
 	zin::plinth::guis = {&title, &question};

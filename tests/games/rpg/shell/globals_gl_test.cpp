@@ -2,7 +2,8 @@
 // global resource set loads through the game's own resource code (a missing or broken file fails
 // the test with the loader's message naming it), the fire frames are blurred and rebuilt after a
 // lost device, every move's sound is among the loaded effects, the inline glyphs and configuration
-// keys are registered and removed again, the on-screen controller layout, and a new game's party.
+// keys are registered and removed again, the random table, the on-screen controller layout, a
+// stick's four-way direction, and a new game's party.
 #include "rpg/battle/move_table.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
@@ -18,6 +19,9 @@
 #include "plinth/plinth.h"
 #include "gfx/image.h"
 #include "rpg_framework/frame.h"
+#include "rpg_framework/onscreen_controller.h"
+#include "support/controller.h"
+#include "support/test_env.h"
 
 
 #include <gtest/gtest.h>
@@ -97,6 +101,13 @@ TEST_F(Global_Object, LoadsTheWholeResourceSet)
 
 	ASSERT_EQ(g.random_table.size(), 2000u);
 	EXPECT_EQ(g.random_table, make_random_table(2000, 999999999));
+	// Drawn from the generator seeded with 0, so every run and every player gets the same table.
+	EXPECT_EQ(g.random_table[0], 548813502);
+	EXPECT_EQ(g.random_table[1], 592844616);
+	EXPECT_EQ(g.random_table[2], 715189365);
+	EXPECT_EQ(g.random_table[1000], 310380825);
+	EXPECT_EQ(g.random_table[1999], 897955936);
+	EXPECT_EQ(g.random_table_max, 999999999);
 	EXPECT_EQ(g.start_positions, (std::vector<zin::util::Point<int>>{{14, 11}}));
 	EXPECT_EQ(g.start_directions, (std::vector<trestle::Direction>{trestle::DIR_W}));
 	EXPECT_EQ(g.extra_names, (std::vector<std::string>{"pleasant"}));
@@ -159,29 +170,87 @@ TEST_F(Global_Object, BlurredFireIsRebuiltAfterALostDevice)
 
 TEST_F(Global_Object, OnscreenControllerLayout)
 {
-	if (globals->dpad_sprite == nullptr) {
-		GTEST_SKIP() << "no pad sprite in the data";
+	ASSERT_NE(globals->dpad_sprite, nullptr) << "the pad's sprite is part of the game's data";
+	// On the 240 x 135 screen with 16-pixel tiles, half a tile (8) from the edges: the d-pad's
+	// 48 x 48 image is a grid of 16-pixel cells, the buttons are 18 x 18, X = 240 - 8 - 2 x 18.
+	ASSERT_EQ(zin::plinth::screen_size, zin::util::Size<int>(240, 135));
+	ASSERT_EQ(zin::plinth::tile_size, 16);
+	struct Case {
+		trestle::Onscreen_Button button;
+		zin::util::Point<int> at;
+	};
+	const Case cases[] = {
+		{trestle::ONSCREEN_UP, {24, 79}},
+		{trestle::ONSCREEN_RIGHT, {40, 95}},
+		{trestle::ONSCREEN_DOWN, {24, 111}},
+		{trestle::ONSCREEN_LEFT, {8, 95}},
+		{trestle::ONSCREEN_B1, {196, 109}},
+		{trestle::ONSCREEN_B2, {214, 91}},
+		{trestle::ONSCREEN_B3, {178, 91}},
+		{trestle::ONSCREEN_B4, {196, 73}},
+		{trestle::ONSCREEN_NONE, {0, 0}},
+		{trestle::Onscreen_Button(0), {0, 0}},
+		{trestle::Onscreen_Button(10), {0, 0}},
+	};
+	for (const Case &c : cases) {
+		EXPECT_EQ(globals->get_onscreen_button_position(c.button), c.at) << "button " << int(c.button);
 	}
-	const int m = zin::plinth::tile_size / 2;
-	const auto none = globals->get_onscreen_button_position(trestle::ONSCREEN_NONE);
-	EXPECT_EQ(none, zin::util::Point<int>(0, 0));
-	const auto up = globals->get_onscreen_button_position(trestle::ONSCREEN_UP);
-	const auto left = globals->get_onscreen_button_position(trestle::ONSCREEN_LEFT);
-	const auto down = globals->get_onscreen_button_position(trestle::ONSCREEN_DOWN);
-	EXPECT_EQ(left.x, m);
-	EXPECT_EQ(up.x, down.x);
-	EXPECT_LT(up.y, left.y);
-	EXPECT_LT(left.y, down.y);
-	const auto b1 = globals->get_onscreen_button_position(trestle::ONSCREEN_B1);
-	const auto b2 = globals->get_onscreen_button_position(trestle::ONSCREEN_B2);
-	const auto b3 = globals->get_onscreen_button_position(trestle::ONSCREEN_B3);
-	const auto b4 = globals->get_onscreen_button_position(trestle::ONSCREEN_B4);
-	EXPECT_EQ(b1.x, b4.x);
-	EXPECT_EQ(b2.y, b3.y);
-	EXPECT_LT(b3.x, b1.x);
-	EXPECT_LT(b1.x, b2.x);
-	EXPECT_GT(b1.y, b4.y);
-	EXPECT_GT(b1.x, zin::plinth::screen_size.w / 2) << "the buttons sit on the right";
+}
+
+TEST_F(Global_Object, AStickEventBecomesAFourWayDirection)
+{
+	ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+	const int index = test_support::attach_virtual_controller("Joy XY Pad");
+	ASSERT_GE(index, 0) << SDL_GetError();
+	SDL_Joystick *pad = SDL_JoystickOpen(index);
+	ASSERT_NE(pad, nullptr) << SDL_GetError();
+	const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
+	const test_support::Scoped_Value<float> on(zin::plinth::joystick_activate_threshold, 0.5f);
+	const test_support::Scoped_Value<float> off(zin::plinth::joystick_deactivate_threshold, 0.3f);
+
+	struct Case {
+		const char *what;
+		int axis;             // of the event
+		float value;
+		float previous_x, previous_y;
+		Sint16 other_raw;     // the controller's reading of the other axis
+		bool onscreen;
+		int x, y;
+	};
+	const Case cases[] = {
+		{"pushed right, the other axis centred", 0, 0.8f, 0, 0, 0, false, 1, 0},
+		{"pushed right while the stick is also down: nothing", 0, 0.8f, 0, 1, 29490, false, 0, 0},
+		{"pushed left", 0, -0.8f, 0, 0, 0, false, -1, 0},
+		{"a small sideways reading keeps the vertical direction", 0, 0.1f, 1, 1, 0, false, 0, 1},
+		{"below the start threshold from rest", 0, 0.4f, 0, 0, 0, false, 0, 0},
+		{"above the release threshold once held", 0, 0.4f, 1, 0, 0, false, 1, 0},
+		{"pushed up", 1, -0.8f, 0, 0, 0, false, 0, -1},
+		{"pushed down while the stick is also right: nothing", 1, 0.8f, 1, 0, 29490, false, 0, 0},
+		{"a small vertical reading keeps the sideways direction", 1, 0.2f, -1, 0, 0, false, -1, 0},
+		{"another axis counts as vertical", 3, 0.9f, 0, 0, 0, false, 0, 1},
+		{"with the on-screen pad the other axis counts as centred", 0, 0.8f, 0, 0, 29490, true, 1, 0},
+	};
+	for (const Case &c : cases) {
+		SDL_JoystickSetVirtualAxis(pad, c.axis == 0 ? 1 : 0, c.other_raw);
+		SDL_JoystickUpdate();
+		trestle::enable_onscreen_controller(c.onscreen);
+		for (int settle = 0; settle < 6; settle++) {
+			trestle::is_onscreen_controller_enabled(); // a switch shows after five questions
+		}
+		Lattice_Event event{};
+		event.type = EVENT_JOY_AXIS;
+		event.joystick.id = id;
+		event.joystick.button = -1;
+		event.joystick.axis = c.axis;
+		event.joystick.value = c.value;
+		int x = 7, y = 7;
+		globals->get_joy_xy(&event, c.previous_x, c.previous_y, &x, &y);
+		EXPECT_EQ(x, c.x) << c.what;
+		EXPECT_EQ(y, c.y) << c.what;
+	}
+	trestle::enable_onscreen_controller(false);
+	SDL_JoystickClose(pad);
+	SDL_JoystickDetachVirtual(index);
 }
 
 TEST_F(Global_Object, NewGameParty)

@@ -256,6 +256,26 @@ TEST_F(Settings_File, AFailedWriteKeepsTheOldFileLogsWhyAndTellsThePlayerOnce)
 	EXPECT_EQ(written()->get_root()->find("gfx>screen_w")->as_int(), 1024);
 }
 
+// A disk that fills up a few bytes into the new settings file: the old file stays whole and no
+// half-written file is left beside it.
+TEST_F(Settings_File, AFullDiskKeepsTheOldFileAndLeavesNoHalfWrittenOne)
+{
+	write_file(file(), "{\"gfx\": {\"screen_w\": 800}}");
+	ASSERT_TRUE(load_settings());
+	screen_w = 1024;
+	{
+		test_support::File_Size_Limit full_disk(16);
+		EXPECT_FALSE(save_settings());
+	}
+	EXPECT_EQ(read_file(file()), "{\"gfx\": {\"screen_w\": 800}}");
+	std::vector<std::string> left;
+	for (const auto &entry : std::filesystem::directory_iterator(file().parent_path())) {
+		left.push_back(entry.path().filename().string());
+	}
+	EXPECT_EQ(left, std::vector<std::string>{file().filename().string()}) << "no half-written file stays";
+	EXPECT_TRUE(save_settings()) << "with room again";
+}
+
 TEST_F(Settings_File, ReboundDirectionKeysMoveTheMenusToo)
 {
 	// The engine starts its focus keys at the arrows; the player's directions replace them.
@@ -274,15 +294,21 @@ TEST_F(Settings_File, ReboundDirectionKeysMoveTheMenusToo)
 
 TEST_F(Settings_File, LanguageIsANameNeverAPath)
 {
-	for (const std::string stored : {"../../../etc/passwd", "/tmp/x", "Klingon", "", "French"}) {
-		write_file(file(), "{\"misc\": {\"language\": \"" + stored + "\"}}");
+	struct Case {
+		std::string stored;
+		std::string used;
+	};
+	// The game's data has an English and a French table, and no German one.
+	const Case cases[] = {{"../../../etc/passwd", "English"}, {"/tmp/x", "English"}, {"Klingon", "English"},
+		{"", "English"}, {"German", "English"}, {"French", "French"}};
+	for (const Case &c : cases) {
+		write_file(file(), "{\"misc\": {\"language\": \"" + c.stored + "\"}}");
 		ASSERT_TRUE(load_settings());
 		Player player;
 		read_player_settings(player.bind(), "English", false);
-		// No table but the English one exists where the tests run.
-		EXPECT_EQ(player.language, "English") << stored;
+		EXPECT_EQ(player.language, c.used) << c.stored;
 		ASSERT_TRUE(save_settings());
-		EXPECT_EQ(written()->get_root()->find("misc>language")->as_string(), "English");
+		EXPECT_EQ(written()->get_root()->find("misc>language")->as_string(), c.used);
 	}
 }
 
