@@ -143,36 +143,4 @@ zin::util::JSON *load_savegame(const std::string &filename)
 	return read_document(unpack_savegame(bytes)).release();
 }
 
-bool save_play_time(const std::string &filename, uint32_t now, uint32_t &mark)
-{
-	std::unique_ptr<zin::util::JSON> json;
-	try {
-		json.reset(load_savegame(filename));
-	}
-	catch (zin::util::FileNotFoundError &) {
-		return false;
-	}
-	zin::util::JSON::Node *root = json->get_root();
-	if (root == nullptr) {
-		zin::util::errormsg("JSON has no root.\n");
-		return false;
-	}
-	zin::util::JSON::Node *game = root->find("game");
-	if (game == nullptr) {
-		zin::util::errormsg("Save has no game section.\n");
-		return false;
-	}
-	zin::util::JSON::Node *play_time = game->find("play_time");
-	if (play_time == nullptr) {
-		zin::util::errormsg("Save has no play_time.\n");
-		return false;
-	}
-	play_time->set_int(int(uint32_t(play_time->as_int()) + (now - mark) / 1000));
-	if (!save(root->to_json(0), filename)) {
-		return false;
-	}
-	mark = now;
-	return true;
-}
-
 } // namespace trestle

@@ -39,9 +39,4 @@ bool save(const std::string &text, const std::string &filename);
 // the JSON reader's `LoadError`.
 zin::util::JSON *load_savegame(const std::string &filename);
 
-// Adds the play time since `mark` (game-clock milliseconds) to the saved game's "game>play_time",
-// in whole seconds, and on success moves `mark` to `now`, the game clock. False when the file is
-// missing, lacks that member (logged) or can't be written; other read errors propagate.
-bool save_play_time(const std::string &filename, uint32_t now, uint32_t &mark);
-
 } // namespace trestle

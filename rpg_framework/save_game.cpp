@@ -44,14 +44,6 @@ bool save(const std::string &filename)
 	return save(save(), filename);
 }
 
-bool save_play_time(const std::string &filename)
-{
-	if (globals == nullptr || globals->instance == nullptr) {
-		return false;
-	}
-	return save_play_time(filename, Globals::get_ticks(), globals->instance->play_time_start);
-}
-
 zin::util::JSON::Node *load_saved_areas(zin::util::JSON::Node *root, Globals::Instance &instance)
 {
 	zin::util::JSON::Node *areas = root->find("areas");

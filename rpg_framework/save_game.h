@@ -21,9 +21,6 @@ std::string save();
 // Writes the save document to `filename` through the container writer; false when no game runs or
 // the writer fails (the old file then stays as it was).
 bool save(const std::string &filename);
-// Adds the play time since the running game's mark to the save at `filename` and moves the mark
-// to now; false while no game runs and in the cases of the container's `save_play_time`.
-bool save_play_time(const std::string &filename);
 
 // Keeps every member of a loaded document's "areas" in `instance.saved_areas` under its name,
 // printed with its key, and answers the first of them, the area the game was saved in (null when

@@ -1,6 +1,5 @@
 // The save container: its exact bytes, the canonical text that makes saves repeatable, the table
-// of damaged files, writes that fail without touching the old save, and play time added to a
-// save on disk.
+// of damaged files, and writes that fail without touching the old save.
 #include "rpg_framework/save_container.h"
 
 #include "rpg_framework/inventory.h"
@@ -153,9 +152,6 @@ TEST_F(Save_Container, AMissingFileIsNotFound)
 	catch (zin::util::FileNotFoundError &e) {
 		EXPECT_EQ(e.error_message, "File not found: " + (dir.path() / "nothing.dat").string() + " not found!");
 	}
-	uint32_t mark = 0;
-	EXPECT_FALSE(save_play_time((dir.path() / "nothing.dat").string(), 5000, mark));
-	EXPECT_EQ(mark, 0u);
 }
 
 TEST_F(Save_Container, ATextThatIsNoDocumentThrowsAndLeavesTheOldSave)
@@ -211,34 +207,6 @@ TEST_F(Save_Container, TextsPastTheLimitAreNotWritten)
 	EXPECT_FALSE(pack_savegame(huge, bytes));
 	EXPECT_FALSE(save(huge, file.string()));
 	EXPECT_FALSE(std::filesystem::exists(file));
-}
-
-TEST_F(Save_Container, PlayTimeAddsWholeSecondsAndMovesTheMark)
-{
-	ASSERT_TRUE(save(document(), file.string()));
-	uint32_t mark = 10000;
-	ASSERT_TRUE(save_play_time(file.string(), 10000 + 61500, mark));
-	EXPECT_EQ(mark, 71500u);
-	auto json = load(file);
-	EXPECT_EQ(json->get_root()->find("game>play_time")->as_int(), 50 + 61);
-	EXPECT_EQ(json->get_root()->find("game>gold")->as_int(), 120);
-
-	// The clock wraps around in unsigned arithmetic.
-	mark = 0xffffff00u;
-	ASSERT_TRUE(save_play_time(file.string(), 744, mark));
-	EXPECT_EQ(load(file)->get_root()->find("game>play_time")->as_int(), 112);
-}
-
-TEST_F(Save_Container, PlayTimeNeedsItsMember)
-{
-	for (const char *text : {"{\"players\": []}", "{\"game\": {\"gold\": 5}}"}) {
-		ASSERT_TRUE(save(text, file.string()));
-		std::string before = read_file(file);
-		uint32_t mark = 0;
-		EXPECT_FALSE(save_play_time(file.string(), 9000, mark)) << text;
-		EXPECT_EQ(mark, 0u);
-		EXPECT_EQ(read_file(file), before);
-	}
 }
 
 } // namespace

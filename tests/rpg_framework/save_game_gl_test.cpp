@@ -1,7 +1,7 @@
 // Saving and loading a whole game: a party of three with stats, items, gold and milestones, the
 // current area with its party, villagers of both kinds and its script's state, and two areas left
 // behind; saved, loaded into a fresh exploration mode and running game as a game does, and saved
-// again to the same bytes. Also the play time added to a save, and saves refused.
+// again to the same bytes. Also saves refused.
 #include "area_fixture.h"
 
 #include "core/bytes.h"
@@ -147,24 +147,6 @@ TEST_F(Save_Game, TheDocumentHoldsTheCurrentAreaWithItsParty)
 	EXPECT_EQ(json->get_root()->find("game>gold")->as_int(), 250);
 }
 
-TEST_F(Save_Game, PlayTimeIsAddedToTheSaveInWholeSeconds)
-{
-	Fake_Clock clock;
-	Fake_Clock::now = 10000;
-	make_game(nullptr);
-	start_new_game();
-	globals->instance->play_time = 100;
-	const std::string file = path("time.sav");
-	ASSERT_TRUE(trestle::save(file));
-	Fake_Clock::now += 61500;
-	ASSERT_TRUE(trestle::save_play_time(file));
-	std::unique_ptr<zin::util::JSON> json(trestle::load_savegame(file));
-	EXPECT_EQ(json->get_root()->find("game>play_time")->as_int(), 161);
-	EXPECT_EQ(globals->instance->play_time_start, 71500u);
-	EXPECT_EQ(globals->instance->play_time, 100) << "the running game's own count stays";
-	EXPECT_FALSE(trestle::save_play_time(path("missing.sav")));
-}
-
 TEST_F(Save_Game, NothingIsSavedWithoutAGame)
 {
 	delete globals->instance;
@@ -173,7 +155,6 @@ TEST_F(Save_Game, NothingIsSavedWithoutAGame)
 	EXPECT_FALSE(trestle::save(file));
 	EXPECT_FALSE(std::ifstream(file).good());
 	EXPECT_THROW(trestle::save(), zin::util::Error);
-	EXPECT_FALSE(trestle::save_play_time(file));
 }
 
 TEST_F(Save_Game, AnAreaNameThatLeavesTheMapsIsRefused)

@@ -1,6 +1,7 @@
 // The direction check of the test command: this source tree passes it, and a small tree with an
 // include of each kind it must refuse (a module above, one on the same floor, an engine module the
-// CMake file does not link, a game from the widget set) fails it with one line for each.
+// CMake file does not link, a game from the widget set, one of Bramblet's libraries reaching up to
+// a higher one) fails it with one line for each, while the includes down Bramblet's floors pass.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,7 +50,9 @@ TEST(Direction_Check, EveryIncludeAgainstTheDirectionFailsTheCheck)
 		"engine/gfx/CMakeLists.txt does not link\n"
 		"engine/gfx/image.cpp:6: includes \"audio/mixer.h\" of engine/audio, which is not below engine/gfx\n"
 		"widgets/button.cpp:3: includes \"words/board.h\" of games/words, which is not below widgets\n"
-		"4 include(s) against the direction of the modules\n");
+		"games/rpg/fight/battle_game.cpp:4: includes \"rpg/play/area_game.h\" of games/rpg/play, which is not "
+		"below games/rpg/fight\n"
+		"5 include(s) against the direction of the modules\n");
 }
 
 } // namespace

@@ -20,11 +20,6 @@ namespace {
 
 constexpr int achievement_100_enemies = 100;
 
-Globals::Instance *running_game()
-{
-	return trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
-}
-
 } // namespace
 
 Battle_Enemy::Battle_Enemy(std::string name, int min_delay, int max_delay)

@@ -40,11 +40,6 @@ constexpr int mp_regen_per_max_mp = 277;
 constexpr int untargetable_hp = 1000000;
 constexpr int defend_cost = 100;
 
-Globals::Instance *running_game()
-{
-	return trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
-}
-
 void play(zin::audio::Sound *sound)
 {
 	if (sound != nullptr) {

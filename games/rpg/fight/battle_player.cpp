@@ -39,11 +39,6 @@ constexpr int dagger = 7;
 constexpr int axe = 13;
 constexpr int thrown_hp_limit = 1999;
 
-Globals::Instance *running_game()
-{
-	return trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
-}
-
 void play(zin::audio::Sound *sound)
 {
 	if (sound != nullptr) {

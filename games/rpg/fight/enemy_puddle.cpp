@@ -27,7 +27,7 @@ Enemy_Puddle::Enemy_Puddle() : Battle_Enemy(text(text_name), 3000, 6000) {}
 bool Enemy_Puddle::start()
 {
 	sprite = new zin::gfx::Sprite("puddle");
-	auto *game = trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
+	auto *game = running_game();
 	const int difficulty = game != nullptr ? game->difficulty : 1;
 	stats = new trestle::Base_Stats();
 	stats->fixed.max_hp = 50;

@@ -3,7 +3,7 @@
 #include "rpg/play/area_game.h"
 
 #include "rpg/areas/area_hooks_factory.h"
-#include "rpg/enemies/encounter_stand_ins.h"
+#include "rpg/enemies/encounters.h"
 #include "rpg/play/aftermath.h"
 #include "rpg/screens/menu_screens.h"
 #include "rpg/screens/shop.h"
@@ -28,9 +28,12 @@ namespace {
 
 constexpr int test_battle_key = SDLK_b;
 
-Globals::Instance *running_game()
+// The running game counts the areas made for it (the entry autosave reads the count).
+void count_area()
 {
-	return trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
+	if (Globals::Instance *game = running_game()) {
+		game->areas_created++;
+	}
 }
 
 } // namespace
@@ -38,11 +41,6 @@ Globals::Instance *running_game()
 Area_Game *game_area_game()
 {
 	return trestle::globals ? dynamic_cast<Area_Game *>(trestle::globals->area_game) : nullptr;
-}
-
-Area_Game::Area_Game()
-{
-	next_fadeout_colour = zin::plinth::black;
 }
 
 bool Area_Game::run()
@@ -88,13 +86,13 @@ trestle::Area_Hooks *Area_Game::get_area_hooks(const std::string &area_name, tre
 
 trestle::Area *Area_Game::create_area(const std::string &name)
 {
-	num_areas_created++;
+	count_area();
 	return trestle::Area_Game::create_area(name);
 }
 
 trestle::Area *Area_Game::create_area(zin::util::JSON::Node *saved)
 {
-	num_areas_created++;
+	count_area();
 	return trestle::Area_Game::create_area(saved);
 }
 

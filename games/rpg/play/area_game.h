@@ -3,7 +3,7 @@
 // (the area around the lead, or at a fixed camera; both areas sliding side by side during a
 // scroll with the party over them; the map folding away while the menu or a shop opens; the
 // game-over and area-change fades), finds each area's script by name, counts the areas it makes
-// (the entry autosave depends on it), makes the menu and shop modes, regenerates the party's magic
+// in the running game (the entry autosave depends on it), makes the menu and shop modes, regenerates the party's magic
 // points while exploring, starts a test battle on a debug key, and after every battle plays the
 // aftermath scene of the five bosses, restarts looping ambience and autosaves.
 //
@@ -11,15 +11,12 @@
 // Main thread only.
 #pragma once
 
-#include "rpg_framework/area_game.h"
+#include "rpg/scenes/scene_area_game.h"
 
 namespace bramblet {
 
-class Area_Game : public trestle::Area_Game {
+class Area_Game : public Scene_Area_Game {
 public:
-	// The fade between areas goes through the engine's black of this moment.
-	Area_Game();
-
 	// Magic-point regeneration, then the framework's tick.
 	bool run() override;
 	// The framework's handling; then, with "+b-for-battle", the key b starts a test battle
@@ -39,16 +36,6 @@ public:
 	// an autosave when one may be taken (aftermath.h).
 	void battle_ended(trestle::Battle_Game *battle) override;
 
-	void set_next_fadeout_colour(SDL_Color colour) { next_fadeout_colour = colour; }
-	SDL_Color get_next_fadeout_colour() const { return next_fadeout_colour; }
-	// Areas made since the game started or was loaded, the first one included.
-	int get_num_areas_created() const { return num_areas_created; }
-	// While on, the plain picture draws the area at `camera` instead of around the lead.
-	void set_use_camera(bool use) { use_camera = use; }
-	bool get_use_camera() const { return use_camera; }
-	void set_camera(zin::util::Point<float> offset) { camera = offset; }
-	zin::util::Point<float> get_camera() const { return camera; }
-
 	// Whether the debug key may start a test battle now: no battle, screen or change of area, the
 	// lead's input task not held by a transition, and no scene holding the presses or speaking.
 	bool test_battle_allowed();
@@ -61,10 +48,6 @@ private:
 	void draw_area(uint32_t now);
 	void draw_fold(float p);
 	void fill_screen(SDL_Color colour);
-
-	int num_areas_created = 0;
-	bool use_camera = false;
-	zin::util::Point<float> camera;
 };
 
 // The exploration mode when it is Bramblet's; null otherwise.

@@ -1,7 +1,7 @@
 // The entry function (see entry.h).
 #include "rpg/play/entry.h"
 
-#include "rpg/play/play_hooks_install.h"
+#include "rpg/play/play_globals.h"
 #include "rpg/screens/settings_screen.h"
 #include "rpg/shell/args.h"
 #include "rpg/shell/autosave.h"
@@ -58,8 +58,7 @@ int start_play_and_end(const std::function<void()> &sdl_started)
 	Settings_GUI::static_start();
 	set_default_widget_colours();
 
-	install_play_hooks();
-	auto *globals = new Globals();
+	auto *globals = new Play_Globals();
 	trestle::globals = globals;
 	const std::string language = default_language(had_settings, zin::util::get_system_language());
 	const Player_Settings player = player_settings_of(*globals);

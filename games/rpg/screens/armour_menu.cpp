@@ -19,11 +19,6 @@ constexpr int text_attack = 146;
 constexpr int text_defence = 147;
 constexpr int text_no_belts = 161;
 
-Globals::Instance *running_game()
-{
-	return trestle::globals != nullptr ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
-}
-
 trestle::Object_Interface &catalogue()
 {
 	static trestle::Object_Interface fallback;

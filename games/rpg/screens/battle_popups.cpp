@@ -40,7 +40,7 @@ constexpr int onscreen_confirm_button = 2;
 // The party member of slot `index`, null without one.
 const trestle::Player_Stats *party_member(int index)
 {
-	const auto *game = trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
+	const auto *game = running_game();
 	if (game == nullptr || index < 0 || index >= int(game->players.size())) {
 		return nullptr;
 	}

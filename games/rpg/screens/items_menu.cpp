@@ -5,6 +5,7 @@
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/screens/pause_menu_link.h"
+#include "rpg/shell/text_ids.h"
 
 #include "plinth/plinth.h"
 #include "rpg_framework/instance.h"
@@ -19,7 +20,6 @@ constexpr int text_items = 141;
 constexpr int text_hp = 144;
 constexpr int text_mp = 145;
 constexpr int text_help = 152;
-constexpr int text_nothing = 153;
 // The explanation of this page has been shown in this playthrough.
 constexpr int milestone_items_help = 7;
 
@@ -65,7 +65,7 @@ void Items_Menu_GUI::set_text()
 	Item_Rows rows = collect_item_rows(trestle::globals->instance->inventory.get_all());
 	slots = rows.slots;
 	if (slots.empty()) {
-		replace_list_with_notice(*gui, container, list, translate(text_nothing));
+		replace_list_with_notice(*gui, container, list, translate(text_nothing_to_sell));
 		return;
 	}
 	list->set_selected(selection_after_refill(list->get_selected(), int(slots.size())));

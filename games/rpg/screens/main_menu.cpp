@@ -10,6 +10,7 @@
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "core/text.h"
@@ -31,7 +32,6 @@ constexpr int text_items = 141;
 constexpr int text_armour = 142;
 constexpr int text_stats = 148;
 constexpr int text_practice = 130;
-constexpr int text_options = 50;
 constexpr int text_save = 156;
 constexpr int text_quit = 51;
 constexpr int text_hp = 144;

@@ -13,7 +13,7 @@ namespace bramblet {
 
 int Game_Move_Services::get_difficulty()
 {
-	const auto *game = trestle::globals != nullptr ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
+	const auto *game = running_game();
 	return game != nullptr ? game->difficulty : 0;
 }
 

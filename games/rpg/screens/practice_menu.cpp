@@ -80,7 +80,7 @@ Practice_Menu_GUI::~Practice_Menu_GUI()
 
 std::vector<std::string> Practice_Menu_GUI::learned_moves() const
 {
-	const auto *game = trestle::globals != nullptr ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
+	const auto *game = running_game();
 	if (game == nullptr || player_index < 0 || player_index >= int(game->combos.size())) {
 		return {};
 	}

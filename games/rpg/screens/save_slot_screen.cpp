@@ -6,7 +6,6 @@
 #include "rpg/screens/pause_menu_link.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
-#include "rpg/shell/play_hooks.h"
 #include "rpg/shell/save_files.h"
 #include "rpg/shell/settings.h"
 
@@ -26,12 +25,12 @@ namespace bramblet {
 
 namespace {
 
-// The exploration mode is the top library's, which the screens do not link: it starts through the
-// shell's hooks table.
+// The exploration mode is the top library's, which the screens do not link: the game's global
+// object starts it.
 void start_game_exploration(zin::util::JSON::Node *saved_area)
 {
-	if (play_hooks().start_exploration) {
-		play_hooks().start_exploration(saved_area);
+	if (Globals *g = game_globals()) {
+		g->start_exploration(saved_area);
 	}
 }
 

@@ -9,6 +9,7 @@
 #include "rpg/screens/pause_menu_link.h"
 #include "rpg/screens/title.h"
 #include "rpg/screens/video_settings.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "core/platform.h"
@@ -21,7 +22,6 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_title = 50; // the title screen's options button
 constexpr int text_video = 84;
 constexpr int text_audio = 85;
 constexpr int text_keyboard = 86;
@@ -192,7 +192,7 @@ void Settings_GUI::update()
 void Settings_GUI::draw()
 {
 	Gems_GUI::draw();
-	draw_list_title(translate(text_title));
+	draw_list_title(translate(text_options));
 	Bramblet_GUI::draw();
 }
 

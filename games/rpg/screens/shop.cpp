@@ -4,6 +4,7 @@
 #include "rpg/screens/items_menu.h"
 #include "rpg/screens/shop_trade.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "core/clock.h"
@@ -26,10 +27,9 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_nothing_to_sell = 153;
 constexpr int text_gold = 284;
-constexpr int text_buy = 285;
-constexpr int text_sell = 286;
+constexpr int text_buy_heading = 285;
+constexpr int text_sell_heading = 286;
 constexpr int text_owned = 292;
 constexpr int text_value = 302;
 
@@ -248,7 +248,7 @@ void Shop_GUI::draw()
 	const int wh = window->get_height();
 
 	// The title on a stack of ever narrower bands, widest first.
-	const std::string title = translate(buying ? text_buy : text_sell);
+	const std::string title = translate(buying ? text_buy_heading : text_sell_heading);
 	const int tw = bold->get_text_width(title);
 	const int bh = bold->get_height();
 	const int x0 = W / 2 - tw / 2;

@@ -4,6 +4,7 @@
 #include "rpg/screens/save_slot_screen.h"
 #include "rpg/screens/settings_screen.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/audio.h"
 #include "audio/mml.h"
@@ -18,7 +19,6 @@ namespace bramblet {
 namespace {
 
 constexpr int text_start = 49;
-constexpr int text_options = 50;
 constexpr int text_quit = 51;
 constexpr int text_notice = 52;
 

@@ -2,7 +2,7 @@
 #include "rpg/shell/area_hooks.h"
 
 #include "rpg/shell/autosave.h"
-#include "rpg/shell/play_hooks.h"
+#include "rpg/shell/instance.h"
 
 #include "rpg_framework/area.h"
 #include "rpg_framework/area_game.h"
@@ -33,13 +33,11 @@ void Area_Hooks::started()
 void Area_Hooks::maybe_autosave()
 {
 	trestle::Area_Hooks::maybe_autosave();
-	// The exploration mode lives above the shell: it tells its count through the hooks table.
-	const int areas_created = play_hooks().areas_created ? play_hooks().areas_created() : 0;
-	trestle::Globals::Instance *game = trestle::globals ? trestle::globals->instance : nullptr;
-	if (game == nullptr || areas_created <= 1) {
+	Globals::Instance *game = running_game();
+	if (game == nullptr || game->areas_created <= 1) {
 		return;
 	}
-	if (entry_autosave_due(areas_created, can_autosave(),
+	if (entry_autosave_due(game->areas_created, can_autosave(),
 			game->is_milestone_complete(milestone_no_entry_autosave))) {
 		autosave(true);
 	}

@@ -21,8 +21,9 @@ public:
 	// The entry autosave (through the virtual slot, so a map's own rule applies), then the
 	// framework's walk-in.
 	void started() override;
-	// Autosaves (waiting for it) when the exploration mode has made more than one area since the
-	// game started or was loaded, an autosave may be taken now and milestone 4 is clear: entering
+	// Autosaves (waiting for it) when the exploration mode has made more than one area for the
+	// running game since it started or was loaded (its `areas_created`), an autosave may be taken
+	// now and milestone 4 is clear: entering
 	// the first area of a session never autosaves, and while milestone 4 is set no entry does.
 	void maybe_autosave() override;
 

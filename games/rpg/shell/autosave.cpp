@@ -83,7 +83,7 @@ Autosave_Job running_game_autosave_job()
 		return g ? g->save_slot : -1;
 	};
 	job.write = [](const std::string &path) {
-		auto *game = trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
+		auto *game = running_game();
 		if (game == nullptr) {
 			return false;
 		}

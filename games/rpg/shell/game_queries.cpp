@@ -117,7 +117,7 @@ int profile_pic_index(int slot, const std::vector<trestle::Player_Stats> &party)
 int get_profile_pic_index(int slot)
 {
 	static const std::vector<trestle::Player_Stats> nobody;
-	const auto *game = trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
+	const auto *game = running_game();
 	return profile_pic_index(slot, game ? game->players : nobody);
 }
 

@@ -6,7 +6,6 @@
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/object_interface.h"
-#include "rpg/shell/play_hooks.h"
 
 #include "audio/mml.h"
 #include "audio/sample.h"
@@ -381,20 +380,6 @@ void Globals::found_device()
 	blur_fire();
 }
 
-bool Globals::add_title_gui()
-{
-	save_slot = -1;
-	if (play_hooks().open_title) {
-		play_hooks().open_title();
-	}
-	return true;
-}
-
-bool Globals::title_gui_is_top()
-{
-	return !zin::plinth::guis.empty() && play_hooks().is_title && play_hooks().is_title(zin::plinth::guis.back());
-}
-
 void Globals::do_dialogue(std::string tag, std::string text, trestle::Dialogue_Type type,
 	trestle::Dialogue_Position position, trestle::Step *monitor)
 {
@@ -429,21 +414,6 @@ bool Globals::dialogue_active(trestle::Game *mode, bool started_only, bool inclu
 	return false;
 }
 
-void Globals::add_yes_no_gui(std::string text, bool escape_cancels, bool first_selected, void (*callback)(void *),
-	void *data)
-{
-	if (play_hooks().open_yes_no) {
-		play_hooks().open_yes_no(std::move(text), escape_cancels, first_selected, callback, data);
-	}
-}
-
-void Globals::add_notification_gui(std::string text, void (*callback)(void *), void *data)
-{
-	if (play_hooks().open_notification) {
-		play_hooks().open_notification(std::move(text), callback, data);
-	}
-}
-
 zin::util::Point<int> Globals::get_onscreen_button_position(trestle::Onscreen_Button button)
 {
 	zin::gfx::Sprite *pad = dpad_sprite;
@@ -476,10 +446,6 @@ zin::util::Point<int> Globals::get_onscreen_button_position(trestle::Onscreen_Bu
 
 bool Globals::can_walk()
 {
-	// The member practising moves acts them out: the practice page holds the map's input.
-	if (play_hooks().practice_in_progress && play_hooks().practice_in_progress()) {
-		return true;
-	}
 	if (!can_show_settings(false, true, true, true)) {
 		return false;
 	}
@@ -549,7 +515,7 @@ bool Globals::should_show_back_arrow()
 		}
 		return !dialogue_active(mode, false, true);
 	}
-	return !play_hooks().back_arrow_over || play_hooks().back_arrow_over(zin::plinth::guis.back());
+	return true;
 }
 
 } // namespace bramblet

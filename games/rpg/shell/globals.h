@@ -5,11 +5,14 @@
 // logo), holds the save slot in use, and answers the framework's game-specific questions (the
 // title screen, dialogs, the on-screen controller layout, walking, stick directions, the back
 // arrow, magic-point regeneration each tick, and recovery after a lost graphics device). The
-// title, the dialogs and the practice page are the screens', above the shell: it reaches them
-// through the hooks table (play_hooks.h).
+// title, the dialogs and the practice page are the screens', above the shell, and the exploration
+// mode is the top library's: the questions about them are answered by the classes that derive from
+// this one there (`Screen_Globals` in rpg/screens/screen_globals.h, `Play_Globals` in
+// rpg/play/play_globals.h), which the entry function makes.
 // Made once by the entry function after the framework started; `trestle::end` deletes it.
 #pragma once
 
+#include "core/json.h"
 #include "rpg_framework/globals.h"
 
 #include <array>
@@ -43,27 +46,29 @@ public:
 	// Releases everything and removes the two configuration keys.
 	~Globals() override;
 
-	// Forgets the slot in use and pushes the title screen.
-	bool add_title_gui() override;
+	// Makes the exploration mode the framework's (replacing one left over) and starts play, in
+	// `saved_area` (the area a save was made in, read while this runs) or with null in a new game's
+	// first area; the running game and the slot in use are already set. What building the area
+	// throws passes to the caller with no exploration mode left behind.
+	virtual void start_exploration(zin::util::JSON::Node *saved_area) = 0;
+
 	void do_dialogue(std::string tag, std::string text, trestle::Dialogue_Type type,
 		trestle::Dialogue_Position position, trestle::Step *monitor) override;
 	bool dialogue_active(trestle::Game *mode, bool started_only, bool include_done) override;
-	void add_yes_no_gui(std::string text, bool escape_cancels, bool first_selected, void (*callback)(void *),
-		void *data) override;
-	void add_notification_gui(std::string text, void (*callback)(void *), void *data) override;
 	// The d-pad in the bottom-left corner and the four buttons as a diamond in the bottom-right,
 	// half a tile from the edges; (0, 0) for anything else or without the pad's sprite.
 	zin::util::Point<int> get_onscreen_button_position(trestle::Onscreen_Button button) override;
+	// No screen is open and the game's state lets the lead walk; in a battle, only while a move is
+	// entered (the direction presses are the move's).
 	bool can_walk() override;
-	// The title screen is the top screen: a right click there is no back gesture (the title's
-	// back binding quits the game).
-	bool title_gui_is_top() override;
 	// Magic-point regeneration: every full million points past the first million gives each
 	// living member one point (up to its maximum), or nothing while the pause menu is open.
 	void run() override;
 	void lost_device() override;
 	void found_device() override;
 	void get_joy_xy(Lattice_Event *event, float previous_x, float previous_y, int *x, int *y) override;
+	// With no screen open: not while a dialogue runs in the battle or, without one, the exploration
+	// mode. With a screen open: true here; the screens' class answers for their dialogs.
 	bool should_show_back_arrow() override;
 
 	// Blurred copies of every frame of the three fire sprites, at the window's scale.

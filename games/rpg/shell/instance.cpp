@@ -35,6 +35,11 @@ void new_party(Globals::Instance &game)
 
 } // namespace
 
+Globals::Instance *running_game()
+{
+	return trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
+}
+
 std::string milestone_key(int i)
 {
 	return "trestle>instance>milestones>" + zin::util::itos(i);

@@ -37,8 +37,14 @@ public:
 	// The moves each member has learned, by party index, in learning order.
 	std::vector<std::vector<std::string>> combos;
 	int mp_regen_points = 0; // not saved
+	// Areas the exploration mode has made for this game since it started or was loaded, the first
+	// one included; not saved.
+	int areas_created = 0;
 	int enemies_killed = 0;
 };
+
+// The running game when it is Bramblet's; null without one.
+Globals::Instance *running_game();
 
 // A save older than version 2 brought up to date, for every party member: version 0 saves had no
 // extra stat 0 (it becomes 25); version 1 saves kept in it what is now extra stat 1.

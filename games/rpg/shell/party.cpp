@@ -82,7 +82,7 @@ void pop_player()
 	if (g && g->area_game) {
 		g->area_game->pop_player();
 	}
-	auto *game = g ? dynamic_cast<Globals::Instance *>(g->instance) : nullptr;
+	auto *game = running_game();
 	if (game == nullptr) {
 		return;
 	}

@@ -23,11 +23,6 @@ namespace {
 constexpr int text_nothing_saved = 515;
 constexpr int text_damaged = 516;
 
-Globals::Instance *running_game()
-{
-	return trestle::globals ? dynamic_cast<Globals::Instance *>(trestle::globals->instance) : nullptr;
-}
-
 } // namespace
 
 std::string save_dir()

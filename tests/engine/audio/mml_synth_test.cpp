@@ -389,7 +389,7 @@ namespace {
 
 TEST_F(Mml_Synth, EngineWidgetSoundIsAShortBlip)
 {
-	auto source = std::filesystem::path(__FILE__).parent_path() / "../../../data/common/audio/mml/sfx/widget.mml";
+	auto source = std::filesystem::path(SOURCE_ROOT) / "data/common/audio/mml/sfx/widget.mml";
 	zin::audio::MML widget(source.string(), true);
 	widget.set_pause_with_sfx(false);
 	widget.play(1.0f, false);

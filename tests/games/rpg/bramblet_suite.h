@@ -1,18 +1,24 @@
 // Bramblet's test engine: the framework's (a 960 x 540 window for the 240 x 135 logical screen)
 // started with the game's engine settings over its built data (the "data" link beside each test),
-// and the game's own global object made afresh for each test with its translation loaded, its
-// hooks into the screens and the exploration mode filled as the entry function fills them.
+// and the game's own global object made afresh for each test with its translation loaded. Which
+// global object depends on the floor of the library under test: each test program links one of
+// the `bramblet_test_*_globals` libraries (support/), which defines `make_test_globals`.
 #pragma once
 
 #include "rpg_framework/trestle_fixture.h"
 
-#include "rpg/play/play_hooks_install.h"
 #include "rpg/shell/globals.h"
 
 #include "core/error.h"
 #include "plinth/plinth.h"
 
 namespace bramblet_test {
+
+// A new global object for the floor under test: the shell's with recording stand-ins for what the
+// screens and the exploration mode answer (support/shell_globals.cpp), the screens' with a
+// recording hand-over to play (support/screen_globals.cpp), or the whole game's
+// (support/play_globals.cpp). Throws what loading the resource set throws.
+bramblet::Globals *make_test_globals();
 
 class Bramblet_Suite : public trestle_test::Framework_Suite {
 public:
@@ -27,9 +33,8 @@ public:
 
 	void SetUp() override
 	{
-		bramblet::install_play_hooks();
 		try {
-			globals = new bramblet::Globals();
+			globals = make_test_globals();
 		}
 		catch (zin::util::Error &e) {
 			FAIL() << "the resource set does not load: " << e.error_message;

@@ -7,9 +7,9 @@
 // master's none, the lost final battle's at once).
 #include "games/rpg/exploration_fixture.h"
 
-#include "rpg/enemies/encounter_stand_ins.h"
+#include "rpg/enemies/encounters.h"
 #include "rpg/play/aftermath.h"
-#include "rpg/play/scene_callbacks.h"
+#include "rpg/areas/scene_callbacks.h"
 #include "rpg/shell/area_hooks.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/dialogue_step.h"

@@ -10,8 +10,8 @@
 #include "games/rpg/exploration_fixture.h"
 
 #include "rpg/areas/first_areas.h"
-#include "rpg/enemies/encounter_stand_ins.h"
-#include "rpg/play/pan_camera_step.h"
+#include "rpg/enemies/encounters.h"
+#include "rpg/scenes/pan_camera_step.h"
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/menu_screens.h"
 #include "rpg/shell/autosave.h"
@@ -94,7 +94,7 @@ TEST_F(Exploration, ANewGameBeginsInTheYardFacingWestAndALoadedOneOnItsMapAndTil
 	EXPECT_EQ(lead()->get_direction(), trestle::DIR_W);
 	EXPECT_NE(dynamic_cast<trestle::Player_Input_Step *>(lead()->get_input_step()), nullptr);
 	EXPECT_NE(dynamic_cast<bramblet::Area_Hooks_Start *>(mode->get_current_area()->get_hooks()), nullptr);
-	EXPECT_EQ(mode->get_num_areas_created(), 1);
+	EXPECT_EQ(running()->areas_created, 1);
 	EXPECT_TRUE(running()->party_following_player);
 
 	settle();
@@ -109,7 +109,7 @@ TEST_F(Exploration, ANewGameBeginsInTheYardFacingWestAndALoadedOneOnItsMapAndTil
 	EXPECT_EQ(area_name(), "start");
 	EXPECT_EQ(lead_tile(), Tile(12, 11));
 	EXPECT_EQ(lead()->get_direction(), trestle::DIR_W);
-	EXPECT_EQ(loaded->get_num_areas_created(), 1);
+	EXPECT_EQ(running()->areas_created, 1) << "counted afresh for the loaded game";
 	EXPECT_NE(dynamic_cast<trestle::Player_Input_Step *>(lead()->get_input_step()), nullptr);
 	// It walks on.
 	settle();
@@ -145,13 +145,13 @@ TEST_F(Exploration, EnteringTheSecondAreaAutosavesUnlessMilestoneFourIsSet)
 	for (bool milestone_4 : {true, false}) {
 		SCOPED_TRACE(milestone_4);
 		std::filesystem::remove_all(bramblet::save_dir());
-		bramblet::Area_Game *mode = new_game(0);
+		ASSERT_NE(new_game(0), nullptr);
 		running()->set_milestone_complete(4, milestone_4);
 		settle();
 		EXPECT_FALSE(std::filesystem::exists(first)) << "the first area never autosaves";
 		walk(globals->key_r, 1);
 		ASSERT_TRUE(passes_until([&] { return area_name() == "village"; }));
-		EXPECT_EQ(mode->get_num_areas_created(), 2);
+		EXPECT_EQ(running()->areas_created, 2);
 		EXPECT_EQ(lead_tile().y, 11) << "the lead keeps its row along the edge";
 		EXPECT_LE(lead_tile().x, 1);
 		EXPECT_EQ(std::filesystem::exists(first), !milestone_4);

@@ -1,8 +1,6 @@
 // The engine's argument list Bramblet builds (the command line, the display its settings choose
-// and the extra arguments), the audio driver its switches ask for, and the reset of a saved
-// window no display can hold. Run under AddressSanitizer in the sanitizer build: every list is
+// and the extra arguments) and the audio driver its switches ask for. Run under AddressSanitizer in the sanitizer build: every list is
 // built into the real engine array and freed again.
-#include "rpg/play/entry.h"
 #include "rpg/shell/args.h"
 #include "rpg/shell/settings.h"
 
@@ -117,22 +115,4 @@ TEST(Audio_Driver, SwitchesMapToLinuxDriversAndNeverOverrideTheEnvironment)
 		zin::util::choose_audio_driver({"b", "-directsound"});
 		EXPECT_EQ(getenv("SDL_AUDIODRIVER"), nullptr);
 	}
-}
-
-TEST(Saved_Window, ResetWhenNoDisplayModeHoldsIt)
-{
-	const std::vector<zin::util::Size<int>> modes = {{1280, 720}, {1920, 1080}, {1024, 768}};
-	struct {
-		int w, h;
-		bool reset;
-	} cases[] = {{3840, 2160, true}, {1920, 1080, false}, {1920, 1200, true}, {2000, 800, true},
-		{1024, 1080, false}, {-1, -1, false}};
-	for (auto c : cases) {
-		int w = c.w, h = c.h;
-		EXPECT_EQ(reset_oversized_window(w, h, modes), c.reset) << c.w << "x" << c.h;
-		EXPECT_EQ(w, c.reset ? -1 : c.w);
-		EXPECT_EQ(h, c.reset ? -1 : c.h);
-	}
-	int w = 800, h = 600;
-	EXPECT_TRUE(reset_oversized_window(w, h, {})) << "no modes known";
 }

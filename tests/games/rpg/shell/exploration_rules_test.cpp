@@ -1,8 +1,7 @@
 // The exploration mode's arithmetic: the magic points a tick of exploring gathers and how the
 // global object turns them into magic points; the fade between areas and the game-over cover at
 // fixed clock values; the fold-away's progress and tint; where both areas and the party stand
-// during a scroll; the camera pan.
-#include "rpg/play/pan_camera_step.h"
+// during a scroll.
 #include "rpg/shell/exploration_rules.h"
 #include "rpg/shell/instance.h"
 
@@ -171,20 +170,5 @@ TEST(Exploration_Rules, BothAreasSlideTogetherAndThePartyWalksOneTileOn)
 		EXPECT_FLOAT_EQ(p.next.y, c.at_next.y) << c.name;
 		EXPECT_FLOAT_EQ(p.party.x, c.at_party.x) << c.name;
 		EXPECT_FLOAT_EQ(p.party.y, c.at_party.y) << c.name;
-	}
-}
-
-TEST(Exploration_Rules, TheCameraPansLinearlyAndEndsExactlyAtItsGoal)
-{
-	const Pointf from(-10, 20), to(-110, -30);
-	struct Case {
-		uint32_t elapsed, duration;
-		Pointf expected;
-	};
-	for (const Case &c : {Case{0, 2000, {-10, 20}}, Case{500, 2000, {-35, 7.5f}}, Case{1999, 2000, {-109.95f, -29.975f}},
-			 Case{2000, 2000, {-110, -30}}, Case{9000, 2000, {-110, -30}}, Case{0, 0, {-110, -30}}}) {
-		const Pointf at = pan_camera_at(from, to, c.elapsed, c.duration);
-		EXPECT_NEAR(at.x, c.expected.x, 1e-3) << c.elapsed << " of " << c.duration;
-		EXPECT_NEAR(at.y, c.expected.y, 1e-3) << c.elapsed << " of " << c.duration;
 	}
 }

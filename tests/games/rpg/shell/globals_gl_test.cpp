@@ -137,7 +137,7 @@ TEST_F(Global_Object, ConfigurationKeysAreRegisteredAndRemoved)
 	int stored = 0;
 	zin::plinth::plinth_json->get_root()->add_nested_int("trestle>globals>min_battle_steps", &stored, 7);
 	zin::plinth::plinth_json->get_root()->find("trestle>globals>min_battle_steps")->set_type(zin::util::JSON::Node::TYPE_NONE);
-	globals = new Globals();
+	globals = bramblet_test::make_test_globals();
 	trestle::globals = globals;
 	EXPECT_EQ(globals->min_battle_steps, 7);
 }

@@ -1,6 +1,7 @@
-// Scene callbacks of the first world's map scripts that the exploration mode's battle aftermath
-// continues with, and two that end a scene's camera or the game. Each takes one untyped datum and
-// runs from a `trestle::Generic_Immediate_Callback_Step` in a scene's task.
+// Scene callbacks of the map scripts that the exploration mode's battle aftermath continues with.
+// Each takes one untyped datum and runs from a `trestle::Generic_Immediate_Callback_Step` in a
+// scene's task. (The two that only end a scene's camera or the game are the scene services',
+// rpg/scenes/scene_area_game.h.)
 //
 // STAND-IN for `run_retry`, `sensei_leave1`, `octo_leave` and `credits`, whose scenes belong to the
 // first world's scripts, which a later piece of work brings: until then each only logs, and the
@@ -17,11 +18,5 @@ void sensei_leave1(void *data);
 void octo_leave(void *data);
 // After the final boss: the credits, then back to the title.
 void credits(void *data);
-
-// Ends the game at once: game over, stamped at time 0, so the exploration mode covers the screen
-// and ends when its time-out has passed. Nothing without an exploration mode.
-void exit_to_menu(void *data);
-// The exploration mode draws around the lead again instead of at its fixed camera.
-void stop_using_camera(void *data);
 
 } // namespace bramblet

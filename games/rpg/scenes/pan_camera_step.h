@@ -12,7 +12,7 @@ namespace bramblet {
 
 class Pan_Camera_Step : public trestle::Step {
 public:
-	// Offsets as `Area_Game::set_camera` takes them; `duration` in ms (0 ends on the first run).
+	// Offsets as `Scene_Area_Game::set_camera` takes them; `duration` in ms (0 ends on the first run).
 	Pan_Camera_Step(zin::util::Point<float> from, zin::util::Point<float> to, unsigned int duration,
 		trestle::Task *task);
 

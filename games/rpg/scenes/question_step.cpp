@@ -1,5 +1,5 @@
 // Questions and the shopkeepers' barter (see question_step.h).
-#include "rpg/play/question_step.h"
+#include "rpg/scenes/question_step.h"
 
 #include "rpg/screens/choice_dialogs.h"
 #include "rpg/shell/dialogue_step.h"

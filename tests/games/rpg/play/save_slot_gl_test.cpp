@@ -4,7 +4,7 @@
 // after "no" or a cancel; erasing a slot's save and autosaves and nothing else; the autosave list
 // stopping at the first missing file, with its help notice shown once; loading a save or an
 // autosave into play; and a damaged save that shows a notice instead of ending the game.
-#include "screens_fixture.h"
+#include "games/rpg/screens/screens_fixture.h"
 
 #include "rpg/play/area_game.h"
 #include "rpg/play/start_exploration.h"

@@ -1,7 +1,5 @@
-// The shared scene callbacks (see scene_callbacks.h).
-#include "rpg/play/scene_callbacks.h"
-
-#include "rpg/play/area_game.h"
+// The aftermath scenes' callbacks (see scene_callbacks.h).
+#include "rpg/areas/scene_callbacks.h"
 
 #include "core/log.h"
 
@@ -25,21 +23,6 @@ void octo_leave(void *)
 void credits(void *)
 {
 	zin::util::infomsg("The credits are not shown yet.\n");
-}
-
-void exit_to_menu(void *)
-{
-	if (Area_Game *mode = game_area_game()) {
-		mode->set_gameover(true);
-		mode->set_gameover_time(0);
-	}
-}
-
-void stop_using_camera(void *)
-{
-	if (Area_Game *mode = game_area_game()) {
-		mode->set_use_camera(false);
-	}
 }
 
 } // namespace bramblet

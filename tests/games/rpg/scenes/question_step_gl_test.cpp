@@ -5,7 +5,7 @@
 // nobody waits for, and the list's size for few and many answers.
 #include "games/rpg/shell/scene_fixture.h"
 
-#include "rpg/play/question_step.h"
+#include "rpg/scenes/question_step.h"
 #include "rpg/screens/choice_dialogs.h"
 
 #include "content/font.h"

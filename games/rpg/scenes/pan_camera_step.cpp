@@ -1,7 +1,7 @@
 // The camera pan (see pan_camera_step.h).
-#include "rpg/play/pan_camera_step.h"
+#include "rpg/scenes/pan_camera_step.h"
 
-#include "rpg/play/area_game.h"
+#include "rpg/scenes/scene_area_game.h"
 
 #include "rpg_framework/globals.h"
 
@@ -34,7 +34,7 @@ void Pan_Camera_Step::start()
 bool Pan_Camera_Step::run()
 {
 	const uint32_t elapsed = trestle::Globals::get_ticks() - start_time;
-	if (Area_Game *mode = game_area_game()) {
+	if (Scene_Area_Game *mode = scene_area_game()) {
 		mode->set_camera(pan_camera_at(from, to, elapsed, duration));
 	}
 	return elapsed < duration;

@@ -1,0 +1,13 @@
+// The whole global object (see play_globals.h).
+#include "rpg/play/play_globals.h"
+
+#include "rpg/play/start_exploration.h"
+
+namespace bramblet {
+
+void Play_Globals::start_exploration(zin::util::JSON::Node *saved_area)
+{
+	bramblet::start_exploration(saved_area);
+}
+
+} // namespace bramblet

@@ -1,0 +1,43 @@
+// `Scene_Area_Game`: the part of Bramblet's exploration mode that the map scripts direct in their
+// scenes — the fixed camera the plain picture is drawn at instead of around the lead, and the
+// colour the next change of area fades through — with the two scene callbacks that only need it.
+// The whole mode (rpg/play/area_game.h, above the scripts) derives from it, so a script moves the
+// camera without knowing the mode's factories, menus and aftermaths. Main thread only.
+#pragma once
+
+#include "core/geometry.h"
+#include "rpg_framework/area_game.h"
+
+#include <SDL2/SDL.h>
+
+namespace bramblet {
+
+class Scene_Area_Game : public trestle::Area_Game {
+public:
+	// The fade between areas goes through the engine's black of this moment.
+	Scene_Area_Game();
+
+	void set_next_fadeout_colour(SDL_Color colour) { next_fadeout_colour = colour; }
+	SDL_Color get_next_fadeout_colour() const { return next_fadeout_colour; }
+	// While on, the plain picture draws the area at `camera` instead of around the lead.
+	void set_use_camera(bool use) { use_camera = use; }
+	bool get_use_camera() const { return use_camera; }
+	void set_camera(zin::util::Point<float> offset) { camera = offset; }
+	zin::util::Point<float> get_camera() const { return camera; }
+
+protected:
+	SDL_Color next_fadeout_colour;
+	bool use_camera = false;
+	zin::util::Point<float> camera;
+};
+
+// The exploration mode when it is Bramblet's; null otherwise.
+Scene_Area_Game *scene_area_game();
+
+// Ends the game at once: game over, stamped at time 0, so the exploration mode covers the screen
+// and ends when its time-out has passed. Nothing without an exploration mode.
+void exit_to_menu(void *data);
+// The exploration mode draws around the lead again instead of at its fixed camera.
+void stop_using_camera(void *data);
+
+} // namespace bramblet
