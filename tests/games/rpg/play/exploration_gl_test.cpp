@@ -11,6 +11,8 @@
 
 #include "rpg/areas/first_areas.h"
 #include "rpg/enemies/encounters.h"
+#include "rpg/enemies/plain_enemies.h"
+#include "rpg/fight/battle_game.h"
 #include "rpg/scenes/pan_camera_step.h"
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/menu_screens.h"
@@ -429,14 +431,26 @@ TEST_F(Exploration, TheDebugKeyStartsOneTestBattleAtATime)
 	mode->handle_event(&b);
 	EXPECT_EQ(globals->battle_game, battle) << "no second battle over the first";
 
-	// The stand-in battle is over at its first tick and the map plays on.
-	pass();
-	EXPECT_EQ(globals->battle_game, nullptr);
+	// Two red wasps: once both are down and the messages read, the map plays on.
+	auto win = [&] {
+		for (trestle::Battle_Enemy *wasp : bramblet::running_battle()->get_enemies()) {
+			EXPECT_NE(dynamic_cast<bramblet::Enemy_Red_Wasp *>(wasp), nullptr);
+			wasp->get_stats()->hp = 0;
+		}
+		return passes_until(
+			[&] {
+				push(EVENT_KEY_DOWN, globals->key_action);
+				push(EVENT_KEY_UP, globals->key_action);
+				return globals->battle_game == nullptr;
+			},
+			20000);
+	};
+	EXPECT_TRUE(win());
 	EXPECT_EQ(globals->area_game, mode);
 	run_for(200);
 	mode->handle_event(&b);
 	EXPECT_NE(globals->battle_game, nullptr) << "another once the first is over";
-	pass();
+	EXPECT_TRUE(win());
 
 	// Not while the map changes areas.
 	push(EVENT_KEY_DOWN, globals->key_r);
