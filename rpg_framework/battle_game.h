@@ -206,6 +206,10 @@ protected:
 	bool startup_called = false;
 	std::vector<Battle_Enemy *> pending_enemies; // owned until merged into `entities`
 
+	// Replaces the playing music by `name` (victory, game over), keeping a backup as the start
+	// does when it has none yet.
+	void change_music(const std::string &name);
+
 private:
 	enum class Message { GOLD, OBJECT, REWARDS };
 
@@ -234,10 +238,6 @@ private:
 	bool in_active_turn(const Battle_Entity *entity) const;
 	int turns_of(const Battle_Entity *entity) const;
 	void delete_all_turns();
-	// Replaces the playing music by `name` (victory, game over), keeping a backup as the start
-	// does when it has none yet.
-	void change_music(const std::string &name);
-
 	// Grows every time both turn lists are emptied, so a pass over them can tell that the turn it
 	// holds is gone.
 	unsigned turn_lists_cleared = 0;

@@ -3,7 +3,7 @@
 #include "rpg/play/aftermath.h"
 
 #include "rpg/areas/later_areas.h"
-#include "rpg/enemies/encounter_stand_ins.h"
+#include "rpg/enemies/encounters.h"
 #include "rpg/areas/scene_callbacks.h"
 #include "rpg/shell/area_hooks.h"
 #include "rpg/shell/autosave.h"

@@ -3,7 +3,7 @@
 #include "rpg/play/area_game.h"
 
 #include "rpg/areas/area_hooks_factory.h"
-#include "rpg/enemies/encounter_stand_ins.h"
+#include "rpg/enemies/encounters.h"
 #include "rpg/play/aftermath.h"
 #include "rpg/screens/menu_screens.h"
 #include "rpg/screens/shop.h"

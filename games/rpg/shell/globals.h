@@ -58,8 +58,8 @@ public:
 	// The d-pad in the bottom-left corner and the four buttons as a diamond in the bottom-right,
 	// half a tile from the edges; (0, 0) for anything else or without the pad's sprite.
 	zin::util::Point<int> get_onscreen_button_position(trestle::Onscreen_Button button) override;
-	// No screen is open and the game's state lets the lead walk (the battle's move entry joins
-	// this when the battle screen exists).
+	// No screen is open and the game's state lets the lead walk; in a battle, only while a move is
+	// entered (the direction presses are the move's).
 	bool can_walk() override;
 	// Magic-point regeneration: every full million points past the first million gives each
 	// living member one point (up to its maximum), or nothing while the pause menu is open.

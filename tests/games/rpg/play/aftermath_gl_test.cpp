@@ -7,7 +7,7 @@
 // master's none, the lost final battle's at once).
 #include "games/rpg/exploration_fixture.h"
 
-#include "rpg/enemies/encounter_stand_ins.h"
+#include "rpg/enemies/encounters.h"
 #include "rpg/play/aftermath.h"
 #include "rpg/areas/scene_callbacks.h"
 #include "rpg/shell/area_hooks.h"

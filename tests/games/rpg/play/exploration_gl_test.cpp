@@ -10,7 +10,9 @@
 #include "games/rpg/exploration_fixture.h"
 
 #include "rpg/areas/first_areas.h"
-#include "rpg/enemies/encounter_stand_ins.h"
+#include "rpg/enemies/encounters.h"
+#include "rpg/enemies/plain_enemies.h"
+#include "rpg/fight/battle_game.h"
 #include "rpg/scenes/pan_camera_step.h"
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/menu_screens.h"
@@ -433,14 +435,30 @@ TEST_F(Exploration, TheDebugKeyStartsOneTestBattleAtATime)
 	pass();
 	EXPECT_EQ(globals->battle_game, battle) << "no second battle over or behind the first";
 
-	// The test battle has no enemy yet: it is won as its intro ends, and the map plays on after the
-	// way out.
-	EXPECT_TRUE(passes_until([&] { return globals->battle_game == nullptr; }, 10000));
+	// Two red wasps: once both are down and the messages read, the map plays on after the way out.
+	auto win = [&] {
+		EXPECT_TRUE(passes_until([&] {
+			bramblet::Battle_Game *fight = bramblet::running_battle();
+			return fight != nullptr && !fight->get_enemies().empty();
+		}));
+		for (trestle::Battle_Enemy *wasp : bramblet::running_battle()->get_enemies()) {
+			EXPECT_NE(dynamic_cast<bramblet::Enemy_Red_Wasp *>(wasp), nullptr);
+			wasp->get_stats()->hp = 0;
+		}
+		return passes_until(
+			[&] {
+				push(EVENT_KEY_DOWN, globals->key_action);
+				push(EVENT_KEY_UP, globals->key_action);
+				return globals->battle_game == nullptr;
+			},
+			20000);
+	};
+	EXPECT_TRUE(win());
 	EXPECT_EQ(globals->area_game, mode);
 	run_for(2000);
 	mode->handle_event(&b);
 	EXPECT_TRUE(passes_until([&] { return globals->battle_game != nullptr; })) << "another once the first is over";
-	EXPECT_TRUE(passes_until([&] { return globals->battle_game == nullptr; }, 10000));
+	EXPECT_TRUE(win());
 	run_for(2000);
 
 	// Not while the map changes areas.

@@ -1,0 +1,198 @@
+// The encounters as battles: every class of the table made by name with its settings, enemies
+// started and placed with their gold, a kind this game lacks leaving the battle unstarted, the
+// octopus won through its tentacles, the tutorial's items and its defeat without a game over, and
+// the plain kinds' numbers, looping sounds and the clone's copied moves.
+#include "games/rpg/fight/battle_fixture.h"
+
+#include "rpg/battle/move_table.h"
+#include "rpg/enemies/encounters.h"
+#include "rpg/enemies/plain_enemies.h"
+#include "rpg/fight/enemy_puddle.h"
+
+#include "audio/mml.h"
+#include "rpg_framework/instance.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace battle_test;
+using bramblet::Encounter;
+using bramblet::Encounter_Battle;
+using Pixel = zin::util::Point<int>;
+
+namespace {
+
+class Encounters : public Battle_Suite {
+protected:
+	// `encounter` started as a scene starts it, once its way in has covered the map; null when it
+	// never came to run.
+	Encounter_Battle *begin_encounter(Encounter_Battle *encounter)
+	{
+		encounter->start_transition_in();
+		run_until([&] { return globals->battle_game == encounter; }, 4000);
+		return dynamic_cast<Encounter_Battle *>(battle());
+	}
+	std::vector<Pixel> enemy_places() const
+	{
+		std::vector<Pixel> out;
+		for (trestle::Battle_Enemy *enemy : enemies()) {
+			out.push_back(enemy->get_position());
+		}
+		return out;
+	}
+	void kill(trestle::Battle_Enemy *enemy) { enemy->take_hit(nullptr, enemy->get_stats()->hp + 1); }
+};
+
+} // namespace
+
+TEST_F(Encounters, EveryClassOfTheTableIsMadeByNameWithItsSettings)
+{
+	for (const Encounter &e : bramblet::encounters()) {
+		SCOPED_TRACE(e.name);
+		std::unique_ptr<Encounter_Battle> battle(bramblet::make_encounter(e.name, "cave3water-", 0));
+		ASSERT_NE(battle, nullptr);
+		EXPECT_EQ(&battle->get_encounter(), &e);
+		EXPECT_EQ(battle->is_boss_battle(), e.boss);
+		EXPECT_EQ(battle->in_water(), bramblet::in_water(e, e.takes_background ? "cave3water-" : e.background));
+	}
+	EXPECT_EQ(bramblet::make_encounter("Battle_2Puddles"), nullptr);
+}
+
+TEST_F(Encounters, EnemiesArePlacedStartedAndPayTheirGold)
+{
+	Encounter_Battle *fight = begin_encounter(new bramblet::Battle_2Puddle());
+	ASSERT_NE(fight, nullptr);
+	EXPECT_EQ(enemy_places(), (std::vector<Pixel>{{64, 40}, {16, 32}}));
+	for (trestle::Battle_Enemy *enemy : enemies()) {
+		EXPECT_NE(dynamic_cast<bramblet::Enemy_Puddle *>(enemy), nullptr);
+		EXPECT_NE(enemy->get_stats(), nullptr) << "started";
+	}
+	EXPECT_EQ(fight->get_gold(), 40);
+}
+
+TEST_F(Encounters, AKindThisGameLacksLeavesTheBattleUnstarted)
+{
+	// No wrath in this build of the game yet: the fight never begins rather than half-begins.
+	auto *wraths = new bramblet::Battle_2Wrath();
+	EXPECT_FALSE(wraths->start());
+	EXPECT_TRUE(wraths->get_enemies().empty());
+	delete wraths;
+}
+
+TEST_F(Encounters, TheOctopusFightIsWonWhenItsLastTentacleDies)
+{
+	auto *octo = dynamic_cast<bramblet::Battle_Octo *>(begin_encounter(new bramblet::Battle_Octo()));
+	ASSERT_NE(octo, nullptr);
+	EXPECT_EQ(enemy_places(), (std::vector<Pixel>{{100, 20}, {84, 5}, {60, -6}, {28, -4}, {0, 23}, {82, 36}, {63, 48},
+								  {26, 45}, {36, 8}}));
+	ASSERT_EQ(octo->get_tentacles().size(), 8u);
+	EXPECT_NE(octo->get_darkness(0), nullptr);
+	EXPECT_NE(octo->get_darkness(1), nullptr);
+	const zin::util::Point<float> drift = octo->get_darkness_offset(0);
+	run_for(trestle::Battle_Game::INTRO_MS + 50);
+	EXPECT_GT(octo->get_darkness_offset(0).x, drift.x) << "the darkness drifts";
+
+	std::vector<trestle::Battle_Enemy *> tentacles = octo->get_tentacles();
+	for (size_t i = 0; i < 7; i++) {
+		kill(tentacles[i]);
+		EXPECT_EQ(octo->get_tentacles().size(), 7 - i) << "a tentacle leaves the list as it dies";
+	}
+	pass();
+	EXPECT_FALSE(octo->is_done());
+	kill(tentacles[7]);
+	pass();
+	EXPECT_TRUE(octo->is_done()) << "the octopus still stands, but the fight is won";
+	EXPECT_FALSE(octo->is_window_shown());
+
+	octo->lost_device();
+	EXPECT_EQ(octo->get_darkness(0), nullptr);
+	octo->found_device();
+	EXPECT_NE(octo->get_darkness(0), nullptr);
+}
+
+TEST_F(Encounters, TheTutorialHandsOutTwoItemsAndItsDefeatIsNoGameOver)
+{
+	auto apples = [&] {
+		int units = 0;
+		for (const trestle::Object &slot : game()->inventory.get_all()) {
+			if (slot.type == trestle::OBJECT_ITEM && slot.id == 1) {
+				units += slot.quantity;
+			}
+		}
+		return units;
+	};
+	const int before = apples();
+	auto *tutorial = new bramblet::Battle_Sensei1();
+	EXPECT_EQ(apples(), before + 2);
+	EXPECT_TRUE(tutorial->is_boss_battle());
+	const trestle::Object prize = tutorial->get_found_object();
+	EXPECT_EQ(prize.type, trestle::OBJECT_ARMOUR);
+	EXPECT_EQ(prize.id, 1);
+	EXPECT_EQ(prize.quantity, 2);
+	delete tutorial;
+}
+
+TEST_F(Encounters, PlainKindsHaveTheirNumbersAtEachDifficulty)
+{
+	struct Case {
+		const char *kind;
+		int difficulty, hp, attack, defence, gold;
+	};
+	begin_encounter(new bramblet::Battle_2Puddle());
+	for (const Case &c : {Case{"tentacle", 1, 55, 28, 10, 20}, Case{"bot", 1, 90, 36, 28, 35},
+			 Case{"red_wasp", 1, 100, 35, 27, 40}, Case{"kiddie", 1, 500, 45, 35, 150},
+			 Case{"bone", 0, 150, 34, 31, 52}, Case{"bone", 2, 150, 41, 38, 52}, Case{"octo", 1, 999999999, 28, 10, 0}}) {
+		SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(c.difficulty));
+		game()->difficulty = c.difficulty;
+		std::unique_ptr<bramblet::Battle_Enemy> enemy(bramblet::make_enemy(c.kind));
+		ASSERT_NE(enemy, nullptr);
+		ASSERT_TRUE(enemy->start());
+		EXPECT_EQ(enemy->get_stats()->hp, c.hp);
+		EXPECT_EQ(enemy->get_stats()->fixed.attack, c.attack);
+		EXPECT_EQ(enemy->get_stats()->fixed.defence, c.defence);
+		EXPECT_EQ(enemy->get_gold(), c.gold);
+	}
+	EXPECT_EQ(bramblet::make_enemy("dragon"), nullptr);
+}
+
+TEST_F(Encounters, TheBotsLoopPlaysWhileABotLivesAndGoesWithTheLastBot)
+{
+	bramblet::Enemy_Bot::static_start();
+	auto *bots = begin_encounter(new bramblet::Battle_2Bot("cave2-", 0));
+	ASSERT_NE(bots, nullptr);
+	EXPECT_EQ(bramblet::Enemy_Bot::bot.objects(), 2);
+	ASSERT_NE(bramblet::Enemy_Bot::bot.get(), nullptr);
+	EXPECT_TRUE(bramblet::Enemy_Bot::bot.get()->is_playing());
+	std::vector<trestle::Battle_Enemy *> two = enemies();
+	kill(two[0]);
+	EXPECT_TRUE(bramblet::Enemy_Bot::bot.get()->is_playing()) << "one bot still stands";
+	kill(two[1]);
+	EXPECT_FALSE(bramblet::Enemy_Bot::bot.get()->is_playing());
+	restart();
+	EXPECT_EQ(bramblet::Enemy_Bot::bot.objects(), 0);
+	EXPECT_EQ(bramblet::Enemy_Bot::bot.get(), nullptr) << "freed with the last bot";
+}
+
+TEST_F(Encounters, TheCloneCopiesAMembersMovesWhateverTheLanguage)
+{
+	begin_encounter(new bramblet::Battle_2Puddle());
+	for (int tries = 0; tries < 60; tries++) {
+		bramblet::Enemy_Clone clone;
+		ASSERT_TRUE(clone.start());
+		const std::vector<std::string> &moves = bramblet::clone_moves(clone.get_copied());
+		ASSERT_EQ(moves.size(), 3u);
+		std::vector<std::string> animations;
+		for (const std::string &move : moves) {
+			animations.push_back("attack_" + bramblet::get_combo_action_key(move));
+		}
+		// The keys, sounds and multipliers come from the English names.
+		if (clone.get_copied() == 1) {
+			EXPECT_EQ(animations,
+				(std::vector<std::string>{"attack_combo_kick", "attack_dropkick", "attack_spin_kick"}));
+		}
+		EXPECT_EQ(clone.get_sprite()->get_animation(), "idle");
+		EXPECT_EQ(clone.get_gold(), 80);
+	}
+}
