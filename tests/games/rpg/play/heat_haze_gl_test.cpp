@@ -40,11 +40,16 @@ public:
 		auto *mode = new Haze_Mode();
 		globals->area_game = mode;
 		mode->start_area(nullptr);
+		go(mode, name, tile);
+		return mode;
+	}
+	// On by a fade from the current area.
+	void go(Haze_Mode *mode, const std::string &name, Tile tile)
+	{
 		mode->get_current_area()->set_next_area(name, std::vector<Tile>{tile}, {trestle::DIR_E});
 		EXPECT_TRUE(passes_until([&] { return area_name() == name && !mode->changing_areas(); }));
 		// The lava's pictures stand still; only the haze moves.
 		zin::gfx::Tilemap::elapsed = 0.0f;
-		return mode;
 	}
 	static trestle::Area *area() { return trestle::globals->area_game->get_current_area(); }
 	static bramblet::Heat_Haze_Area_Hooks *hooks()
@@ -208,7 +213,7 @@ TEST_F(Heat_Haze, ChangingAreasPauseFadesBattleTransitionsAndOtherWorkImageDrawi
 
 TEST_F(Heat_Haze, TheHazeMovesWithTheGameClockAndStandsStillWithoutIt)
 {
-	game_in("cave2_1", {13, 11});
+	Haze_Mode *mode = game_in("cave2_1", {13, 11});
 	draw_area();
 	const test_support::Screenshot first = shot("cave2_1_haze_a");
 	draw_area();
@@ -230,7 +235,7 @@ TEST_F(Heat_Haze, TheHazeMovesWithTheGameClockAndStandsStillWithoutIt)
 	g->heat_wave_shader = heat;
 
 	// A map with taller scenery ends its haze later.
-	game_in("cave2_3", {1, 7});
+	go(mode, "cave2_3", {1, 7});
 	ASSERT_NE(hooks(), nullptr);
 	EXPECT_EQ(hooks()->get_post_draw_layers(), std::vector<int>{5});
 	EXPECT_FALSE(hooks()->dark);
