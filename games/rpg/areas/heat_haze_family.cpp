@@ -67,7 +67,7 @@ const std::vector<zin::gfx::Tilemap::Animation_Data> &lava_animations()
 
 bool haze_wanted(const Haze_Gate &gate)
 {
-	return !(gate.changing_areas || gate.pausing || gate.pause_ended || gate.drawing_into_work_image ||
+	return !(gate.changing_areas || gate.pausing || gate.pause_ended || gate.drawing_off_screen ||
 		gate.battle_transition_running);
 }
 
@@ -172,8 +172,9 @@ void Heat_Haze_Area_Hooks::pre_draw(int layer, zin::util::Point<float>)
 	gate.changing_areas = mode->changing_areas();
 	gate.pausing = mode->is_pausing();
 	gate.pause_ended = mode->has_pause_ended();
-	gate.drawing_into_work_image = zin::gfx::get_target_image() == work;
-	gate.battle_transition_running = !gate.drawing_into_work_image && battle_transition_running(*mode);
+	// Only a frame drawn to the window can be drawn back to it.
+	gate.drawing_off_screen = zin::gfx::get_target_image() != nullptr;
+	gate.battle_transition_running = !gate.drawing_off_screen && battle_transition_running(*mode);
 	if (!haze_wanted(gate)) {
 		return;
 	}

@@ -32,7 +32,7 @@ struct Haze_Gate {
 	bool changing_areas = false;            // a fade or scroll between areas is under way
 	bool pausing = false;                   // the fade into a pause
 	bool pause_ended = false;               // the fade out of one
-	bool drawing_into_work_image = false;   // something else already draws into the work image
+	bool drawing_off_screen = false;        // the frame already goes into an image (the work image or another)
 	bool battle_transition_running = false; // a transition into or out of a battle runs
 };
 // The haze only when none of the gate's facts holds.
@@ -78,7 +78,8 @@ public:
 	std::vector<int> get_post_draw_layers() override;
 	// Before layer 0: unless the gate says no (or the game's shader or work image is missing), the
 	// frame's drawing goes into the cleared work image with the window's projection and shake, and
-	// `heat_redirected` is set; otherwise it is cleared. Other layers: nothing.
+	// `heat_redirected` is set; otherwise it is cleared. A frame already drawn into an image (the
+	// work image or any other) is left to go there straight. Other layers: nothing.
 	void pre_draw(int layer, zin::util::Point<float> offset) override;
 	// After the haze's last layer: when redirected, the work image is drawn back to the window
 	// through the heat-wave shader and the window's projection and shader are restored; a dark

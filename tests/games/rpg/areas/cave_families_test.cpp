@@ -91,11 +91,11 @@ TEST(Water, EntitiesSinkFourPixelsWhileTheWaterShowsItsFirstPictureAndThreeWhile
 	}
 }
 
-TEST(Heat_Haze, OnlyAFrameWithNoChangeOfAreaPauseFadeOtherWorkImageDrawingOrBattleTransitionWavers)
+TEST(Heat_Haze, OnlyAFrameDrawnToTheWindowWithNoChangeOfAreaPauseFadeOrBattleTransitionWavers)
 {
 	EXPECT_TRUE(haze_wanted({}));
 	bool Haze_Gate::*const facts[] = {&Haze_Gate::changing_areas, &Haze_Gate::pausing, &Haze_Gate::pause_ended,
-		&Haze_Gate::drawing_into_work_image, &Haze_Gate::battle_transition_running};
+		&Haze_Gate::drawing_off_screen, &Haze_Gate::battle_transition_running};
 	for (auto fact : facts) {
 		Haze_Gate gate;
 		gate.*fact = true;

@@ -2,7 +2,7 @@
 // plain frame of "cave2_1" goes through the work image and back through the heat-wave shader with
 // its fourteen uniforms (read back from the program), the shader and the window's drawing restored
 // after it; a change of area, either pause fade, any of the four battle transitions or drawing
-// that already goes into the work image keeps the frame straight, while the darkness is still laid
+// that already goes into an image (the work image or another) keeps the frame straight, while the darkness is still laid
 // over it; the haze moves with the game clock and stands still without it; and a family map with
 // fewer layers than its haze asks for still ends the frame on the window.
 #include "games/rpg/exploration_fixture.h"
@@ -141,7 +141,7 @@ TEST_F(Heat_Haze, APlainFrameGoesThroughTheHeatWaveShaderWithItsFourteenUniforms
 	EXPECT_TRUE(shows(pixel(105, 65), SDL_Color{255, 0, 255, 255}));
 }
 
-TEST_F(Heat_Haze, ChangingAreasPauseFadesBattleTransitionsAndOtherWorkImageDrawingKeepTheFrameStraight)
+TEST_F(Heat_Haze, ChangingAreasPauseFadesBattleTransitionsAndDrawingIntoAnImageKeepTheFrameStraight)
 {
 	Haze_Mode *mode = game_in("cave2_1", {13, 11});
 	ASSERT_NE(hooks(), nullptr);
@@ -209,6 +209,21 @@ TEST_F(Heat_Haze, ChangingAreasPauseFadesBattleTransitionsAndOtherWorkImageDrawi
 	EXPECT_FALSE(hooks()->heat_redirected);
 	EXPECT_EQ(zin::gfx::get_target_image(), globals->work_image) << "left as the other drawing made it";
 	zin::gfx::set_target_backbuffer();
+
+	// So is a frame drawn into any other image: it stays there, straight.
+	zin::gfx::Image other(zin::plinth::real_screen_size);
+	zin::gfx::set_target_image(&other);
+	zin::gfx::clear(zin::plinth::black);
+	zin::gfx::set_default_projection(zin::plinth::real_screen_size, zin::plinth::screen_offset, zin::plinth::scale);
+	zin::gfx::update_projection();
+	area()->draw(trestle::Area::LAYERS_ALL);
+	EXPECT_FALSE(hooks()->heat_redirected);
+	EXPECT_EQ(zin::gfx::get_target_image(), &other);
+	const test_support::Screenshot into_other = gl_test::read_window();
+	zin::gfx::set_target_backbuffer();
+	// (Blending into a cleared image leaves a few edge pixels a shade apart from the window's.)
+	EXPECT_LT(differing(into_other, straight), differing(hazed, straight) / 4) << "straight, not wavering";
+	EXPECT_GT(differing(into_other, hazed), differing(hazed, straight) / 2);
 }
 
 TEST_F(Heat_Haze, TheHazeMovesWithTheGameClockAndStandsStillWithoutIt)
