@@ -3,8 +3,9 @@
 // its fourteen uniforms (read back from the program), the shader and the window's drawing restored
 // after it; a change of area, either pause fade, any of the four battle transitions or drawing
 // that already goes into an image (the work image or another) keeps the frame straight, while the darkness is still laid
-// over it; the haze moves with the game clock and stands still without it; and a family map with
-// fewer layers than its haze asks for still ends the frame on the window.
+// over it; the haze moves with the game clock and stands still without it; a family map with
+// fewer layers than its haze asks for still ends the frame on the window; and the darkness drifts
+// each tick and comes back the same after a device loss.
 #include "games/rpg/exploration_fixture.h"
 
 #include "rpg/areas/heat_haze_family.h"
@@ -285,4 +286,38 @@ TEST_F(Heat_Haze, AFamilyMapWithFewerLayersThanItsHazeAsksForStillEndsTheFrameOn
 	// The whole mode's frame, the screens over it, shows in the window too.
 	draw_frame();
 	EXPECT_EQ(zin::gfx::get_target_image(), nullptr);
+}
+
+TEST_F(Heat_Haze, TheDarknessDriftsEachTickAndComesBackTheSameAfterADeviceLoss)
+{
+	game_in("cave2_1", {13, 11});
+	bramblet::Heat_Haze_Area_Hooks *dark = hooks();
+	ASSERT_NE(dark->darkness_layer1, nullptr);
+	const zin::util::Point<float> one = dark->darkness_offset1, two = dark->darkness_offset2;
+	for (int i = 0; i < 50; i++) {
+		dark->run();
+	}
+	EXPECT_NEAR(dark->darkness_offset1.x, one.x + 2.0f, 1e-3f);
+	EXPECT_NEAR(dark->darkness_offset1.y, one.y + 1.0f, 1e-3f);
+	EXPECT_NEAR(dark->darkness_offset2.x, two.x - 2.0f, 1e-3f);
+	EXPECT_NEAR(dark->darkness_offset2.y, two.y - 1.0f, 1e-3f);
+	draw_area();
+	const test_support::Screenshot before = gl_test::read_window();
+
+	const zin::util::Point<float> drifted = dark->darkness_offset1;
+	dark->lost_device();
+	EXPECT_EQ(dark->darkness_layer1, nullptr);
+	EXPECT_EQ(dark->darkness_layer2, nullptr);
+	dark->found_device();
+	ASSERT_NE(dark->darkness_layer1, nullptr);
+	EXPECT_EQ(dark->darkness_offset1, drifted) << "at the drifted offsets";
+	draw_area();
+	EXPECT_EQ(differing(gl_test::read_window(), before), 0) << "the same pattern";
+
+	// The plain members have none and never draw any.
+	bramblet::Area_Hooks_Cave2_2 plain(area());
+	plain.start(true, false, "");
+	EXPECT_EQ(plain.darkness_layer1, nullptr);
+	plain.found_device();
+	EXPECT_EQ(plain.darkness_layer1, nullptr);
 }
