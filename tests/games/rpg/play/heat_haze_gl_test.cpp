@@ -2,8 +2,8 @@
 // plain frame of "cave2_1" goes through the work image and back through the heat-wave shader with
 // its fourteen uniforms (read back from the program), the shader and the window's drawing restored
 // after it; a change of area, either pause fade, any of the four battle transitions or drawing
-// that already goes into an image (the work image or another) keeps the frame straight, while the darkness is still laid
-// over it; the haze moves with the game clock and stands still without it; a family map with
+// that already goes into an image (the work image or another) keeps the frame straight, while the
+// darkness is still laid over it; the haze moves with the game clock and stands still without it; a family map with
 // fewer layers than its haze asks for still ends the frame on the window; and the darkness drifts
 // each tick and comes back the same after a device loss.
 #include "games/rpg/exploration_fixture.h"
