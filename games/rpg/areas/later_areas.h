@@ -3,6 +3,10 @@
 // under its class name, with no exits, scenes or battles, so its map can be shown and walked.
 #pragma once
 
+// The caves' stand-ins already stand on their families: the second cave's on the heat haze, the
+// third cave's on the water and, by the falls, the waterfall (with those maps' exits).
+#include "rpg/areas/heat_haze_family.h"
+#include "rpg/areas/water_family.h"
 #include "rpg/shell/area_hooks.h"
 
 namespace zin::audio {
@@ -54,120 +58,123 @@ public:
 };
 
 // "cave2_1": a dark passage.
-class Area_Hooks_Cave2_1 : public Area_Hooks {
+class Area_Hooks_Cave2_1 : public Heat_Haze_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave2_1(trestle::Area *area) : Heat_Haze_Area_Hooks(area, 3, true) {}
 };
 
 // "cave2_2".
-class Area_Hooks_Cave2_2 : public Area_Hooks {
+class Area_Hooks_Cave2_2 : public Heat_Haze_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave2_2(trestle::Area *area) : Heat_Haze_Area_Hooks(area, 3, false) {}
 };
 
 // "cave2_3".
-class Area_Hooks_Cave2_3 : public Area_Hooks {
+class Area_Hooks_Cave2_3 : public Heat_Haze_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave2_3(trestle::Area *area) : Heat_Haze_Area_Hooks(area, 5, false) {}
 };
 
 // "cave2_4": the rolling rocks' hall.
-class Area_Hooks_Cave2_4 : public Area_Hooks {
+class Area_Hooks_Cave2_4 : public Heat_Haze_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave2_4(trestle::Area *area) : Heat_Haze_Area_Hooks(area, 3, false) {}
 
 	// The rolling rocks' loop, played while the party is in the area; none yet.
 	zin::audio::MML *rolling_rock_sound = nullptr;
 };
 
 // "cave2_5".
-class Area_Hooks_Cave2_5 : public Area_Hooks {
+class Area_Hooks_Cave2_5 : public Heat_Haze_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave2_5(trestle::Area *area) : Heat_Haze_Area_Hooks(area, 3, false) {}
 };
 
 // "cave2_6".
-class Area_Hooks_Cave2_6 : public Area_Hooks {
+class Area_Hooks_Cave2_6 : public Heat_Haze_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave2_6(trestle::Area *area) : Heat_Haze_Area_Hooks(area, 3, false) {}
 };
 
 // "cave2_7".
-class Area_Hooks_Cave2_7 : public Area_Hooks {
+class Area_Hooks_Cave2_7 : public Heat_Haze_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave2_7(trestle::Area *area) : Heat_Haze_Area_Hooks(area, 3, false) {}
 };
 
 // "cave2_8".
-class Area_Hooks_Cave2_8 : public Area_Hooks {
+class Area_Hooks_Cave2_8 : public Heat_Haze_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave2_8(trestle::Area *area) : Heat_Haze_Area_Hooks(area, 3, false) {}
 };
 
 // "cave2_boss": the second boss's lair.
-class Area_Hooks_Cave2_Boss : public Area_Hooks {
+class Area_Hooks_Cave2_Boss : public Heat_Haze_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave2_Boss(trestle::Area *area) : Heat_Haze_Area_Hooks(area, 5, false) {}
 };
 
 // "cave3_1".
-class Area_Hooks_Cave3_1 : public Area_Hooks {
+class Area_Hooks_Cave3_1 : public Water_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave3_1(trestle::Area *area) : Water_Area_Hooks(area, STILL_WATER) {}
 };
 
 // "cave3_2".
-class Area_Hooks_Cave3_2 : public Area_Hooks {
+class Area_Hooks_Cave3_2 : public Water_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave3_2(trestle::Area *area) : Water_Area_Hooks(area, SHORT_TABLE) {}
 };
 
 // "cave3_3".
-class Area_Hooks_Cave3_3 : public Area_Hooks {
+class Area_Hooks_Cave3_3 : public Water_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave3_3(trestle::Area *area) : Water_Area_Hooks(area, FULL_TABLE) {}
 };
 
 // "cave3_4": beside the falls.
-class Area_Hooks_Cave3_4 : public Area_Hooks {
+class Area_Hooks_Cave3_4 : public Waterfall_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	// Exits, staircases, water and sound points: falls_maps.cpp.
+	explicit Area_Hooks_Cave3_4(trestle::Area *area);
 };
 
 // "cave3_falls": the falls.
-class Area_Hooks_Cave3_Falls : public Area_Hooks {
+class Area_Hooks_Cave3_Falls : public Waterfall_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	// Exits, staircases, water and sound points: falls_maps.cpp.
+	explicit Area_Hooks_Cave3_Falls(trestle::Area *area);
 };
 
 // "cave3_5": beside the falls.
-class Area_Hooks_Cave3_5 : public Area_Hooks {
+class Area_Hooks_Cave3_5 : public Waterfall_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	// Exits, staircases, water and sound points: falls_maps.cpp.
+	explicit Area_Hooks_Cave3_5(trestle::Area *area);
 };
 
 // "cave3_6".
-class Area_Hooks_Cave3_6 : public Area_Hooks {
+class Area_Hooks_Cave3_6 : public Water_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave3_6(trestle::Area *area) : Water_Area_Hooks(area, FULL_TABLE) {}
 };
 
 // "cave3_7".
-class Area_Hooks_Cave3_7 : public Area_Hooks {
+class Area_Hooks_Cave3_7 : public Water_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave3_7(trestle::Area *area) : Water_Area_Hooks(area, FULL_TABLE) {}
 };
 
 // "cave3_8".
-class Area_Hooks_Cave3_8 : public Area_Hooks {
+class Area_Hooks_Cave3_8 : public Water_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave3_8(trestle::Area *area) : Water_Area_Hooks(area, FULL_TABLE) {}
 };
 
 // "cave3_boss": the third boss's lair.
-class Area_Hooks_Cave3_Boss : public Area_Hooks {
+class Area_Hooks_Cave3_Boss : public Water_Area_Hooks {
 public:
-	using Area_Hooks::Area_Hooks;
+	explicit Area_Hooks_Cave3_Boss(trestle::Area *area) : Water_Area_Hooks(area, FULL_TABLE) {}
 };
 
 } // namespace bramblet

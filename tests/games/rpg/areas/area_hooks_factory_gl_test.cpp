@@ -130,7 +130,12 @@ TEST_F(Area_Hooks_Factory, TheScriptsItBuildsItselfCarryTheirExits)
 				EXPECT_EQ(z.directions, std::vector<trestle::Direction>(3, exit.direction));
 			}
 		}
-		// Nothing more: the later areas' scripts bring their own.
+		// Nothing more: the later areas' scripts bring their own (the falls' have theirs already,
+		// falls_maps_gl_test.cpp).
+		if (entry.name == std::string("cave3_4") || entry.name == std::string("cave3_5") ||
+			entry.name == std::string("cave3_falls")) {
+			continue;
+		}
 		EXPECT_EQ(hooks->scroll_zones.size(), scroll);
 		EXPECT_EQ(hooks->fade_zones.size(), fade);
 	}
