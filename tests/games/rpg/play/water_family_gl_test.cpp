@@ -9,7 +9,7 @@
 
 #include "rpg/areas/later_areas.h"
 #include "rpg/areas/water_family.h"
-#include "rpg/enemies/encounter_stand_ins.h"
+#include "rpg/enemies/encounters.h"
 #include "rpg/screens/main_menu.h"
 
 #include "audio/mml.h"
