@@ -274,6 +274,34 @@ TEST_F(Cave1_Kinds, OnlyOneWrathDrainsAtATimeAndItsDeathFreesTheDrain)
 	run_for(2000);
 }
 
+TEST_F(Cave1_Kinds, ADrainTurnDroppedBeforeItRanFreesTheDrain)
+{
+	bramblet::Enemy_Wrath::static_start();
+	begin_encounter(new bramblet::Battle_2Wrath());
+	std::vector<bramblet::Enemy_Wrath *> wraths;
+	for (trestle::Battle_Enemy *enemy : enemies()) {
+		wraths.push_back(dynamic_cast<bramblet::Enemy_Wrath *>(enemy));
+	}
+	ASSERT_EQ(wraths.size(), 2u);
+	// The first wrath chose a drain, and its turn was dropped from the queue before it ran.
+	bramblet::Enemy_Wrath::doing_drain = wraths[0];
+	battle()->drop_inactive_turns();
+	ASSERT_EQ(battle()->get_num_turns(wraths[0]), 0);
+	trestle_test::Fake_Clock::now += 7000;
+	bool drained = false;
+	for (int i = 0; i < 60 && !drained; i++) {
+		std::unique_ptr<trestle::Battle_Game::Turn> turn(wraths[1]->get_turn());
+		ASSERT_NE(turn, nullptr);
+		drained = turn->name == "drain";
+		if (!drained) {
+			EXPECT_EQ(bramblet::Enemy_Wrath::doing_drain, nullptr) << "the stale drain is let go";
+		}
+	}
+	EXPECT_TRUE(drained) << "the other wrath may drain again";
+	EXPECT_EQ(bramblet::Enemy_Wrath::doing_drain, wraths[1]);
+	bramblet::Enemy_Wrath::doing_drain = nullptr;
+}
+
 // ---- The big tuna ----
 
 TEST_F(Cave1_Kinds, EveryFifthTurnOfTheBigTunaIsTheStaffBang)
@@ -562,6 +590,44 @@ TEST_F(Cave1_Kinds, TheBothMembersReminderRepeatsUntilEachHasDealtFifty)
 			return sensei->has_fire_started();
 		},
 		40000));
+}
+
+namespace {
+
+// The tutorial with its queue of turns open to the test.
+class Open_Tutorial : public bramblet::Battle_Sensei1 {
+public:
+	std::vector<Turn *> &queued() { return turns; }
+};
+
+} // namespace
+
+TEST_F(Cave1_Kinds, AMovePaidForAndDroppedForTheMastersWordsIsPaidBack)
+{
+	auto *tutorial = dynamic_cast<Open_Tutorial *>(begin_encounter(new Open_Tutorial()));
+	ASSERT_NE(tutorial, nullptr);
+	auto *sensei = first_of<bramblet::Enemy_Sensei1>();
+	ASSERT_NE(sensei, nullptr);
+	past_intro();
+	close_dialogues();
+	// Half a minute without a word, and Pleasant's paid punch waiting in the queue as his reminder
+	// comes: the punch is dropped and its cost given back.
+	trestle_test::Fake_Clock::now += bramblet::Enemy_Sensei1::reminder_ms + 5000;
+	trestle::Battle_Player *pleasant = party()[0];
+	pleasant->get_stats()->mp = pleasant->get_stats()->fixed.max_mp;
+	const int full = pleasant->get_stats()->mp;
+	auto *punch = new trestle::Battle_Game::Turn();
+	punch->actor = pleasant;
+	punch->type = trestle::Battle_Game::TURN_ACTION;
+	punch->name = "attack_punch";
+	punch->targets.push_back(sensei);
+	tutorial->queued().push_back(punch);
+	pleasant->get_stats()->mp -= 5;
+	tutorial->add_paid_turn(punch, 5);
+	EXPECT_EQ(sensei->get_turn(), nullptr) << "a reminder, not an attack";
+	EXPECT_TRUE(tutorial->queued().size() == 1 && tutorial->queued().front()->actor == sensei)
+		<< "only his words are queued";
+	EXPECT_EQ(pleasant->get_stats()->mp, full);
 }
 
 TEST_F(Cave1_Kinds, TheMastersItemsTopUpApplesAndCaramels)
