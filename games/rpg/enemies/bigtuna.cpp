@@ -53,7 +53,7 @@ void play_named(const char *name)
 } // namespace
 
 Enemy_BigTuna::Enemy_BigTuna() :
-	Plain_Enemy(text_bigtuna, 2500, 5000, bigtuna_numbers),
+	Scripted_Enemy(text_bigtuna, 2500, 5000, bigtuna_numbers),
 	attack_sound(std::make_unique<zin::audio::MML>("sfx/bigtuna_attack.mml")),
 	attack2_sound(std::make_unique<zin::audio::MML>("sfx/bigtuna_attack2.mml"))
 {
@@ -68,45 +68,30 @@ Enemy_BigTuna::~Enemy_BigTuna() = default;
 bool Enemy_BigTuna::start()
 {
 	Plain_Enemy::start();
-	draw_shadow = true;
-	shadow_size = {20, 10};
-	auto_shadow_pos = true;
+	shadow_under({20, 10});
 	return true;
 }
 
 trestle::Battle_Game::Turn *Enemy_BigTuna::get_turn()
 {
-	if (int32_t(now() - next_turn) < 0) {
-		return nullptr;
-	}
 	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
+	if (!clock_reached(next_turn) || battle == nullptr) {
 		return nullptr;
 	}
 	turn_count++;
-	auto *turn = new trestle::Battle_Game::Turn();
-	turn->actor = this;
-	turn->type = trestle::Battle_Game::TURN_ACTION;
-	auto standing = [&] {
-		for (trestle::Battle_Player *player : battle->get_players()) {
-			if (player->get_stats() != nullptr && player->get_stats()->hp > 0) {
-				turn->targets.push_back(player);
-			}
-		}
-	};
+	trestle::Battle_Game::Turn *turn = new_action_turn(this, "attack");
 	if (turn_count % 5 == 0) {
 		turn->name = "attack3";
-		standing();
 	}
 	else if (engine_random().rand(0, 1) == 1) {
 		turn->name = "attack2";
 		if (trestle::Battle_Player *target = battle->get_random_player()) {
 			turn->targets.push_back(target);
 		}
+		return turn;
 	}
-	else {
-		turn->name = "attack";
-		standing();
+	for (trestle::Battle_Player *player : standing_members()) {
+		turn->targets.push_back(player);
 	}
 	return turn;
 }
@@ -117,11 +102,9 @@ bool Enemy_BigTuna::perform_turn(trestle::Battle_Game::Turn *turn)
 		return Plain_Enemy::perform_turn(turn);
 	}
 	if (!turn_running) {
-		if (turn->targets.empty()) {
-			draw_next_turn();
+		if (!begin_turn(turn)) {
 			return false;
 		}
-		turn_running = true;
 		if (turn->name == "attack3") {
 			attack_done = false;
 			if (sprite != nullptr) {
@@ -147,12 +130,12 @@ bool Enemy_BigTuna::perform_turn(trestle::Battle_Game::Turn *turn)
 		return true;
 	}
 	if (turn->name == "attack3") {
-		if (!thud_played && int32_t(now() - (staff_start + thud_ms)) > 0) {
+		if (!thud_played && clock_reached(staff_start + thud_ms + 1)) {
 			play_named("thud.flac");
 			thud_played = true;
 			return true;
 		}
-		if (!fireballs_launched && int32_t(now() - (staff_start + wind_up_ms)) > 0) {
+		if (!fireballs_launched && clock_reached(staff_start + wind_up_ms + 1)) {
 			fireballs_launched = true;
 			launch_fireballs();
 			return true;
@@ -189,26 +172,25 @@ void Enemy_BigTuna::launch_fireballs()
 	auto *system = new trestle::System(battle);
 	auto *task = new trestle::Task(system);
 	system->get_tasks().push_back(task);
-	auto add = [&](trestle::Step *inner) { task->get_steps().push_back(new Guarded_Step(this, inner, task)); };
-	const SDL_Color *palette = zin::plinth::palette;
-	for (trestle::Battle_Player *player : battle->get_players()) {
-		if (player->get_stats() == nullptr || player->get_stats()->hp <= 0) {
-			continue;
-		}
-		add(new trestle::Play_Animation_Step(sprite, "fireball", task));
-		add(new trestle::Generic_Immediate_Callback_Step(set_idle, this, task));
-		auto *fire = new Fire_Step({0, 0}, player, palette[7], palette[4], palette[1], task, true, this);
-		const zin::util::Point<float> from{position.x + 42, position.y + 40};
-		const zin::util::Point<float> dp = player->get_draw_pos();
-		const zin::util::Point<float> to{dp.x + 8, dp.y + 8};
-		fire->set_start_pos(from);
-		fire->set_end_pos(to);
-		fire->set_start_angle(std::atan2(to.y - from.y, to.x - from.x));
-		fire->set_total_particles();
-		add(fire);
+	const SDL_Color colours[3] = {zin::plinth::palette[7], zin::plinth::palette[4], zin::plinth::palette[1]};
+	for (trestle::Battle_Player *player : standing_members()) {
+		append_fire_throw(this, task, "fireball", player, {position.x + 42, position.y + 40}, colours, true);
 	}
-	add(new trestle::Generic_Immediate_Callback_Step(bramblet::end_fireball, this, task));
+	task->get_steps().push_back(
+		new Guarded_Step(this, new trestle::Generic_Immediate_Callback_Step(bramblet::end_fireball, this, task), task));
 	battle->get_systems().push_back(system);
+}
+
+void append_fire_throw(Battle_Enemy *thrower, trestle::Task *task, const char *animation,
+	trestle::Battle_Player *target, zin::util::Point<float> from, const SDL_Color colours[3], bool fireball)
+{
+	auto add = [&](trestle::Step *inner) { task->get_steps().push_back(new Guarded_Step(thrower, inner, task)); };
+	add(new trestle::Play_Animation_Step(thrower->get_sprite(), animation, task));
+	add(new trestle::Generic_Immediate_Callback_Step(set_idle, thrower, task));
+	auto *fire = new Fire_Step({0, 0}, target, colours[0], colours[1], colours[2], task, fireball, thrower);
+	const zin::util::Point<float> dp = target->get_draw_pos();
+	fire->aim(from, {dp.x + 8, dp.y + 8});
+	add(fire);
 }
 
 void Enemy_BigTuna::end_fireball()

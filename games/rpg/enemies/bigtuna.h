@@ -4,7 +4,9 @@
 // wind-up or while its fireballs fly, its turn ends and no fireball of it strikes. Main thread only.
 #pragma once
 
-#include "rpg/enemies/plain_enemies.h"
+#include "rpg/enemies/scripted_enemy.h"
+
+#include <SDL2/SDL_pixels.h>
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +17,7 @@ class MML;
 
 namespace bramblet {
 
-class Enemy_BigTuna : public Plain_Enemy {
+class Enemy_BigTuna : public Scripted_Enemy {
 public:
 	// Loads "sfx/bigtuna_attack.mml" and "sfx/bigtuna_attack2.mml".
 	Enemy_BigTuna();
@@ -55,6 +57,11 @@ private:
 // Step and sprite callbacks; `data` is the tuna.
 void end_fireball(void *data);
 void bang_staff_callback(void *data);
+// Appends to `task` one throw of `thrower` at `target`: its `animation` played once, `set_idle`,
+// then a fire in the three colours from `from` to the target's middle; every step ends at once
+// should the thrower fall or leave.
+void append_fire_throw(Battle_Enemy *thrower, trestle::Task *task, const char *animation,
+	trestle::Battle_Player *target, zin::util::Point<float> from, const SDL_Color colours[3], bool fireball);
 // Sprite "idle", the fireball's call (text 226) for 1000 ms and "sfx/hadouken.mml". Shared with the
 // tutorial master's fire.
 void set_idle(void *data);

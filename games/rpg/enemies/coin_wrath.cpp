@@ -36,11 +36,6 @@ uint32_t now()
 	return trestle::Globals::get_ticks();
 }
 
-bool before(uint32_t time)
-{
-	return int32_t(now() - time) < 0;
-}
-
 float attack_factor()
 {
 	Globals::Instance *game = running_game();
@@ -57,7 +52,7 @@ int drain_damage(int max_hp, float attack_mul)
 // ---- Coin enemy ----
 
 Enemy_Coinman::Enemy_Coinman() :
-	Plain_Enemy(text_coinman, 3000, 6000, coinman_numbers),
+	Scripted_Enemy(text_coinman, 3000, 6000, coinman_numbers),
 	thud_sample(std::make_unique<zin::audio::Sample>("coin_thud.flac")),
 	jump_sample(std::make_unique<zin::audio::Sample>("coin_jump.flac"))
 {
@@ -68,25 +63,17 @@ Enemy_Coinman::~Enemy_Coinman() = default;
 bool Enemy_Coinman::start()
 {
 	Plain_Enemy::start();
-	draw_shadow = true;
-	shadow_size = {30, 16};
-	auto_shadow_pos = true;
+	shadow_under({30, 16});
 	return true;
 }
 
 trestle::Battle_Game::Turn *Enemy_Coinman::get_turn()
 {
-	if (before(next_turn)) {
-		return nullptr;
-	}
 	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
+	if (!clock_reached(next_turn) || battle == nullptr) {
 		return nullptr;
 	}
-	auto *turn = new trestle::Battle_Game::Turn();
-	turn->actor = this;
-	turn->type = trestle::Battle_Game::TURN_ACTION;
-	turn->name = "attack";
+	trestle::Battle_Game::Turn *turn = new_action_turn(this, "attack");
 	const int n = engine_random().rand(1, 2);
 	for (int i = 0; i < n; i++) {
 		if (trestle::Battle_Player *target = battle->get_random_player()) {
@@ -105,11 +92,9 @@ bool Enemy_Coinman::perform_turn(trestle::Battle_Game::Turn *turn)
 		return Plain_Enemy::perform_turn(turn);
 	}
 	if (!turn_running) {
-		if (turn->targets.empty()) {
-			draw_next_turn();
+		if (!begin_turn(turn)) {
 			return false;
 		}
-		turn_running = true;
 		landed = false;
 		jump_sample->play(false);
 		start_attack(turn);
@@ -206,7 +191,7 @@ void Enemy_Wrath::static_start()
 	doing_drain = nullptr;
 }
 
-Enemy_Wrath::Enemy_Wrath() : Plain_Enemy(text_wrath, 3000, 6000, wrath_numbers) {}
+Enemy_Wrath::Enemy_Wrath() : Scripted_Enemy(text_wrath, 3000, 6000, wrath_numbers) {}
 
 Enemy_Wrath::~Enemy_Wrath()
 {
@@ -235,11 +220,8 @@ bool Enemy_Wrath::start()
 
 trestle::Battle_Game::Turn *Enemy_Wrath::get_turn()
 {
-	if (before(next_turn)) {
-		return nullptr;
-	}
 	Battle_Game *battle = running_battle();
-	trestle::Battle_Player *target = battle != nullptr ? battle->get_random_player() : nullptr;
+	trestle::Battle_Player *target = battle != nullptr && clock_reached(next_turn) ? battle->get_random_player() : nullptr;
 	if (target == nullptr) {
 		return nullptr;
 	}
@@ -248,10 +230,7 @@ trestle::Battle_Game::Turn *Enemy_Wrath::get_turn()
 		(!battle->holds(doing_drain) || battle->get_num_turns(doing_drain) == 0)) {
 		doing_drain = nullptr;
 	}
-	auto *turn = new trestle::Battle_Game::Turn();
-	turn->actor = this;
-	turn->type = trestle::Battle_Game::TURN_ACTION;
-	turn->name = "attack";
+	trestle::Battle_Game::Turn *turn = new_action_turn(this, "attack");
 	turn->targets.push_back(target);
 	if (doing_drain == nullptr && engine_random().rand(0, 2) == 0) {
 		turn->name = "drain";
@@ -267,12 +246,10 @@ bool Enemy_Wrath::perform_turn(trestle::Battle_Game::Turn *turn)
 		return Plain_Enemy::perform_turn(turn);
 	}
 	if (!turn_running) {
-		if (turn->targets.empty()) {
-			draw_next_turn();
+		if (!begin_turn(turn)) {
 			release_drain();
 			return false;
 		}
-		turn_running = true;
 		draining = true;
 		drain_start = now();
 		drain_started = false;
@@ -302,7 +279,7 @@ bool Enemy_Wrath::perform_turn(trestle::Battle_Game::Turn *turn)
 		}
 		return true;
 	}
-	if (before(drain_effect_start + drain_ms)) {
+	if (!clock_reached(drain_effect_start + drain_ms)) {
 		return true;
 	}
 	release_drain();

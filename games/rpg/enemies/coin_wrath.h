@@ -6,7 +6,7 @@
 // Killed in the middle of a turn, either puts back what the turn changed. Main thread only.
 #pragma once
 
-#include "rpg/enemies/plain_enemies.h"
+#include "rpg/enemies/scripted_enemy.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +17,7 @@ class Sample;
 
 namespace bramblet {
 
-class Enemy_Coinman : public Plain_Enemy {
+class Enemy_Coinman : public Scripted_Enemy {
 public:
 	// Loads "coin_jump.flac" and "coin_thud.flac".
 	Enemy_Coinman();
@@ -45,7 +45,7 @@ private:
 	std::unique_ptr<zin::audio::Sample> jump_sample;
 };
 
-class Enemy_Wrath : public Plain_Enemy {
+class Enemy_Wrath : public Scripted_Enemy {
 public:
 	Enemy_Wrath();
 	// Frees the drain when it was this wrath's.

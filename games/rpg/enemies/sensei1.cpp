@@ -10,6 +10,7 @@
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/battle/difficulty.h"
 #include "rpg/enemies/bigtuna.h"
+#include "rpg/enemies/scripted_enemy.h"
 #include "rpg/fight/battle_game.h"
 #include "rpg/fight/fire_step.h"
 #include "rpg/fight/guarded_step.h"
@@ -31,8 +32,8 @@
 
 #include <SDL2/SDL_keycode.h>
 
-#include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace bramblet {
 
@@ -100,6 +101,40 @@ int units_of(int id)
 		}
 	}
 	return units;
+}
+
+// How many of the two members (players 0 and 1) have `hp` or fewer hit points.
+int members_at_most(int hp)
+{
+	Battle_Game *battle = running_battle();
+	if (battle == nullptr) {
+		return 0;
+	}
+	int n = 0;
+	const std::vector<trestle::Battle_Player *> players = battle->get_players();
+	for (size_t i = 0; i < players.size() && i < 2; i++) {
+		if (players[i]->get_stats() != nullptr && players[i]->get_stats()->hp <= hp) {
+			n++;
+		}
+	}
+	return n;
+}
+
+// A new system of the running battle with one task holding a step that calls `callback(data)`
+// when it is told (the close of a dialogue); answers the step, null without a battle.
+trestle::Step *callback_on_signal(void (*callback)(void *), void *data)
+{
+	Battle_Game *battle = running_battle();
+	if (battle == nullptr) {
+		return nullptr;
+	}
+	auto *system = new trestle::System(battle);
+	auto *task = new trestle::Task(system);
+	auto *step = new trestle::Generic_Callback_Step(callback, data, task);
+	task->get_steps().push_back(step);
+	system->get_tasks().push_back(task);
+	battle->get_systems().push_back(system);
+	return step;
 }
 
 void give(int id, int quantity)
@@ -236,22 +271,41 @@ void Enemy_Sensei1::say(const std::string &words, trestle::Step *step)
 
 void Enemy_Sensei1::remind(void (*callback)(void *), const std::string &words, bool drop)
 {
+	trestle::Step *step = callback_on_signal(callback, this);
 	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
+	if (step == nullptr || battle == nullptr) {
 		return;
 	}
-	auto *system = new trestle::System(battle);
-	auto *task = new trestle::Task(system);
-	auto *step = new trestle::Generic_Callback_Step(callback, this, task);
-	task->get_steps().push_back(step);
-	system->get_tasks().push_back(task);
-	battle->get_systems().push_back(system);
 	if (drop) {
 		// The queued turns give way to his words; moves already paid for are paid back.
 		battle->drop_inactive_turns();
 		battle->refund_dropped_moves();
 	}
 	say(words, step);
+}
+
+trestle::Battle_Game::Turn *Enemy_Sensei1::remind_when_due(uint32_t &next_reminder, void (*callback)(void *),
+	const std::function<std::string()> &hint, bool drop)
+{
+	if (dialogue_busy()) {
+		next_reminder = now() + reminder_ms;
+		return nullptr;
+	}
+	if (before(next_reminder)) {
+		return attack();
+	}
+	std::string words;
+	if (member_down()) {
+		add_caramels();
+		words = text(229);
+	}
+	else {
+		set_button_strings();
+		words = hint();
+	}
+	remind(callback, words, drop);
+	next_reminder = now() + reminder_ms;
+	return nullptr;
 }
 
 bool Enemy_Sensei1::dialogue_busy()
@@ -262,17 +316,7 @@ bool Enemy_Sensei1::dialogue_busy()
 
 bool Enemy_Sensei1::member_down()
 {
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
-		return false;
-	}
-	const std::vector<trestle::Battle_Player *> players = battle->get_players();
-	for (size_t i = 0; i < players.size() && i < 2; i++) {
-		if (players[i]->get_stats() != nullptr && players[i]->get_stats()->hp <= 0) {
-			return true;
-		}
-	}
-	return false;
+	return members_at_most(0) > 0;
 }
 
 trestle::Battle_Game::Turn *Enemy_Sensei1::attack()
@@ -280,17 +324,11 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::attack()
 	if (no_attacks) {
 		return nullptr;
 	}
-	Battle_Game *battle = running_battle();
-	trestle::Battle_Player *target = battle != nullptr ? battle->get_random_player() : nullptr;
-	if (target == nullptr) {
-		return nullptr;
+	// The plain attack on a random living member.
+	trestle::Battle_Game::Turn *turn = Battle_Enemy::get_turn();
+	if (turn != nullptr) {
+		draw_next_turn();
 	}
-	auto *turn = new trestle::Battle_Game::Turn();
-	turn->actor = this;
-	turn->type = trestle::Battle_Game::TURN_ACTION;
-	turn->name = "attack";
-	turn->targets.push_back(target);
-	draw_next_turn();
 	return turn;
 }
 
@@ -306,10 +344,7 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::get_turn()
 		if (!before(fire_time + 1) && !dialogue_busy()) {
 			throw_fire();
 			Battle_Game *battle = running_battle();
-			auto *turn = new trestle::Battle_Game::Turn();
-			turn->actor = this;
-			turn->type = trestle::Battle_Game::TURN_ACTION;
-			turn->name = "fireball";
+			trestle::Battle_Game::Turn *turn = new_action_turn(this, "fireball");
 			if (trestle::Battle_Player *target = battle != nullptr ? battle->get_random_player() : nullptr) {
 				turn->targets.push_back(target);
 			}
@@ -323,25 +358,8 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::get_turn()
 			return nullptr;
 		}
 		// Stage 1: the damage reminder.
-		if (dialogue_busy()) {
-			next_damage_reminder = now() + reminder_ms;
-			return nullptr;
-		}
-		if (before(next_damage_reminder)) {
-			return attack();
-		}
-		std::string words;
-		if (member_down()) {
-			add_caramels();
-			words = text(229);
-		}
-		else {
-			set_button_strings();
-			words = (easy_combos ? text(442) : hint_219()) + switch_hint();
-		}
-		remind(bramblet::adjust_next_damage_reminder, words, true);
-		next_damage_reminder = now() + reminder_ms;
-		return nullptr;
+		return remind_when_due(next_damage_reminder, bramblet::adjust_next_damage_reminder,
+			[this] { return (easy_combos ? text(442) : hint_219()) + switch_hint(); }, true);
 	}
 	if (fire_done) {
 		// Stage 3.
@@ -354,13 +372,7 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::get_turn()
 			}
 		}
 		if (all_fed) {
-			if (Battle_Game *battle = running_battle()) {
-				auto *system = new trestle::System(battle);
-				auto *task = new trestle::Task(system);
-				auto *step = new trestle::Generic_Callback_Step(end_sensei1_battle, nullptr, task);
-				task->get_steps().push_back(step);
-				system->get_tasks().push_back(task);
-				battle->get_systems().push_back(system);
+			if (trestle::Step *step = callback_on_signal(end_sensei1_battle, nullptr)) {
 				say(closing_text(), step);
 			}
 			next_item_reminder = now() + reminder_ms;
@@ -383,20 +395,8 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::get_turn()
 		return attack();
 	}
 	if (damage_by_first < 50 || damage_by_second < 50) {
-		if (dialogue_busy()) {
-			next_both_reminder = now() + reminder_ms;
-			return nullptr;
-		}
-		if (before(next_both_reminder)) {
-			return attack();
-		}
-		std::string words;
-		if (member_down()) {
-			add_caramels();
-			words = text(229);
-		}
-		else {
-			set_button_strings();
+		return remind_when_due(next_both_reminder, bramblet::adjust_next_both_reminder, [this] {
+			std::string words;
 			if (!touch_only) {
 				words = format(227, {switch_button_text});
 			}
@@ -406,13 +406,8 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::get_turn()
 			else {
 				words = text(228);
 			}
-			if (!easy_combos) {
-				words += hint_219();
-			}
-		}
-		remind(bramblet::adjust_next_both_reminder, words, false);
-		next_both_reminder = now() + reminder_ms;
-		return nullptr;
+			return easy_combos ? words : words + hint_219();
+		}, false);
 	}
 	if (member_down()) {
 		if (dialogue_busy()) {
@@ -449,11 +444,10 @@ void Enemy_Sensei1::throw_fire()
 	auto *system = new trestle::System(battle);
 	auto *task = new trestle::Task(system);
 	system->get_tasks().push_back(task);
-	auto add = [&](trestle::Step *inner) { task->get_steps().push_back(new Guarded_Step(this, inner, task)); };
 	zin::gfx::Image *image = sprite != nullptr ? sprite->get_current_image() : nullptr;
 	const int image_w = image != nullptr ? image->size.w : 0, image_h = image != nullptr ? image->size.h : 0;
 	const zin::util::Point<float> from{float(int(position.x + float(image_w))), float(int(position.y + float(image_h) / 2))};
-	const SDL_Color *palette = zin::plinth::palette;
+	const SDL_Color colours[3] = {zin::plinth::palette[8], zin::plinth::palette[28], zin::plinth::palette[22]};
 	Globals *g = game_globals();
 	const std::vector<trestle::Battle_Player *> players = battle->get_players();
 	for (size_t i = 0; i < players.size() && i < 2; i++) {
@@ -462,20 +456,13 @@ void Enemy_Sensei1::throw_fire()
 			continue;
 		}
 		if (g != nullptr && g->sound("grunt.flac") != nullptr) {
-			add(new trestle::Play_Sound_Step(g->sound("grunt.flac"), false, false, task, 1.0f));
+			task->get_steps().push_back(new Guarded_Step(
+				this, new trestle::Play_Sound_Step(g->sound("grunt.flac"), false, false, task, 1.0f), task));
 		}
-		add(new trestle::Play_Animation_Step(sprite, "hadouken", task));
-		add(new trestle::Generic_Immediate_Callback_Step(set_idle, this, task));
-		auto *fire = new Fire_Step({0, 0}, player, palette[8], palette[28], palette[22], task, false, this);
-		const zin::util::Point<float> dp = player->get_draw_pos();
-		const zin::util::Point<float> to{dp.x + 8, dp.y + 8};
-		fire->set_start_pos(from);
-		fire->set_end_pos(to);
-		fire->set_start_angle(std::atan2(to.y - from.y, to.x - from.x));
-		fire->set_total_particles();
-		add(fire);
+		append_fire_throw(this, task, "hadouken", player, from, colours, false);
 	}
-	add(new trestle::Generic_Immediate_Callback_Step(bramblet::end_hadouken, this, task));
+	task->get_steps().push_back(
+		new Guarded_Step(this, new trestle::Generic_Immediate_Callback_Step(bramblet::end_hadouken, this, task), task));
 	battle->get_systems().push_back(system);
 }
 
@@ -515,17 +502,7 @@ bool Enemy_Sensei1::take_hit(trestle::Battle_Entity *attacker, int damage)
 
 void Enemy_Sensei1::add_apples()
 {
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
-		return;
-	}
-	int need = 0;
-	const std::vector<trestle::Battle_Player *> players = battle->get_players();
-	for (size_t i = 0; i < players.size() && i < 2; i++) {
-		if (players[i]->get_stats() != nullptr && players[i]->get_stats()->hp <= 1) {
-			need++;
-		}
-	}
+	const int need = members_at_most(1);
 	const int held = units_of(apple_id);
 	const int limit = held == 0 ? 2 : held == 1 ? 1 : 0;
 	give(apple_id, std::min(need, limit));
@@ -533,18 +510,7 @@ void Enemy_Sensei1::add_apples()
 
 void Enemy_Sensei1::add_caramels()
 {
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
-		return;
-	}
-	int need = 0;
-	const std::vector<trestle::Battle_Player *> players = battle->get_players();
-	for (size_t i = 0; i < players.size() && i < 2; i++) {
-		if (players[i]->get_stats() != nullptr && players[i]->get_stats()->hp <= 0) {
-			need++;
-		}
-	}
-	give(caramel_id, need - units_of(caramel_id));
+	give(caramel_id, members_at_most(0) - units_of(caramel_id));
 }
 
 void Enemy_Sensei1::end_hadouken()

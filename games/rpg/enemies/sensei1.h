@@ -11,6 +11,7 @@
 #include "rpg/enemies/plain_enemies.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace bramblet {
@@ -65,6 +66,11 @@ private:
 	// (their moves paid back).
 	void remind(void (*callback)(void *), const std::string &text, bool drop);
 	void say(const std::string &text, trestle::Step *step);
+	// The reminder of stages 1 and 2 on the timer `next_reminder`: while a dialogue shows the timer
+	// restarts; before it is due, an attack; then the words (`hint`, or the caramels and text 229
+	// when a member is down) with `callback` told as they close, and the timer restarts.
+	trestle::Battle_Game::Turn *remind_when_due(uint32_t &next_reminder, void (*callback)(void *),
+		const std::function<std::string()> &hint, bool drop);
 	void throw_fire();
 	bool osc_on();
 	std::string hint_219();

@@ -39,7 +39,7 @@ void Enemy_Unicorn::static_start()
 }
 
 Enemy_Unicorn::Enemy_Unicorn() :
-	Plain_Enemy(text_unicorn, 3000, 6000, unicorn_numbers),
+	Scripted_Enemy(text_unicorn, 3000, 6000, unicorn_numbers),
 	rainbow_sound(std::make_unique<zin::audio::MML>("sfx/rainbow.mml"))
 {
 	if (count++ == 0) {
@@ -59,9 +59,7 @@ Enemy_Unicorn::~Enemy_Unicorn()
 bool Enemy_Unicorn::start()
 {
 	Plain_Enemy::start();
-	draw_shadow = true;
-	shadow_size = {30, 16};
-	auto_shadow_pos = true;
+	shadow_under({30, 16});
 	return true;
 }
 
@@ -108,11 +106,9 @@ bool Enemy_Unicorn::perform_turn(trestle::Battle_Game::Turn *turn)
 		return Plain_Enemy::perform_turn(turn);
 	}
 	if (!turn_running) {
-		if (turn->targets.empty()) {
-			draw_next_turn();
+		if (!begin_turn(turn)) {
 			return false;
 		}
-		turn_running = true;
 		attack_start = trestle::Globals::get_ticks();
 		rainbow_active = true;
 		rainbow_target = turn->targets.front();

@@ -5,7 +5,7 @@
 // the same twelve stars and the game's shared random sequence is left alone. Main thread only.
 #pragma once
 
-#include "rpg/enemies/plain_enemies.h"
+#include "rpg/enemies/scripted_enemy.h"
 
 #include "core/geometry.h"
 
@@ -24,7 +24,7 @@ class Image;
 
 namespace bramblet {
 
-class Enemy_Unicorn : public Plain_Enemy {
+class Enemy_Unicorn : public Scripted_Enemy {
 public:
 	struct Tri {
 		float x = 0, y = 0; // offset from the cluster's point, -4..4 and -9..9

@@ -127,6 +127,14 @@ void Fire_Step::set_end_pos(zin::util::Point<float> p)
 	path_set = true;
 }
 
+void Fire_Step::aim(zin::util::Point<float> from, zin::util::Point<float> to)
+{
+	set_start_pos(from);
+	set_end_pos(to);
+	set_start_angle(std::atan2(to.y - from.y, to.x - from.x));
+	set_total_particles();
+}
+
 void Fire_Step::set_start_angle(float a)
 {
 	start_angle = angle = a;

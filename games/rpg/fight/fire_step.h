@@ -56,6 +56,8 @@ public:
 	void set_start_angle(float angle);
 	// The particles the flight uses, from a dry run of the path on the pool; after the setters.
 	void set_total_particles();
+	// All of the above: the path from `from` to `to`, trailing from the angle between them.
+	void aim(zin::util::Point<float> from, zin::util::Point<float> to);
 	void double_particles() { total *= 2; }
 	// A new random particle in the live list (at construction); nothing once `total` are used.
 	void add_fire_particle();

@@ -33,6 +33,9 @@ class Cave1_Kinds : public Fight_Suite {
 protected:
 	Encounter_Battle *begin_encounter(Encounter_Battle *encounter)
 	{
+		// A sneak attack (one in twelve) still plays out here, but without its first-time pause,
+		// which would stop the clock.
+		game()->saw_sneak = true;
 		encounter->start_transition_in();
 		return dynamic_cast<Encounter_Battle *>(battle());
 	}
@@ -74,10 +77,7 @@ protected:
 	{
 		auto step = std::make_unique<bramblet::Fire_Step>(zin::util::Point<int>{0, 0}, target, orange, orange, orange,
 			nullptr, fireball, attacker);
-		step->set_start_pos(from);
-		step->set_end_pos(to);
-		step->set_start_angle(std::atan2(to.y - from.y, to.x - from.x));
-		step->set_total_particles();
+		step->aim(from, to);
 		return step;
 	}
 };
@@ -260,7 +260,7 @@ TEST_F(Cave1_Kinds, OnlyOneWrathDrainsAtATimeAndItsDeathFreesTheDrain)
 	EXPECT_EQ(bramblet::Enemy_Wrath::doing_drain, drainer);
 	EXPECT_GT(drainer->darkness_at(trestle::Globals::get_ticks() + 1), 0.0f) << "the screen darkens";
 	bramblet::Enemy_Wrath *other = wraths[0] == drainer ? wraths[1] : wraths[0];
-	pass(7000);
+	trestle_test::Fake_Clock::now += 7000; // its turn is due, and nothing ticks meanwhile
 	for (int i = 0; i < 40; i++) {
 		std::unique_ptr<trestle::Battle_Game::Turn> turn(other->get_turn());
 		ASSERT_NE(turn, nullptr);
