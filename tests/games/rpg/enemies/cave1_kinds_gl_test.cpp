@@ -1,9 +1,10 @@
-// The first cave's own kinds and the last boss in running battles: the fire stream's strike and
-// its pool and splash limits; the coin enemy's targets, landing and coins; the wrath's single
-// drain and its release; the big tuna's fifth-turn staff bang and its death during the wind-up or
-// while its fireballs fly (run under AddressSanitizer too); the unicorn's stars leaving the
-// game's random sequence alone; and the tutorial master driven by damage and the clock through
-// every stage to his closing words.
+// The first cave's own kinds and the last boss in running battles: the fire stream's strike, its
+// pool and splash limits and its drawing and fade (read back); the coin enemy's targets, landing
+// and coins; the wrath's single drain, its darkening (read back) and its release; the big tuna's
+// fifth-turn staff bang and its death during the wind-up or while its fireballs fly (run under
+// AddressSanitizer too); the unicorn's stars leaving the game's random sequence alone and its
+// rainbow drawn; and the tutorial master driven by damage and the clock through every stage to
+// his closing words, with the moves dropped for his words paid back.
 #include "games/rpg/fight/fight_fixture.h"
 
 #include "rpg/enemies/bigtuna.h"
@@ -13,7 +14,9 @@
 #include "rpg/enemies/unicorn.h"
 #include "rpg/fight/fire_step.h"
 
+#include "core/plinth_state.h"
 #include "core/random.h"
+#include "gfx/draw_state.h"
 #include "rpg_framework/instance.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +172,42 @@ TEST_F(Cave1_Kinds, AFireNeverReadsPastItsPoolAndItsSplashStaysFinite)
 	EXPECT_FLOAT_EQ(fire({40, 60}, {40, 10}, target, nullptr, false)->drift_angle(), std::atan2(-50.0f, 0.0f));
 }
 
+TEST_F(Cave1_Kinds, TheFlameIsDrawnAlongItsPathAndIsGoneOnceFaded)
+{
+	begin();
+	past_intro();
+	trestle::Battle_Player *target = party()[0];
+	auto step = fire({40, 60}, {200, 60}, target, enemies()[0], false);
+	for (int i = 0; i < 40; i++) {
+		step->run();
+	}
+	ASSERT_FALSE(step->has_arrived());
+	// Past its fade-in: the head is about 80 px along, the flame trails behind it.
+	run_for(600);
+	auto lit = [&] {
+		int n = 0;
+		for (int x = 20; x < 140; x += 2) {
+			for (int y = 40; y < 80; y += 2) {
+				const gl_test::Pixel p = pixel(x, y);
+				n += (p.r > 40 || p.g > 40 || p.b > 40) ? 1 : 0;
+			}
+		}
+		return n;
+	};
+	zin::gfx::clear(zin::plinth::black);
+	step->draw_fore();
+	EXPECT_GT(lit(), 20) << "the flame shows";
+	while (!step->has_arrived()) {
+		step->run();
+	}
+	run_for(400);
+	ASSERT_FALSE(step->get_live().empty());
+	EXPECT_EQ(step->alpha_at(trestle::Globals::get_ticks()), 0.0f);
+	zin::gfx::clear(zin::plinth::black);
+	step->draw_fore();
+	EXPECT_EQ(lit(), 0) << "faded out 350 ms after the impact, though particles still live";
+}
+
 // ---- The coin enemy ----
 
 TEST_F(Cave1_Kinds, TheCoinEnemyJumpsOnOneOrTwoDifferentMembersAndLandsOnThem)
@@ -258,7 +297,17 @@ TEST_F(Cave1_Kinds, OnlyOneWrathDrainsAtATimeAndItsDeathFreesTheDrain)
 		},
 		120000));
 	EXPECT_EQ(bramblet::Enemy_Wrath::doing_drain, drainer);
-	EXPECT_GT(drainer->darkness_at(trestle::Globals::get_ticks() + 1), 0.0f) << "the screen darkens";
+	// The screen darkens over the cast and holds at half as the drain proper begins.
+	ASSERT_TRUE(run_until([&] { return drainer->has_drain_started(); }, 3000));
+	EXPECT_FLOAT_EQ(drainer->darkness_at(trestle::Globals::get_ticks()), 0.5f);
+	zin::gfx::clear(zin::plinth::white);
+	drainer->draw_fore();
+	// Half of the engine's black over white.
+	const gl_test::Pixel corner = pixel(236, 3);
+	const SDL_Color black = zin::plinth::black, white = zin::plinth::white;
+	EXPECT_NEAR(corner.r, white.r / 2 + black.r / 2, 2) << corner;
+	EXPECT_NEAR(corner.g, white.g / 2 + black.g / 2, 2) << corner;
+	EXPECT_NEAR(corner.b, white.b / 2 + black.b / 2, 2) << corner;
 	bramblet::Enemy_Wrath *other = wraths[0] == drainer ? wraths[1] : wraths[0];
 	trestle_test::Fake_Clock::now += 7000; // its turn is due, and nothing ticks meanwhile
 	for (int i = 0; i < 40; i++) {
@@ -489,20 +538,33 @@ TEST_F(Cave1_Kinds, TheRainbowGrowsAndFadesOnTheClockAndItsArcIsAlwaysFound)
 	EXPECT_EQ(bramblet::Enemy_Unicorn::count, 3);
 	EXPECT_NE(bramblet::Enemy_Unicorn::rainbow, nullptr);
 	past_intro();
-	bool seen = false;
+	bramblet::Enemy_Unicorn *attacker = nullptr;
 	ASSERT_TRUE(run_until(
 		[&] {
 			heal_party();
 			for (trestle::Battle_Enemy *enemy : enemies()) {
 				auto *unicorn = dynamic_cast<bramblet::Enemy_Unicorn *>(enemy);
 				if (unicorn != nullptr && unicorn->is_rainbow_active()) {
-					seen = true;
-					unicorn->draw_fore();
+					attacker = unicorn;
 				}
 			}
-			return seen;
+			return attacker != nullptr;
 		},
 		10000));
+	// Half-way through its growth the arc is fully opaque: its colours show between the unicorn
+	// and its target.
+	run_for(750);
+	ASSERT_TRUE(attacker->is_rainbow_active());
+	zin::gfx::clear(zin::plinth::black);
+	attacker->draw_fore();
+	int coloured = 0;
+	for (int x = 0; x < 240; x += 2) {
+		for (int y = 0; y < 110; y += 2) {
+			const gl_test::Pixel p = pixel(x, y);
+			coloured += (p.r > 60 || p.g > 60 || p.b > 60) ? 1 : 0;
+		}
+	}
+	EXPECT_GT(coloured, 15) << "the rainbow and its stars";
 	restart();
 	EXPECT_EQ(bramblet::Enemy_Unicorn::count, 0);
 	EXPECT_EQ(bramblet::Enemy_Unicorn::rainbow, nullptr);
