@@ -156,6 +156,8 @@ public:
 	// nothing. May be called from a fighter's `take_turn`.
 	void set_done(bool done);
 	bool is_done() const { return done; }
+	// Game clock when the intro ends and the fighters may act.
+	uint32_t get_intro_end() const { return earliest_turn_time; }
 	bool is_boss_battle() const { return boss_battle; }
 	// One after-battle message has been dismissed.
 	void battle_end_signal() { messages_done++; }

@@ -2,7 +2,11 @@
 #include "rpg/enemies/encounters.h"
 
 #include "rpg/battle/battle_numbers.h"
+#include "rpg/enemies/bigtuna.h"
+#include "rpg/enemies/coin_wrath.h"
 #include "rpg/enemies/plain_enemies.h"
+#include "rpg/enemies/sensei1.h"
+#include "rpg/enemies/unicorn.h"
 #include "rpg/fight/enemy_puddle.h"
 
 #include "content/sprite.h"
@@ -40,6 +44,11 @@ const std::map<std::string, std::function<Battle_Enemy *()>> &enemy_builders()
 		 }},
 		{"kiddie", [] { return new Enemy_Kiddie(); }},
 		{"clone", [] { return new Enemy_Clone(); }},
+		{"wrath", [] { return new Enemy_Wrath(); }},
+		{"coinman", [] { return new Enemy_Coinman(); }},
+		{"sensei1", [] { return new Enemy_Sensei1(); }},
+		{"bigtuna", [] { return new Enemy_BigTuna(); }},
+		{"unicorn", [] { return new Enemy_Unicorn(); }},
 	};
 	return builders;
 }

@@ -1,7 +1,9 @@
 // The entry function (see entry.h).
 #include "rpg/play/entry.h"
 
+#include "rpg/enemies/coin_wrath.h"
 #include "rpg/enemies/plain_enemies.h"
+#include "rpg/enemies/unicorn.h"
 #include "rpg/play/play_globals.h"
 #include "rpg/screens/settings_screen.h"
 #include "rpg/shell/args.h"
@@ -59,6 +61,8 @@ int start_play_and_end(const std::function<void()> &sdl_started)
 	Settings_GUI::static_start();
 	Enemy_Bot::static_start();
 	Enemy_Red_Wasp::static_start();
+	Enemy_Wrath::static_start();
+	Enemy_Unicorn::static_start();
 	set_default_widget_colours();
 
 	auto *globals = new Play_Globals();

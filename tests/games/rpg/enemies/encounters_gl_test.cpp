@@ -74,11 +74,23 @@ TEST_F(Encounters, EnemiesArePlacedStartedAndPayTheirGold)
 
 TEST_F(Encounters, AKindThisGameLacksLeavesTheBattleUnstarted)
 {
-	// No wrath in this build of the game yet: the fight never begins rather than half-begins.
-	auto *wraths = new bramblet::Battle_2Wrath();
-	EXPECT_FALSE(wraths->start());
-	EXPECT_TRUE(wraths->get_enemies().empty());
-	delete wraths;
+	// The first encounter with a kind this build doesn't have yet: the fight never begins rather
+	// than half-begins.
+	const Encounter *lacking = nullptr;
+	for (const Encounter &e : bramblet::encounters()) {
+		for (const bramblet::Enemy_Place &place : e.enemies) {
+			std::unique_ptr<bramblet::Battle_Enemy> made(bramblet::make_enemy(place.kind));
+			if (made == nullptr && lacking == nullptr) {
+				lacking = &e;
+			}
+		}
+	}
+	if (lacking == nullptr) {
+		GTEST_SKIP() << "every kind of the table is made";
+	}
+	std::unique_ptr<Encounter_Battle> battle(bramblet::make_encounter(lacking->name, "cave2-", 0));
+	EXPECT_FALSE(battle->start());
+	EXPECT_TRUE(battle->get_enemies().empty());
 }
 
 TEST_F(Encounters, TheOctopusFightIsWonWhenItsLastTentacleDies)

@@ -67,7 +67,6 @@ public:
 		mp_reward = mp;
 	}
 	void add(trestle::Battle_Entity *entity) { entities.push_back(entity); }
-	uint32_t intro_end() const { return earliest_turn_time; }
 	std::vector<Turn *> &queued() { return turns; }
 	std::vector<Turn *> &running() { return active_turns; }
 	void set_ready(Turn *turn) { ready_turn = turn; }
@@ -139,9 +138,9 @@ public:
 	// now on.
 	void past_intro()
 	{
-		auto *fight = dynamic_cast<Two_Puddles *>(battle());
+		bramblet::Battle_Game *fight = battle();
 		ASSERT_NE(fight, nullptr);
-		run_until([&] { return int32_t(trestle::Globals::get_ticks() - fight->intro_end()) >= 17; }, 3000);
+		run_until([&] { return int32_t(trestle::Globals::get_ticks() - fight->get_intro_end()) >= 17; }, 3000);
 	}
 	// A key held for `hold_ms` and let go, each edge taken in by a pass as the main loop takes it.
 	void press(int code, uint32_t hold_ms = 68)
