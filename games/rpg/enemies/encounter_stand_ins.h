@@ -1,7 +1,7 @@
 // STAND-IN for Bramblet's encounters, which a later piece of work brings: the test battle against
-// two red wasps that the exploration mode's debug key starts, and the five boss battles whose
-// classes the exploration mode tells apart when a battle ends. Each is the battle screen's
-// stand-in (it ends at once) under its encounter's name.
+// two red wasps that the exploration mode's debug key starts, the first cave's random battles, and
+// the five boss battles whose classes the exploration mode tells apart when a battle ends. Each is
+// the battle screen's stand-in (it ends at once) under its encounter's name.
 #pragma once
 
 #include "rpg/fight/battle_stand_in.h"
@@ -14,6 +14,33 @@ namespace bramblet {
 class Battle_2RedWasp : public Battle_Game {
 public:
 	Battle_2RedWasp(std::string background, int frame_delay);
+};
+
+// The first cave's random battles, on the backdrop "cave1-": two puddles; three unicorns; two
+// coinmen; a coinman and a puddle; two wraths; a wrath and a puddle.
+class Battle_2Puddle : public Battle_Game {
+public:
+	Battle_2Puddle();
+};
+class Battle_3Unicorn : public Battle_Game {
+public:
+	Battle_3Unicorn();
+};
+class Battle_2Coinman : public Battle_Game {
+public:
+	Battle_2Coinman();
+};
+class Battle_1Coinman1Puddle : public Battle_Game {
+public:
+	Battle_1Coinman1Puddle();
+};
+class Battle_2Wrath : public Battle_Game {
+public:
+	Battle_2Wrath();
+};
+class Battle_1Wrath1Puddle : public Battle_Game {
+public:
+	Battle_1Wrath1Puddle();
 };
 
 // The master's tutorial battle in the first cave.
