@@ -265,7 +265,8 @@ const std::vector<Place> &triggers()
 		{"cave1_5", {18, 8}, "onto the bridge from the east"}, {"cave1_5", {19, 8}, "off the bridge's east end"},
 		{"cave1_5", {15, 8}, "the bridge breaks (from the west)"},
 		{"cave1_5", {14, 8}, "the bridge breaks (from the east)"}, {"cave1_boss", {13, 12}, "the octopus rises"},
-		{"cave1_boss", {25, 12}, "Jellybean runs off"}};
+		// On the bridge: walkable once it has risen.
+		{"cave1_boss", {25, 12}, "Jellybean runs off", Ground::ANY}};
 	return table;
 }
 
