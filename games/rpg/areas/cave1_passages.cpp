@@ -334,6 +334,8 @@ void Area_Hooks_Cave1_Drop::started()
 {
 	if (milestone(milestone_bridge_fell) && !milestone(milestone_landed)) {
 		set_milestone(milestone_landed, true);
+		// The change of area gave the lead back; the party lies still until the scene ends.
+		trestle::pause_presses(true, false);
 		trestle::Map_Entity *p = party_member(0);
 		trestle::Map_Entity *t = party_member(1);
 		set_entity_animation(p, "dead");

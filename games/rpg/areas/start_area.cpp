@@ -342,7 +342,8 @@ bool Area_Hooks_Start::start(bool new_game, bool, std::string)
 	}
 	if (!milestone(milestone_first_save)) {
 		set_milestone(milestone_first_save, true);
-		save();
+		// The game's save, not the hooks' own save text.
+		bramblet::save();
 	}
 	return true;
 }
