@@ -123,12 +123,7 @@ bool Area_Hooks_Cave1_5::start(bool, bool, std::string)
 {
 	zin::audio::play_music("music/underground.mml");
 	if (area->find_entity("chest") == nullptr) {
-		trestle::Object potions = trestle::globals->object_interface->make_object(trestle::OBJECT_ITEM, 10, 5);
-		auto *chest = new trestle::Chest("chest", "", potions, -1, trestle::DIALOGUE_AUTO);
-		chest->start(area);
-		chest->set_sprite(new zin::gfx::Sprite("chest"));
-		chest->set_position({6, 13});
-		area->add_entity(chest);
+		add_chest(area, "chest", {6, 13}, trestle::OBJECT_ITEM, 10, 5, "chest");
 	}
 	if (milestone(milestone_bridge_fell)) {
 		first_world::apply(*area->get_tilemap(), first_world::bridge_broken_writes());

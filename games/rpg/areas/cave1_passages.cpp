@@ -19,6 +19,7 @@
 #include "rpg_framework/map_entity.h"
 #include "rpg_framework/object.h"
 #include "rpg_framework/services.h"
+#include "widgets/drawing.h"
 
 namespace bramblet {
 
@@ -34,50 +35,13 @@ constexpr int battle_kinds = 4;
 const char *const cave_music = "music/underground.mml";
 const char belt_achievement[] = "yellow_belts";
 
-// A chest with the cave's chest sprite and a shadow.
-trestle::Chest *add_chest(trestle::Area *area, const char *name, Tile tile, trestle::Object_Type type, int id,
+// A chest of the cave, with its sprite and a shadow.
+trestle::Chest *add_cave_chest(trestle::Area *area, const char *name, Tile tile, trestle::Object_Type type, int id,
 	int quantity)
 {
-	trestle::Object object = trestle::globals->object_interface->make_object(type, id, quantity);
-	auto *chest = new trestle::Chest(name, "", object, -1, trestle::DIALOGUE_AUTO);
-	chest->start(area);
-	chest->set_position(tile);
-	chest->set_sprite(new zin::gfx::Sprite("chest"));
+	trestle::Chest *chest = add_chest(area, name, tile, type, id, quantity, "chest");
 	chest->set_shadow(true, {12, 6});
-	area->add_entity(chest);
 	return chest;
-}
-
-// A layer's tiling shift along one axis: the part of (offset wrapped to the size, less a size,
-// added to the map offset) that is left of the first copy.
-int darkness_shift(float offset, float map_offset, int size)
-{
-	const int a = int(offset) % size - size;
-	const int b = int(map_offset + float(a));
-	return (-b) % size;
-}
-
-void draw_layer(zin::gfx::Image *layer, zin::util::Point<float> offset, zin::util::Point<float> map_offset,
-	SDL_Color tint)
-{
-	if (layer == nullptr) {
-		return;
-	}
-	const int w = layer->size.w, h = layer->size.h;
-	if (w <= 0 || h <= 0) {
-		return;
-	}
-	const int dx = darkness_shift(offset.x, map_offset.x, w);
-	const int dy = darkness_shift(offset.y, map_offset.y, h);
-	const int rows = zin::plinth::screen_size.h / h + 2;
-	const int columns = zin::plinth::screen_size.w / w + 2;
-	layer->start_batch();
-	for (int i = 0; i < rows; i++) {
-		for (int j = 0; j < columns; j++) {
-			layer->draw_tinted(tint, {float(j * w - dx), float(i * h - dy)}, 0);
-		}
-	}
-	layer->end_batch();
 }
 
 } // namespace
@@ -136,10 +100,8 @@ void drift_darkness(Area_Hooks &hooks)
 
 void draw_darkness(Area_Hooks &hooks, zin::util::Point<float> map_offset, float strength)
 {
-	const auto v = Uint8(strength * 255.0f);
-	const SDL_Color tint{v, v, v, v};
-	draw_layer(hooks.darkness_layer1, hooks.darkness_offset1, map_offset, tint);
-	draw_layer(hooks.darkness_layer2, hooks.darkness_offset2, map_offset, tint);
+	real_draw_darkness(hooks.darkness_layer1, hooks.darkness_layer2, hooks.darkness_offset1, hooks.darkness_offset2,
+		map_offset, strength);
 }
 
 // ---- "cave1_3"
@@ -148,9 +110,9 @@ bool Area_Hooks_Cave1_3::start(bool, bool was_loaded, std::string)
 {
 	zin::audio::play_music(cave_music);
 	if (!was_loaded) {
-		add_chest(area, "chest1", {5, 7}, trestle::OBJECT_ITEM, 4, 1);
-		add_chest(area, "chest2", {7, 7}, trestle::OBJECT_ITEM, 3, 1);
-		add_chest(area, "chest3", {14, 7}, trestle::OBJECT_ITEM, 4, 1);
+		add_cave_chest(area, "chest1", {5, 7}, trestle::OBJECT_ITEM, 4, 1);
+		add_cave_chest(area, "chest2", {7, 7}, trestle::OBJECT_ITEM, 3, 1);
+		add_cave_chest(area, "chest3", {14, 7}, trestle::OBJECT_ITEM, 4, 1);
 		trestle::Map_Entity *jb = add_prop(area, "jb", {15, 8}, "jellybean");
 		set_entity_animation(jb, "stand_w");
 		jb->set_shadow(true, {12, 6});
@@ -186,7 +148,7 @@ bool Area_Hooks_Cave1_4::start(bool, bool was_loaded, std::string)
 {
 	zin::audio::play_music(cave_music);
 	if (!was_loaded) {
-		add_chest(area, "chest", {14, 7}, trestle::OBJECT_ITEM, 5, 3);
+		add_cave_chest(area, "chest", {14, 7}, trestle::OBJECT_ITEM, 5, 3);
 	}
 	return true;
 }
@@ -213,7 +175,7 @@ bool Area_Hooks_Cave1_6::start(bool, bool was_loaded, std::string)
 	zin::audio::play_music(cave_music);
 	if (!was_loaded) {
 		// A belt for each of the two party members.
-		trestle::Chest *belts = add_chest(area, "chest1", {5, 9}, trestle::OBJECT_ARMOUR, 2, 2);
+		trestle::Chest *belts = add_cave_chest(area, "chest1", {5, 9}, trestle::OBJECT_ARMOUR, 2, 2);
 		belts->set_achievement(const_cast<char *>(belt_achievement));
 	}
 	return true;

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "rpg_framework/area.h"
 #include "rpg_framework/area_game.h"
+#include "rpg_framework/chest.h"
 #include "rpg_framework/entity_steps.h"
 #include "rpg_framework/input_step.h"
 #include "rpg_framework/instance.h"
@@ -194,6 +195,20 @@ trestle::Map_Entity *add_prop(trestle::Area *area, const std::string &name, zin:
 	entity->set_solid(solid);
 	area->add_entity(entity);
 	return entity;
+}
+
+trestle::Chest *add_chest(trestle::Area *area, const std::string &name, zin::util::Point<int> tile,
+	trestle::Object_Type type, int id, int quantity, const std::string &sprite)
+{
+	trestle::Object object = trestle::globals->object_interface->make_object(type, id, quantity);
+	auto *chest = new trestle::Chest(name, "", object, -1, trestle::DIALOGUE_AUTO);
+	chest->start(area);
+	chest->set_position(tile);
+	if (!sprite.empty()) {
+		chest->set_sprite(new zin::gfx::Sprite(sprite));
+	}
+	area->add_entity(chest);
+	return chest;
 }
 
 bool set_entity_animation(trestle::Map_Entity *entity, const std::string &animation)

@@ -9,12 +9,14 @@
 
 #include "core/geometry.h"
 #include "rpg_framework/globals.h"
+#include "rpg_framework/object.h"
 #include "rpg_framework/tiles.h"
 
 #include <string>
 
 namespace trestle {
 class Area;
+class Chest;
 class Game;
 class Map_Entity;
 class Step;
@@ -102,6 +104,11 @@ trestle::Map_Entity *area_entity(const std::string &name);
 // empty) and added. Solid unless told otherwise.
 trestle::Map_Entity *add_prop(trestle::Area *area, const std::string &name, zin::util::Point<int> tile,
 	const std::string &sprite, bool solid = true);
+// A chest on `area` at `tile` holding what the game's catalogue makes of (`type`, `id`,
+// `quantity`): no milestone, its message placed automatically; given a new sprite `sprite` once
+// placed (none when empty).
+trestle::Chest *add_chest(trestle::Area *area, const std::string &name, zin::util::Point<int> tile,
+	trestle::Object_Type type, int id, int quantity, const std::string &sprite = "");
 // Sets the entity's sprite animation; false (and nothing) without an entity or sprite.
 bool set_entity_animation(trestle::Map_Entity *entity, const std::string &animation);
 // Plays the global object's sound once; nothing without it.

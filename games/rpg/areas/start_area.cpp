@@ -179,11 +179,7 @@ void add_props(trestle::Area *area)
 	jellybean->set_sub_offset_from_shadow_pos(true);
 	trestle::Map_Entity *well = add_prop(area, "well", {6, 10}, "");
 	well->set_size({3, 3});
-	trestle::Object apple = trestle::globals->object_interface->make_object(trestle::OBJECT_ITEM, 1, 1);
-	auto *chest = new trestle::Chest("chest", "", apple, -1, trestle::DIALOGUE_AUTO);
-	chest->start(area);
-	chest->set_position({5, 11});
-	area->add_entity(chest);
+	add_chest(area, "chest", {5, 11}, trestle::OBJECT_ITEM, 1, 1);
 }
 
 void opening_scene()

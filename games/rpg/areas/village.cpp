@@ -54,15 +54,6 @@ void add_fruit(trestle::Area *area, Tile tile, const char *sprite, int id, bool 
 	area->add_entity(chest);
 }
 
-// A chest drawn by the map: only the entity to open.
-void add_plain_chest(trestle::Area *area, Tile tile, int id)
-{
-	auto *chest = new trestle::Chest("chest", "", item(id), -1, trestle::DIALOGUE_AUTO);
-	chest->start(area);
-	chest->set_position(tile);
-	area->add_entity(chest);
-}
-
 // A villager wandering within `range` tiles of home.
 trestle::NPC *add_villager(trestle::Area *area, const char *name, const char *sprite, const char *dialogue, Tile home,
 	int range)
@@ -98,18 +89,7 @@ void tom_join(void *)
 	if (t == nullptr || game == nullptr) {
 		return;
 	}
-	trestle::Player_Stats &stats = game->players.emplace_back();
-	stats.level = 1;
-	stats.experience = 0;
-	stats.base.fixed.max_hp = 100;
-	stats.base.fixed.max_mp = 25;
-	stats.base.fixed.attack = 25;
-	stats.base.fixed.defence = 25;
-	stats.base.fixed.set_extra(0, 25);
-	stats.base.hp = 100;
-	stats.base.mp = 25;
-	stats.base.set_name("Tom");
-	stats.sprite = new zin::gfx::Sprite("tom");
+	make_level_one_member(game->players.emplace_back(), "Tom", "tom");
 	trestle::Area_Game *mode = trestle::globals->area_game;
 	mode->set_player(1, t);
 	if (trestle::Area *area = current_area()) {
@@ -283,7 +263,7 @@ bool Area_Hooks_Toms::start(bool, bool was_loaded, std::string)
 		mom->set_speed(0.025f);
 		mom->set_shadow(true, shadow);
 		area->add_entity(mom);
-		add_plain_chest(area, {5, 2}, 3);
+		add_chest(area, "chest", {5, 2}, trestle::OBJECT_ITEM, 3, 1);
 	}
 	return true;
 }
@@ -295,7 +275,7 @@ bool Area_Hooks_Vances::start(bool, bool was_loaded, std::string)
 		trestle::NPC *vance = add_villager(area, "Vance", "vance", "vance", {5, 4}, 3);
 		vance->set_shadow(true, shadow);
 		area->add_entity(vance);
-		add_plain_chest(area, {5, 2}, 3);
+		add_chest(area, "chest", {5, 2}, trestle::OBJECT_ITEM, 3, 1);
 	}
 	return true;
 }
