@@ -34,70 +34,21 @@
 using namespace zin;
 namespace fw = bramblet::first_world;
 using Cell = util::Point<int>;
-using Cells = std::set<std::pair<int, int>>;
+using namespace bramblet_data;
 
 namespace {
 
 constexpr int tile_size = 16;
-
-std::filesystem::path data_path(const std::string &name)
-{
-	return std::filesystem::path(bramblet_data::game_folder()) / "data" / name;
-}
-
-std::string cell_name(Cell c)
-{
-	return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
-}
-
-std::unique_ptr<gfx::Tilemap> load_map(const std::string &area)
-{
-	const std::string path = data_path("misc/maps/" + area + ".tm3").string();
-	std::ifstream in(path, std::ios::binary);
-	std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	if (bytes.empty()) {
-		ADD_FAILURE() << "map " << area << " is missing: " << path;
-		return nullptr;
-	}
-	try {
-		return std::make_unique<gfx::Tilemap>(bytes.data(), bytes.size(), path);
-	}
-	catch (util::Error &e) {
-		ADD_FAILURE() << "map " << area << ": " << e.error_message;
-		return nullptr;
-	}
-}
 
 bool inside(const gfx::Tilemap &map, Cell c)
 {
 	return c.x >= 0 && c.y >= 0 && c.x < map.get_size().w && c.y < map.get_size().h;
 }
 
-bool free_cell(const gfx::Tilemap &map, Cell c)
+// Free, and inside the map.
+bool free_inside(const gfx::Tilemap &map, Cell c)
 {
-	return inside(map, c) && !map.is_solid(0, c);
-}
-
-Cells reachable(const gfx::Tilemap &map, Cell from)
-{
-	Cells seen;
-	if (!free_cell(map, from)) {
-		return seen;
-	}
-	std::queue<Cell> todo;
-	todo.push(from);
-	seen.insert({from.x, from.y});
-	while (!todo.empty()) {
-		const Cell c = todo.front();
-		todo.pop();
-		for (Cell d : {Cell(1, 0), Cell(-1, 0), Cell(0, 1), Cell(0, -1)}) {
-			const Cell n(c.x + d.x, c.y + d.y);
-			if (free_cell(map, n) && seen.insert({n.x, n.y}).second) {
-				todo.push(n);
-			}
-		}
-	}
-	return seen;
+	return inside(map, c) && bramblet_data::free_cell(map, c);
 }
 
 // The sheet's pixels, to tell cells with art from empty ones.
@@ -194,10 +145,10 @@ TEST_F(First_World_Data, ExitsLieOnFreeTilesAndArriveOnFreeTiles)
 		for (int dy = 0; dy < exit.zone.h; dy++) {
 			for (int dx = 0; dx < exit.zone.w; dx++) {
 				const Cell c(exit.zone.x + dx, exit.zone.y + dy);
-				EXPECT_TRUE(free_cell(*from, c)) << exit.area << ": exit " << cell_name(c) << " is solid or outside";
+				EXPECT_TRUE(free_inside(*from, c)) << exit.area << ": exit " << cell_name(c) << " is solid or outside";
 				if (to) {
 					const Cell arrival = exit.scroll ? Cell(exit.arrival.x + dx, exit.arrival.y + dy) : exit.arrival;
-					EXPECT_TRUE(free_cell(*to, arrival))
+					EXPECT_TRUE(free_inside(*to, arrival))
 						<< exit.destination << ": arrival " << cell_name(arrival) << " from " << exit.area
 						<< " is solid or outside";
 				}
@@ -220,17 +171,17 @@ TEST_F(First_World_Data, PlacesAndTriggersStandWhereTheScriptsNeedThem)
 			if (seen.count(place.area) == 0) {
 				seen[place.area] = reachable(*m, place.tile);
 			}
-			EXPECT_TRUE(free_cell(*m, place.tile)) << where << " is solid";
+			EXPECT_TRUE(free_inside(*m, place.tile)) << where << " is solid";
 			EXPECT_TRUE(seen[place.area].count({place.tile.x, place.tile.y})) << where << " cannot be reached";
 		}
 		else if (place.ground == fw::Ground::SOLID) {
-			EXPECT_FALSE(free_cell(*m, place.tile)) << where << " is walkable";
+			EXPECT_FALSE(free_inside(*m, place.tile)) << where << " is walkable";
 		}
 	}
 	for (const fw::Place &trigger : fw::triggers()) {
 		gfx::Tilemap *m = map(trigger.area);
 		if (m && trigger.ground == fw::Ground::FREE) {
-			EXPECT_TRUE(free_cell(*m, trigger.tile))
+			EXPECT_TRUE(free_inside(*m, trigger.tile))
 				<< trigger.area << ": " << trigger.what << " at " << cell_name(trigger.tile) << " can't be stepped on";
 		}
 	}
