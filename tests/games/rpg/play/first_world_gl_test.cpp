@@ -23,6 +23,7 @@
 
 #include "content/sprite.h"
 #include "content/tilemap.h"
+#include "rpg_framework/npc.h"
 #include "rpg_framework/services.h"
 
 #include <filesystem>
@@ -557,4 +558,91 @@ TEST_F(First_World, TheOctopusRisesTheBridgeFollowsAndJellybeanRunsOff)
 	EXPECT_FALSE(area()->get_tilemap()->is_solid(0, {20, 12}));
 	EXPECT_FALSE(on_map("jellybean"));
 	EXPECT_EQ(hooks<bramblet::Area_Hooks_Cave1_Boss>()->bridge_step, 0);
+}
+
+TEST_F(First_World, JellybeanRunsAheadWhenTheLeadReachesTheTurnOnly)
+{
+	party_of_two_on("cave1_3", {{9, 3}, {9, 2}}, trestle::DIR_S);
+	for (const char *chest : {"chest1", "chest2", "chest3"}) {
+		EXPECT_TRUE(on_map(chest)) << chest;
+	}
+	ASSERT_TRUE(on_map("jb"));
+	auto *passage = hooks<bramblet::Area_Hooks_Cave1_3>();
+	// Tom on the tile starts nothing.
+	member(1)->set_position({9, 5});
+	passage->on_tile(member(1));
+	EXPECT_FALSE(milestone(9));
+	walk(globals->key_d, 2);
+	EXPECT_EQ(lead_tile(), Tile(9, 5));
+	EXPECT_TRUE(milestone(9));
+	EXPECT_FALSE(trestle::are_presses_paused()) << "the lead walks on meanwhile";
+	ASSERT_TRUE(passes_until([this] { return !on_map("jb"); }, 10000)) << "Jellybean leaves by the east exit";
+}
+
+TEST_F(First_World, TheDarkPassageRemarksOnceAndDrawsItsDarkness)
+{
+	party_of_two_on("cave1_8", {{0, 9}, {0, 9}}, trestle::DIR_E);
+	auto *dark = hooks<bramblet::Area_Hooks_Cave1_8>();
+	ASSERT_NE(dark->darkness_layer1, nullptr);
+	ASSERT_NE(dark->darkness_layer2, nullptr);
+	EXPECT_EQ(dark->get_post_draw_layers(), std::vector<int>{5});
+	const zin::util::Point<float> drift = dark->darkness_offset1;
+	pass();
+	EXPECT_GT(dark->darkness_offset1.x, drift.x) << "the noise drifts every tick";
+	ASSERT_TRUE(play_scene());
+	EXPECT_TRUE(milestone(14));
+	EXPECT_EQ(lead_tile(), Tile(2, 9));
+	EXPECT_EQ(lead()->get_direction(), trestle::DIR_E);
+	EXPECT_EQ(read, std::vector<std::string>{text(246)});
+	// A lost device takes the layers and brings them back.
+	dark->lost_device();
+	EXPECT_EQ(dark->darkness_layer1, nullptr);
+	dark->lost_device();
+	dark->found_device();
+	EXPECT_NE(dark->darkness_layer2, nullptr);
+	// Once only.
+	go_to("cave1_8", {{1, 9}, {0, 9}}, trestle::DIR_E);
+	walk(globals->key_r, 1);
+	EXPECT_FALSE(trestle::are_presses_paused());
+}
+
+TEST_F(First_World, TheHousesHaveTheirPeopleAndAReturnToTheVillageKeepsItsOwn)
+{
+	new_game(0);
+	settle();
+	go_to("toms", {{6, 8}}, trestle::DIR_N);
+	auto *mom = dynamic_cast<trestle::NPC *>(area()->find_entity("Tom's Mom"));
+	ASSERT_NE(mom, nullptr);
+	ASSERT_NE(mom->choose_text(), nullptr);
+	EXPECT_EQ(text(mom->choose_text()->text_id), text(1102)) << "before Tom joins";
+	EXPECT_FLOAT_EQ(mom->get_speed(), 0.025f);
+	EXPECT_TRUE(on_map("chest"));
+	go_to("vances", {{8, 8}}, trestle::DIR_N);
+	ASSERT_NE(area()->find_entity("Vance"), nullptr);
+	go_to("pleasants", {{6, 8}}, trestle::DIR_N);
+	ASSERT_NE(area()->find_entity("chest"), nullptr);
+	EXPECT_EQ(area()->find_entity("chest")->get_layer(), 3);
+	// The village on a second visit: its entities come back from its saved state.
+	go_to("village", {{19, 9}}, trestle::DIR_S);
+	area()->remove_entity(area()->find_entity("chest"), true); // an apple picked up
+	const size_t entities = area()->get_entities().size();
+	go_to("pleasants", {{6, 8}}, trestle::DIR_N);
+	go_to("village", {{19, 9}}, trestle::DIR_S);
+	auto *village = hooks<bramblet::Area_Hooks_Village>();
+	EXPECT_EQ(area()->get_entities().size(), entities) << "nothing made twice, the apple stays gone";
+	EXPECT_EQ(village->cat, area()->find_entity("cat"));
+	EXPECT_EQ(village->tom, area()->find_entity("Tom"));
+	EXPECT_EQ(village->dog_house, area()->find_entity("dog_house"));
+	EXPECT_NE(village->cat, nullptr);
+}
+
+TEST_F(First_World, TheLandingWaitsForTheBridgeToFall)
+{
+	party_of_two_on("cave1_drop", {{16, 9}, {15, 9}}, trestle::DIR_W);
+	EXPECT_FALSE(milestone(13));
+	EXPECT_FALSE(trestle::are_presses_paused());
+	zin::util::Point<int> sheet;
+	bool solid = false;
+	area()->get_tilemap()->get_tile(1, {10, 9}, sheet, solid);
+	EXPECT_NE(sheet, Tile(30, 5)) << "no debris before the fall";
 }
