@@ -163,11 +163,11 @@ TEST_F(Save_And_Load_Program, AGameSavedInTheSecondSlotLoadsOnTheSameMapAndTile)
 	const Screenshot title_again = press(XK_Return, "save_load_title_again", title_shown);
 	EXPECT_LT(differing_pixels(title_again, title), 960 * 540 / 10) << "the same title as at the start";
 
-	// The title's start opens the slots again: the first and second show the places of their saves,
-	// the third is empty. Its question's first answer, "load", starts the saved game.
+	// The title's start opens the slots again: the second shows the place of its save (the first,
+	// focused, shows the new game's first save in the pulsing focus colour), the third is empty.
+	// Its question's first answer, "load", starts the saved game.
 	const Screenshot loading_slots = press(XK_Return, "save_load_slots_for_loading", slots_shown);
 	EXPECT_GT(near_in(loading_slots, cream, slot_place[1], 20), 500) << "the second slot names its place";
-	EXPECT_GT(near_in(loading_slots, cream, slot_place[0], 20), 500) << "the new game's first save";
 	EXPECT_EQ(near_in(loading_slots, cream, slot_place[2], 20), 0);
 	move_focus(XK_Down, "save_load_second_slot_to_load", slot_arrow[1]);
 	press(XK_Return, "save_load_slot_question", slots_dimmed);
