@@ -1,6 +1,6 @@
 // The factory of Bramblet's map scripts: the hooks object for an area, by the area's name, for
-// each of the game's 36 areas. Ten simple scripts it builds itself with their exits (first_areas.h);
-// the others are built by their own constructors.
+// each of the game's 36 areas. Ten simple scripts it builds itself, giving them their exits from
+// the first world's table (first_world_facts.h); the others are built by their own constructors.
 #pragma once
 
 #include "rpg/shell/area_hooks.h"

@@ -1,4 +1,4 @@
-// STAND-IN for the scripts of the 26 areas that later pieces of work bring, each built by its own
+// STAND-IN for the scripts of the 20 areas that later pieces of work bring, each built by its own
 // constructor from the factory (area_hooks_factory.h): until then each is the game's hooks base
 // under its class name, with no exits, scenes or battles, so its map can be shown and walked.
 #pragma once
@@ -15,44 +15,8 @@ class MML;
 
 namespace bramblet {
 
-// "village": the village.
-class Area_Hooks_Village : public Area_Hooks {
-public:
-	using Area_Hooks::Area_Hooks;
-};
-
-// "pleasants": Pleasant's house.
-class Area_Hooks_Pleasants : public Area_Hooks {
-public:
-	using Area_Hooks::Area_Hooks;
-};
-
 // "end": the last hall.
 class Area_Hooks_End : public Area_Hooks {
-public:
-	using Area_Hooks::Area_Hooks;
-};
-
-// "cave1_6".
-class Area_Hooks_Cave1_6 : public Area_Hooks {
-public:
-	using Area_Hooks::Area_Hooks;
-};
-
-// "cave1_7".
-class Area_Hooks_Cave1_7 : public Area_Hooks {
-public:
-	using Area_Hooks::Area_Hooks;
-};
-
-// "cave1_8": a dark passage.
-class Area_Hooks_Cave1_8 : public Area_Hooks {
-public:
-	using Area_Hooks::Area_Hooks;
-};
-
-// "cave1_boss": the first boss's dark lair.
-class Area_Hooks_Cave1_Boss : public Area_Hooks {
 public:
 	using Area_Hooks::Area_Hooks;
 };

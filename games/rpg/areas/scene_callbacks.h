@@ -3,18 +3,24 @@
 // scene's task. (The two that only end a scene's camera or the game are the scene services',
 // rpg/scenes/scene_area_game.h.)
 //
-// STAND-IN for `run_retry`, `sensei_leave1`, `octo_leave` and `credits`, whose scenes belong to the
-// first world's scripts, which a later piece of work brings: until then each only logs, and the
-// game goes on on the map.
+// `run_retry` and `sensei_leave1` belong to the master's chamber (cave1_battletut.cpp),
+// `octo_leave` to the first boss's lair (cave1_boss.cpp).
+//
+// STAND-IN for `credits`, whose scene belongs to the final area's script, which a later piece of
+// work brings: until then it only logs, and the game goes on on the map.
 #pragma once
 
 namespace bramblet {
 
-// After a lost tutorial battle: asks whether to fight the master again.
+// After a lost tutorial battle: asks whether to fight the master again (yes: the battle again at
+// once; no or back: the master's last word, then `sensei_leave1`). The datum is not used.
 void run_retry(void *data);
-// After a won tutorial battle: the master leaves.
+// After a won (or declined) tutorial battle: the master leaves, the party follows the lead again,
+// presses resume and an autosave is taken. The datum is not used.
 void sensei_leave1(void *data);
-// After the first boss: the octopus leaves and the bridge rises.
+// After the first boss: the octopus dives away and the bridge rises, column by column, over the
+// chasm; then the party follows again, presses resume and an autosave is taken. The datum is not
+// used.
 void octo_leave(void *data);
 // After the final boss: the credits, then back to the title.
 void credits(void *data);

@@ -17,23 +17,27 @@ zin::util::JSON::Node *config_root()
 
 void new_party(Globals::Instance &game)
 {
-	trestle::Player_Stats &p = game.players.emplace_back();
-	p.sprite = new zin::gfx::Sprite("pleasant");
-	p.base.set_name("Pleasant");
-	p.level = 1;
-	p.experience = 0;
-	p.base.fixed.max_hp = 100;
-	p.base.fixed.max_mp = 25;
-	p.base.fixed.attack = 25;
-	p.base.fixed.defence = 25;
-	p.base.fixed.set_extra(0, 25);
-	p.base.hp = p.base.fixed.max_hp;
-	p.base.mp = p.base.fixed.max_mp;
+	make_level_one_member(game.players.emplace_back(), "Pleasant", "pleasant");
 	game.party_following_player = true;
 	game.combos = {{"Punch"}, {"Kick"}};
 }
 
 } // namespace
+
+void make_level_one_member(trestle::Player_Stats &member, const std::string &name, const std::string &sprite)
+{
+	member.sprite = new zin::gfx::Sprite(sprite);
+	member.base.set_name(name);
+	member.level = 1;
+	member.experience = 0;
+	member.base.fixed.max_hp = 100;
+	member.base.fixed.max_mp = 25;
+	member.base.fixed.attack = 25;
+	member.base.fixed.defence = 25;
+	member.base.fixed.set_extra(0, 25);
+	member.base.hp = member.base.fixed.max_hp;
+	member.base.mp = member.base.fixed.max_mp;
+}
 
 Globals::Instance *running_game()
 {

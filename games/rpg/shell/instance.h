@@ -43,6 +43,11 @@ public:
 	int enemies_killed = 0;
 };
 
+// A member as they join at level 1: no experience, 100 hit points and 25 magic points (both full),
+// attack and defence 25, extra stat 0 at 25, the name, and a new battle sprite of that name (owned
+// by the running game's records).
+void make_level_one_member(trestle::Player_Stats &member, const std::string &name, const std::string &sprite);
+
 // The running game when it is Bramblet's; null without one.
 Globals::Instance *running_game();
 

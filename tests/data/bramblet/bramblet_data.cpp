@@ -3,11 +3,76 @@
 
 #include "rpg/battle/move_table.h"
 
+#include "content/tilemap.h"
+#include "core/error.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <queue>
+
 namespace bramblet_data {
 
 std::string game_folder()
 {
 	return BRAMBLET_GAME_DIR;
+}
+
+std::filesystem::path data_path(const std::string &name)
+{
+	return std::filesystem::path(game_folder()) / "data" / name;
+}
+
+std::unique_ptr<zin::gfx::Tilemap> load_map(const std::string &area)
+{
+	const std::string path = data_path("misc/maps/" + area + ".tm3").string();
+	std::ifstream in(path, std::ios::binary);
+	std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	if (bytes.empty()) {
+		ADD_FAILURE() << "map " << area << " is missing: " << path;
+		return nullptr;
+	}
+	try {
+		return std::make_unique<zin::gfx::Tilemap>(bytes.data(), bytes.size(), path);
+	}
+	catch (zin::util::Error &e) {
+		ADD_FAILURE() << "map " << area << ": " << e.error_message;
+		return nullptr;
+	}
+}
+
+std::string cell_name(zin::util::Point<int> c)
+{
+	return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+}
+
+bool free_cell(const zin::gfx::Tilemap &map, zin::util::Point<int> c)
+{
+	return !map.is_solid(0, c);
+}
+
+Cells reachable(const zin::gfx::Tilemap &map, zin::util::Point<int> from, const Cells &blocked)
+{
+	using Cell = zin::util::Point<int>;
+	Cells seen;
+	if (!free_cell(map, from) || blocked.count({from.x, from.y})) {
+		return seen;
+	}
+	std::queue<Cell> todo;
+	todo.push(from);
+	seen.insert({from.x, from.y});
+	while (!todo.empty()) {
+		const Cell c = todo.front();
+		todo.pop();
+		for (Cell d : {Cell(1, 0), Cell(-1, 0), Cell(0, 1), Cell(0, -1)}) {
+			const Cell n(c.x + d.x, c.y + d.y);
+			if (free_cell(map, n) && !blocked.count({n.x, n.y}) && seen.insert({n.x, n.y}).second) {
+				todo.push(n);
+			}
+		}
+	}
+	return seen;
 }
 
 std::string attack_animation(const std::string &move)

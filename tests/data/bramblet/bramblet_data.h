@@ -4,8 +4,18 @@
 // through the engine's readers from the built folder.
 #pragma once
 
+#include "core/geometry.h"
+
+#include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace zin::gfx {
+class Tilemap;
+}
 
 namespace bramblet_data {
 
@@ -67,6 +77,20 @@ inline const std::vector<std::string> party_animations = {"stand_s", "stand_n", 
 	// the map scenes'
 	"stick", "throw_stick", "threw_w", "stand_w_exclamation", "stand_e_exclamation", "stand_n_exclamation",
 	"drag_tom", "fall", "kick", "lay", "sit_up_spit", "sit_up", "fishing", "bounce_s", "bounce_w", "crouch_s"};
+
+// A file of the built data folder.
+std::filesystem::path data_path(const std::string &name);
+
+// The tile maps as the game loads them: "misc/maps/<area>.tm3", or null (with a test failure naming
+// the map) when it is missing or unreadable.
+std::unique_ptr<zin::gfx::Tilemap> load_map(const std::string &area);
+// "(x, y)".
+std::string cell_name(zin::util::Point<int> c);
+using Cells = std::set<std::pair<int, int>>;
+// Whether a walker may stand on the cell: inside the map and not solid.
+bool free_cell(const zin::gfx::Tilemap &map, zin::util::Point<int> c);
+// The free cells reachable from `from` in steps of one tile, never through `blocked`.
+Cells reachable(const zin::gfx::Tilemap &map, zin::util::Point<int> from, const Cells &blocked = {});
 
 // The animation a move plays: "attack_" and the move's action key.
 std::string attack_animation(const std::string &move);

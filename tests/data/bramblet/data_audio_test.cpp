@@ -81,6 +81,9 @@ TEST_F(Bramblet_Data_Audio, EffectsAndItemSoundsAreShortAndAudible)
 	std::vector<std::string> names = effects;
 	names.insert(names.end(), item_sounds.begin(), item_sounds.end());
 	names.push_back("widget"); // the engine's focus sound, which Bramblet's data supplies
+	// The first world's scenes load these two by name.
+	names.push_back("drag");
+	names.push_back("splash");
 	for (const std::string &name : names) {
 		const std::string file = "sfx/" + name + ".mml";
 		Heard heard = listen(file, 5.0);
@@ -97,6 +100,15 @@ TEST_F(Bramblet_Data_Audio, TunesLastLikeTheirScenes)
 	EXPECT_GT(title.seconds, 20);
 	EXPECT_LT(title.seconds, 60);
 	EXPECT_GT(title.peak, 0.05f);
+	// The places' music: the village's, the caves' and the master's, each a loop of a few bars.
+	for (const char *tune : {"music/town.mml", "music/underground.mml", "music/sensei.mml"}) {
+		Heard heard = listen(tune, 120);
+		EXPECT_TRUE(heard.ended) << tune;
+		EXPECT_GT(heard.seconds, 8) << tune;
+		EXPECT_LT(heard.seconds, 90) << tune;
+		EXPECT_GT(heard.peak, 0.05f) << tune;
+		EXPECT_TRUE(heard.finite) << tune;
+	}
 	Heard credits = listen("music/credits.mml", 150);
 	EXPECT_TRUE(credits.ended);
 	EXPECT_GT(credits.seconds, 40);

@@ -26,11 +26,6 @@ using namespace bramblet_data;
 
 namespace {
 
-std::filesystem::path data_path(const std::string &name)
-{
-	return std::filesystem::path(game_folder()) / "data" / name;
-}
-
 util::Size<int> image_size(const std::string &name)
 {
 	util::Size<int> size{0, 0};

@@ -26,11 +26,6 @@ namespace {
 
 using Enemy_Data = gl_test::Video_Suite;
 
-std::filesystem::path data_path(const std::string &name)
-{
-	return std::filesystem::path(game_folder()) / "data" / name;
-}
-
 struct Animation_Need {
 	std::string name;
 	size_t min_frames;

@@ -22,41 +22,12 @@
 #include <sstream>
 
 using namespace zin;
+using namespace bramblet_data;
 using Cell = util::Point<int>;
-using Cells = std::set<std::pair<int, int>>;
 
 namespace {
 
 constexpr int tile_size = 16;
-
-std::filesystem::path data_path(const std::string &name)
-{
-	return std::filesystem::path(bramblet_data::game_folder()) / "data" / name;
-}
-
-std::string cell_name(Cell c)
-{
-	return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
-}
-
-// The map as the game loads it, or null (with a failure) when it is missing or unreadable.
-std::unique_ptr<gfx::Tilemap> load_map(const std::string &area)
-{
-	const std::string path = data_path("misc/maps/" + area + ".tm3").string();
-	std::ifstream in(path, std::ios::binary);
-	std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	if (bytes.empty()) {
-		ADD_FAILURE() << "map " << area << " is missing: " << path;
-		return nullptr;
-	}
-	try {
-		return std::make_unique<gfx::Tilemap>(bytes.data(), bytes.size(), path);
-	}
-	catch (util::Error &e) {
-		ADD_FAILURE() << "map " << area << ": " << e.error_message;
-		return nullptr;
-	}
-}
 
 struct Area_Need {
 	std::string name;
@@ -161,34 +132,6 @@ const std::map<std::string, std::vector<Cell>> walked = {
 	{"cave3_7", {{0, 10}, {7, 9}, {7, 8}, {8, 8}, {9, 9}, {8, 10}, {19, 6}, {19, 8}, {20, 6}}}, {"cave3_8", {{0, 6}}},
 	{"cave3_boss", {{0, 6}, {7, 8}, {7, 9}, {7, 10}, {8, 8}, {12, 7}, {12, 9}, {14, 10}, {14, 8}, {10, 9}, {10, 8},
 					   {10, 7}, {24, 5}}}};
-
-bool free_cell(const gfx::Tilemap &map, Cell c)
-{
-	return !map.is_solid(0, c);
-}
-
-// The free cells reachable from `from` in steps of one tile, never through `blocked`.
-Cells reachable(const gfx::Tilemap &map, Cell from, const Cells &blocked = {})
-{
-	Cells seen;
-	if (!free_cell(map, from) || blocked.count({from.x, from.y})) {
-		return seen;
-	}
-	std::queue<Cell> todo;
-	todo.push(from);
-	seen.insert({from.x, from.y});
-	while (!todo.empty()) {
-		Cell c = todo.front();
-		todo.pop();
-		for (Cell d : {Cell(1, 0), Cell(-1, 0), Cell(0, 1), Cell(0, -1)}) {
-			Cell n(c.x + d.x, c.y + d.y);
-			if (free_cell(map, n) && !blocked.count({n.x, n.y}) && seen.insert({n.x, n.y}).second) {
-				todo.push(n);
-			}
-		}
-	}
-	return seen;
-}
 
 // The cells of a rectangle: a column or a row that a walker cannot step past.
 Cells cells_of(util::Rectangle<int> r)

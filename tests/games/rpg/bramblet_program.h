@@ -42,11 +42,22 @@ struct Tile_Box {
 	int x, y;
 };
 
-// The yard's tiles around the lead of a new game, who stands by the east fence (map tile 14, 11)
-// with the map scrolled 16 and 105 pixels: its first tile and the tiles one and two steps west.
-constexpr Tile_Box yard_start{14 * 16 - 16, 11 * 16 - 105};
-constexpr Tile_Box yard_one_west{13 * 16 - 16, 11 * 16 - 105};
-constexpr Tile_Box yard_two_west{12 * 16 - 16, 11 * 16 - 105};
+// The yard's tiles around the lead of a new game once its opening scene is over: Pleasant stands
+// by the well (map tile 9, 9) with the map scrolled 16 and 84.5 pixels; the tiles one and two
+// steps east.
+constexpr Tile_Box yard_start{9 * 16 - 16, 9 * 16 - 85};
+constexpr Tile_Box yard_one_east{10 * 16 - 16, 9 * 16 - 85};
+constexpr Tile_Box yard_two_east{11 * 16 - 16, 9 * 16 - 85};
+// How a player reads a new game's opening scene: `confirm` (the action key or button) every
+// 400 ms for 24 seconds, longer than the scene; the presses after its end act on nothing (the lead
+// faces the open yard).
+inline void read_the_opening(const std::function<void()> &confirm)
+{
+	for (int i = 0; i < 60; i++) {
+		confirm();
+		test_support::pause_ms(400);
+	}
+}
 
 // Window pixels of the tile that differ between two pictures.
 inline int differing(const test_support::Screenshot &a, const test_support::Screenshot &b, Tile_Box tile)

@@ -50,18 +50,21 @@ public:
 
 class Exploration_Suite : public screens_test::Screens_Suite {
 public:
-	// A new game in slot `slot`, in the yard, through the save-slot screen's hand-over.
-	bramblet::Area_Game *new_game(int slot = 0)
+	// A new game in slot `slot`, in the yard, through the save-slot screen's hand-over; the
+	// opening scene plays only `with_opening` (otherwise it counts as watched, the lead free).
+	bramblet::Area_Game *new_game(int slot = 0, bool with_opening = false)
 	{
 		globals->instance = new bramblet::Globals::Instance(nullptr);
+		globals->instance->set_milestone_complete(0, !with_opening);
 		globals->save_slot = slot;
 		bramblet::start_exploration(nullptr);
 		return bramblet::game_area_game();
 	}
-	// A new game on an exploration mode whose state the test reads and sets.
+	// A new game on an exploration mode whose state the test reads and sets (the opening watched).
 	Open_Area_Game *new_open_game()
 	{
 		globals->instance = new bramblet::Globals::Instance(nullptr);
+		globals->instance->set_milestone_complete(0, true);
 		globals->save_slot = 0;
 		auto *mode = new Open_Area_Game();
 		globals->area_game = mode;

@@ -1,6 +1,7 @@
 // The factory of the map scripts: each of the 36 area names builds its own class bound to the area,
-// names compared exactly; the ten scripts it builds itself carry their exits; building the yard's
-// completes milestone 4 once milestone 1 is; and every area has its display name for the save slots.
+// names compared exactly; the first world's sixteen scripts carry their exits (the village's west
+// one scrolling before Tom joins and fading after); building the yard's completes milestone 4 once
+// milestone 1 is; and every area has its display name for the save slots.
 #include "games/rpg/areas/first_area_exits.h"
 #include "games/rpg/bramblet_suite.h"
 
@@ -102,12 +103,12 @@ TEST_F(Area_Hooks_Factory, OnlyTheExactNameIsKnown)
 
 TEST_F(Area_Hooks_Factory, TheScriptsItBuildsItselfCarryTheirExits)
 {
-	// What each of the ten builds, in order, as the expected exits list them.
+	// What each of the sixteen builds, in order, as the expected exits list them.
 	std::map<std::string, std::vector<areas_test::Exit>> expected;
 	for (const areas_test::Exit &exit : areas_test::first_area_exits()) {
 		expected[exit.area].push_back(exit);
 	}
-	ASSERT_EQ(expected.size(), 10u);
+	ASSERT_EQ(expected.size(), 16u);
 	for (const Named_Class &entry : table) {
 		SCOPED_TRACE(entry.name);
 		std::unique_ptr<trestle::Area_Hooks> hooks = build(entry.name);
@@ -145,6 +146,19 @@ TEST_F(Area_Hooks_Factory, TheScriptsItBuildsItselfCarryTheirExits)
 	std::unique_ptr<trestle::Area_Hooks> chamber = build("cave1_start");
 	EXPECT_TRUE(static_cast<Area_Hooks_Cave1_Start &>(*chamber).spit_drops.empty());
 	EXPECT_TRUE(static_cast<Area_Hooks_Cave1_Start &>(*chamber).spray_particles.empty());
+}
+
+TEST_F(Area_Hooks_Factory, OnceTomHasJoinedTheVillagesWestExitFadesIntoTheDescent)
+{
+	globals->instance->set_milestone_complete(1, true);
+	std::unique_ptr<trestle::Area_Hooks> village = build("village");
+	EXPECT_TRUE(village->scroll_zones.empty());
+	ASSERT_EQ(village->fade_zones.size(), 5u);
+	const trestle::Area_Hooks::Fade_Zone &west = village->fade_zones[0];
+	EXPECT_EQ(west.zone, zin::util::Rectangle<int>(0, 6, 1, 9));
+	EXPECT_EQ(west.area, "start");
+	EXPECT_EQ(west.directions, std::vector<trestle::Direction>(3, trestle::DIR_N));
+	EXPECT_EQ(village->fade_zones[1].area, "toms") << "the doors follow in their order";
 }
 
 TEST_F(Area_Hooks_Factory, TheYardCompletesMilestoneFourOnceMilestoneOneIs)

@@ -156,14 +156,13 @@ protected:
 	{
 		return !title_shown(s) && s.near(night, 0, 0, 960, 540, 8) < 5000 && s.near(dimmed_night, 0, 0, 960, 540, 2) < 5000;
 	}
-	// The lead's tile at the start of a new game (window pixels): in the yard by the east fence.
+	// The lead's tile once a new game's opening is over (window pixels): in the yard by the well.
 	static int lead_tile_changes(const Screenshot &s, const Screenshot &before)
 	{
-		constexpr int x = (14 * 16 - 16) * 4, y = (11 * 16 - 105) * 4;
-		return s.differing(before, x, y, x + 64, y + 64);
+		return bramblet_test::differing(s, before, bramblet_test::yard_start);
 	}
 	// A new game from the title's focused "Start": the first slot, normal difficulty, strict
-	// timing; answers the yard as it first shows.
+	// timing; the opening scene read; answers the yard as the scene leaves it.
 	Screenshot new_game(const std::string &name, bool with_pad)
 	{
 		const auto confirm = [&] { with_pad ? press_button(0) : press(XK_Return); };
@@ -176,9 +175,10 @@ protected:
 		confirm();
 		down();
 		confirm();
-		const Screenshot yard = picture(name + "_yard", map_shown);
+		picture(name + "_yard", map_shown);
+		bramblet_test::read_the_opening([&] { with_pad ? pad_press(0) : window.key(XK_Return); });
 		settle();
-		return yard;
+		return picture(name + "_after_opening", map_shown);
 	}
 
 	std::unique_ptr<zin::util::JSON> settings() const

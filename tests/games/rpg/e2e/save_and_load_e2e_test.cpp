@@ -1,5 +1,5 @@
 // A game saved and loaded again in the real program, played with the keyboard only as a player
-// would: a new game from the title, two steps west in the yard, the pause menu's save into the
+// would: a new game from the title, its opening scene read, two steps east in the yard, the pause menu's save into the
 // second slot, its quit (with its question) back to the title, and the load of that slot, which
 // brings back the same map with the lead on the same tile; the loaded game then saves over its
 // own slot after the overwrite question. The save file is in the saved-games folder under the
@@ -117,14 +117,17 @@ TEST_F(Save_And_Load_Program, AGameSavedInTheSecondSlotLoadsOnTheSameMapAndTile)
 	press(XK_Return, "save_load_battle_mode",
 		[&](const Screenshot &s) { return slots_dimmed(s) && differing_pixels(s, difficulty) > 1000; });
 	window.key(XK_Down);
-	const Screenshot yard = press(XK_Return, "save_load_yard", yard_shown);
+	press(XK_Return, "save_load_yard", yard_shown);
+	// The opening scene, read to its end.
+	read_the_opening([&] { window.key(XK_Return); });
+	const Screenshot yard = wait_for_settled_picture("save_load_after_opening", yard_shown);
 
-	// Two steps west, one at a time.
-	press(XK_Left, "save_load_one_step", [&](const Screenshot &s) {
-		return yard_shown(s) && differing(s, yard, yard_one_west) > 100 && differing(s, yard, yard_start) > 100;
+	// Two steps east, one at a time.
+	press(XK_Right, "save_load_one_step", [&](const Screenshot &s) {
+		return yard_shown(s) && differing(s, yard, yard_one_east) > 100 && differing(s, yard, yard_start) > 100;
 	});
-	const Screenshot walked = press(XK_Left, "save_load_walked", [&](const Screenshot &s) {
-		return yard_shown(s) && differing(s, yard, yard_two_west) > 100 && differing(s, yard, yard_one_west) < 10;
+	const Screenshot walked = press(XK_Right, "save_load_walked", [&](const Screenshot &s) {
+		return yard_shown(s) && differing(s, yard, yard_two_east) > 100 && differing(s, yard, yard_one_east) < 10;
 	});
 
 	// The pause menu opens on its first button; up past the top to quit, up again to save, which
@@ -143,7 +146,10 @@ TEST_F(Save_And_Load_Program, AGameSavedInTheSecondSlotLoadsOnTheSameMapAndTile)
 	const std::filesystem::path save = save_folder() / "save2.dat";
 	ASSERT_TRUE(std::filesystem::is_regular_file(save)) << save;
 	EXPECT_GT(std::filesystem::file_size(save), 100u);
-	EXPECT_FALSE(std::filesystem::exists(save_folder() / "save1.dat")) << "the first slot stays empty";
+	// The first slot holds the new game's own first save, written the moment it began.
+	const std::filesystem::path first_save = save_folder() / "save1.dat";
+	ASSERT_TRUE(std::filesystem::is_regular_file(first_save)) << first_save;
+	const auto first_save_time = std::filesystem::last_write_time(first_save);
 
 	// The notice's OK goes back to the pause menu with save focused; quit is below it. Its
 	// question has "no" focused: left to "yes", which ends the game and brings back the title.
@@ -157,20 +163,20 @@ TEST_F(Save_And_Load_Program, AGameSavedInTheSecondSlotLoadsOnTheSameMapAndTile)
 	const Screenshot title_again = press(XK_Return, "save_load_title_again", title_shown);
 	EXPECT_LT(differing_pixels(title_again, title), 960 * 540 / 10) << "the same title as at the start";
 
-	// The title's start opens the slots again: the second shows the place of its save, the others
-	// are empty. Its question's first answer, "load", starts the saved game.
+	// The title's start opens the slots again: the second shows the place of its save (the first,
+	// focused, shows the new game's first save in the pulsing focus colour), the third is empty.
+	// Its question's first answer, "load", starts the saved game.
 	const Screenshot loading_slots = press(XK_Return, "save_load_slots_for_loading", slots_shown);
 	EXPECT_GT(near_in(loading_slots, cream, slot_place[1], 20), 500) << "the second slot names its place";
-	EXPECT_EQ(near_in(loading_slots, cream, slot_place[0], 20), 0);
 	EXPECT_EQ(near_in(loading_slots, cream, slot_place[2], 20), 0);
 	move_focus(XK_Down, "save_load_second_slot_to_load", slot_arrow[1]);
 	press(XK_Return, "save_load_slot_question", slots_dimmed);
 	const Screenshot loaded = press(XK_Return, "save_load_loaded", yard_shown);
 
-	// The same map, scrolled the same, with the lead two tiles west of where the game began.
-	EXPECT_GT(differing(loaded, yard, yard_two_west), 100) << "the lead stands two tiles west";
-	EXPECT_LT(differing(loaded, walked, yard_two_west), 10) << "as it stood when saved";
-	EXPECT_LT(differing(loaded, walked, yard_start), 10) << "and not where the game began";
+	// The same map, scrolled the same, with the lead two tiles east of where the opening left it.
+	EXPECT_GT(differing(loaded, yard, yard_two_east), 100) << "the lead stands two tiles east";
+	EXPECT_LT(differing(loaded, walked, yard_two_east), 10) << "as it stood when saved";
+	EXPECT_LT(differing(loaded, walked, yard_start), 10) << "and not where the opening left it";
 	EXPECT_LT(differing_pixels(loaded, walked), 960 * 540 / 100) << "the map as it was saved";
 
 	// The loaded game is bound to its slot: the pause menu's save offers it first, and saving over
@@ -186,7 +192,7 @@ TEST_F(Save_And_Load_Program, AGameSavedInTheSecondSlotLoadsOnTheSameMapAndTile)
 		return slots_dimmed(s) && differing_pixels(s, overwrite) > 1000;
 	});
 	EXPECT_GT(std::filesystem::last_write_time(save), first_write) << "saved over";
-	EXPECT_FALSE(std::filesystem::exists(save_folder() / "save1.dat"));
+	EXPECT_EQ(std::filesystem::last_write_time(first_save), first_save_time) << "the first slot untouched";
 
 	window.close();
 	EXPECT_EQ(exit_status(), 0) << errors();

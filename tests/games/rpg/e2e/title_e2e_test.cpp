@@ -116,23 +116,25 @@ TEST_F(Title_Program, ANewGameIsChosenThroughTheSaveSlotsAndBeginsInTheYardWhere
 	window.key(XK_Return);
 
 	// The new game begins in the yard: the screens close and the map shows around the lead, who
-	// stands by the east fence facing west (window pixels of its tile).
-	const Screenshot yard = wait_for_picture("new_game_yard", [](const Screenshot &s) {
+	// throws Jellybean's stick in the opening scene; read to its end, Pleasant stands by the well.
+	const Screenshot opening = wait_for_picture("new_game_yard", [](const Screenshot &s) {
 		return !title_shown(s) && s.near(night, 0, 0, 960, 540, 8) < 5000 &&
 			s.near(dimmed_night, 0, 0, 960, 540, 2) < 5000;
 	});
-	EXPECT_LT(yard.dominant().second, 0.8) << "the yard is more than one colour";
+	EXPECT_LT(opening.dominant().second, 0.8) << "the yard is more than one colour";
+	read_the_opening([&] { window.key(XK_Return); });
 	settle();
+	const Screenshot yard = wait_for_picture("new_game_after_opening", [](const Screenshot &) { return true; });
 	const Tile_Box start_tile = yard_start;
-	const Tile_Box two_west = yard_two_west;
+	const Tile_Box two_east = yard_two_east;
 
-	// Two steps west: the lead leaves its tile and stands two tiles on.
-	window.key(XK_Left);
+	// Two steps east: the lead leaves its tile and stands two tiles on.
+	window.key(XK_Right);
 	pause_ms(500);
-	window.key(XK_Left);
+	window.key(XK_Right);
 	pause_ms(500);
 	const Screenshot walked = wait_for_picture("new_game_walked", [&](const Screenshot &s) {
-		return differing(s, yard, two_west) > 100 && differing(s, yard, start_tile) > 100;
+		return differing(s, yard, two_east) > 100 && differing(s, yard, start_tile) > 100;
 	});
 	EXPECT_LT(differing(walked, yard, {4 * 16, 2 * 16}), 10) << "the map stays where it was";
 

@@ -3,8 +3,8 @@
 // scene beat by beat; an entity the map lacks is left out of the scene instead of being acted on;
 // the scenes played by the exploration mode hold at each speech until the player has read it
 // page by page, and then reach their ends; and the autosaves after each boss (the second's and
-// the third's at their scenes' ends, none while a scene's speech waits, the first's and the
-// master's none, the lost final battle's at once).
+// the third's at their scenes' ends, none while a scene's speech waits, the master's and the
+// first's at the end of the scene they hand over to, the lost final battle's at once).
 #include "games/rpg/exploration_fixture.h"
 
 #include "rpg/enemies/encounters.h"
@@ -86,6 +86,12 @@ public:
 		std::filesystem::remove_all(bramblet::save_dir());
 		mode = new_game(0);
 		area = mode->get_current_area();
+		// A plain yard: the props of a new game go.
+		for (const char *prop : {"jellybean", "stick"}) {
+			if (trestle::Map_Entity *entity = area->find_entity(prop)) {
+				area->remove_entity(entity, true);
+			}
+		}
 	}
 	void TearDown() override
 	{
@@ -251,24 +257,28 @@ TEST_F(Aftermath, TheScenesPlayInTheMapAndTheAutosavesFollowEachBoss)
 	const auto text = [this](int id) { return globals->translate(id); };
 
 	// The master's (won) and the octopus's aftermaths: each speech holds the scene until it is
-	// read; they autosave nothing.
+	// read; the aftermath itself autosaves nothing, the scene it hands over to (the master's
+	// departure, the bridge rising) autosaves once at its end.
 	struct Scene {
 		trestle::Battle_Game *battle;
 		std::vector<int> speeches;
 	};
-	for (const Scene &scene : {Scene{new bramblet::Battle_Sensei1(), {222}},
+	int expected_autosaves = 0;
+	// (Pleasant alone: Tom's line of the departure is left out.)
+	for (const Scene &scene : {Scene{new bramblet::Battle_Sensei1(), {222, 223}},
 			 Scene{new bramblet::Battle_Octo(), {269, 270, 271}}}) {
 		mode->battle_ended(scene.battle);
 		delete scene.battle;
 		for (int id : scene.speeches) {
 			run_for(3000);
+			EXPECT_EQ(autosaves(), expected_autosaves) << "no autosave while speech " << id << " waits";
 			EXPECT_EQ(mode->get_systems().size(), systems + 1) << "the scene waits for speech " << id;
 			EXPECT_EQ(read_speech(), text(id));
 		}
-		run_for(200);
+		run_for(3000);
 		EXPECT_EQ(mode->get_systems().size(), systems) << "played through";
+		EXPECT_EQ(autosaves(), ++expected_autosaves);
 	}
-	EXPECT_EQ(autosaves(), 0);
 
 	// The second boss: only its scene's autosave, once both speeches are read and the scene has
 	// resumed the presses.
@@ -289,25 +299,25 @@ TEST_F(Aftermath, TheScenesPlayInTheMapAndTheAutosavesFollowEachBoss)
 	EXPECT_GT(count(zin::plinth::palette[39], l.text.x, l.text.y, l.text.x + tag_w, l.text.y + l.line_height), 10);
 	EXPECT_EQ(read_speech(), text(422));
 	run_for(3000);
-	EXPECT_EQ(autosaves(), 0) << "the second speech holds the scene";
+	EXPECT_EQ(autosaves(), 2) << "the second speech holds the scene";
 	EXPECT_TRUE(trestle::are_presses_paused());
 	EXPECT_EQ(read_speech(), text(423));
 	run_for(200);
 	EXPECT_FALSE(trestle::are_presses_paused());
-	EXPECT_EQ(autosaves(), 1);
+	EXPECT_EQ(autosaves(), 3);
 
 	// The third: the speech queued in its scene holds the autosave at once; the scene's own
 	// follows the speech, and the party follows the lead again.
 	globals->instance->party_following_player = false;
 	auto bumper = std::make_unique<bramblet::Battle_Bumper>();
 	mode->battle_ended(bumper.get());
-	EXPECT_EQ(autosaves(), 1) << "no autosave while a speech waits";
+	EXPECT_EQ(autosaves(), 3) << "no autosave while a speech waits";
 	run_for(3000);
 	EXPECT_FALSE(globals->instance->party_following_player) << "the speech holds the scene";
-	EXPECT_EQ(autosaves(), 1);
+	EXPECT_EQ(autosaves(), 3);
 	EXPECT_EQ(read_speech(), text(545));
 	run_for(200);
-	EXPECT_EQ(autosaves(), 2);
+	EXPECT_EQ(autosaves(), 4);
 	EXPECT_TRUE(globals->instance->party_following_player);
 
 	// The final one, won: the jellybean and the lead turn, the lead turns again after the first
@@ -326,12 +336,12 @@ TEST_F(Aftermath, TheScenesPlayInTheMapAndTheAutosavesFollowEachBoss)
 	}
 	run_for(300);
 	EXPECT_EQ(mode->get_systems().size(), systems);
-	EXPECT_EQ(autosaves(), 2);
+	EXPECT_EQ(autosaves(), 4);
 	// Lost: no scene, so the map autosaves at once.
 	for (trestle::Player_Stats &member : party()) {
 		member.base.hp = 0;
 	}
 	mode->battle_ended(tuna.get());
 	EXPECT_EQ(mode->get_systems().size(), systems);
-	EXPECT_EQ(autosaves(), 3) << "after the final battle, lost, the map autosaves at once";
+	EXPECT_EQ(autosaves(), 5) << "after the final battle, lost, the map autosaves at once";
 }

@@ -1,0 +1,298 @@
+// The first world's data against what its scripts rely on, read from the scripts' own tables
+// (rpg/areas/first_world_facts.h) and the built data: every map's layers; every exit inside its map
+// on free tiles, arriving on free tiles; every place the scripts put or walk an entity free and
+// reachable (or solid where a prop or the chasm stands); the triggers free; every scripted tile
+// write inside its map and its layers, naming sheet cells that hold art, with the walkable and
+// solid tiles the scenes need afterwards (the raised bridge crossable, the broken one not, the
+// debris walkable); the tile animations' cells; every sprite with the animations the scenes play
+// and their least frames; every text id; the villagers' dialogue files; the music and sounds the
+// scripts load by name. A failure names the map, tile, sprite or text.
+#include "bramblet_data.h"
+
+#include "rpg/areas/first_world_facts.h"
+
+#include "content/sprite.h"
+#include "content/tile_sheet.h"
+#include "content/tilemap.h"
+#include "core/error.h"
+#include "core/translation.h"
+#include "gfx/tga.h"
+#include "rpg_framework/dialogue_file.h"
+#include "support/gl.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <queue>
+#include <set>
+
+using namespace zin;
+namespace fw = bramblet::first_world;
+using Cell = util::Point<int>;
+using namespace bramblet_data;
+
+namespace {
+
+constexpr int tile_size = 16;
+
+bool inside(const gfx::Tilemap &map, Cell c)
+{
+	return c.x >= 0 && c.y >= 0 && c.x < map.get_size().w && c.y < map.get_size().h;
+}
+
+// Free, and inside the map.
+bool free_inside(const gfx::Tilemap &map, Cell c)
+{
+	return inside(map, c) && bramblet_data::free_cell(map, c);
+}
+
+// The sheet's pixels, to tell cells with art from empty ones.
+class Sheet {
+public:
+	Sheet()
+	{
+		gfx::TGA_Read_Options straight;
+		straight.premultiply_alpha = false;
+		pixels = gfx::read_tga(data_path("gfx/images/tiles/tiles0.tga").string(), size, nullptr, nullptr, nullptr,
+			nullptr, true, straight);
+	}
+	bool loaded() const { return pixels != nullptr; }
+	bool has_art(Cell c) const
+	{
+		const util::Size<int> cells = gfx::sheet_tiles(size, tile_size);
+		if (c.x < 0 || c.y < 0 || c.x >= cells.w || c.y >= cells.h) {
+			return false;
+		}
+		const gfx::Tile_Alpha a = gfx::tile_alpha(gfx::Sheet_Pixels{pixels.get(), size}, tile_size, c);
+		return a == gfx::Tile_Alpha::opaque || a == gfx::Tile_Alpha::translucent;
+	}
+
+private:
+	util::Size<int> size{0, 0};
+	std::unique_ptr<unsigned char[]> pixels;
+};
+
+class First_World_Data : public gl_test::Video_Suite {
+protected:
+	static void SetUpTestSuite()
+	{
+		Video_Suite::SetUpTestSuite();
+		for (const fw::Map_Need &need : fw::map_needs()) {
+			maps[need.area] = load_map(need.area);
+		}
+	}
+	static void TearDownTestSuite()
+	{
+		maps.clear();
+		Video_Suite::TearDownTestSuite();
+	}
+	// A fresh copy of the built map, to write into.
+	static std::unique_ptr<gfx::Tilemap> copy(const std::string &area) { return load_map(area); }
+	static gfx::Tilemap *map(const std::string &area)
+	{
+		auto it = maps.find(area);
+		return it == maps.end() ? nullptr : it->second.get();
+	}
+
+	static std::map<std::string, std::unique_ptr<gfx::Tilemap>> maps;
+};
+std::map<std::string, std::unique_ptr<gfx::Tilemap>> First_World_Data::maps;
+
+// Which map each table of writes goes to.
+struct Writes {
+	std::string area;
+	std::string what;
+	std::vector<fw::Tile_Write> writes;
+};
+
+std::vector<Writes> scripted_writes()
+{
+	std::vector<Writes> all = {{"start", "the descent", fw::descent_writes()},
+		{"cave1_5", "the crack", fw::bridge_crack_writes()}, {"cave1_5", "the break", fw::bridge_break_writes()},
+		{"cave1_5", "the broken bridge", fw::bridge_broken_writes()},
+		{"cave1_drop", "the debris", fw::drop_debris_writes()}};
+	for (int step = 1; step <= fw::bridge_raise_steps; step++) {
+		all.push_back({"cave1_boss", "raising step " + std::to_string(step), fw::raise_bridge_writes(step)});
+	}
+	return all;
+}
+
+} // namespace
+
+TEST_F(First_World_Data, MapsHaveTheLayersTheScriptsWriteAndDrawAfter)
+{
+	for (const fw::Map_Need &need : fw::map_needs()) {
+		if (gfx::Tilemap *m = map(need.area)) {
+			EXPECT_GE(m->get_num_layers(), need.layers) << need.area << " has too few layers";
+		}
+	}
+}
+
+TEST_F(First_World_Data, ExitsLieOnFreeTilesAndArriveOnFreeTiles)
+{
+	for (const fw::Exit &exit : fw::exits()) {
+		gfx::Tilemap *from = map(exit.area);
+		if (from == nullptr) {
+			continue;
+		}
+		// The descent places the party itself; the second cave's maps are checked with its scripts.
+		gfx::Tilemap *to = exit.when == fw::Exit_When::AFTER_TOM_JOINS ? nullptr : map(exit.destination);
+		for (int dy = 0; dy < exit.zone.h; dy++) {
+			for (int dx = 0; dx < exit.zone.w; dx++) {
+				const Cell c(exit.zone.x + dx, exit.zone.y + dy);
+				EXPECT_TRUE(free_inside(*from, c)) << exit.area << ": exit " << cell_name(c) << " is solid or outside";
+				if (to) {
+					const Cell arrival = exit.scroll ? Cell(exit.arrival.x + dx, exit.arrival.y + dy) : exit.arrival;
+					EXPECT_TRUE(free_inside(*to, arrival))
+						<< exit.destination << ": arrival " << cell_name(arrival) << " from " << exit.area
+						<< " is solid or outside";
+				}
+			}
+		}
+	}
+}
+
+TEST_F(First_World_Data, PlacesAndTriggersStandWhereTheScriptsNeedThem)
+{
+	std::map<std::string, Cells> seen;
+	for (const fw::Place &place : fw::places()) {
+		gfx::Tilemap *m = map(place.area);
+		if (m == nullptr) {
+			continue;
+		}
+		const std::string where = place.area + ": " + place.what + " at " + cell_name(place.tile);
+		EXPECT_TRUE(inside(*m, place.tile)) << where << " lies outside the map";
+		if (place.ground == fw::Ground::FREE) {
+			if (seen.count(place.area) == 0) {
+				seen[place.area] = reachable(*m, place.tile);
+			}
+			EXPECT_TRUE(free_inside(*m, place.tile)) << where << " is solid";
+			EXPECT_TRUE(seen[place.area].count({place.tile.x, place.tile.y})) << where << " cannot be reached";
+		}
+		else if (place.ground == fw::Ground::SOLID) {
+			EXPECT_FALSE(free_inside(*m, place.tile)) << where << " is walkable";
+		}
+	}
+	for (const fw::Place &trigger : fw::triggers()) {
+		gfx::Tilemap *m = map(trigger.area);
+		if (m && trigger.ground == fw::Ground::FREE) {
+			EXPECT_TRUE(free_inside(*m, trigger.tile))
+				<< trigger.area << ": " << trigger.what << " at " << cell_name(trigger.tile) << " can't be stepped on";
+		}
+	}
+}
+
+TEST_F(First_World_Data, ScriptedTileWritesFitTheirMapsAndNameCellsWithArt)
+{
+	Sheet sheet;
+	ASSERT_TRUE(sheet.loaded());
+	for (const Writes &w : scripted_writes()) {
+		gfx::Tilemap *m = map(w.area);
+		if (m == nullptr) {
+			continue;
+		}
+		for (const fw::Tile_Write &write : w.writes) {
+			const std::string where = w.area + ", " + w.what + ": layer " + std::to_string(write.layer) + " at " +
+				cell_name(write.map);
+			EXPECT_TRUE(inside(*m, write.map)) << where << " lies outside the map";
+			EXPECT_LT(write.layer, m->get_num_layers()) << where << ": the map lacks the layer";
+			if (write.sheet != Cell(-1, -1)) {
+				EXPECT_TRUE(sheet.has_art(write.sheet)) << where << ": sheet cell " << cell_name(write.sheet) << " is empty";
+			}
+		}
+	}
+	for (const fw::Map_Need &need : fw::map_needs()) {
+		for (const fw::Tile_Animation &a : fw::tile_animations(need.area)) {
+			for (int y = 0; y < a.sheet.h; y++) {
+				for (int x = 0; x < a.sheet.w; x++) {
+					EXPECT_TRUE(sheet.has_art({a.sheet.x + x, a.sheet.y + y}))
+						<< need.area << ": animated sheet cell " << cell_name({a.sheet.x + x, a.sheet.y + y}) << " is empty";
+					EXPECT_TRUE(sheet.has_art({a.alternative.x + x, a.alternative.y + y}))
+						<< need.area << ": second frame cell "
+						<< cell_name({a.alternative.x + x, a.alternative.y + y}) << " is empty";
+				}
+			}
+		}
+	}
+}
+
+TEST_F(First_World_Data, TheWritesLeaveTheWaysTheScenesNeed)
+{
+	// The raised bridge is crossed to the east shore; before it, the shore can't be reached.
+	if (auto lair = copy("cave1_boss")) {
+		EXPECT_FALSE(reachable(*lair, {0, 12}).count({31, 12})) << "cave1_boss: the east shore before the bridge";
+		fw::apply(*lair, fw::raise_bridge_writes(fw::bridge_raise_steps));
+		const Cells over = reachable(*lair, {0, 12});
+		for (Cell c : {Cell(25, 12), Cell(31, 12), Cell(36, 12)}) {
+			EXPECT_TRUE(over.count({c.x, c.y})) << "cave1_boss: " << cell_name(c) << " is not reached over the bridge";
+		}
+	}
+	// The broken bridge is crossed no more; the west bank still leads back.
+	if (auto bridge = copy("cave1_5")) {
+		EXPECT_TRUE(reachable(*bridge, {0, 9}).count({27, 9})) << "cave1_5: the bridge can't be crossed whole";
+		fw::apply(*bridge, fw::bridge_broken_writes());
+		EXPECT_FALSE(reachable(*bridge, {0, 9}).count({27, 9})) << "cave1_5: the broken bridge can still be crossed";
+	}
+	// The party lands on the debris and walks on.
+	if (auto drop = copy("cave1_drop")) {
+		fw::apply(*drop, fw::drop_debris_writes());
+		const Cells ways = reachable(*drop, {10, 9});
+		for (Cell c : {Cell(11, 9), Cell(10, 10), Cell(11, 10), Cell(17, 9)}) {
+			EXPECT_TRUE(ways.count({c.x, c.y})) << "cave1_drop: " << cell_name(c) << " after the landing";
+		}
+	}
+}
+
+TEST_F(First_World_Data, SpritesPlayEveryAnimationTheScenesName)
+{
+	for (const fw::Sprite_Need &need : fw::sprites()) {
+		std::unique_ptr<gfx::Sprite> sprite;
+		try {
+			sprite = std::make_unique<gfx::Sprite>(need.sprite);
+		}
+		catch (const util::Error &e) {
+			ADD_FAILURE() << "sprite " << need.sprite << ": " << e.error_message;
+			continue;
+		}
+		if (!need.first.empty()) {
+			EXPECT_EQ(sprite->get_animation(), need.first) << "sprite " << need.sprite << " rests on another animation";
+		}
+		for (const fw::Animation_Need &a : need.animations) {
+			gfx::Sprite::Animation *animation = sprite->get_animation(a.name);
+			ASSERT_TRUE(animation) << "sprite " << need.sprite << " has no animation " << a.name;
+			EXPECT_GE(int(animation->frames.size()), a.frames) << "sprite " << need.sprite << ", " << a.name;
+		}
+	}
+}
+
+TEST_F(First_World_Data, TextsDialoguesAndSoundsAreThere)
+{
+	const std::string text = test_support::read_file(data_path("text/English.utf8"));
+	ASSERT_FALSE(text.empty());
+	util::Translation english(text);
+	for (int id : fw::text_ids()) {
+		EXPECT_NE(english.translate(id), "X") << "text " << id << " is missing";
+	}
+	for (const std::string &name : fw::dialogue_files()) {
+		const std::string file = trestle::dialogue_path(name);
+		const std::string lines = test_support::read_file(data_path(file));
+		EXPECT_FALSE(lines.empty()) << file;
+		const trestle::Dialogue_File read = trestle::parse_dialogue(lines, file, 34);
+		EXPECT_TRUE(read.faults.empty()) << file << ": " << (read.faults.empty() ? "" : read.faults.front());
+		const std::vector<trestle::Dialogue_Text> &alternatives = read.texts;
+		ASSERT_FALSE(alternatives.empty()) << file;
+		EXPECT_TRUE(alternatives.back().milestones.empty()) << file << ": the last line must always be said";
+		for (const trestle::Dialogue_Text &alternative : alternatives) {
+			EXPECT_NE(english.translate(alternative.text_id), "X") << file << ": text " << alternative.text_id;
+		}
+	}
+	for (const std::string &sound : fw::sound_files()) {
+		const auto path = data_path("audio/" + sound);
+		EXPECT_TRUE(std::filesystem::exists(path) && std::filesystem::file_size(path) > 0) << sound;
+	}
+}

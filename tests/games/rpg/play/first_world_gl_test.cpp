@@ -1,0 +1,672 @@
+// The first world played by a scripted player on Bramblet's maps, in a real window: every speech is
+// read as a player reads it (the action key on each open page), everything else runs through real
+// passes of the main loop. The opening scene in the yard; Tom joining in the village, the west exit
+// turning into a door and the fish jumping; the descent into the well and the wake-up below it with
+// its autosave; Jellybean's shake with the camera panning and back; the master's meeting, tutorial
+// battle (the battle screen's stand-in ends it at once), retry question and departure; the bridge
+// breaking under the party from either end and the landing in the right order; the octopus's
+// lair with its battle, the bridge rising column by column and Jellybean running off over it.
+// Beside them the rules as tables: the random battles of each passage, the bridge's milestones,
+// no battle on the bridge, and the rising bridge's tile writes.
+#include "games/rpg/exploration_fixture.h"
+
+#include "rpg/areas/area_hooks_factory.h"
+#include "rpg/areas/first_areas.h"
+#include "rpg/areas/first_world_facts.h"
+#include "rpg/enemies/encounters.h"
+#include "rpg/enemies/plain_enemies.h"
+#include "rpg/fight/battle_game.h"
+#include "rpg/scenes/scene_area_game.h"
+#include "rpg/screens/message_dialogs.h"
+#include "rpg/shell/autosave.h"
+#include "rpg/shell/dialogue_step.h"
+#include "rpg/shell/game_queries.h"
+#include "rpg/shell/save_files.h"
+
+#include "content/sprite.h"
+#include "content/tilemap.h"
+#include "rpg_framework/npc.h"
+#include "rpg_framework/services.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <typeindex>
+
+using namespace exploration_test;
+using Tile = zin::util::Point<int>;
+namespace fw = bramblet::first_world;
+
+namespace {
+
+class First_World : public Exploration_Suite {
+public:
+	void SetUp() override
+	{
+		Exploration_Suite::SetUp();
+		std::filesystem::remove_all(bramblet::save_dir());
+	}
+	void TearDown() override
+	{
+		bramblet::end_autosave_thread();
+		Exploration_Suite::TearDown();
+	}
+
+	trestle::Area_Game *mode() const { return globals->area_game; }
+	trestle::Area *area() const { return mode()->get_current_area(); }
+	trestle::Map_Entity *member(int i) const { return mode()->get_player(i); }
+	bool on_map(const std::string &name) const { return area()->find_entity(name) != nullptr; }
+	bool milestone(int i) const { return globals->instance->is_milestone_complete(i); }
+	template <typename Hooks>
+	Hooks *hooks() const
+	{
+		return dynamic_cast<Hooks *>(area()->get_hooks());
+	}
+
+	// The speech open on the map or in a battle (started, not fading out), or null.
+	bramblet::Dialogue_Step *open_speech() const
+	{
+		for (trestle::Game *game : {static_cast<trestle::Game *>(globals->area_game),
+				 static_cast<trestle::Game *>(globals->battle_game)}) {
+			if (game == nullptr) {
+				continue;
+			}
+			for (bramblet::Dialogue_Step *d : bramblet::active_dialogues(game)) {
+				if (d->is_initialised() && !d->is_done()) {
+					return d;
+				}
+			}
+		}
+		return nullptr;
+	}
+	// Passes until `done`, reading every speech that opens (a press of the action key on each
+	// pass it shows: one completes the page being typed, the next turns it). Each speech read is
+	// noted in `read`.
+	bool play_until(const std::function<bool()> &done, uint32_t ms = 90000)
+	{
+		bramblet::Dialogue_Step *last = nullptr;
+		for (uint32_t t = 0; t < ms; t += 17) {
+			if (done()) {
+				return true;
+			}
+			if (bramblet::Dialogue_Step *speech = open_speech()) {
+				if (speech != last) {
+					read.push_back(speech->get_text());
+					last = speech;
+				}
+				push(EVENT_KEY_DOWN, globals->key_action);
+				pass();
+				push(EVENT_KEY_UP, globals->key_action);
+			}
+			pass();
+		}
+		return done();
+	}
+	// Until the scene under way has given the lead back.
+	bool play_scene() { return play_until([] { return !trestle::are_presses_paused(); }); }
+	// Fades the party to `name`, its members on `tiles`, all facing `facing`.
+	void go_to(const std::string &name, std::vector<Tile> tiles, trestle::Direction facing)
+	{
+		std::vector<trestle::Direction> facings(tiles.size(), facing);
+		area()->set_next_area(name, tiles, facings);
+		ASSERT_TRUE(passes_until([&] { return area_name() == name && !mode()->changing_areas(); }, 20000)) << name;
+	}
+	// Tom, as the village's joining makes him, without playing it.
+	void tom_joins_directly()
+	{
+		globals->instance->set_milestone_complete(1, true);
+		trestle::Player_Stats &tom = globals->instance->players.emplace_back();
+		tom.base.set_name("Tom");
+		tom.base.fixed.max_hp = 100;
+		tom.base.hp = 100;
+		tom.sprite = new zin::gfx::Sprite("tom");
+		auto *entity = new trestle::Map_Entity("Tom");
+		entity->start(area());
+		entity->set_position(lead_tile());
+		entity->set_sprite(new zin::gfx::Sprite("tom"));
+		area()->add_entity(entity);
+		mode()->set_player(1, entity);
+		area()->order_player_input_steps();
+	}
+	// A game whose opening has been watched, with Tom in the party, on `name` at `tiles`.
+	void party_of_two_on(const std::string &name, std::vector<Tile> tiles, trestle::Direction facing)
+	{
+		new_game(0);
+		settle();
+		tom_joins_directly();
+		go_to(name, std::move(tiles), facing);
+	}
+	int autosaves() const
+	{
+		int n = 0;
+		for (int k = 0; k < 5; k++) {
+			n += std::filesystem::exists(bramblet::save_filename(k, bramblet::autosave_prefix(0)));
+		}
+		return n;
+	}
+	// The running battle, once its enemies stand; then `decide` settles it, and its after-battle
+	// messages are read as a player reads them until the battle has ended.
+	void finish_battle(const std::function<void(bramblet::Battle_Game &)> &decide)
+	{
+		ASSERT_TRUE(play_until([] {
+			bramblet::Battle_Game *fight = bramblet::running_battle();
+			return fight != nullptr && !fight->get_enemies().empty();
+		}));
+		decide(*bramblet::running_battle());
+		ASSERT_TRUE(passes_until(
+			[&] {
+				push(EVENT_KEY_DOWN, globals->key_action);
+				push(EVENT_KEY_UP, globals->key_action);
+				return trestle::globals->battle_game == nullptr;
+			},
+			30000));
+	}
+	// The tutorial battle ends with the master's closing words (`won`) or the party all down.
+	void fight_tutorial(bool won)
+	{
+		finish_battle([won](bramblet::Battle_Game &fight) {
+			if (won) {
+				fight.set_done(true);
+				return;
+			}
+			for (trestle::Battle_Player *member : fight.get_players()) {
+				member->get_stats()->hp = 0;
+			}
+		});
+	}
+	// The yes/no question on top, or null.
+	static bramblet::Yes_No_GUI *question()
+	{
+		return zin::plinth::guis.empty() ? nullptr : dynamic_cast<bramblet::Yes_No_GUI *>(zin::plinth::guis.back());
+	}
+
+	std::vector<std::string> read;
+};
+
+std::string text(int id)
+{
+	return trestle::globals->translate(id);
+}
+
+} // namespace
+
+TEST_F(First_World, TheOpeningSendsJellybeanDownTheWellOnceAndTheFirstSaveComesFirst)
+{
+	new_game(0, true);
+	EXPECT_TRUE(std::filesystem::exists(bramblet::save_filename(0, "save"))) << "saved before any scene step";
+	EXPECT_TRUE(milestone(0)) << "set as the scene is built";
+	EXPECT_TRUE(milestone(3));
+	EXPECT_TRUE(trestle::are_presses_paused());
+	EXPECT_TRUE(on_map("stick"));
+	EXPECT_TRUE(on_map("jellybean"));
+	EXPECT_TRUE(on_map("well"));
+	ASSERT_TRUE(play_scene());
+	EXPECT_FALSE(on_map("stick"));
+	EXPECT_FALSE(on_map("jellybean"));
+	EXPECT_TRUE(on_map("well"));
+	EXPECT_TRUE(on_map("chest"));
+	EXPECT_EQ(lead_tile(), Tile(9, 9));
+	EXPECT_EQ(lead()->get_direction(), trestle::DIR_E);
+	EXPECT_EQ(read, (std::vector<std::string>{text(18), text(19), text(20), text(21), text(22), text(23)}));
+	EXPECT_EQ(autosaves(), 0) << "the first area of a session never autosaves";
+
+	// Inspecting the well: Pleasant's line; the lead walks on.
+	lead()->set_direction(trestle::DIR_W, true, false);
+	read.clear();
+	settle(); // the question has opened
+	key(globals->key_action);
+	ASSERT_TRUE(play_until([this] { return open_speech() == nullptr; }, 5000));
+	EXPECT_EQ(read, std::vector<std::string>{text(24)});
+}
+
+TEST_F(First_World, TomJoinsTheWestExitBecomesADoorAndTheFishJumpsOnce)
+{
+	new_game(0);
+	settle();
+	go_to("village", {{31, 14}}, trestle::DIR_S);
+	auto *village = hooks<bramblet::Area_Hooks_Village>();
+	ASSERT_NE(village, nullptr);
+	ASSERT_NE(village->tom, nullptr);
+	EXPECT_EQ(village->scroll_zones.size(), 1u) << "the west exit scrolls before Tom joins";
+	EXPECT_FALSE(area()->find_entity("fishing_rod")->is_visible());
+
+	key(globals->key_action);
+	EXPECT_TRUE(milestone(1)) << "set before the scene's first step";
+	ASSERT_TRUE(play_until([this] { return member(1) != nullptr; }));
+	EXPECT_EQ(member(1)->get_name(), "Tom");
+	ASSERT_EQ(globals->instance->players.size(), 2u);
+	EXPECT_EQ(globals->instance->players[1].base.get_name(), "Tom");
+	EXPECT_EQ(globals->instance->players[1].base.fixed.max_mp, 25);
+	EXPECT_EQ(member(1)->get_direction(), trestle::DIR_N) << "Tom faces Pleasant";
+	EXPECT_EQ(member(1)->get_extra_offset(), Tile(0, 0));
+	EXPECT_TRUE(area()->find_entity("fishing_rod")->is_visible());
+	EXPECT_TRUE(village->scroll_zones.empty());
+	ASSERT_FALSE(village->fade_zones.empty());
+	EXPECT_EQ(village->fade_zones.back().area, "start");
+	EXPECT_EQ(village->fade_zones.back().zone, zin::util::Rectangle<int>(0, 6, 1, 9));
+	EXPECT_EQ(read, (std::vector<std::string>{text(32), text(33), text(34), text(35), text(36)}));
+
+	// The next step of the lead: the fish jumps, once.
+	EXPECT_FALSE(milestone(2));
+	walk(globals->key_u, 1);
+	EXPECT_EQ(lead_tile(), Tile(31, 13));
+	EXPECT_TRUE(milestone(2));
+	EXPECT_TRUE(on_map("fish_jump"));
+	ASSERT_TRUE(passes_until([this] { return !on_map("fish_jump"); }, 3000)) << "gone when its leap is over";
+	walk(globals->key_d, 1);
+	EXPECT_FALSE(on_map("fish_jump"));
+}
+
+TEST_F(First_World, FrancesKeepsTheLeadOffTheSouthernPath)
+{
+	new_game(0);
+	settle();
+	go_to("village", {{19, 22}}, trestle::DIR_S);
+	walk(globals->key_d, 1);
+	EXPECT_EQ(lead_tile(), Tile(19, 22)) << "the step onto (19, 23) is refused";
+	ASSERT_TRUE(play_until([this] { return read.size() == 2 && open_speech() == nullptr; }, 10000));
+	EXPECT_EQ(read, (std::vector<std::string>{text(28), text(29)}));
+}
+
+TEST_F(First_World, TheDescentLeadsToTheWakeUpWhichAutosavesOnce)
+{
+	bramblet::start_autosave_thread();
+	party_of_two_on("village", {{2, 10}, {3, 10}}, trestle::DIR_W);
+	// A village built after Tom joined fades west into the descent.
+	ASSERT_TRUE(hooks<bramblet::Area_Hooks_Village>()->scroll_zones.empty());
+	const int saves_before = autosaves();
+	go_to("start", {{0, 0}, {0, 0}}, trestle::DIR_N);
+	EXPECT_TRUE(milestone(4)) << "entering the yard after Tom joined stops the entry autosaves";
+	EXPECT_TRUE(on_map("descent"));
+	EXPECT_TRUE(trestle::are_presses_paused());
+	ASSERT_TRUE(play_until([this] { return area_name() == "cave1_start"; }));
+	EXPECT_EQ(read, (std::vector<std::string>{text(44), text(45), text(46), text(47)}));
+	EXPECT_EQ(autosaves(), saves_before) << "no autosave on the way down";
+	read.clear();
+	ASSERT_TRUE(play_scene());
+	EXPECT_TRUE(milestone(5)) << "set before the lead is given back";
+	ASSERT_TRUE(passes_until([this] { return !milestone(4); }, 1000)) << "cleared at the scene's end";
+	EXPECT_EQ(autosaves(), saves_before + 1) << "the wake-up's own autosave";
+	EXPECT_EQ(lead_tile(), Tile(8, 10));
+	EXPECT_EQ(member(1)->get_position(), Tile(7, 10));
+	EXPECT_TRUE(member(1)->is_visible());
+	EXPECT_FALSE(on_map("blank"));
+	EXPECT_EQ(read, (std::vector<std::string>{text(75), text(76), text(77), text(78), text(79), text(80)}));
+}
+
+TEST_F(First_World, JellybeanShakesHimselfDryWhileTheCameraLooksAtHim)
+{
+	new_game(0);
+	settle();
+	tom_joins_directly();
+	globals->instance->set_milestone_complete(5, true);
+	go_to("cave1_start", {{10, 10}, {9, 10}}, trestle::DIR_E);
+	ASSERT_TRUE(on_map("jellybean"));
+	bramblet::Scene_Area_Game *camera = bramblet::scene_area_game();
+	walk(globals->key_r, 1);
+	EXPECT_EQ(lead_tile(), Tile(11, 10));
+	EXPECT_TRUE(milestone(6));
+	EXPECT_TRUE(camera->get_use_camera());
+	const zin::util::Point<float> centred = area()->get_centred_offset(lead());
+	run_for(2100);
+	EXPECT_FLOAT_EQ(camera->get_camera().x, centred.x - 32.0f) << "two tiles on";
+	ASSERT_TRUE(passes_until(
+		[this] { return !hooks<bramblet::Area_Hooks_Cave1_Start>()->spray_particles.empty(); }, 3000))
+		<< "Jellybean's spray";
+	ASSERT_TRUE(play_scene());
+	EXPECT_FALSE(camera->get_use_camera());
+	EXPECT_FALSE(on_map("jellybean"));
+	EXPECT_EQ(read, (std::vector<std::string>{text(81), text(82)}));
+	// Once only, and Tom on the tile starts nothing.
+	walk(globals->key_l, 1);
+	walk(globals->key_r, 1);
+	EXPECT_FALSE(trestle::are_presses_paused());
+}
+
+TEST_F(First_World, TheMasterDropsInFightsAndLeavesWithAnAutosave)
+{
+	bramblet::start_autosave_thread();
+	party_of_two_on("cave1_battletut", {{5, 8}, {4, 8}}, trestle::DIR_E);
+	const int saves_before = autosaves();
+	walk(globals->key_r, 1);
+	EXPECT_TRUE(milestone(8));
+	EXPECT_TRUE(on_map("sensei"));
+	EXPECT_FALSE(globals->instance->party_following_player);
+	fight_tutorial(true);
+	ASSERT_TRUE(play_scene());
+	EXPECT_FALSE(on_map("sensei"));
+	EXPECT_TRUE(globals->instance->party_following_player);
+	EXPECT_EQ(member(1)->get_position(), lead_tile()) << "Tom joins Pleasant";
+	ASSERT_TRUE(passes_until([&] { return autosaves() > saves_before; }, 3000));
+	const std::vector<std::string> meeting = {text(194), text(195), text(196), text(197), text(198), text(199),
+		text(200), text(201), text(202)};
+	ASSERT_GE(read.size(), meeting.size() + 3);
+	EXPECT_EQ(std::vector<std::string>(read.begin(), read.begin() + long(meeting.size())), meeting);
+	EXPECT_EQ(std::vector<std::string>(read.end() - 3, read.end()),
+		(std::vector<std::string>{text(222), text(223), text(224)}));
+	// Never again.
+	read.clear();
+	walk(globals->key_l, 1);
+	walk(globals->key_r, 1);
+	EXPECT_FALSE(on_map("sensei"));
+	EXPECT_TRUE(read.empty());
+}
+
+TEST_F(First_World, ALostTutorialAsksToRetryAndDecliningEndsIt)
+{
+	party_of_two_on("cave1_battletut", {{5, 8}, {4, 8}}, trestle::DIR_E);
+	walk(globals->key_r, 1);
+	fight_tutorial(false);
+	ASSERT_TRUE(play_until([] { return question() != nullptr; }, 20000));
+	EXPECT_EQ(read.back(), text(221));
+	// Yes: the battle again, lost again, and the question after it again.
+	read.clear();
+	settle(); // the question has opened
+	key(globals->key_action);
+	fight_tutorial(false);
+	ASSERT_TRUE(play_until([this] { return question() != nullptr && !read.empty(); }, 20000));
+	EXPECT_EQ(read, std::vector<std::string>{text(221)});
+	// No (the back key): the master's word and the departure.
+	read.clear();
+	settle();
+	key(globals->key_back);
+	ASSERT_TRUE(play_scene());
+	EXPECT_EQ(read.front(), text(225));
+	EXPECT_FALSE(on_map("sensei"));
+	EXPECT_TRUE(globals->instance->party_following_player);
+}
+
+TEST_F(First_World, TheBridgeBreaksInItsMiddleAndThePartyLandsInOrder)
+{
+	struct Case {
+		std::vector<int> columns; // the lead's tiles along row 8, in order
+		int breaks_at;            // -1: no collapse
+		Tile lead_lands, tom_lands;
+	};
+	const Case cases[] = {{{8, 9, 10, 11, 12, 13, 14, 15}, 15, {11, 9}, {10, 9}},
+		{{19, 18, 17, 16, 15, 14}, 14, {10, 9}, {11, 9}}, {{8, 9, 10, 9, 8, 9, 10}, -1, {}, {}},
+		{{9, 10, 11, 12, 13, 14, 13, 14}, -1, {}, {}}, {{19, 18, 17, 18, 19}, -1, {}, {}}};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.columns.front());
+		restart();
+		party_of_two_on("cave1_5", {{2, 9}, {1, 9}}, trestle::DIR_E);
+		auto *bridge = hooks<bramblet::Area_Hooks_Cave1_5>();
+		int broke = -1;
+		for (int x : c.columns) {
+			lead()->set_position({x, 8});
+			if (bridge->on_tile(lead())) {
+				broke = x;
+				break;
+			}
+		}
+		EXPECT_EQ(broke, c.breaks_at);
+		EXPECT_EQ(milestone(12), c.breaks_at >= 0);
+		if (c.breaks_at < 0) {
+			continue;
+		}
+		EXPECT_TRUE(trestle::are_presses_paused());
+		ASSERT_TRUE(passes_until([this] { return area_name() == "cave1_drop"; }, 20000));
+		EXPECT_EQ(lead_tile(), c.lead_lands);
+		EXPECT_EQ(member(1)->get_position(), c.tom_lands);
+		EXPECT_EQ(lead()->get_direction(), trestle::DIR_S);
+		EXPECT_TRUE(milestone(13));
+		EXPECT_TRUE(trestle::are_presses_paused()) << "the landing holds the lead";
+		read.clear();
+		ASSERT_TRUE(play_scene());
+		EXPECT_EQ(read, (std::vector<std::string>{text(241), text(242)}));
+		// The debris lies where they landed, and it stays broken above.
+		zin::util::Point<int> sheet;
+		bool solid = true;
+		area()->get_tilemap()->get_tile(1, {10, 9}, sheet, solid);
+		EXPECT_EQ(sheet, Tile(30, 5));
+		EXPECT_FALSE(solid);
+		go_to("cave1_5", {{2, 9}, {1, 9}}, trestle::DIR_E);
+		area()->get_tilemap()->get_tile(1, {15, 8}, sheet, solid);
+		EXPECT_EQ(sheet, Tile(20, 13));
+		EXPECT_TRUE(solid);
+		EXPECT_FALSE(trestle::are_presses_paused()) << "no scene on the way back";
+	}
+}
+
+TEST_F(First_World, NoRandomBattleOnTheBridgeAndWalksBelowItEndOnTheDeck)
+{
+	party_of_two_on("cave1_5", {{2, 9}, {1, 9}}, trestle::DIR_E);
+	auto *bridge = hooks<bramblet::Area_Hooks_Cave1_5>();
+	for (int x : {8, 13, 19}) {
+		lead()->set_position({x, 8});
+		globals->instance->step_count = 20;
+		EXPECT_EQ(bridge->get_random_battle(), nullptr) << x;
+		EXPECT_EQ(globals->instance->step_count, 19) << "the step is taken back";
+		EXPECT_TRUE(bridge->rand_battle_table.empty()) << "the table is not touched";
+	}
+	lead()->set_position({7, 9});
+	std::unique_ptr<trestle::Battle_Game> battle(bridge->get_random_battle());
+	EXPECT_NE(battle, nullptr);
+	const std::vector<zin::util::Way_Point> points = bridge->get_way_points({2, 9});
+	ASSERT_GE(points.size(), 12u);
+	for (int x = 8; x <= 19; x++) {
+		const zin::util::Way_Point &p = points[points.size() - 12 + size_t(x - 8)];
+		EXPECT_EQ(p.goals, std::vector<Tile>{Tile(x, 9)});
+		EXPECT_EQ(p.route, std::vector<Tile>{Tile(x, 8)});
+		EXPECT_TRUE(p.ends_at_route);
+	}
+}
+
+TEST_F(First_World, EachPassageDrawsItsBattlesFromItsTable)
+{
+	new_game(0);
+	settle();
+	using A = std::set<std::type_index>;
+	const A table_a = {typeid(bramblet::Battle_2Puddle), typeid(bramblet::Battle_3Unicorn),
+		typeid(bramblet::Battle_2Coinman), typeid(bramblet::Battle_1Coinman1Puddle)};
+	const A table_b = {typeid(bramblet::Battle_2Puddle), typeid(bramblet::Battle_3Unicorn),
+		typeid(bramblet::Battle_2Wrath), typeid(bramblet::Battle_1Wrath1Puddle)};
+	const struct {
+		const char *area;
+		const A *table;
+	} passages[] = {{"cave1_3", &table_a}, {"cave1_4", &table_a}, {"cave1_5", &table_a}, {"cave1_6", &table_a},
+		{"cave1_7", &table_b}, {"cave1_drop", &table_b}, {"cave1_8", nullptr}};
+	lead()->set_position({0, 0}); // off any bridge column
+	for (const auto &p : passages) {
+		SCOPED_TRACE(p.area);
+		std::unique_ptr<trestle::Area_Hooks> hooks(bramblet::get_area_hooks(p.area, area()));
+		ASSERT_NE(hooks, nullptr);
+		EXPECT_EQ(hooks->has_battles(), p.table != nullptr);
+		if (p.table == nullptr) {
+			EXPECT_EQ(hooks->get_random_battle(), nullptr);
+			continue;
+		}
+		for (int filling = 0; filling < 3; filling++) {
+			std::map<std::type_index, int> seen;
+			std::unique_ptr<trestle::Battle_Game> first(hooks->get_random_battle());
+			ASSERT_NE(first, nullptr);
+			seen[typeid(*first)]++;
+			while (!hooks->rand_battle_table.empty()) {
+				std::unique_ptr<trestle::Battle_Game> next(hooks->get_random_battle());
+				seen[typeid(*next)]++;
+			}
+			EXPECT_EQ(seen.size(), 4u) << "every kind once or twice in a filling";
+			for (const auto &[type, n] : seen) {
+				EXPECT_TRUE(p.table->count(type));
+				EXPECT_GE(n, 1);
+				EXPECT_LE(n, 2);
+			}
+		}
+	}
+	// Any kind outside the table is two puddles.
+	std::unique_ptr<trestle::Battle_Game> odd(bramblet::make_encounter(bramblet::Battle_Table::B, 7));
+	EXPECT_EQ(std::type_index(typeid(*odd)), std::type_index(typeid(bramblet::Battle_2Puddle)));
+}
+
+TEST_F(First_World, TheRisingBridgeWritesItsColumnsFrameByFrame)
+{
+	EXPECT_TRUE(fw::raise_bridge_writes(0).empty());
+	EXPECT_TRUE(fw::raise_bridge_writes(-3).empty());
+	// Step 1: column 17 only, its first rising frame on layer 4, the west end's row.
+	const std::vector<fw::Tile_Write> one = fw::raise_bridge_writes(1);
+	const std::vector<fw::Tile_Write> expected_one = {{0, {17, 12}, {19, 6}, false}, {0, {17, 11}, {23, 7}, true},
+		{2, {17, 11}, {28, 7}, true}, {0, {17, 13}, {28, 6}, true}, {1, {17, 13}, {18, 7}, true},
+		{2, {17, 13}, {28, 5}, true}, {1, {17, 12}, {-1, -1}, false}, {3, {17, 13}, {27, 6}, false},
+		{4, {17, 11}, {28, 11}, true}, {4, {17, 12}, {28, 11}, false}, {4, {17, 13}, {28, 11}, true}};
+	EXPECT_EQ(one, expected_one);
+	// Step 10: columns 26 down to 17; 26 rises (first frame, east end row), 25 and 24 follow.
+	const std::vector<fw::Tile_Write> ten = fw::raise_bridge_writes(10);
+	ASSERT_EQ(ten.size(), 2u * 11u + 8u * 9u);
+	auto layer4 = [](const std::vector<fw::Tile_Write> &writes, int x) {
+		for (const fw::Tile_Write &w : writes) {
+			if (w.layer == 4 && w.map == Tile(x, 12)) {
+				return w.sheet;
+			}
+		}
+		return Tile(-9, -9);
+	};
+	EXPECT_EQ(layer4(ten, 26), Tile(28, 13));
+	EXPECT_EQ(layer4(ten, 25), Tile(29, 12));
+	EXPECT_EQ(layer4(ten, 24), Tile(30, 12));
+	EXPECT_EQ(layer4(ten, 23), Tile(-1, -1));
+	EXPECT_EQ(ten.front().map, Tile(26, 12)) << "from the newest column back";
+	EXPECT_EQ(ten.front().sheet, Tile(20, 6)) << "even columns' planks";
+	// Steps 13 and 14: the settled bridge, the same writes.
+	const std::vector<fw::Tile_Write> settled = fw::raise_bridge_writes(13);
+	EXPECT_EQ(settled, fw::raise_bridge_writes(14));
+	for (int x = 17; x <= 26; x++) {
+		EXPECT_EQ(layer4(settled, x), Tile(-1, -1)) << x;
+	}
+}
+
+TEST_F(First_World, TheOctopusRisesTheBridgeFollowsAndJellybeanRunsOff)
+{
+	bramblet::start_autosave_thread();
+	party_of_two_on("cave1_boss", {{11, 12}, {10, 12}}, trestle::DIR_E);
+	ASSERT_TRUE(on_map("jellybean"));
+	const int saves_before = autosaves();
+	walk(globals->key_r, 2);
+	EXPECT_TRUE(milestone(15));
+	EXPECT_TRUE(on_map("octo"));
+	for (int i = 0; i < 8; i++) {
+		EXPECT_TRUE(on_map("tentacle" + std::to_string(i))) << i;
+	}
+	// The fight is won as its last tentacle dies.
+	finish_battle([](bramblet::Battle_Game &fight) {
+		for (trestle::Battle_Enemy *enemy : fight.get_enemies()) {
+			if (dynamic_cast<bramblet::Enemy_Tentacle *>(enemy) != nullptr) {
+				enemy->take_hit(nullptr, enemy->get_stats()->hp + 1);
+			}
+		}
+	});
+	EXPECT_FALSE(on_map("tentacle0")) << "the tentacles go with the battle";
+	auto *lair = hooks<bramblet::Area_Hooks_Cave1_Boss>();
+	ASSERT_TRUE(play_scene());
+	EXPECT_FALSE(on_map("octo"));
+	EXPECT_EQ(lair->bridge_step, 13);
+	EXPECT_TRUE(globals->instance->party_following_player);
+	ASSERT_TRUE(passes_until([&] { return autosaves() > saves_before; }, 3000));
+	for (int x = 17; x <= 26; x++) {
+		EXPECT_FALSE(area()->get_tilemap()->is_solid(0, {x, 12})) << x;
+		EXPECT_TRUE(area()->get_tilemap()->is_solid(0, {x, 11})) << x;
+		EXPECT_TRUE(area()->get_tilemap()->is_solid(0, {x, 13})) << x;
+	}
+	// Across the bridge: Jellybean runs off east, once.
+	read.clear();
+	lead()->set_position({24, 12});
+	member(1)->set_position({23, 12});
+	walk(globals->key_r, 1);
+	EXPECT_TRUE(milestone(16));
+	ASSERT_TRUE(play_scene());
+	EXPECT_FALSE(on_map("jellybean"));
+	EXPECT_EQ(read.front(), text(272));
+	// Back in the lair later: the finished bridge at once, no scene, no Jellybean.
+	go_to("cave1_8", {{23, 9}, {22, 9}}, trestle::DIR_E);
+	go_to("cave1_boss", {{1, 12}, {0, 12}}, trestle::DIR_E);
+	EXPECT_FALSE(area()->get_tilemap()->is_solid(0, {20, 12}));
+	EXPECT_FALSE(on_map("jellybean"));
+	EXPECT_EQ(hooks<bramblet::Area_Hooks_Cave1_Boss>()->bridge_step, 0);
+}
+
+TEST_F(First_World, JellybeanRunsAheadWhenTheLeadReachesTheTurnOnly)
+{
+	party_of_two_on("cave1_3", {{9, 3}, {9, 2}}, trestle::DIR_S);
+	for (const char *chest : {"chest1", "chest2", "chest3"}) {
+		EXPECT_TRUE(on_map(chest)) << chest;
+	}
+	ASSERT_TRUE(on_map("jb"));
+	auto *passage = hooks<bramblet::Area_Hooks_Cave1_3>();
+	// Tom on the tile starts nothing.
+	member(1)->set_position({9, 5});
+	passage->on_tile(member(1));
+	EXPECT_FALSE(milestone(9));
+	walk(globals->key_d, 2);
+	EXPECT_EQ(lead_tile(), Tile(9, 5));
+	EXPECT_TRUE(milestone(9));
+	EXPECT_FALSE(trestle::are_presses_paused()) << "the lead walks on meanwhile";
+	ASSERT_TRUE(passes_until([this] { return !on_map("jb"); }, 10000)) << "Jellybean leaves by the east exit";
+}
+
+TEST_F(First_World, TheDarkPassageRemarksOnceAndDrawsItsDarkness)
+{
+	party_of_two_on("cave1_8", {{0, 9}, {0, 9}}, trestle::DIR_E);
+	auto *dark = hooks<bramblet::Area_Hooks_Cave1_8>();
+	ASSERT_NE(dark->darkness_layer1, nullptr);
+	ASSERT_NE(dark->darkness_layer2, nullptr);
+	EXPECT_EQ(dark->get_post_draw_layers(), std::vector<int>{5});
+	const zin::util::Point<float> drift = dark->darkness_offset1;
+	pass();
+	EXPECT_GT(dark->darkness_offset1.x, drift.x) << "the noise drifts every tick";
+	ASSERT_TRUE(play_scene());
+	EXPECT_TRUE(milestone(14));
+	EXPECT_EQ(lead_tile(), Tile(2, 9));
+	EXPECT_EQ(lead()->get_direction(), trestle::DIR_E);
+	EXPECT_EQ(read, std::vector<std::string>{text(246)});
+	// A lost device takes the layers and brings them back.
+	dark->lost_device();
+	EXPECT_EQ(dark->darkness_layer1, nullptr);
+	dark->lost_device();
+	dark->found_device();
+	EXPECT_NE(dark->darkness_layer2, nullptr);
+	// Once only.
+	go_to("cave1_8", {{1, 9}, {0, 9}}, trestle::DIR_E);
+	walk(globals->key_r, 1);
+	EXPECT_FALSE(trestle::are_presses_paused());
+}
+
+TEST_F(First_World, TheHousesHaveTheirPeopleAndAReturnToTheVillageKeepsItsOwn)
+{
+	new_game(0);
+	settle();
+	go_to("toms", {{6, 8}}, trestle::DIR_N);
+	auto *mom = dynamic_cast<trestle::NPC *>(area()->find_entity("Tom's Mom"));
+	ASSERT_NE(mom, nullptr);
+	ASSERT_NE(mom->choose_text(), nullptr);
+	EXPECT_EQ(text(mom->choose_text()->text_id), text(1102)) << "before Tom joins";
+	EXPECT_FLOAT_EQ(mom->get_speed(), 0.025f);
+	EXPECT_TRUE(on_map("chest"));
+	go_to("vances", {{8, 8}}, trestle::DIR_N);
+	ASSERT_NE(area()->find_entity("Vance"), nullptr);
+	go_to("pleasants", {{6, 8}}, trestle::DIR_N);
+	ASSERT_NE(area()->find_entity("chest"), nullptr);
+	EXPECT_EQ(area()->find_entity("chest")->get_layer(), 3);
+	// The village on a second visit: its entities come back from its saved state.
+	go_to("village", {{19, 9}}, trestle::DIR_S);
+	area()->remove_entity(area()->find_entity("chest"), true); // an apple picked up
+	const size_t entities = area()->get_entities().size();
+	go_to("pleasants", {{6, 8}}, trestle::DIR_N);
+	go_to("village", {{19, 9}}, trestle::DIR_S);
+	auto *village = hooks<bramblet::Area_Hooks_Village>();
+	EXPECT_EQ(area()->get_entities().size(), entities) << "nothing made twice, the apple stays gone";
+	EXPECT_EQ(village->cat, area()->find_entity("cat"));
+	EXPECT_EQ(village->tom, area()->find_entity("Tom"));
+	EXPECT_EQ(village->dog_house, area()->find_entity("dog_house"));
+	EXPECT_NE(village->cat, nullptr);
+}
+
+TEST_F(First_World, TheLandingWaitsForTheBridgeToFall)
+{
+	party_of_two_on("cave1_drop", {{16, 9}, {15, 9}}, trestle::DIR_W);
+	EXPECT_FALSE(milestone(13));
+	EXPECT_FALSE(trestle::are_presses_paused());
+	zin::util::Point<int> sheet;
+	bool solid = false;
+	area()->get_tilemap()->get_tile(1, {10, 9}, sheet, solid);
+	EXPECT_NE(sheet, Tile(30, 5)) << "no debris before the fall";
+}
