@@ -2,7 +2,9 @@
 #include "rpg/enemies/encounters.h"
 
 #include "rpg/battle/battle_numbers.h"
+#include "rpg/enemies/boss_enemies.h"
 #include "rpg/enemies/plain_enemies.h"
+#include "rpg/enemies/projectile_enemies.h"
 #include "rpg/fight/enemy_puddle.h"
 
 #include "content/sprite.h"
@@ -40,6 +42,10 @@ const std::map<std::string, std::function<Battle_Enemy *()>> &enemy_builders()
 		 }},
 		{"kiddie", [] { return new Enemy_Kiddie(); }},
 		{"clone", [] { return new Enemy_Clone(); }},
+		{"chilly", [] { return new Enemy_Chilly(); }},
+		{"bumper", [] { return new Enemy_Bumper(); }},
+		{"goblin", [] { return new Enemy_Goblin(); }},
+		{"cutie_pie", [] { return new Enemy_CutiePie(); }},
 	};
 	return builders;
 }

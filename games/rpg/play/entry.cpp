@@ -2,6 +2,7 @@
 #include "rpg/play/entry.h"
 
 #include "rpg/enemies/plain_enemies.h"
+#include "rpg/enemies/projectile_enemies.h"
 #include "rpg/play/play_globals.h"
 #include "rpg/screens/settings_screen.h"
 #include "rpg/shell/args.h"
@@ -59,6 +60,7 @@ int start_play_and_end(const std::function<void()> &sdl_started)
 	Settings_GUI::static_start();
 	Enemy_Bot::static_start();
 	Enemy_Red_Wasp::static_start();
+	Enemy_Goblin::static_start();
 	set_default_widget_colours();
 
 	auto *globals = new Play_Globals();

@@ -1,0 +1,73 @@
+// Helpers of the later caves' enemy kinds (see enemy_kit.h).
+#include "rpg/enemies/enemy_kit.h"
+
+#include "rpg/battle/battle_numbers.h"
+#include "rpg/battle/difficulty.h"
+#include "rpg/fight/battle_game.h"
+#include "rpg/shell/instance.h"
+
+#include "rpg_framework/battle_entity.h"
+#include "rpg_framework/globals.h"
+#include "rpg_framework/stats.h"
+
+namespace bramblet {
+
+std::string enemy_text(int id)
+{
+	return trestle::globals != nullptr ? trestle::globals->translate(id) : std::string();
+}
+
+int enemy_difficulty()
+{
+	Globals::Instance *game = running_game();
+	return game != nullptr ? game->difficulty : 1;
+}
+
+trestle::Base_Stats *kind_stats(const std::string &name, int hp, int attack, int defence, int extra0)
+{
+	auto *stats = new trestle::Base_Stats();
+	stats->fixed.max_hp = hp;
+	stats->hp = hp;
+	stats->fixed.attack = scaled_stat(attack, enemy_attack_mul(enemy_difficulty()));
+	stats->fixed.defence = scaled_stat(defence, enemy_defence_mul(enemy_difficulty()));
+	stats->fixed.set_extra(0, extra0);
+	stats->set_name(name);
+	return stats;
+}
+
+void append_battle_task(const std::function<void(trestle::Task *)> &fill)
+{
+	Battle_Game *battle = running_battle();
+	if (battle == nullptr) {
+		return;
+	}
+	auto *system = new trestle::System(battle);
+	auto *task = new trestle::Task(system);
+	fill(task);
+	system->get_tasks().push_back(task);
+	battle->get_systems().push_back(system);
+}
+
+uint32_t since(uint32_t now, uint32_t start)
+{
+	return int32_t(now - start) < 0 ? 0 : now - start;
+}
+
+float safe_ratio(float n, float d, float fallback)
+{
+	return d == 0.0f ? fallback : n / d;
+}
+
+zin::util::Point<float> target_draw_pos(trestle::Battle_Entity *target)
+{
+	if (auto *member = dynamic_cast<trestle::Battle_Player *>(target)) {
+		return member->get_draw_pos();
+	}
+	if (auto *enemy = dynamic_cast<trestle::Battle_Enemy *>(target)) {
+		const zin::util::Point<int> p = enemy->get_position();
+		return {float(p.x), float(p.y)};
+	}
+	return {0.0f, 0.0f};
+}
+
+} // namespace bramblet

@@ -1,0 +1,67 @@
+// The numbers behind the later caves' enemies, kept out of the kinds so that tables of cases can
+// check them: which of Chilly's two places a spat goblin takes, the hop of a struck member, Bumper's
+// targets, the goblin's bomb (its arc, found in a bounded number of steps, its flight time, the
+// explosion cloud over its second) and a private generator for cosmetic randomness that never
+// touches the engine's shared one.
+#pragma once
+
+#include "core/geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace bramblet {
+
+// Chilly's spit: with one living enemy (Chilly alone) the goblin goes to the first place; with two,
+// to the second exactly when the first goblin among them (`goblin_y`, its y; none: -1) stands at
+// the first place's y.
+bool spit_to_second_slot(int living_enemies, int goblin_y, int slot1_y);
+
+// The upward drawing offset of a member struck `d` ms ago: 10 x sin(pi x min(d / 500, 1)) pixels up.
+float hop_offset(uint32_t d);
+
+// Bumper's attack targets: `draw()` gives a living member (null: none); the first draw is taken and
+// each of the `n - 1` further draws is added unless it is already in the list.
+std::vector<void *> distinct_draws(int n, const std::function<void *()> &draw);
+
+// ---- The goblin's bomb ----
+
+struct Arc {
+	zin::util::Point<float> centre;
+	float radius;
+	float a0, a1; // angles (radians) of the arc's start and end
+	int steps;    // radius adjustments made while searching
+};
+// The bomb's circular arc from `s` (the goblin's hand) to `e` (the target's feet). The radius search
+// moves by half pixels and stops after at most 4096 adjustments, and start and end on top of each
+// other give a flat arc of radius 1 rather than a search without end.
+Arc bomb_arc(zin::util::Point<float> s, zin::util::Point<float> e);
+// The point of `arc` at fraction `f` of the flight.
+zin::util::Point<float> arc_point(const Arc &arc, float f);
+// The flight's length from the distance `d` between the arc's midpoint and the goblin's foot point:
+// 750 ms up to 75 pixels, growing to 1250 ms at 175 and beyond.
+int bomb_flight_ms(float d);
+
+// The explosion cloud at `s` seconds after the landing: how many particles (`count`, below which the
+// index runs) and their size factor; nothing after 1 s.
+struct Cloud {
+	float count;
+	float size;
+};
+Cloud explosion_cloud(float s);
+
+// A generator of the effects' own, so that cosmetic draws never reseed or advance the engine's
+// shared generator (critical hits, dodges, turn delays and loot draw from that one).
+class Effect_Random {
+public:
+	explicit Effect_Random(uint32_t seed = 1) { seed_with(seed); }
+	void seed_with(uint32_t seed);
+	// From `low` to `high`, both included.
+	int rand(int low, int high);
+
+private:
+	uint32_t state;
+};
+
+} // namespace bramblet
