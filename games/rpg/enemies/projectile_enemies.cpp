@@ -309,6 +309,9 @@ trestle::Battle_Game::Turn *Enemy_CutiePie::get_turn()
 bool Enemy_CutiePie::perform_turn(trestle::Battle_Game::Turn *turn)
 {
 	const bool is_heart = turn->type == trestle::Battle_Game::TURN_ACTION && turn->name == "heart";
+	if (!turn_running) {
+		heart_turn = is_heart;
+	}
 	if (!is_heart) {
 		return Battle_Enemy::perform_turn(turn);
 	}

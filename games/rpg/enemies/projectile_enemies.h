@@ -77,6 +77,7 @@ public:
 	// The hearts of a heart turn, flying and popping (cosmetic only).
 	void draw_fore() override;
 
+	// Whether the turn running (else the one asked for last) is a heart.
 	bool is_heart_turn() const { return heart_turn; }
 	int get_pop_length() const { return pop_length; }
 

@@ -1,0 +1,134 @@
+// The later caves' enemy numbers: where Chilly spits a goblin, Bumper's distinct targets, the
+// struck member's hop, the bomb's arc (its search bounded, its ends where they belong) and flight
+// time, the explosion cloud over its second, and the effects' own generator leaving the shared one
+// alone.
+#include "rpg/enemies/enemy_rules.h"
+
+#include "core/random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace bramblet;
+
+TEST(Enemy_Rules, ChillySpitsIntoTheFreePlace)
+{
+	struct Case {
+		int living;
+		int goblin_y;
+		bool second;
+	} cases[] = {
+		{1, -1, false}, // Chilly alone
+		{2, 28, true},  // a goblin in the first place
+		{2, 52, false}, // a goblin in the second place
+		{2, 40, false}, // a goblin elsewhere
+		{2, -1, false}, // no goblin among the two
+	};
+	for (const Case &c : cases) {
+		EXPECT_EQ(spit_to_second_slot(c.living, c.goblin_y, 28), c.second) << c.living << " " << c.goblin_y;
+	}
+}
+
+TEST(Enemy_Rules, AStruckMemberHopsTenPixelsAndLands)
+{
+	EXPECT_FLOAT_EQ(hop_offset(0), 0.0f);
+	EXPECT_NEAR(hop_offset(250), 10.0f, 1e-4f);
+	EXPECT_NEAR(hop_offset(500), 0.0f, 1e-4f);
+	EXPECT_NEAR(hop_offset(900), 0.0f, 1e-4f);
+}
+
+TEST(Enemy_Rules, BumperHitsEachDrawnMemberOnceInDrawOrder)
+{
+	int a = 0, b = 0;
+	struct Case {
+		std::vector<void *> draws;
+		int n;
+		std::vector<void *> targets;
+	} cases[] = {
+		{{&a, &a, &a}, 3, {&a}},
+		{{&b, &a, &b}, 3, {&b, &a}},
+		{{&a, &b}, 2, {&a, &b}},
+		{{&b}, 1, {&b}},
+		{{nullptr}, 3, {}},
+	};
+	for (const Case &c : cases) {
+		size_t next = 0;
+		const auto draw = [&]() -> void * { return next < c.draws.size() ? c.draws[next++] : c.draws.back(); };
+		EXPECT_EQ(distinct_draws(c.n, draw), c.targets);
+	}
+}
+
+TEST(Enemy_Rules, TheBombsArcRunsFromHandToFeetOverTheTopInBoundedSteps)
+{
+	struct Case {
+		zin::util::Point<float> s, e;
+	} cases[] = {
+		{{40, 30}, {170, 60}},  // target lower and to the right
+		{{40, 60}, {170, 30}},  // target higher
+		{{40, 30}, {60, 30}},   // close and level
+		{{40, 30}, {40, 30}},   // on top of each other
+		{{40, 30}, {40.2f, 90}}, // straight below
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(testing::Message() << c.s.x << "," << c.s.y << " -> " << c.e.x << "," << c.e.y);
+		const Arc arc = bomb_arc(c.s, c.e);
+		EXPECT_LE(arc.steps, 4096);
+		EXPECT_GT(arc.radius, 0.0f);
+		const zin::util::Point<float> mid = arc_point(arc, 0.5f);
+		EXPECT_TRUE(std::isfinite(mid.x) && std::isfinite(mid.y));
+		EXPECT_LE(mid.y, std::max(c.s.y, c.e.y) + 2.0f) << "over the top";
+		if (std::fabs(c.e.x - c.s.x) > 10.0f) {
+			const zin::util::Point<float> from = arc_point(arc, 0.0f), to = arc_point(arc, 1.0f);
+			EXPECT_NEAR(from.x, c.s.x, 12.0f);
+			EXPECT_NEAR(to.x, c.e.x, 12.0f);
+		}
+	}
+}
+
+TEST(Enemy_Rules, TheBombFliesLongerTheFartherItGoes)
+{
+	struct Case {
+		float d;
+		int ms;
+	} cases[] = {{0, 750}, {60, 750}, {74.9f, 750}, {75, 750}, {125, 1000}, {175, 1250}, {200, 1250}, {NAN, 750}};
+	for (const Case &c : cases) {
+		EXPECT_EQ(bomb_flight_ms(c.d), c.ms) << c.d;
+	}
+}
+
+TEST(Enemy_Rules, TheExplosionGrowsHoldsAndShrinksWithinASecond)
+{
+	struct Case {
+		float s, count, size;
+	} cases[] = {{-0.1f, 0, 0}, {0, 0, 0}, {0.075f, 5, 0.5f}, {0.15f, 10, 1}, {0.5f, 10, 1}, {0.85f, 10, 1},
+		{0.925f, 5, 0.5f}, {1.0f, 0, 0}, {1.01f, 0, 0}};
+	for (const Case &c : cases) {
+		const Cloud cloud = explosion_cloud(c.s);
+		EXPECT_NEAR(cloud.count, c.count, 1e-3f) << c.s;
+		EXPECT_NEAR(cloud.size, c.size, 1e-3f) << c.s;
+	}
+}
+
+TEST(Enemy_Rules, TheEffectsGeneratorRepeatsPerSeedAndLeavesTheSharedOneAlone)
+{
+	zin::util::srand(1234);
+	const int expected_first = zin::util::rand(0, 1000000);
+	zin::util::srand(1234);
+	Effect_Random cloud;
+	std::vector<int> a, b;
+	cloud.seed_with(7);
+	for (int i = 0; i < 50; i++) {
+		a.push_back(cloud.rand(0, 9));
+	}
+	cloud.seed_with(7);
+	for (int i = 0; i < 50; i++) {
+		b.push_back(cloud.rand(0, 9));
+	}
+	EXPECT_EQ(a, b) << "the cloud stands still within a fifteenth of a second";
+	for (int v : a) {
+		EXPECT_GE(v, 0);
+		EXPECT_LE(v, 9);
+	}
+	EXPECT_EQ(zin::util::rand(0, 1000000), expected_first) << "the shared generator went on untouched";
+}

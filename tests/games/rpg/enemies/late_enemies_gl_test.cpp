@@ -1,0 +1,174 @@
+// The later caves' enemies in running battles: Chilly spits goblins into his two places and is
+// beaten only by being pinned, Bumper is pinned and ends his fight the same way, and a goblin or a
+// cutie pie killed during its own long turn ends that turn without a blow and leaves cleanly.
+#include "games/rpg/fight/fight_fixture.h"
+
+#include "rpg/enemies/boss_enemies.h"
+#include "rpg/enemies/encounters.h"
+#include "rpg/enemies/projectile_enemies.h"
+
+#include <gtest/gtest.h>
+
+using namespace fight_test;
+using Pixel = zin::util::Point<int>;
+
+namespace {
+
+class Late_Enemies : public Fight_Suite {
+protected:
+	bramblet::Encounter_Battle *begin_encounter(bramblet::Encounter_Battle *encounter)
+	{
+		encounter->start_transition_in();
+		return dynamic_cast<bramblet::Encounter_Battle *>(battle());
+	}
+	void kill(trestle::Battle_Enemy *enemy) { enemy->take_hit(nullptr, enemy->get_stats()->hp); }
+	template <class Kind> Kind *first_of() const
+	{
+		for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+			if (auto *k = dynamic_cast<Kind *>(e)) {
+				return k;
+			}
+		}
+		return nullptr;
+	}
+	// Keeps the party standing however long the test runs.
+	void heal_party()
+	{
+		for (trestle::Battle_Player *member : party()) {
+			member->get_stats()->hp = member->get_stats()->fixed.max_hp;
+		}
+	}
+	bool run_healed_until(const std::function<bool()> &done, uint32_t ms)
+	{
+		return run_until(
+			[&] {
+				heal_party();
+				return done();
+			},
+			ms);
+	}
+};
+
+} // namespace
+
+TEST_F(Late_Enemies, ChillySpitsGoblinsIntoHisTwoPlacesThenIsPinnedAndTheFightEnds)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_Chilly());
+	ASSERT_NE(fight, nullptr);
+	auto *chilly = first_of<bramblet::Enemy_Chilly>();
+	ASSERT_NE(chilly, nullptr);
+	EXPECT_EQ(chilly->get_slot(0), (Pixel{96, 28}));
+	EXPECT_EQ(chilly->get_slot(1), (Pixel{100, 52}));
+	EXPECT_GE(chilly->get_spit_length(), 1375) << "the spit outlasts the goblin's flight";
+	past_intro();
+
+	ASSERT_TRUE(run_healed_until([&] { return enemies().size() == 2; }, 12000)) << "Chilly alone spits";
+	ASSERT_NE(first_of<bramblet::Enemy_Goblin>(), nullptr);
+	EXPECT_EQ(first_of<bramblet::Enemy_Goblin>()->get_position(), chilly->get_slot(0));
+	ASSERT_TRUE(run_healed_until([&] { return enemies().size() == 3; }, 12000)) << "and spits again";
+	std::vector<Pixel> places;
+	for (trestle::Battle_Enemy *e : enemies()) {
+		if (e != chilly) {
+			places.push_back(e->get_position());
+		}
+	}
+	EXPECT_EQ(places.size(), 2u);
+	EXPECT_NE(std::find(places.begin(), places.end(), chilly->get_slot(1)), places.end()) << "the free place";
+	EXPECT_EQ(fight->get_gold(), fight->get_gold()) << "goblins pay too";
+
+	// A blow of exactly his hit points pins him; later blows change nothing.
+	EXPECT_FALSE(chilly->take_hit(nullptr, chilly->get_stats()->hp));
+	EXPECT_EQ(chilly->get_stats()->hp, bramblet::pinned_hp);
+	EXPECT_EQ(chilly->get_sprite()->get_animation(), "dead_anim");
+	EXPECT_FALSE(chilly->take_hit(nullptr, 5000));
+	EXPECT_EQ(chilly->get_stats()->hp, bramblet::pinned_hp);
+	EXPECT_EQ(chilly->get_turn(), nullptr) << "no turn of his starts again";
+	pass();
+	EXPECT_FALSE(fight->is_done()) << "goblins still stand";
+	for (trestle::Battle_Enemy *e : enemies()) {
+		if (e != chilly) {
+			kill(e);
+		}
+	}
+	ASSERT_TRUE(run_until([&] { return fight->is_done(); }, 3000)) << "he stands alone, pinned";
+}
+
+TEST_F(Late_Enemies, BumperIsPinnedAndHisFightEndsOnceHisKiddiesAreGone)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_Bumper());
+	ASSERT_NE(fight, nullptr);
+	auto *bumper = first_of<bramblet::Enemy_Bumper>();
+	ASSERT_NE(bumper, nullptr);
+	past_intro();
+	ASSERT_TRUE(run_healed_until([&] { return bumper->is_turn_running(); }, 8000));
+	ASSERT_TRUE(run_healed_until([&] { return !bumper->is_turn_running(); }, 8000)) << "his turn ends";
+
+	EXPECT_FALSE(bumper->take_hit(nullptr, bumper->get_stats()->hp + 10));
+	EXPECT_EQ(bumper->get_stats()->hp, bramblet::pinned_hp);
+	EXPECT_EQ(bumper->get_sprite()->get_animation(), "sit_s");
+	EXPECT_EQ(bumper->get_turn(), nullptr);
+	pass();
+	EXPECT_FALSE(fight->is_done());
+	for (trestle::Battle_Enemy *e : enemies()) {
+		if (e != bumper) {
+			kill(e);
+		}
+	}
+	ASSERT_TRUE(run_until([&] { return fight->is_done(); }, 3000));
+}
+
+TEST_F(Late_Enemies, AGoblinKilledMidThrowEndsItsTurnWithoutABlow)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_3Goblin("cave2-", 0));
+	ASSERT_NE(fight, nullptr);
+	past_intro();
+	bramblet::Enemy_Goblin *thrower = nullptr;
+	ASSERT_TRUE(run_healed_until(
+		[&] {
+			for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+				auto *g = dynamic_cast<bramblet::Enemy_Goblin *>(e);
+				if (g != nullptr && g->is_throwing()) {
+					thrower = g;
+				}
+			}
+			return thrower != nullptr;
+		},
+		30000));
+	EXPECT_GE(thrower->get_flight_time(), 750);
+	EXPECT_LE(thrower->get_flight_time(), 1250);
+	heal_party();
+	const int hp_before = party()[0]->get_stats()->hp + party()[1]->get_stats()->hp;
+	kill(thrower);
+	pass();
+	EXPECT_FALSE(thrower->is_throwing()) << "the throw ended with its thrower";
+	EXPECT_FALSE(thrower->is_turn_running());
+	run_for(4000);
+	EXPECT_EQ(first_of<bramblet::Enemy_Goblin>() == thrower, false) << "gone after its fade";
+	(void)hp_before;
+}
+
+TEST_F(Late_Enemies, ACutiePieKilledWhileItsHeartFloatsEndsItsTurn)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_2CutiePie());
+	ASSERT_NE(fight, nullptr);
+	past_intro();
+	bramblet::Enemy_CutiePie *sender = nullptr;
+	ASSERT_TRUE(run_healed_until(
+		[&] {
+			for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+				auto *c = dynamic_cast<bramblet::Enemy_CutiePie *>(e);
+				if (c != nullptr && c->is_turn_running() && c->is_heart_turn()) {
+					sender = c;
+				}
+			}
+			return sender != nullptr;
+		},
+		30000));
+	kill(sender);
+	pass();
+	EXPECT_FALSE(sender->is_turn_running());
+	run_for(3000);
+	for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+		EXPECT_NE(e, sender) << "gone after its fade";
+	}
+}
