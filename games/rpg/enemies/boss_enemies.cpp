@@ -2,7 +2,6 @@
 #include "rpg/enemies/boss_enemies.h"
 
 #include "rpg/battle/battle_numbers.h"
-#include "rpg/battle/item_use.h"
 #include "rpg/enemies/enemy_kit.h"
 #include "rpg/enemies/enemy_rules.h"
 #include "rpg/enemies/projectile_enemies.h"
@@ -14,7 +13,6 @@
 #include "audio/sample.h"
 #include "content/sprite.h"
 #include "core/plinth_state.h"
-#include "content/font.h"
 #include "gfx/image.h"
 #include "gfx/present.h"
 #include "rpg_framework/media_steps.h"
@@ -639,22 +637,9 @@ bool Enemy_Bumper::perform_turn(trestle::Battle_Game::Turn *turn)
 
 bool Enemy_Bumper::end_meal()
 {
-	play_global("apple");
-	draw_next_turn();
+	play_item_sound(1);
 	static const int amounts[3] = {50, 100, 150};
-	const int amount = amounts[engine_random().rand(0, 2)];
-	SDL_Color colour, shadow;
-	get_use_item_info(amount, 1, colour, shadow, meal_text);
-	zin::util::Point<int> tl{0, 0}, br{0, 0};
-	sprite->get_bounds(tl, br);
-	const int text_w = zin::plinth::font != nullptr ? zin::plinth::font->get_text_width(meal_text, true, true) : 0;
-	const Number_Place place = enemy_number_place(position.x, position.y, tl.y, br.x, text_w, zin::plinth::tile_size,
-		sneak(), zin::plinth::screen_size.w);
-	const std::string text = meal_text;
-	append_battle_task([&](trestle::Task *task) {
-		task->get_steps().push_back(new trestle::Special_Number_Step(colour, shadow, text, {place.x, place.y},
-			trestle::Special_Number_Step::SPECIAL_NUMBER_STEADY, task, false));
-	});
+	meal_text = show_heal_number(this, amounts[engine_random().rand(0, 2)], sneak());
 	turn_running = false;
 	draw_next_turn();
 	return false;

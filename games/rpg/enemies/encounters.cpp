@@ -3,6 +3,7 @@
 
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/enemies/boss_enemies.h"
+#include "rpg/enemies/cave_enemies.h"
 #include "rpg/enemies/plain_enemies.h"
 #include "rpg/enemies/projectile_enemies.h"
 #include "rpg/fight/enemy_puddle.h"
@@ -46,6 +47,7 @@ const std::map<std::string, std::function<Battle_Enemy *()>> &enemy_builders()
 		{"bumper", [] { return new Enemy_Bumper(); }},
 		{"goblin", [] { return new Enemy_Goblin(); }},
 		{"cutie_pie", [] { return new Enemy_CutiePie(); }},
+		{"flame_frog", [] { return new Enemy_Flame_Frog(); }},
 	};
 	return builders;
 }

@@ -3,12 +3,20 @@
 
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/battle/difficulty.h"
+#include "rpg/battle/item_use.h"
 #include "rpg/fight/battle_game.h"
 #include "rpg/shell/instance.h"
 
+#include "content/font.h"
+#include "content/sprite.h"
+#include "core/plinth_state.h"
+#include "rpg/fight/battle_enemy.h"
 #include "rpg_framework/battle_entity.h"
+#include "rpg_framework/media_steps.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/stats.h"
+
+#include "audio/sound.h"
 
 namespace bramblet {
 
@@ -46,6 +54,34 @@ void append_battle_task(const std::function<void(trestle::Task *)> &fill)
 	fill(task);
 	system->get_tasks().push_back(task);
 	battle->get_systems().push_back(system);
+}
+
+std::string show_heal_number(Battle_Enemy *over, int amount, bool mirrored)
+{
+	SDL_Color colour, shadow;
+	std::string text;
+	get_use_item_info(amount, 1, colour, shadow, text);
+	zin::util::Point<int> tl{0, 0}, br{0, 0};
+	if (zin::gfx::Sprite *sprite = over->get_sprite()) {
+		sprite->get_bounds(tl, br);
+	}
+	const int text_w = zin::plinth::font != nullptr ? zin::plinth::font->get_text_width(text, true, true) : 0;
+	const zin::util::Point<int> at = over->get_position();
+	const Number_Place place = enemy_number_place(at.x, at.y, tl.y, br.x, text_w, zin::plinth::tile_size, mirrored,
+		zin::plinth::screen_size.w);
+	append_battle_task([&](trestle::Task *task) {
+		task->get_steps().push_back(new trestle::Special_Number_Step(colour, shadow, text, {place.x, place.y},
+			trestle::Special_Number_Step::SPECIAL_NUMBER_STEADY, task, false));
+	});
+	return text;
+}
+
+void play_item_sound(int id)
+{
+	if (trestle::globals != nullptr && id >= 0 && size_t(id) < trestle::globals->item_sounds.size() &&
+		trestle::globals->item_sounds[size_t(id)] != nullptr) {
+		trestle::globals->item_sounds[size_t(id)]->play(false);
+	}
 }
 
 uint32_t since(uint32_t now, uint32_t start)

@@ -48,6 +48,13 @@ template <class Resource> void drop_shared(Resource *&resource, int &count)
 // nothing without a running battle.
 void append_battle_task(const std::function<void(trestle::Task *)> &fill);
 
+// Shows `amount` as an item-1 healing number over `over` (right of its opaque picture, mirrored
+// when `mirrored`), as a floating number of the running battle; answers the text shown.
+std::string show_heal_number(Battle_Enemy *over, int amount, bool mirrored);
+
+// Plays the use sound of item `id` of the game's global object, when there is one.
+void play_item_sound(int id);
+
 // Milliseconds from `start` to `now` on the game clock, 0 when `now` is before `start`.
 uint32_t since(uint32_t now, uint32_t start);
 

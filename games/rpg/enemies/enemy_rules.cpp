@@ -116,6 +116,27 @@ Cloud explosion_cloud(float s)
 	return {10.0f * g, g};
 }
 
+int croak_emitted(int e, int m)
+{
+	if (e < 0) {
+		return 0;
+	}
+	if (m <= 0 || e >= m) {
+		return croak_particles;
+	}
+	return std::min(int(float(e) / float(m) * float(croak_particles)), croak_particles);
+}
+
+Particle_Look particle_look(float f, int frames, int palette_size)
+{
+	f = std::clamp(f, 0.0f, 0.999f);
+	Particle_Look look{};
+	look.frame = frames > 0 ? std::min(int(float(frames) * f), frames - 1) : 0;
+	look.colour = palette_size > 0 ? std::min(int(f * float(palette_size)), palette_size - 1) : 0;
+	look.opacity = f < 0.8f ? 1.0f : 1.0f - (f - 0.8f) / 0.2f;
+	return look;
+}
+
 void Effect_Random::seed_with(uint32_t seed)
 {
 	state = seed * 2654435761u + 0x9e3779b9u;

@@ -51,6 +51,23 @@ struct Cloud {
 };
 Cloud explosion_cloud(float s);
 
+// ---- The flame frog's croak ----
+
+// Particles in one croak.
+constexpr int croak_particles = 256;
+// How many of the croak's particles stand emitted `e` ms into the emission, which spreads them
+// evenly over the `m` ms of the croak's fourth frame (all of them once `e` >= `m`, or when `m` is 0).
+int croak_emitted(int e, int m);
+// The look of a particle at fraction `f` of its life (capped at 0.999): its frame among `frames`, its
+// colour entry among `palette_size` (both 0 when there are none), and its opacity (full until 0.8,
+// then fading to 0 at the end).
+struct Particle_Look {
+	int frame;
+	int colour;
+	float opacity;
+};
+Particle_Look particle_look(float f, int frames, int palette_size);
+
 // A generator of the effects' own, so that cosmetic draws never reseed or advance the engine's
 // shared generator (critical hits, dodges, turn delays and loot draw from that one).
 class Effect_Random {

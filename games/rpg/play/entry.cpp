@@ -1,6 +1,7 @@
 // The entry function (see entry.h).
 #include "rpg/play/entry.h"
 
+#include "rpg/enemies/cave_enemies.h"
 #include "rpg/enemies/plain_enemies.h"
 #include "rpg/enemies/projectile_enemies.h"
 #include "rpg/play/play_globals.h"
@@ -61,6 +62,7 @@ int start_play_and_end(const std::function<void()> &sdl_started)
 	Enemy_Bot::static_start();
 	Enemy_Red_Wasp::static_start();
 	Enemy_Goblin::static_start();
+	Enemy_Flame_Frog::static_start();
 	set_default_widget_colours();
 
 	auto *globals = new Play_Globals();

@@ -132,3 +132,40 @@ TEST(Enemy_Rules, TheEffectsGeneratorRepeatsPerSeedAndLeavesTheSharedOneAlone)
 	}
 	EXPECT_EQ(zin::util::rand(0, 1000000), expected_first) << "the shared generator went on untouched";
 }
+
+TEST(Enemy_Rules, TheCroaksParticlesSpreadEvenlyOverTheFourthFrame)
+{
+	struct Case {
+		int e, m, emitted;
+	} cases[] = {{-1, 500, 0}, {0, 500, 0}, {250, 500, 128}, {499, 500, 255}, {500, 500, 256}, {9000, 500, 256},
+		{0, 0, 256}};
+	for (const Case &c : cases) {
+		EXPECT_EQ(croak_emitted(c.e, c.m), c.emitted) << c.e << " of " << c.m;
+	}
+}
+
+TEST(Enemy_Rules, AParticlesFrameAndColourNeverPassTheLastEntry)
+{
+	struct Case {
+		float f;
+		int frames, palette;
+		Particle_Look look;
+	} cases[] = {
+		{0.0f, 4, 11, {0, 0, 1.0f}},
+		{0.5f, 4, 11, {2, 5, 1.0f}},
+		{0.8f, 4, 11, {3, 8, 1.0f}},
+		{0.9f, 4, 11, {3, 9, 0.5f}},
+		{1.0f, 4, 11, {3, 10, 0.005f}},
+		{7.0f, 4, 256, {3, 255, 0.005f}},
+		{0.5f, 0, 0, {0, 0, 1.0f}},
+	};
+	for (const Case &c : cases) {
+		const Particle_Look look = particle_look(c.f, c.frames, c.palette);
+		EXPECT_EQ(look.frame, c.look.frame) << c.f;
+		EXPECT_EQ(look.colour, c.look.colour) << c.f;
+		EXPECT_NEAR(look.opacity, c.look.opacity, 1e-3f) << c.f;
+	}
+	// A particle of 800 ms is whole for 640 ms and fades over the last 160.
+	EXPECT_FLOAT_EQ(particle_look(639.0f / 800.0f, 4, 11).opacity, 1.0f);
+	EXPECT_NEAR(particle_look(720.0f / 800.0f, 4, 11).opacity, 0.5f, 1e-3f);
+}

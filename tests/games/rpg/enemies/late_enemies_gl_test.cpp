@@ -4,6 +4,7 @@
 #include "games/rpg/fight/fight_fixture.h"
 
 #include "rpg/enemies/boss_enemies.h"
+#include "rpg/enemies/cave_enemies.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/enemies/projectile_enemies.h"
 
@@ -170,5 +171,73 @@ TEST_F(Late_Enemies, ACutiePieKilledWhileItsHeartFloatsEndsItsTurn)
 	run_for(3000);
 	for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
 		EXPECT_NE(e, sender) << "gone after its fade";
+	}
+}
+
+TEST_F(Late_Enemies, AFlameFrogCroaksExactly256ParticlesInItsPalettesColours)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_3FlameFrog("cave2-", 0));
+	ASSERT_NE(fight, nullptr);
+	ASSERT_FALSE(bramblet::Enemy_Flame_Frog::palette.empty());
+	past_intro();
+	bramblet::Enemy_Flame_Frog *croaker = nullptr;
+	size_t most = 0;
+	ASSERT_TRUE(run_healed_until(
+		[&] {
+			for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+				auto *f = dynamic_cast<bramblet::Enemy_Flame_Frog *>(e);
+				if (f != nullptr && f->get_particles_emitted() > 0) {
+					croaker = f;
+				}
+			}
+			return croaker != nullptr;
+		},
+		30000));
+	const int frames = bramblet::Enemy_Flame_Frog::particle->get_num_frames();
+	const int colours = int(bramblet::Enemy_Flame_Frog::palette.size());
+	ASSERT_TRUE(run_until(
+		[&] {
+			most = std::max(most, croaker->get_particles().size());
+			for (const auto &p : croaker->get_particles()) {
+				const auto look = bramblet::particle_look(
+					float(trestle::Globals::get_ticks() - p.start) / float(p.life), frames, colours);
+				EXPECT_LT(look.colour, colours);
+				EXPECT_LT(look.frame, frames);
+				EXPECT_GE(p.life, 512u);
+				EXPECT_LE(p.life, 1024u);
+			}
+			return !croaker->is_turn_running();
+		},
+		5000))
+		<< "the turn ends once the last particle is gone";
+	EXPECT_EQ(croaker->get_particles_emitted(), 256);
+	EXPECT_TRUE(croaker->get_particles().empty());
+	EXPECT_GT(most, 100u);
+}
+
+TEST_F(Late_Enemies, AFlameFrogKilledMidCroakEndsItsTurnAndDropsItsParticles)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_3FlameFrog("cave2-", 0));
+	ASSERT_NE(fight, nullptr);
+	past_intro();
+	bramblet::Enemy_Flame_Frog *croaker = nullptr;
+	ASSERT_TRUE(run_healed_until(
+		[&] {
+			for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+				auto *f = dynamic_cast<bramblet::Enemy_Flame_Frog *>(e);
+				if (f != nullptr && f->get_particles_emitted() > 10) {
+					croaker = f;
+				}
+			}
+			return croaker != nullptr;
+		},
+		30000));
+	kill(croaker);
+	pass();
+	EXPECT_FALSE(croaker->is_turn_running());
+	EXPECT_TRUE(croaker->get_particles().empty());
+	run_for(3000);
+	for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+		EXPECT_NE(e, croaker) << "gone after its fade";
 	}
 }

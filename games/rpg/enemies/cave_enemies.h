@@ -1,0 +1,86 @@
+// Enemy kinds of the second and third caves with effects of their own. The flame frog croaks a
+// stream of 256 palette-coloured flame particles at one member (they only decorate the blow, which
+// lands when "croak" ends) or hops, showing a healing number over a frog. The snapper bobs in the
+// water, drawn only above the water line and leaving ripples as its picture dips in and out (the
+// party members' ripple rule), and bites with a chomp and a splash at fixed frames. Thirsty
+// strikes the whole party with a tsunami drawn in bands between the members. The aura glows (a
+// ring and a turning hexagon composed in two shared 128 x 128 images), hums while any aura exists,
+// and sends a ball at each of one to three members; the balls burst on the game clock, drawn or
+// not. Main thread only.
+#pragma once
+
+#include "rpg/battle/battle_numbers.h"
+#include "rpg/fight/battle_enemy.h"
+
+#include <SDL2/SDL_pixels.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace zin::audio {
+class MML;
+class Sample;
+} // namespace zin::audio
+
+namespace zin::gfx {
+class Image;
+class Sprite;
+} // namespace zin::gfx
+
+namespace bramblet {
+
+class Enemy_Flame_Frog : public Battle_Enemy {
+public:
+	struct Croak_Particle {
+		float x, y;
+		float dx, dy;     // per tick
+		uint32_t start;   // game clock
+		uint32_t life;    // ms
+	};
+
+	// The first frog loads the class-wide flame palette and particle sprite.
+	Enemy_Flame_Frog();
+	// The last frog frees them.
+	~Enemy_Flame_Frog() override;
+	// Sprite "flame_frog", 120 hp, attack 40 and defence 30 by the difficulty, 40 gold, a shadow;
+	// its one attack is "croak" (text 355, its croak sound).
+	bool start() override;
+	// A croak at one member, or a hop targeting a frog of the battle (a lone frog one turn in six,
+	// a frog among others one in three).
+	trestle::Battle_Game::Turn *get_turn() override;
+	// The croak's particles.
+	void draw_fore() override;
+
+	void set_hop_done(bool done) { hop_done = done; }
+	const std::vector<Croak_Particle> &get_particles() const { return particles; }
+	int get_particles_emitted() const { return particles_emitted; }
+	// The healing number of the last hop ("" before the first).
+	const std::string &get_hop_text() const { return hop_text; }
+
+	static void static_start();
+	static std::vector<SDL_Color> palette;
+	static zin::gfx::Sprite *particle;
+	static int count;
+
+protected:
+	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
+
+private:
+	void add_particle();
+	bool end_hop(trestle::Battle_Game::Turn *turn);
+
+	bool hop_done = false;
+	uint32_t croak_start = 0;
+	std::vector<Croak_Particle> particles;
+	int particles_emitted = 0;
+	bool damage_dealt = false;
+	int emission_offset = 0;
+	int emission_length = 0;
+	bool emission_started = false;
+	std::unique_ptr<zin::audio::MML> croak_sound, hop_sound, heal_sound;
+	std::string hop_text;
+};
+
+} // namespace bramblet
