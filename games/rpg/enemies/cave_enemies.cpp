@@ -10,6 +10,7 @@
 #include "audio/sample.h"
 #include "content/sprite.h"
 #include "core/plinth_state.h"
+#include "gfx/draw_state.h"
 #include "gfx/image.h"
 #include "gfx/palette.h"
 #include "gfx/vertex_cache.h"
@@ -262,6 +263,311 @@ void Enemy_Flame_Frog::draw_fore()
 			Uint8(float(c.b) * look.opacity), Uint8(float(c.a) * look.opacity)};
 		image->draw_tinted(tint, {p.x - float(image->size.w / 2), p.y - float(image->size.h / 2)},
 			mirrored ? zin::gfx::FLIP_H : 0);
+	}
+}
+
+// ---- Snapper ----
+
+namespace {
+
+constexpr int text_snapper = 508, text_bite = 510, text_thirsty = 525, text_tsunami = 526;
+
+// Ripples whose animation has ended, deleted at the next tick (never inside their own callback).
+std::vector<zin::gfx::Sprite *> ended_ripples;
+
+void delete_ended_ripples()
+{
+	for (zin::gfx::Sprite *ripple : ended_ripples) {
+		delete ripple;
+	}
+	ended_ripples.clear();
+}
+
+} // namespace
+
+std::map<zin::gfx::Sprite *, Enemy_Snapper::Ripple_Info> Enemy_Snapper::water_ripples;
+
+void Enemy_Snapper::static_start()
+{
+	water_ripples.clear();
+	ended_ripples.clear();
+}
+
+void Enemy_Snapper::end_water_ripple(void *data)
+{
+	auto *ripple = static_cast<zin::gfx::Sprite *>(data);
+	auto it = water_ripples.find(ripple);
+	if (it != water_ripples.end()) {
+		water_ripples.erase(it);
+		ended_ripples.push_back(ripple);
+	}
+}
+
+Enemy_Snapper::Enemy_Snapper() : Battle_Enemy(enemy_text(text_snapper), 2500, 5000)
+{
+	chomp_sample = std::make_unique<zin::audio::Sample>("chomp.flac");
+	splash_sound = std::make_unique<zin::audio::MML>("sfx/splash_short.mml");
+	attack_sounds = {splash_sound.get()};
+}
+
+Enemy_Snapper::~Enemy_Snapper()
+{
+	// Only its own ripples go: the other snappers' stay on the water.
+	for (auto it = water_ripples.begin(); it != water_ripples.end();) {
+		if (it->second.owner == this) {
+			delete it->first;
+			it = water_ripples.erase(it);
+		}
+		else {
+			++it;
+		}
+	}
+	delete_ended_ripples();
+}
+
+bool Enemy_Snapper::start()
+{
+	if (sprite == nullptr) {
+		sprite = new zin::gfx::Sprite("snapper");
+	}
+	stats = kind_stats(name, 95, 32, 32, 35);
+	gold = 32;
+	attack_names = {enemy_text(text_bite)};
+	attack_multipliers = {1.0f};
+	return true;
+}
+
+int Enemy_Snapper::ripples_on_water() const
+{
+	int n = 0;
+	for (const auto &[ripple, info] : water_ripples) {
+		n += info.owner == this ? 1 : 0;
+	}
+	return n;
+}
+
+bool Enemy_Snapper::perform_turn(trestle::Battle_Game::Turn *turn)
+{
+	if (turn_running && turn->type == trestle::Battle_Game::TURN_ACTION && sprite != nullptr) {
+		const int frame = sprite->get_current_frame();
+		if (!chomp_played && frame == 5) {
+			chomp_played = true;
+			chomp_sample->play(false);
+		}
+		if (!splash_played && frame == 13) {
+			splash_played = true;
+			splash_sound->play(false);
+		}
+	}
+	const bool answer = Battle_Enemy::perform_turn(turn);
+	if (!answer) {
+		chomp_played = false;
+		splash_played = false;
+	}
+	return answer;
+}
+
+void Enemy_Snapper::run()
+{
+	Battle_Enemy::run();
+	delete_ended_ripples();
+	Battle_Game *battle = running_battle();
+	zin::gfx::Image *image = sprite != nullptr ? sprite->get_current_image() : nullptr;
+	if (battle == nullptr || !battle->in_water() || image == nullptr) {
+		return;
+	}
+	zin::util::Point<int> tl{0, 0}, br{0, 0};
+	image->get_bounds(tl, br);
+	const int cx = tl.x + position.x + (br.x - tl.x) / 2;
+	const int by = br.y + position.y;
+	const int line = image->size.h + position.y - int(battle->get_water_height());
+	if (ripples.update(cx, by, line)) {
+		make_ripple(image->size.h + position.y);
+	}
+}
+
+void Enemy_Snapper::make_ripple(int bottom)
+{
+	for (auto it = water_ripples.begin(); it != water_ripples.end(); ++it) {
+		if (it->second.owner == this) {
+			delete it->first;
+			water_ripples.erase(it);
+			break;
+		}
+	}
+	auto ripple = std::make_unique<zin::gfx::Sprite>("water_ripple2");
+	zin::gfx::Sprite *raw = ripple.release();
+	water_ripples[raw] = {ripples.x, bottom, this};
+	raw->set_animation("only", end_water_ripple, raw);
+}
+
+void Enemy_Snapper::draw()
+{
+	Battle_Game *battle = running_battle();
+	if (battle == nullptr || !battle->in_water()) {
+		trestle::Battle_Enemy::draw();
+		return;
+	}
+	const float wh = battle->get_water_height();
+	const int w = zin::plinth::screen_size.w;
+	for (const auto &[ripple, info] : water_ripples) {
+		zin::gfx::Image *image = info.owner == this ? ripple->get_current_image() : nullptr;
+		if (image == nullptr) {
+			continue;
+		}
+		const int x = battle->is_sneak_attack() ? w - info.x : info.x;
+		image->draw({float(x - image->size.w / 2), float(info.y) - float(image->size.h / 2) - wh}, 0);
+	}
+	// Only what stands above the water line shows: a clip in window pixels from the window's
+	// top-left corner across the game area down to the line.
+	zin::gfx::Image *image = sprite != nullptr ? sprite->get_current_image() : nullptr;
+	const int h = image != nullptr ? image->size.h : 0;
+	const float s = zin::plinth::scale;
+	const int right = int(float(w) * s + float(zin::plinth::screen_offset.x));
+	const int bottom = int((float(h + position.y) - wh) * s + float(zin::plinth::screen_offset.y));
+	zin::gfx::real_set_scissor(0, 0, std::max(right, 0), std::max(bottom, 0));
+	trestle::Battle_Enemy::draw();
+	zin::gfx::unset_scissor();
+}
+
+// ---- Thirsty ----
+
+namespace {
+
+void thirsty_attack_callback(void *data)
+{
+	if (auto *thirsty = static_cast<Enemy_Thirsty *>(data)) {
+		thirsty->get_sprite()->set_animation("idle");
+	}
+}
+
+} // namespace
+
+Enemy_Thirsty::Enemy_Thirsty() : Battle_Enemy(enemy_text(text_thirsty), 2500, 5000)
+{
+	tsunami = std::make_unique<zin::gfx::Sprite>("tsunami");
+	tsunami_sound = std::make_unique<zin::audio::MML>("sfx/tsunami.mml");
+	splash_sound = std::make_unique<zin::audio::MML>("sfx/splash.mml");
+}
+
+Enemy_Thirsty::~Enemy_Thirsty()
+{
+	// Its sprite's pending end callback must not reach it later.
+	if (sprite != nullptr) {
+		sprite->set_animation(sprite->get_animation());
+	}
+}
+
+bool Enemy_Thirsty::start()
+{
+	if (sprite == nullptr) {
+		sprite = new zin::gfx::Sprite("thirsty");
+	}
+	stats = kind_stats(name, 400, 42, 32, 35);
+	gold = 105;
+	return true;
+}
+
+trestle::Battle_Game::Turn *Enemy_Thirsty::get_turn()
+{
+	Battle_Game *battle = running_battle();
+	if (int32_t(now() - next_turn) < 0 || battle == nullptr) {
+		return nullptr;
+	}
+	auto *turn = new trestle::Battle_Game::Turn();
+	turn->actor = this;
+	turn->type = trestle::Battle_Game::TURN_ACTION;
+	turn->name = "attack";
+	for (trestle::Battle_Player *member : battle->get_players()) {
+		if (member->get_stats() != nullptr && member->get_stats()->hp > 0) {
+			turn->targets.push_back(member);
+		}
+	}
+	return turn;
+}
+
+bool Enemy_Thirsty::perform_turn(trestle::Battle_Game::Turn *turn)
+{
+	if (turn->type != trestle::Battle_Game::TURN_ACTION) {
+		return Battle_Enemy::perform_turn(turn);
+	}
+	if (!turn_running) {
+		if (turn->targets.empty()) {
+			draw_next_turn();
+			return false;
+		}
+		turn_running = true;
+		attack_start = now();
+		sprite->set_animation("tsunami", thirsty_attack_callback, this);
+		wave_started = false;
+		splash_sound->play(false);
+		if (Battle_Game *battle = running_battle()) {
+			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_tsunami), 1000);
+		}
+		return true;
+	}
+	if (since(now(), attack_start) <= 1999) {
+		return true;
+	}
+	for (trestle::Battle_Entity *target : turn->targets) {
+		add_special_number(this, target, enemy_blow(stats->fixed.attack, 1.0f, target->get_stats()->fixed.defence),
+			true, true);
+	}
+	turn_running = false;
+	draw_next_turn();
+	return false;
+}
+
+void Enemy_Thirsty::draw_fore()
+{
+	Battle_Enemy::draw_fore();
+	Battle_Game *battle = running_battle();
+	if (!turn_running || battle == nullptr) {
+		return;
+	}
+	const uint32_t e = since(now(), attack_start);
+	if (e <= 499) {
+		return;
+	}
+	if (!wave_started) {
+		wave_started = true;
+		tsunami->set_animation("only");
+		tsunami_sound->play(false);
+		splash_sound->play(false);
+	}
+	zin::gfx::Image *image = tsunami->get_current_image();
+	if (image == nullptr) {
+		return;
+	}
+	const int t = zin::plinth::tile_size;
+	const float wh = battle->get_water_height();
+	const int w = image->size.w, h = image->size.h;
+	const bool mirrored = battle->is_sneak_attack();
+	const float p = std::min(float(e - 500) / 2000.0f, 1.0f);
+	float wx = 50.0f + 250.0f * p;
+	if (mirrored) {
+		wx = float(zin::plinth::screen_size.w) - wx - float(w);
+	}
+	const int flags = mirrored ? zin::gfx::FLIP_H : 0;
+	const int third = std::max(w / 3, 1);
+	int prev = 0;
+	for (trestle::Battle_Player *member : battle->get_players()) {
+		const zin::util::Point<float> dp = member->get_draw_pos();
+		const int cut = std::clamp(int(float(t) + dp.y - 10.0f), prev, h);
+		image->draw_region({0.0f, float(prev)}, {w, cut - prev}, {wx, float(prev + 10)}, flags);
+		const float front = wx + float(w / 3) - float(prev) / 3.1764705f;
+		const float d = mirrored ? front - dp.x : dp.x - front;
+		const float m = d < 0.0f ? 1.0f : 1.0f - d / float(third);
+		zin::gfx::Image *picture = member->get_sprite() != nullptr ? member->get_sprite()->get_current_image() : nullptr;
+		if (m >= 0.0f && float(t) * m > wh && picture != nullptr) {
+			zin::gfx::set_scissor(int(dp.x), int(dp.y), t, int(float(t) * m - wh));
+			picture->draw(dp, 0);
+			zin::gfx::unset_scissor();
+		}
+		prev = cut;
+	}
+	if (h - prev - 1 > 0) {
+		image->draw_region({0.0f, float(prev)}, {w, h - prev - 1}, {wx, float(prev + 10)}, flags);
 	}
 }
 

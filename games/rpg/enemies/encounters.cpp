@@ -48,6 +48,8 @@ const std::map<std::string, std::function<Battle_Enemy *()>> &enemy_builders()
 		{"goblin", [] { return new Enemy_Goblin(); }},
 		{"cutie_pie", [] { return new Enemy_CutiePie(); }},
 		{"flame_frog", [] { return new Enemy_Flame_Frog(); }},
+		{"snapper", [] { return new Enemy_Snapper(); }},
+		{"thirsty", [] { return new Enemy_Thirsty(); }},
 	};
 	return builders;
 }
