@@ -241,3 +241,63 @@ TEST_F(Late_Enemies, AFlameFrogKilledMidCroakEndsItsTurnAndDropsItsParticles)
 		EXPECT_NE(e, croaker) << "gone after its fade";
 	}
 }
+
+TEST_F(Late_Enemies, SnappersLeaveOneRippleEachAsTheirPicturesDipInAndOut)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_4Snapper());
+	ASSERT_NE(fight, nullptr);
+	ASSERT_TRUE(fight->in_water());
+	past_intro();
+	bool rippled = false;
+	run_healed_until(
+		[&] {
+			for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+				if (auto *s = dynamic_cast<bramblet::Enemy_Snapper *>(e)) {
+					EXPECT_LE(s->ripples_on_water(), 1) << "at most one ripple of its own";
+					rippled = rippled || s->ripples_on_water() == 1;
+				}
+			}
+			return rippled;
+		},
+		30000);
+	EXPECT_TRUE(rippled) << "a bite lifts the snapper out of the water";
+	int live = 0;
+	for (const auto &[sprite, info] : bramblet::Enemy_Snapper::water_ripples) {
+		live += info.owner != nullptr ? 1 : 0;
+	}
+	EXPECT_LE(live, 4);
+}
+
+TEST_F(Late_Enemies, ThirstysTsunamiStrikesAt2000MsAndEndsWithThirstyKilled)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_1Thirsty());
+	ASSERT_NE(fight, nullptr);
+	auto *thirsty = first_of<bramblet::Enemy_Thirsty>();
+	ASSERT_NE(thirsty, nullptr);
+	past_intro();
+	ASSERT_TRUE(run_healed_until([&] { return thirsty->is_turn_running(); }, 12000));
+	const int before = party()[0]->get_stats()->hp + party()[1]->get_stats()->hp;
+	uint32_t changed_at = 0;
+	ASSERT_TRUE(run_until(
+		[&] {
+			const int hp = party()[0]->get_stats()->hp + party()[1]->get_stats()->hp;
+			if (changed_at == 0 && hp != before) {
+				changed_at = trestle::Globals::get_ticks();
+			}
+			return !thirsty->is_turn_running();
+		},
+		4000));
+	if (changed_at != 0) {
+		EXPECT_GE(changed_at - thirsty->get_attack_start(), 2000u);
+	}
+
+	heal_party();
+	ASSERT_TRUE(run_healed_until([&] { return thirsty->is_turn_running(); }, 12000));
+	run_for(500);
+	const int whole = party()[0]->get_stats()->hp + party()[1]->get_stats()->hp;
+	kill(thirsty);
+	run_for(2500);
+	EXPECT_FALSE(thirsty->is_turn_running());
+	EXPECT_EQ(party()[0]->get_stats()->hp + party()[1]->get_stats()->hp, whole) << "no blow from the dead";
+	EXPECT_TRUE(fight->is_done());
+}
