@@ -10,6 +10,7 @@
 #pragma once
 
 #include "rpg/battle/battle_numbers.h"
+#include "rpg/enemies/enemy_rules.h"
 #include "rpg/fight/battle_enemy.h"
 
 #include <SDL2/SDL_pixels.h>
@@ -148,6 +149,58 @@ private:
 	std::unique_ptr<zin::gfx::Sprite> tsunami;
 	std::unique_ptr<zin::audio::MML> tsunami_sound, splash_sound;
 	bool wave_started = false;
+};
+
+class Enemy_Aura : public Battle_Enemy {
+public:
+	// The first aura loads the hum and plays it looping; every aura takes its share of the two
+	// shared glow images (`found_device`).
+	Enemy_Aura();
+	// Gives up its share of the images; the last aura ends the hum.
+	~Enemy_Aura() override;
+	// Sprite "aura", 180 hp, attack 40 and defence 36 by the difficulty, 52 gold, a shadow.
+	bool start() override;
+	// The shadow, then its glow behind it.
+	void draw_back() override;
+	// The aura, then its balls with their glows (drawing only: the balls burst on the game clock).
+	void draw() override;
+	void lost_device() override;
+	void found_device() override;
+	// One ball at each of one to three distinct members.
+	trestle::Battle_Game::Turn *get_turn() override;
+
+	const Glow &get_main_glow() const { return main_glow; }
+	bool is_damage_dealt() const { return damage_dealt; }
+	int get_attack_length() const { return attack_length; }
+	uint32_t get_attack_start() const { return attack_start; }
+
+	static void static_start();
+	static zin::audio::MML *loop_sfx;
+	static zin::gfx::Image *work1, *work2;
+	static int count;        // auras
+	static int image_users;  // shares of the two images (auras whose device is in place)
+
+protected:
+	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
+
+private:
+	void burst(trestle::Battle_Game::Turn *turn);
+	void draw_glow(float alpha, const Glow &glow, zin::util::Point<float> centre);
+
+	Glow main_glow;
+	uint32_t attack_start = 0;
+	int attack_length = 0;
+	std::unique_ptr<zin::gfx::Sprite> ball;
+	bool balls_active = false;
+	std::vector<Glow> ball_glows;
+	Glow_Range ball_range{};
+	trestle::Battle_Game::Turn *attack_turn = nullptr;
+	bool damage_dealt = false;
+	std::unique_ptr<zin::audio::Sample> appear_sample;
+	std::unique_ptr<zin::audio::MML> hit_sound;
+	bool appear_played = false;
+	bool has_device = false;
 };
 
 } // namespace bramblet

@@ -50,6 +50,7 @@ const std::map<std::string, std::function<Battle_Enemy *()>> &enemy_builders()
 		{"flame_frog", [] { return new Enemy_Flame_Frog(); }},
 		{"snapper", [] { return new Enemy_Snapper(); }},
 		{"thirsty", [] { return new Enemy_Thirsty(); }},
+		{"aura", [] { return new Enemy_Aura(); }},
 	};
 	return builders;
 }

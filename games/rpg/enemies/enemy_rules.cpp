@@ -137,6 +137,80 @@ Particle_Look particle_look(float f, int frames, int palette_size)
 	return look;
 }
 
+namespace {
+
+// One swing of a radius: along its curve, and a new swing within [low, high] when it ends.
+float swing(zin::math::I_Hermite &curve, float &from, float &to, int &dir, int low, int high, int steps,
+	Random_Source &random)
+{
+	const bool more = curve.interpolate(1);
+	const float radius = from + curve.get_value() * (to - from);
+	if (!more) {
+		curve.start(0, 0, 1, 1, steps);
+		from = to;
+		const int before = dir;
+		dir = -dir;
+		const int f = int(from);
+		to = float(before == -1 ? random.rand(std::min(f, high), high) : random.rand(low, std::max(f, low)));
+	}
+	return std::clamp(radius, float(low), float(high));
+}
+
+} // namespace
+
+void init_glow(Glow &glow, const Glow_Range &r, Random_Source &random)
+{
+	glow.phase = float(random.rand(0, 1000)) / 1000.0f;
+	glow.phase_dir = random.rand(0, 1) == 1 ? 1 : -1;
+	glow.spin = pi;
+	glow.ring_dir = random.rand(0, 1) == 1 ? 1 : -1;
+	glow.ring_from = float(glow.ring_dir == 1 ? r.a : r.b);
+	glow.hex_dir = random.rand(0, 1) == 1 ? 1 : -1;
+	glow.hex_from = float(glow.hex_dir == 1 ? r.d : r.e);
+	glow.ring_curve.start(0, 0, 1, 1, r.c);
+	glow.hex_curve.start(0, 0, 1, 1, r.f);
+	glow.ring_to = float(random.rand(r.a, r.b));
+	glow.hex_to = float(random.rand(r.d, r.e));
+	glow.ring_radius = glow.ring_from;
+	glow.hex_radius = glow.hex_from;
+}
+
+void update_glow(Glow &glow, const Glow_Range &r, Random_Source &random)
+{
+	glow.ring_radius = swing(glow.ring_curve, glow.ring_from, glow.ring_to, glow.ring_dir, r.a, r.b, r.c, random);
+	glow.ring_thickness = r.b == r.a ? 0.0f : (glow.ring_radius - float(r.a)) / float(r.b - r.a) * 4.0f;
+	glow.hex_radius = swing(glow.hex_curve, glow.hex_from, glow.hex_to, glow.hex_dir, r.d, r.e, r.f, random);
+	glow.spin += 0.015f;
+	glow.phase += 0.01f * float(glow.phase_dir);
+	if (glow.phase > 1.0f) {
+		glow.phase = 2.0f - glow.phase;
+		glow.phase_dir = -1;
+	}
+	else if (glow.phase < 0.0f) {
+		glow.phase = -glow.phase;
+		glow.phase_dir = 1;
+	}
+}
+
+Glow_Range scaled_glow_range(float s)
+{
+	const Glow_Range &m = aura_glow_range;
+	return {int(float(m.a) * s), int(float(m.b) * s), int(float(m.c) * s), int(float(m.d) * s), int(float(m.e) * s),
+		int(float(m.f) * s)};
+}
+
+zin::util::Point<float> ball_start(int x, int y, int w, int h, int ball_w, int member)
+{
+	const float sx = float(w + x + 3 + ball_w / 2);
+	if (member == 0) {
+		return {sx, float(y + 5)};
+	}
+	if (member == 1) {
+		return {sx, float(y + h / 2)};
+	}
+	return {sx, float(y + h - 5)};
+}
+
 void Effect_Random::seed_with(uint32_t seed)
 {
 	state = seed * 2654435761u + 0x9e3779b9u;

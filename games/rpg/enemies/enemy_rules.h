@@ -5,7 +5,10 @@
 // touches the engine's shared one.
 #pragma once
 
+#include "rpg/battle/battle_numbers.h"
+
 #include "core/geometry.h"
+#include "core/interpolator.h"
 
 #include <cstdint>
 #include <functional>
@@ -67,6 +70,40 @@ struct Particle_Look {
 	float opacity;
 };
 Particle_Look particle_look(float f, int frames, int palette_size);
+
+// ---- The aura's glow ----
+
+// The ring's radius swings within [a, b] over c steps, the hexagon's within [d, e] over f steps.
+struct Glow_Range {
+	int a, b, c, d, e, f;
+};
+// A ring and a turning hexagon that breathe in and out: the ring's opacity follows `phase`, the
+// hexagon's its complement.
+struct Glow {
+	float phase = 0.0f;
+	int phase_dir = 1;
+	float spin = 0.0f;
+	int ring_dir = 1, hex_dir = 1;
+	zin::math::I_Hermite ring_curve, hex_curve;
+	float ring_from = 0.0f, hex_from = 0.0f;
+	float ring_to = 0.0f, hex_to = 0.0f;
+	float ring_radius = 0.0f, hex_radius = 0.0f;
+	float ring_thickness = 0.0f;
+};
+void init_glow(Glow &glow, const Glow_Range &range, Random_Source &random);
+// One step: the radii move along their curves (a new swing within the range when one ends), the
+// hexagon turns and the phase bounces between 0 and 1.
+void update_glow(Glow &glow, const Glow_Range &range, Random_Source &random);
+// The main glow of an aura.
+constexpr Glow_Range aura_glow_range{12, 24, 25, 12, 32, 40};
+// A ball's glow: the aura's range scaled by `s` (the ball's width over the aura's), truncated.
+Glow_Range scaled_glow_range(float s);
+
+// ---- The aura's balls ----
+
+// Where a ball leaves the aura (its picture `w` x `h` at `x`, `y`, the ball `ball_w` wide) for the
+// party member at `member` (0, 1, or further) in the party list.
+zin::util::Point<float> ball_start(int x, int y, int w, int h, int ball_w, int member);
 
 // A generator of the effects' own, so that cosmetic draws never reseed or advance the engine's
 // shared generator (critical hits, dodges, turn delays and loot draw from that one).

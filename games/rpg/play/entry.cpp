@@ -64,6 +64,7 @@ int start_play_and_end(const std::function<void()> &sdl_started)
 	Enemy_Goblin::static_start();
 	Enemy_Flame_Frog::static_start();
 	Enemy_Snapper::static_start();
+	Enemy_Aura::static_start();
 	set_default_widget_colours();
 
 	auto *globals = new Play_Globals();
