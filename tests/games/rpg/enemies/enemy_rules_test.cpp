@@ -169,3 +169,56 @@ TEST(Enemy_Rules, AParticlesFrameAndColourNeverPassTheLastEntry)
 	EXPECT_FLOAT_EQ(particle_look(639.0f / 800.0f, 4, 11).opacity, 1.0f);
 	EXPECT_NEAR(particle_look(720.0f / 800.0f, 4, 11).opacity, 0.5f, 1e-3f);
 }
+
+namespace {
+
+// Draws from a fixed cycle of numbers mapped into the range asked for.
+class Cycle_Random : public bramblet::Random_Source {
+public:
+	int rand(int low, int high) override
+	{
+		n = n * 1103515245u + 12345u;
+		return high <= low ? low : low + int((n >> 8) % uint32_t(high - low + 1));
+	}
+	uint32_t n = 7;
+};
+
+} // namespace
+
+TEST(Enemy_Rules, TheGlowsRadiiNeverLeaveTheirRanges)
+{
+	const Glow_Range ranges[] = {aura_glow_range, scaled_glow_range(0.3125f), {5, 5, 3, 2, 9, 1}};
+	for (const Glow_Range &r : ranges) {
+		Cycle_Random random;
+		Glow glow;
+		init_glow(glow, r, random);
+		for (int step = 0; step < 5000; step++) {
+			update_glow(glow, r, random);
+			ASSERT_GE(glow.ring_radius, float(r.a)) << step;
+			ASSERT_LE(glow.ring_radius, float(r.b)) << step;
+			ASSERT_GE(glow.hex_radius, float(r.d)) << step;
+			ASSERT_LE(glow.hex_radius, float(r.e)) << step;
+			ASSERT_GE(glow.phase, 0.0f);
+			ASSERT_LE(glow.phase, 1.0f);
+			ASSERT_GE(glow.ring_thickness, 0.0f);
+			ASSERT_LE(glow.ring_thickness, 4.0f);
+		}
+	}
+	const Glow_Range ball = scaled_glow_range(10.0f / 32.0f);
+	EXPECT_EQ(ball.a, 3);
+	EXPECT_EQ(ball.b, 7);
+	EXPECT_EQ(ball.f, 12);
+}
+
+TEST(Enemy_Rules, ABallLeavesTheAuraAtTheHeightOfItsTarget)
+{
+	struct Case {
+		int member;
+		zin::util::Point<float> start;
+	} cases[] = {{0, {16 + 32 + 3 + 5, 20 + 5}}, {1, {56, 20 + 16}}, {2, {56, 20 + 32 - 5}}, {3, {56, 20 + 32 - 5}}};
+	for (const Case &c : cases) {
+		const zin::util::Point<float> s = ball_start(16, 20, 32, 32, 10, c.member);
+		EXPECT_FLOAT_EQ(s.x, c.start.x) << c.member;
+		EXPECT_FLOAT_EQ(s.y, c.start.y) << c.member;
+	}
+}

@@ -301,3 +301,50 @@ TEST_F(Late_Enemies, ThirstysTsunamiStrikesAt2000MsAndEndsWithThirstyKilled)
 	EXPECT_EQ(party()[0]->get_stats()->hp + party()[1]->get_stats()->hp, whole) << "no blow from the dead";
 	EXPECT_TRUE(fight->is_done());
 }
+
+TEST_F(Late_Enemies, AnAurasBallsBurstOnTheGameClockWithoutAFrameDrawn)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_2Aura("cave3-", 0));
+	ASSERT_NE(fight, nullptr);
+	ASSERT_NE(bramblet::Enemy_Aura::work1, nullptr) << "the glow's images are made with the first aura";
+	EXPECT_EQ(bramblet::Enemy_Aura::image_users, 2);
+	past_intro();
+	bramblet::Enemy_Aura *caster = nullptr;
+	ASSERT_TRUE(run_healed_until(
+		[&] {
+			for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+				auto *a = dynamic_cast<bramblet::Enemy_Aura *>(e);
+				if (a != nullptr && a->is_turn_running()) {
+					caster = a;
+				}
+			}
+			return caster != nullptr;
+		},
+		30000));
+	// From here only logic ticks run: the loop draws nothing.
+	uint32_t burst_at = 0;
+	for (int i = 0; i < 400 && caster->is_turn_running(); i++) {
+		trestle_test::Fake_Clock::now += 17;
+		heal_party();
+		fight->run();
+		zin::gfx::Sprite::update_all();
+		if (burst_at == 0 && caster->is_damage_dealt()) {
+			burst_at = trestle::Globals::get_ticks();
+		}
+	}
+	EXPECT_NE(burst_at, 0u) << "the balls burst undrawn";
+	EXPECT_GE(burst_at - caster->get_attack_start(), 1967u);
+	EXPECT_LT(burst_at - caster->get_attack_start(), 1967u + 40u);
+	EXPECT_FALSE(caster->is_turn_running()) << "and the turn ended after its length";
+
+	// An aura killed while its balls fly ends its turn without a blow.
+	ASSERT_TRUE(run_healed_until([&] { return caster->is_turn_running(); }, 30000));
+	run_for(600);
+	kill(caster);
+	pass();
+	EXPECT_FALSE(caster->is_turn_running());
+	EXPECT_FALSE(caster->is_damage_dealt());
+	run_for(2000);
+	EXPECT_EQ(bramblet::Enemy_Aura::image_users, 1) << "the dead aura gave up its share";
+	EXPECT_NE(bramblet::Enemy_Aura::work1, nullptr);
+}
