@@ -19,8 +19,18 @@ class Late_Enemies : public Fight_Suite {
 protected:
 	bramblet::Encounter_Battle *begin_encounter(bramblet::Encounter_Battle *encounter)
 	{
+		// A sneak attack may come (one in twelve), but never the first one's pause: the fight runs.
+		game()->saw_sneak = true;
 		encounter->start_transition_in();
-		return dynamic_cast<bramblet::Encounter_Battle *>(battle());
+		auto *fight = dynamic_cast<bramblet::Encounter_Battle *>(battle());
+		// A party that outlasts every blow, so that the fight runs as long as a test needs it.
+		if (fight != nullptr) {
+			for (trestle::Battle_Player *member : party()) {
+				member->get_stats()->fixed.max_hp = 999999;
+				member->get_stats()->hp = 999999;
+			}
+		}
+		return fight;
 	}
 	void kill(trestle::Battle_Enemy *enemy) { enemy->take_hit(nullptr, enemy->get_stats()->hp); }
 	template <class Kind> Kind *first_of() const
