@@ -306,8 +306,9 @@ TEST_F(Late_Enemies, ThirstysTsunamiStrikesAt2000MsAndEndsWithThirstyKilled)
 	run_for(500);
 	const int whole = party()[0]->get_stats()->hp + party()[1]->get_stats()->hp;
 	kill(thirsty);
-	run_for(2500);
+	pass();
 	EXPECT_FALSE(thirsty->is_turn_running());
+	run_for(2500); // Thirsty is gone after its fade: only the party is looked at now
 	EXPECT_EQ(party()[0]->get_stats()->hp + party()[1]->get_stats()->hp, whole) << "no blow from the dead";
 	EXPECT_TRUE(fight->is_done());
 }
