@@ -359,3 +359,44 @@ TEST_F(Late_Enemies, AnAurasBallsBurstOnTheGameClockWithoutAFrameDrawn)
 	EXPECT_EQ(bramblet::Enemy_Aura::image_users, 1) << "the dead aura gave up its share";
 	EXPECT_NE(bramblet::Enemy_Aura::work1, nullptr);
 }
+
+TEST_F(Late_Enemies, ASnapperInWaterIsDrawnOnlyAboveTheWaterLine)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_4Snapper());
+	ASSERT_NE(fight, nullptr);
+	run_for(200);
+	auto *snapper = first_of<bramblet::Enemy_Snapper>();
+	ASSERT_NE(snapper, nullptr);
+	// Its ripples aside, so that only its own picture is looked at.
+	for (auto it = bramblet::Enemy_Snapper::water_ripples.begin(); it != bramblet::Enemy_Snapper::water_ripples.end();) {
+		delete it->first;
+		it = bramblet::Enemy_Snapper::water_ripples.erase(it);
+	}
+	zin::gfx::Image *image = snapper->get_sprite()->get_current_image();
+	ASSERT_NE(image, nullptr);
+	const Pixel at = snapper->get_position();
+	const int w = image->size.w, h = image->size.h;
+	const int left = fight->is_sneak_attack() ? zin::plinth::screen_size.w - at.x - w : at.x;
+	// Picture pixels (anything but the cleared black) in rows [y0, y1) of the snapper's columns.
+	const auto drawn = [&](int y0, int y1) {
+		int n = 0;
+		for (int y = std::max(y0, 0); y < y1; y++) {
+			for (int x = std::max(left, 0); x < left + w && x < zin::plinth::screen_size.w; x++) {
+				n += shows(pixel(x, y), zin::plinth::black, 0) ? 0 : 1;
+			}
+		}
+		return n;
+	};
+	const int line = int(float(h + at.y) - fight->get_water_height());
+	zin::gfx::clear_buffers();
+	snapper->draw();
+	EXPECT_GT(drawn(at.y, line), 0) << "its shell and head above the water";
+	EXPECT_EQ(drawn(line, at.y + h), 0) << "nothing below the line";
+
+	fight->set_in_water(false);
+	zin::gfx::clear_buffers();
+	snapper->draw();
+	EXPECT_GT(drawn(line, at.y + h), 0) << "on dry ground it is drawn whole";
+	fight->set_in_water(true);
+	gl_test::shoot_window("snapper_in_water");
+}
