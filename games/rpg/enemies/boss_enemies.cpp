@@ -168,7 +168,7 @@ void chilly_dead(void *data)
 
 // ---- Chilly ----
 
-Enemy_Chilly::Enemy_Chilly() : Battle_Enemy(enemy_text(text_chilly), 2750, 5500)
+Enemy_Chilly::Enemy_Chilly() : Kind_Enemy(enemy_text(text_chilly), 2750, 5500)
 {
 	thud_sample = std::make_unique<zin::audio::Sample>("chilly_thud.flac");
 	spit_sample = std::make_unique<zin::audio::Sample>("chilly_spit.flac");
@@ -213,12 +213,10 @@ bool Enemy_Chilly::start()
 trestle::Battle_Game::Turn *Enemy_Chilly::get_turn()
 {
 	Battle_Game *battle = running_battle();
-	if (int32_t(now() - next_turn) < 0 || is_pinned(this) || battle == nullptr) {
+	if (!turn_due() || is_pinned(this) || battle == nullptr) {
 		return nullptr;
 	}
-	auto *turn = new trestle::Battle_Game::Turn();
-	turn->actor = this;
-	turn->type = trestle::Battle_Game::TURN_ACTION;
+	auto *turn = new_turn();
 	const std::vector<trestle::Battle_Enemy *> living = battle->get_enemies();
 	if (living.size() > 2) {
 		if (engine_random().rand(0, 1) == 0) {
@@ -278,11 +276,9 @@ bool Enemy_Chilly::perform_turn(trestle::Battle_Game::Turn *turn)
 	}
 	const int kind = turn->name == "spit" ? SPIT : turn->name == "rage" ? RAGE : ATTACK;
 	if (!turn_running) {
-		if (turn->targets.empty()) {
-			draw_next_turn();
+		if (!begin_turn(turn)) {
 			return false;
 		}
-		turn_running = true;
 		attack_kind = kind;
 		if (kind == SPIT) {
 			spit_start = now();
@@ -515,7 +511,7 @@ void Enemy_Chilly::draw_fore()
 
 // ---- Bumper ----
 
-Enemy_Bumper::Enemy_Bumper() : Battle_Enemy(enemy_text(text_bumper), 2500, 5000)
+Enemy_Bumper::Enemy_Bumper() : Kind_Enemy(enemy_text(text_bumper), 2500, 5000)
 {
 	attack_sounds = {global_sound("bumper_growl.flac")};
 	nomnom_sample = std::make_unique<zin::audio::Sample>("nomnom.flac");
@@ -541,12 +537,10 @@ bool Enemy_Bumper::start()
 trestle::Battle_Game::Turn *Enemy_Bumper::get_turn()
 {
 	Battle_Game *battle = running_battle();
-	if (int32_t(now() - next_turn) < 0 || is_pinned(this) || battle == nullptr) {
+	if (!turn_due() || is_pinned(this) || battle == nullptr) {
 		return nullptr;
 	}
-	auto *turn = new trestle::Battle_Game::Turn();
-	turn->actor = this;
-	turn->type = trestle::Battle_Game::TURN_ACTION;
+	auto *turn = new_turn();
 	if (engine_random().rand(0, 1) == 1) {
 		turn->name = "eat";
 		turn->targets.push_back(this);
@@ -567,11 +561,9 @@ bool Enemy_Bumper::perform_turn(trestle::Battle_Game::Turn *turn)
 	}
 	const bool eating = turn->name == "eat";
 	if (!turn_running) {
-		if (turn->targets.empty()) {
-			draw_next_turn();
+		if (!begin_turn(turn)) {
 			return false;
 		}
-		turn_running = true;
 		if (eating) {
 			eat_done = false;
 			nomnom_played = false;
@@ -598,9 +590,7 @@ bool Enemy_Bumper::perform_turn(trestle::Battle_Game::Turn *turn)
 		return eat_done ? end_meal() : true;
 	}
 	if (target_index >= int(turn->targets.size())) {
-		turn_running = false;
-		draw_next_turn();
-		return false;
+		return finish_turn();
 	}
 	trestle::Battle_Entity *target = turn->targets[size_t(target_index)];
 	if (!attack_hit) {
@@ -626,9 +616,7 @@ bool Enemy_Bumper::perform_turn(trestle::Battle_Game::Turn *turn)
 		true);
 	target_index++;
 	if (target_index >= int(turn->targets.size())) {
-		turn_running = false;
-		draw_next_turn();
-		return false;
+		return finish_turn();
 	}
 	attack_hit = false;
 	start_attack(turn);
@@ -640,9 +628,7 @@ bool Enemy_Bumper::end_meal()
 	play_item_sound(1);
 	static const int amounts[3] = {50, 100, 150};
 	meal_text = show_heal_number(this, amounts[engine_random().rand(0, 2)], sneak());
-	turn_running = false;
-	draw_next_turn();
-	return false;
+	return finish_turn();
 }
 
 void Enemy_Bumper::abandon_turn(trestle::Battle_Game::Turn *turn)

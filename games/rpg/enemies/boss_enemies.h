@@ -9,7 +9,7 @@
 // Every blow is dealt on the game clock from the turn itself; drawing only shows. Main thread only.
 #pragma once
 
-#include "rpg/fight/battle_enemy.h"
+#include "rpg/enemies/enemy_kit.h"
 
 #include <memory>
 #include <vector>
@@ -29,7 +29,7 @@ namespace bramblet {
 // The hit points of a defeated boss.
 constexpr int pinned_hp = 1000000;
 
-class Enemy_Chilly : public Battle_Enemy {
+class Enemy_Chilly : public Kind_Enemy {
 public:
 	enum Attack_Kind { SPIT = 0, ATTACK = 1, RAGE = 2 };
 
@@ -87,7 +87,7 @@ private:
 	bool impact_sounds_played = false;
 };
 
-class Enemy_Bumper : public Battle_Enemy {
+class Enemy_Bumper : public Kind_Enemy {
 public:
 	// Growls as his attack sound; loads his chewing sample.
 	Enemy_Bumper();

@@ -58,7 +58,7 @@ void Enemy_Flame_Frog::static_start()
 	palette.clear();
 }
 
-Enemy_Flame_Frog::Enemy_Flame_Frog() : Battle_Enemy(enemy_text(text_flame_frog), 2750, 5500)
+Enemy_Flame_Frog::Enemy_Flame_Frog() : Kind_Enemy(enemy_text(text_flame_frog), 2750, 5500)
 {
 	if (count == 0) {
 		palette.assign(256, SDL_Color{255, 255, 255, 255});
@@ -99,7 +99,7 @@ bool Enemy_Flame_Frog::start()
 trestle::Battle_Game::Turn *Enemy_Flame_Frog::get_turn()
 {
 	Battle_Game *battle = running_battle();
-	if (int32_t(now() - next_turn) < 0 || battle == nullptr) {
+	if (!turn_due() || battle == nullptr) {
 		return nullptr;
 	}
 	std::vector<trestle::Battle_Enemy *> frogs;
@@ -141,11 +141,9 @@ bool Enemy_Flame_Frog::perform_turn(trestle::Battle_Game::Turn *turn)
 		return Battle_Enemy::perform_turn(turn);
 	}
 	if (!turn_running) {
-		if (turn->targets.empty()) {
-			draw_next_turn();
+		if (!begin_turn(turn)) {
 			return false;
 		}
-		turn_running = true;
 		if (croak) {
 			start_attack(turn);
 			damage_dealt = false;
@@ -201,9 +199,7 @@ bool Enemy_Flame_Frog::perform_turn(trestle::Battle_Game::Turn *turn)
 		p.y += p.dy;
 	}
 	if (damage_dealt && emission_started && particles.empty() && particles_emitted >= croak_particles) {
-		turn_running = false;
-		draw_next_turn();
-		return false;
+		return finish_turn();
 	}
 	return true;
 }
@@ -233,9 +229,7 @@ bool Enemy_Flame_Frog::end_hop(trestle::Battle_Game::Turn *turn)
 			hop_text = show_heal_number(target, int(float(stats->fixed.max_hp) * 0.25f), get_inverse_x());
 		}
 	}
-	turn_running = false;
-	draw_next_turn();
-	return false;
+	return finish_turn();
 }
 
 void Enemy_Flame_Frog::abandon_turn(trestle::Battle_Game::Turn *turn)
@@ -305,7 +299,7 @@ void Enemy_Snapper::end_water_ripple(void *data)
 	}
 }
 
-Enemy_Snapper::Enemy_Snapper() : Battle_Enemy(enemy_text(text_snapper), 2500, 5000)
+Enemy_Snapper::Enemy_Snapper() : Kind_Enemy(enemy_text(text_snapper), 2500, 5000)
 {
 	chomp_sample = std::make_unique<zin::audio::Sample>("chomp.flac");
 	splash_sound = std::make_unique<zin::audio::MML>("sfx/splash_short.mml");
@@ -445,7 +439,7 @@ void thirsty_attack_callback(void *data)
 
 } // namespace
 
-Enemy_Thirsty::Enemy_Thirsty() : Battle_Enemy(enemy_text(text_thirsty), 2500, 5000)
+Enemy_Thirsty::Enemy_Thirsty() : Kind_Enemy(enemy_text(text_thirsty), 2500, 5000)
 {
 	tsunami = std::make_unique<zin::gfx::Sprite>("tsunami");
 	tsunami_sound = std::make_unique<zin::audio::MML>("sfx/tsunami.mml");
@@ -473,12 +467,10 @@ bool Enemy_Thirsty::start()
 trestle::Battle_Game::Turn *Enemy_Thirsty::get_turn()
 {
 	Battle_Game *battle = running_battle();
-	if (int32_t(now() - next_turn) < 0 || battle == nullptr) {
+	if (!turn_due() || battle == nullptr) {
 		return nullptr;
 	}
-	auto *turn = new trestle::Battle_Game::Turn();
-	turn->actor = this;
-	turn->type = trestle::Battle_Game::TURN_ACTION;
+	auto *turn = new_turn();
 	turn->name = "attack";
 	for (trestle::Battle_Player *member : battle->get_players()) {
 		if (member->get_stats() != nullptr && member->get_stats()->hp > 0) {
@@ -494,11 +486,9 @@ bool Enemy_Thirsty::perform_turn(trestle::Battle_Game::Turn *turn)
 		return Battle_Enemy::perform_turn(turn);
 	}
 	if (!turn_running) {
-		if (turn->targets.empty()) {
-			draw_next_turn();
+		if (!begin_turn(turn)) {
 			return false;
 		}
-		turn_running = true;
 		attack_start = now();
 		sprite->set_animation("tsunami", thirsty_attack_callback, this);
 		wave_started = false;
@@ -515,9 +505,7 @@ bool Enemy_Thirsty::perform_turn(trestle::Battle_Game::Turn *turn)
 		add_special_number(this, target, enemy_blow(stats->fixed.attack, 1.0f, target->get_stats()->fixed.defence),
 			true, true);
 	}
-	turn_running = false;
-	draw_next_turn();
-	return false;
+	return finish_turn();
 }
 
 void Enemy_Thirsty::draw_fore()
@@ -614,7 +602,7 @@ void Enemy_Aura::static_start()
 	image_users = 0;
 }
 
-Enemy_Aura::Enemy_Aura() : Battle_Enemy(enemy_text(text_aura), 3000, 6000)
+Enemy_Aura::Enemy_Aura() : Kind_Enemy(enemy_text(text_aura), 3000, 6000)
 {
 	if (count == 0) {
 		loop_sfx = new zin::audio::MML("sfx/aura.mml");
@@ -684,12 +672,10 @@ bool Enemy_Aura::start()
 trestle::Battle_Game::Turn *Enemy_Aura::get_turn()
 {
 	Battle_Game *battle = running_battle();
-	if (int32_t(now() - next_turn) < 0 || battle == nullptr) {
+	if (!turn_due() || battle == nullptr) {
 		return nullptr;
 	}
-	auto *turn = new trestle::Battle_Game::Turn();
-	turn->actor = this;
-	turn->type = trestle::Battle_Game::TURN_ACTION;
+	auto *turn = new_turn();
 	turn->name = "attack";
 	const int n = engine_random().rand(1, 3);
 	for (void *member : distinct_draws(n, [battle] { return (void *)battle->get_random_player(); })) {
@@ -704,11 +690,9 @@ bool Enemy_Aura::perform_turn(trestle::Battle_Game::Turn *turn)
 		return Battle_Enemy::perform_turn(turn);
 	}
 	if (!turn_running) {
-		if (turn->targets.empty()) {
-			draw_next_turn();
+		if (!begin_turn(turn)) {
 			return false;
 		}
-		turn_running = true;
 		attack_start = now();
 		ball->set_animation("die");
 		attack_length = int(ball->get_length()) + int(burst_ms);
@@ -744,9 +728,7 @@ bool Enemy_Aura::perform_turn(trestle::Battle_Game::Turn *turn)
 	balls_active = false;
 	ball_glows.clear();
 	attack_turn = nullptr;
-	turn_running = false;
-	draw_next_turn();
-	return false;
+	return finish_turn();
 }
 
 void Enemy_Aura::burst(trestle::Battle_Game::Turn *turn)

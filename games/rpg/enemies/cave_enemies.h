@@ -11,7 +11,7 @@
 
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/enemies/enemy_rules.h"
-#include "rpg/fight/battle_enemy.h"
+#include "rpg/enemies/enemy_kit.h"
 
 #include <SDL2/SDL_pixels.h>
 
@@ -31,7 +31,7 @@ class Sprite;
 
 namespace bramblet {
 
-class Enemy_Flame_Frog : public Battle_Enemy {
+class Enemy_Flame_Frog : public Kind_Enemy {
 public:
 	struct Croak_Particle {
 		float x, y;
@@ -84,7 +84,7 @@ private:
 	std::string hop_text;
 };
 
-class Enemy_Snapper : public Battle_Enemy {
+class Enemy_Snapper : public Kind_Enemy {
 public:
 	struct Ripple_Info {
 		int x;          // centre of the ripple
@@ -128,7 +128,7 @@ private:
 	std::unique_ptr<zin::audio::MML> splash_sound;
 };
 
-class Enemy_Thirsty : public Battle_Enemy {
+class Enemy_Thirsty : public Kind_Enemy {
 public:
 	Enemy_Thirsty();
 	~Enemy_Thirsty() override;
@@ -151,7 +151,7 @@ private:
 	bool wave_started = false;
 };
 
-class Enemy_Aura : public Battle_Enemy {
+class Enemy_Aura : public Kind_Enemy {
 public:
 	// The first aura loads the hum and plays it looping; every aura takes its share of the two
 	// shared glow images (`found_device`).

@@ -20,6 +20,37 @@
 
 namespace bramblet {
 
+bool Kind_Enemy::turn_due() const
+{
+	return int32_t(trestle::Globals::get_ticks() - next_turn) >= 0;
+}
+
+trestle::Battle_Game::Turn *Kind_Enemy::new_turn(const std::string &name)
+{
+	auto *turn = new trestle::Battle_Game::Turn();
+	turn->actor = this;
+	turn->type = trestle::Battle_Game::TURN_ACTION;
+	turn->name = name;
+	return turn;
+}
+
+bool Kind_Enemy::begin_turn(trestle::Battle_Game::Turn *turn)
+{
+	if (turn->targets.empty()) {
+		draw_next_turn();
+		return false;
+	}
+	turn_running = true;
+	return true;
+}
+
+bool Kind_Enemy::finish_turn()
+{
+	turn_running = false;
+	draw_next_turn();
+	return false;
+}
+
 std::string enemy_text(int id)
 {
 	return trestle::globals != nullptr ? trestle::globals->translate(id) : std::string();

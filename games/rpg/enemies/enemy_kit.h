@@ -4,6 +4,8 @@
 // Main thread only.
 #pragma once
 
+#include "rpg/fight/battle_enemy.h"
+
 #include "rpg_framework/battle_game.h"
 #include "rpg_framework/scheduler.h"
 
@@ -17,7 +19,22 @@ class Base_Stats;
 
 namespace bramblet {
 
-class Battle_Enemy;
+// The base of the later caves' kinds: the turn bookkeeping they share.
+class Kind_Enemy : public Battle_Enemy {
+public:
+	using Battle_Enemy::Battle_Enemy;
+
+protected:
+	// Whether the next turn time has come.
+	bool turn_due() const;
+	// A new action turn of this enemy, named `name`, without targets yet.
+	trestle::Battle_Game::Turn *new_turn(const std::string &name = "attack");
+	// The first tick of `turn`: one without targets is dropped (false, the next turn drawn),
+	// otherwise it runs from now on (true).
+	bool begin_turn(trestle::Battle_Game::Turn *turn);
+	// Ends the running turn and draws the next one; answers false, as `take_turn` does then.
+	bool finish_turn();
+};
 
 // Text `id` of the current language ("" without the framework's globals).
 std::string enemy_text(int id);

@@ -61,7 +61,7 @@ void Enemy_Goblin::static_start()
 	palette.clear();
 }
 
-Enemy_Goblin::Enemy_Goblin() : Battle_Enemy(enemy_text(text_goblin), 2750, 5500)
+Enemy_Goblin::Enemy_Goblin() : Kind_Enemy(enemy_text(text_goblin), 2750, 5500)
 {
 	if (count == 0) {
 		bomb = new zin::gfx::Sprite("bomb");
@@ -241,7 +241,7 @@ zin::audio::Sample *Enemy_CutiePie::heart_sfx = nullptr;
 zin::audio::Sample *Enemy_CutiePie::pop_sfx = nullptr;
 int Enemy_CutiePie::count = 0;
 
-Enemy_CutiePie::Enemy_CutiePie() : Battle_Enemy(enemy_text(text_cutie_pie), 2500, 5000)
+Enemy_CutiePie::Enemy_CutiePie() : Kind_Enemy(enemy_text(text_cutie_pie), 2500, 5000)
 {
 	if (count == 0) {
 		snub_sfx = new zin::audio::Sample("raspberry.flac");
@@ -288,16 +288,14 @@ bool Enemy_CutiePie::start()
 
 trestle::Battle_Game::Turn *Enemy_CutiePie::get_turn()
 {
-	if (int32_t(now() - next_turn) < 0) {
+	if (!turn_due()) {
 		return nullptr;
 	}
 	Battle_Game *battle = running_battle();
 	if (battle == nullptr || battle->get_random_player() == nullptr) {
 		return nullptr;
 	}
-	auto *turn = new trestle::Battle_Game::Turn();
-	turn->actor = this;
-	turn->type = trestle::Battle_Game::TURN_ACTION;
+	auto *turn = new_turn();
 	heart_turn = engine_random().rand(0, 1) == 1;
 	turn->name = heart_turn ? "heart" : "attack";
 	for (void *member : distinct_draws(heart_turn ? 2 : 1, [battle] { return (void *)battle->get_random_player(); })) {
@@ -316,11 +314,9 @@ bool Enemy_CutiePie::perform_turn(trestle::Battle_Game::Turn *turn)
 		return Battle_Enemy::perform_turn(turn);
 	}
 	if (!turn_running) {
-		if (turn->targets.empty()) {
-			draw_next_turn();
+		if (!begin_turn(turn)) {
 			return false;
 		}
-		turn_running = true;
 		attack_done = false;
 		if (sprite != nullptr) {
 			sprite->set_animation("heart", attack_callback, this);

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "rpg/enemies/enemy_rules.h"
-#include "rpg/fight/battle_enemy.h"
+#include "rpg/enemies/enemy_kit.h"
 
 #include <SDL2/SDL_pixels.h>
 
@@ -25,7 +25,7 @@ class Sprite;
 
 namespace bramblet {
 
-class Enemy_Goblin : public Battle_Enemy {
+class Enemy_Goblin : public Kind_Enemy {
 public:
 	// The first goblin loads the class-wide bomb sprite, explosion pictures and palette.
 	Enemy_Goblin();
@@ -63,7 +63,7 @@ private:
 	Effect_Random cloud_random;
 };
 
-class Enemy_CutiePie : public Battle_Enemy {
+class Enemy_CutiePie : public Kind_Enemy {
 public:
 	// The first cutie pie loads the class-wide samples; every one loads its heart and loop and
 	// measures the heart's "pop".
