@@ -400,3 +400,41 @@ TEST_F(Late_Enemies, ASnapperInWaterIsDrawnOnlyAboveTheWaterLine)
 	fight->set_in_water(true);
 	gl_test::shoot_window("snapper_in_water");
 }
+
+TEST_F(Late_Enemies, EveryEncounterWithTheseKindsIsFoughtToItsEnd)
+{
+	const std::vector<std::string> ours = {"chilly", "bumper", "flame_frog", "snapper", "thirsty", "aura", "goblin",
+		"cutie_pie"};
+	int fought = 0;
+	for (const bramblet::Encounter &e : bramblet::encounters()) {
+		bool mine = false, makeable = true;
+		for (const bramblet::Enemy_Place &place : e.enemies) {
+			mine = mine || std::find(ours.begin(), ours.end(), place.kind) != ours.end();
+			std::unique_ptr<bramblet::Battle_Enemy> probe(bramblet::make_enemy(place.kind));
+			makeable = makeable && probe != nullptr;
+		}
+		if (!mine || !makeable) {
+			continue;
+		}
+		SCOPED_TRACE(e.name);
+		restart();
+		auto *fight = begin_encounter(bramblet::make_encounter(e.name, "cave2-", 0));
+		ASSERT_NE(fight, nullptr);
+		past_intro();
+		run_healed_until([] { return false; }, 3000); // the enemies take their first turns
+		// Every enemy beaten as it comes: the bosses are pinned, the rest killed (Chilly's goblins too).
+		ASSERT_TRUE(run_healed_until(
+			[&] {
+				for (trestle::Battle_Enemy *enemy : enemies()) {
+					if (enemy->get_stats()->hp < bramblet::pinned_hp) {
+						kill(enemy);
+					}
+				}
+				return fight->is_done();
+			},
+			15000))
+			<< "the fight ends";
+		fought++;
+	}
+	EXPECT_GE(fought, 15);
+}
