@@ -699,7 +699,7 @@ bool Enemy_Aura::perform_turn(trestle::Battle_Game::Turn *turn)
 		ball->set_animation("normal");
 		balls_active = true;
 		sprite->set_animation("spawn", end_spawn_anim, this);
-		attack_turn = turn;
+		ball_targets = turn->targets;
 		damage_dealt = false;
 		zin::gfx::Image *ball_image = ball->get_current_image();
 		zin::gfx::Image *aura_image = sprite->get_current_image();
@@ -727,7 +727,7 @@ bool Enemy_Aura::perform_turn(trestle::Battle_Game::Turn *turn)
 	}
 	balls_active = false;
 	ball_glows.clear();
-	attack_turn = nullptr;
+	ball_targets.clear();
 	return finish_turn();
 }
 
@@ -746,7 +746,7 @@ void Enemy_Aura::abandon_turn(trestle::Battle_Game::Turn *turn)
 {
 	balls_active = false;
 	ball_glows.clear();
-	attack_turn = nullptr;
+	ball_targets.clear();
 	Battle_Enemy::abandon_turn(turn);
 }
 
@@ -800,7 +800,7 @@ void Enemy_Aura::draw()
 {
 	Battle_Enemy::draw();
 	Battle_Game *battle = running_battle();
-	if (!balls_active || attack_turn == nullptr || battle == nullptr) {
+	if (!balls_active || ball_targets.empty() || battle == nullptr) {
 		return;
 	}
 	const uint32_t e = since(now(), attack_start);
@@ -818,8 +818,11 @@ void Enemy_Aura::draw()
 	}
 	const std::vector<trestle::Battle_Player *> players = battle->get_players();
 	const float c = float(e - 300);
-	for (size_t i = 0; i < attack_turn->targets.size() && i < ball_glows.size(); i++) {
-		trestle::Battle_Entity *target = attack_turn->targets[i];
+	for (size_t i = 0; i < ball_targets.size() && i < ball_glows.size(); i++) {
+		trestle::Battle_Entity *target = ball_targets[i];
+		if (!battle->holds(target)) {
+			continue;
+		}
 		update_glow(ball_glows[i], ball_range, engine_random());
 		const int member = int(std::find(players.begin(), players.end(), target) - players.begin());
 		const zin::util::Point<float> s = ball_start(position.x, position.y, aura_image->size.w, aura_image->size.h,

@@ -195,7 +195,8 @@ private:
 	bool balls_active = false;
 	std::vector<Glow> ball_glows;
 	Glow_Range ball_range{};
-	trestle::Battle_Game::Turn *attack_turn = nullptr;
+	// The targets of the balls in flight, kept apart from the turn, which the battle may delete first.
+	std::vector<trestle::Battle_Entity *> ball_targets;
 	bool damage_dealt = false;
 	std::unique_ptr<zin::audio::Sample> appear_sample;
 	std::unique_ptr<zin::audio::MML> hit_sound;

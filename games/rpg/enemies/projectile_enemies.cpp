@@ -324,7 +324,7 @@ bool Enemy_CutiePie::perform_turn(trestle::Battle_Game::Turn *turn)
 		if (heart_sfx != nullptr) {
 			heart_sfx->play(false);
 		}
-		heart_targets = turn;
+		heart_targets = turn->targets;
 		heart->set_animation("normal");
 		popped = false;
 		heart_loop->play(true);
@@ -338,7 +338,7 @@ bool Enemy_CutiePie::perform_turn(trestle::Battle_Game::Turn *turn)
 		return true;
 	}
 	heart_loop->stop();
-	heart_targets = nullptr;
+	heart_targets.clear();
 	turn_running = false;
 	draw_next_turn();
 	for (trestle::Battle_Entity *target : turn->targets) {
@@ -351,7 +351,7 @@ bool Enemy_CutiePie::perform_turn(trestle::Battle_Game::Turn *turn)
 void Enemy_CutiePie::abandon_turn(trestle::Battle_Game::Turn *turn)
 {
 	heart_loop->stop();
-	heart_targets = nullptr;
+	heart_targets.clear();
 	Battle_Enemy::abandon_turn(turn);
 }
 
@@ -359,14 +359,14 @@ void Enemy_CutiePie::draw_fore()
 {
 	Battle_Enemy::draw_fore();
 	Battle_Game *battle = running_battle();
-	if (heart_targets == nullptr || battle == nullptr) {
+	if (heart_targets.empty() || battle == nullptr) {
 		return;
 	}
 	const uint32_t e = since(now(), turn_start);
 	if (e <= 250 || e > uint32_t(pop_length + 1999)) {
 		return;
 	}
-	for (trestle::Battle_Entity *target : heart_targets->targets) {
+	for (trestle::Battle_Entity *target : heart_targets) {
 		if (!battle->holds(target)) {
 			continue;
 		}

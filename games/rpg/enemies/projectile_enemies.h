@@ -93,7 +93,8 @@ private:
 	uint32_t turn_start = 0;
 	std::unique_ptr<zin::gfx::Sprite> heart;
 	std::unique_ptr<zin::audio::MML> heart_loop;
-	trestle::Battle_Game::Turn *heart_targets = nullptr;
+	// The hearts' targets, kept apart from the turn, which the battle may delete first.
+	std::vector<trestle::Battle_Entity *> heart_targets;
 	int pop_length = 0;
 	bool popped = false;
 };

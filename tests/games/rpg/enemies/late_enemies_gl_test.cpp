@@ -438,3 +438,34 @@ TEST_F(Late_Enemies, EveryEncounterWithTheseKindsIsFoughtToItsEnd)
 	}
 	EXPECT_GE(fought, 15);
 }
+
+TEST_F(Late_Enemies, HeartsAndBallsInFlightOutliveTheirTurnsWhenTheFightEnds)
+{
+	// The fight ends (here as a defeat would end it) while a heart or a ball flies: the battle
+	// deletes the running turns, and the frames drawn afterwards touch none of them.
+	for (const char *name : {"Battle_2CutiePie", "Battle_2Aura"}) {
+		SCOPED_TRACE(name);
+		restart();
+		auto *fight = begin_encounter(bramblet::make_encounter(name, "cave3-", 0));
+		ASSERT_NE(fight, nullptr);
+		past_intro();
+		ASSERT_TRUE(run_healed_until(
+			[&] {
+				for (trestle::Battle_Enemy *e : enemies()) {
+					auto *pie = dynamic_cast<bramblet::Enemy_CutiePie *>(e);
+					auto *aura = dynamic_cast<bramblet::Enemy_Aura *>(e);
+					if ((pie != nullptr && pie->is_turn_running() && pie->is_heart_turn()) ||
+						(aura != nullptr && aura->is_turn_running())) {
+						return true;
+					}
+				}
+				return false;
+			},
+			30000));
+		run_for(700); // in flight
+		fight->set_done(true);
+		EXPECT_TRUE(fight->is_done());
+		// Frames drawn and ticks run on to the battle's close (the battle itself may be gone then).
+		run_for(600);
+	}
+}
