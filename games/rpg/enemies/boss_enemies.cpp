@@ -6,7 +6,6 @@
 #include "rpg/enemies/enemy_rules.h"
 #include "rpg/enemies/projectile_enemies.h"
 #include "rpg/fight/battle_game.h"
-#include "rpg/fight/special_number.h"
 #include "rpg/shell/globals.h"
 
 #include "audio/mml.h"
@@ -361,8 +360,7 @@ bool Enemy_Chilly::perform_turn(trestle::Battle_Game::Turn *turn)
 		for (trestle::Battle_Entity *target : turn->targets) {
 			set_hop(target, 0.0f);
 			back_to_previous(target);
-			add_special_number(this, target, enemy_blow(stats->fixed.attack, 1.1f, target->get_stats()->fixed.defence),
-				true, true);
+			strike(target, 1.1f);
 		}
 		end_turn();
 		return false;
@@ -389,8 +387,7 @@ void Enemy_Chilly::land_icicles()
 		if (battle != nullptr && !battle->holds(target)) {
 			continue;
 		}
-		add_special_number(this, target, enemy_blow(stats->fixed.attack, 1.0f, target->get_stats()->fixed.defence),
-			true, true);
+		strike(target, 1.0f);
 		impact_sound->play(false);
 	}
 }
@@ -612,8 +609,7 @@ bool Enemy_Bumper::perform_turn(trestle::Battle_Game::Turn *turn)
 	}
 	set_hop(target, 0.0f);
 	back_to_previous(target);
-	add_special_number(this, target, enemy_blow(stats->fixed.attack, 1.0f, target->get_stats()->fixed.defence), true,
-		true);
+	strike(target, 1.0f);
 	target_index++;
 	if (target_index >= int(turn->targets.size())) {
 		return finish_turn();

@@ -4,7 +4,6 @@
 #include "rpg/enemies/enemy_kit.h"
 #include "rpg/enemies/enemy_rules.h"
 #include "rpg/fight/battle_game.h"
-#include "rpg/fight/special_number.h"
 
 #include "audio/mml.h"
 #include "audio/sample.h"
@@ -502,8 +501,7 @@ bool Enemy_Thirsty::perform_turn(trestle::Battle_Game::Turn *turn)
 		return true;
 	}
 	for (trestle::Battle_Entity *target : turn->targets) {
-		add_special_number(this, target, enemy_blow(stats->fixed.attack, 1.0f, target->get_stats()->fixed.defence),
-			true, true);
+		strike(target, 1.0f);
 	}
 	return finish_turn();
 }
@@ -736,8 +734,7 @@ void Enemy_Aura::burst(trestle::Battle_Game::Turn *turn)
 	ball->set_animation("die");
 	hit_sound->play(false);
 	for (trestle::Battle_Entity *target : turn->targets) {
-		add_special_number(this, target, enemy_blow(stats->fixed.attack, 1.0f, target->get_stats()->fixed.defence),
-			true, true);
+		strike(target, 1.0f);
 	}
 	damage_dealt = true;
 }

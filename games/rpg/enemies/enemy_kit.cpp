@@ -5,6 +5,7 @@
 #include "rpg/battle/difficulty.h"
 #include "rpg/battle/item_use.h"
 #include "rpg/fight/battle_game.h"
+#include "rpg/fight/special_number.h"
 #include "rpg/shell/instance.h"
 
 #include "content/font.h"
@@ -49,6 +50,12 @@ bool Kind_Enemy::finish_turn()
 	turn_running = false;
 	draw_next_turn();
 	return false;
+}
+
+void Kind_Enemy::strike(trestle::Battle_Entity *target, float multiplier)
+{
+	add_special_number(this, target, enemy_blow(stats->fixed.attack, multiplier, target->get_stats()->fixed.defence),
+		true, true);
 }
 
 std::string enemy_text(int id)

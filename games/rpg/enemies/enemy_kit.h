@@ -34,6 +34,9 @@ protected:
 	bool begin_turn(trestle::Battle_Game::Turn *turn);
 	// Ends the running turn and draws the next one; answers false, as `take_turn` does then.
 	bool finish_turn();
+	// A blow of this enemy's attack times `multiplier` on `target` (at least 1 before the damage
+	// rules), through the battle's damage numbers.
+	void strike(trestle::Battle_Entity *target, float multiplier);
 };
 
 // Text `id` of the current language ("" without the framework's globals).

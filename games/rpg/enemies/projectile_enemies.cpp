@@ -4,7 +4,6 @@
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/enemies/enemy_kit.h"
 #include "rpg/fight/battle_game.h"
-#include "rpg/fight/special_number.h"
 #include "rpg/shell/globals.h"
 
 #include "audio/mml.h"
@@ -342,8 +341,7 @@ bool Enemy_CutiePie::perform_turn(trestle::Battle_Game::Turn *turn)
 	turn_running = false;
 	draw_next_turn();
 	for (trestle::Battle_Entity *target : turn->targets) {
-		add_special_number(this, target, enemy_blow(stats->fixed.attack, 1.1f, target->get_stats()->fixed.defence),
-			true, true);
+		strike(target, 1.1f);
 	}
 	return false;
 }
