@@ -3,8 +3,11 @@
 
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/enemies/bigtuna.h"
+#include "rpg/enemies/boss_enemies.h"
+#include "rpg/enemies/cave_enemies.h"
 #include "rpg/enemies/coin_wrath.h"
 #include "rpg/enemies/plain_enemies.h"
+#include "rpg/enemies/projectile_enemies.h"
 #include "rpg/enemies/sensei1.h"
 #include "rpg/enemies/unicorn.h"
 #include "rpg/fight/enemy_puddle.h"
@@ -49,6 +52,14 @@ const std::map<std::string, std::function<Battle_Enemy *()>> &enemy_builders()
 		{"sensei1", [] { return new Enemy_Sensei1(); }},
 		{"bigtuna", [] { return new Enemy_BigTuna(); }},
 		{"unicorn", [] { return new Enemy_Unicorn(); }},
+		{"chilly", [] { return new Enemy_Chilly(); }},
+		{"bumper", [] { return new Enemy_Bumper(); }},
+		{"goblin", [] { return new Enemy_Goblin(); }},
+		{"cutie_pie", [] { return new Enemy_CutiePie(); }},
+		{"flame_frog", [] { return new Enemy_Flame_Frog(); }},
+		{"snapper", [] { return new Enemy_Snapper(); }},
+		{"thirsty", [] { return new Enemy_Thirsty(); }},
+		{"aura", [] { return new Enemy_Aura(); }},
 	};
 	return builders;
 }

@@ -1,8 +1,10 @@
 // The entry function (see entry.h).
 #include "rpg/play/entry.h"
 
+#include "rpg/enemies/cave_enemies.h"
 #include "rpg/enemies/coin_wrath.h"
 #include "rpg/enemies/plain_enemies.h"
+#include "rpg/enemies/projectile_enemies.h"
 #include "rpg/enemies/unicorn.h"
 #include "rpg/play/play_globals.h"
 #include "rpg/screens/settings_screen.h"
@@ -59,10 +61,14 @@ int start_play_and_end(const std::function<void()> &sdl_started)
 	}
 	Widget::static_start();
 	Settings_GUI::static_start();
-	Enemy_Bot::static_start();
-	Enemy_Red_Wasp::static_start();
 	Enemy_Wrath::static_start();
 	Enemy_Unicorn::static_start();
+	Enemy_Flame_Frog::static_start();
+	Enemy_Bot::static_start();
+	Enemy_Goblin::static_start();
+	Enemy_Red_Wasp::static_start();
+	Enemy_Snapper::static_start();
+	Enemy_Aura::static_start();
 	set_default_widget_colours();
 
 	auto *globals = new Play_Globals();

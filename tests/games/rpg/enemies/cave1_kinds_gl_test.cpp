@@ -39,9 +39,7 @@ protected:
 		// A sneak attack (one in twelve) still plays out here, but without its first-time pause,
 		// which would stop the clock.
 		game()->saw_sneak = true;
-		encounter->start_transition_in();
-		run_until([&] { return globals->battle_game == encounter; }, 4000);
-		return dynamic_cast<Encounter_Battle *>(battle());
+		return begin_battle(encounter);
 	}
 	template <class Kind> Kind *first_of() const
 	{

@@ -26,14 +26,6 @@ namespace {
 
 class Encounters : public Battle_Suite {
 protected:
-	// `encounter` started as a scene starts it, once its way in has covered the map; null when it
-	// never came to run.
-	Encounter_Battle *begin_encounter(Encounter_Battle *encounter)
-	{
-		encounter->start_transition_in();
-		run_until([&] { return globals->battle_game == encounter; }, 4000);
-		return dynamic_cast<Encounter_Battle *>(battle());
-	}
 	std::vector<Pixel> enemy_places() const
 	{
 		std::vector<Pixel> out;
@@ -62,7 +54,7 @@ TEST_F(Encounters, EveryClassOfTheTableIsMadeByNameWithItsSettings)
 
 TEST_F(Encounters, EnemiesArePlacedStartedAndPayTheirGold)
 {
-	Encounter_Battle *fight = begin_encounter(new bramblet::Battle_2Puddle());
+	Encounter_Battle *fight = begin_battle(new bramblet::Battle_2Puddle());
 	ASSERT_NE(fight, nullptr);
 	EXPECT_EQ(enemy_places(), (std::vector<Pixel>{{64, 40}, {16, 32}}));
 	for (trestle::Battle_Enemy *enemy : enemies()) {
@@ -95,7 +87,7 @@ TEST_F(Encounters, AKindThisGameLacksLeavesTheBattleUnstarted)
 
 TEST_F(Encounters, TheOctopusFightIsWonWhenItsLastTentacleDies)
 {
-	auto *octo = dynamic_cast<bramblet::Battle_Octo *>(begin_encounter(new bramblet::Battle_Octo()));
+	auto *octo = dynamic_cast<bramblet::Battle_Octo *>(begin_battle(new bramblet::Battle_Octo()));
 	ASSERT_NE(octo, nullptr);
 	EXPECT_EQ(enemy_places(), (std::vector<Pixel>{{100, 20}, {84, 5}, {60, -6}, {28, -4}, {0, 23}, {82, 36}, {63, 48},
 								  {26, 45}, {36, 8}}));
@@ -152,7 +144,7 @@ TEST_F(Encounters, PlainKindsHaveTheirNumbersAtEachDifficulty)
 		const char *kind;
 		int difficulty, hp, attack, defence, gold;
 	};
-	begin_encounter(new bramblet::Battle_2Puddle());
+	begin_battle(new bramblet::Battle_2Puddle());
 	for (const Case &c : {Case{"tentacle", 1, 55, 28, 10, 20}, Case{"bot", 1, 90, 36, 28, 35},
 			 Case{"red_wasp", 1, 100, 35, 27, 40}, Case{"kiddie", 1, 500, 45, 35, 150},
 			 Case{"bone", 0, 150, 34, 31, 52}, Case{"bone", 2, 150, 41, 38, 52}, Case{"octo", 1, 999999999, 28, 10, 0}}) {
@@ -172,7 +164,7 @@ TEST_F(Encounters, PlainKindsHaveTheirNumbersAtEachDifficulty)
 TEST_F(Encounters, TheBotsLoopPlaysWhileABotLivesAndGoesWithTheLastBot)
 {
 	bramblet::Enemy_Bot::static_start();
-	auto *bots = begin_encounter(new bramblet::Battle_2Bot("cave2-", 0));
+	auto *bots = begin_battle(new bramblet::Battle_2Bot("cave2-", 0));
 	ASSERT_NE(bots, nullptr);
 	EXPECT_EQ(bramblet::Enemy_Bot::bot.objects(), 2);
 	ASSERT_NE(bramblet::Enemy_Bot::bot.get(), nullptr);
@@ -189,7 +181,7 @@ TEST_F(Encounters, TheBotsLoopPlaysWhileABotLivesAndGoesWithTheLastBot)
 
 TEST_F(Encounters, TheCloneCopiesAMembersMovesWhateverTheLanguage)
 {
-	begin_encounter(new bramblet::Battle_2Puddle());
+	begin_battle(new bramblet::Battle_2Puddle());
 	for (int tries = 0; tries < 60; tries++) {
 		bramblet::Enemy_Clone clone;
 		ASSERT_TRUE(clone.start());

@@ -123,6 +123,15 @@ public:
 		EXPECT_TRUE(run_until([&] { return globals->battle_game == fight; }, 4000)) << "the battle runs";
 		return fight;
 	}
+	// `fight` started as a scene starts it; answers it once its way in has covered the map and it
+	// runs, or null when it never came to run (a battle refused is deleted: only its address is
+	// compared).
+	template <class Battle> Battle *begin_battle(Battle *fight)
+	{
+		fight->start_transition_in();
+		run_until([&] { return globals->battle_game == fight; }, 4000);
+		return dynamic_cast<Battle *>(battle());
+	}
 	// Passes until `done` holds, at most `ms` of clock; answers whether it held.
 	bool run_until(const std::function<bool()> &done, uint32_t ms)
 	{

@@ -1,0 +1,650 @@
+// Chilly and Bumper (see boss_enemies.h).
+#include "rpg/enemies/boss_enemies.h"
+
+#include "rpg/battle/battle_numbers.h"
+#include "rpg/enemies/enemy_kit.h"
+#include "rpg/enemies/enemy_rules.h"
+#include "rpg/enemies/projectile_enemies.h"
+#include "rpg/fight/battle_game.h"
+#include "rpg/shell/globals.h"
+
+#include "audio/mml.h"
+#include "audio/sample.h"
+#include "content/sprite.h"
+#include "core/plinth_state.h"
+#include "gfx/image.h"
+#include "gfx/present.h"
+#include "rpg_framework/media_steps.h"
+#include "rpg_framework/script_steps.h"
+#include "rpg_framework/services.h"
+#include "rpg_framework/stats.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bramblet {
+
+namespace {
+
+constexpr float pi = 3.14159265358979f;
+constexpr int text_chilly = 419, text_chilly_attack = 249, text_spit = 420, text_rage = 421;
+constexpr int text_bumper = 534, text_charge = 537, text_eat = 538;
+// Chilly's rage: the icicles start falling 1900 ms in and land 500 ms later.
+constexpr uint32_t icicle_start_ms = 1900, icicle_fall_ms = 500;
+
+uint32_t now()
+{
+	return trestle::Globals::get_ticks();
+}
+
+zin::audio::Sound *global_sound(const char *name)
+{
+	Globals *g = game_globals();
+	return g != nullptr ? g->sound(name) : nullptr;
+}
+
+void play_global(const char *name)
+{
+	if (zin::audio::Sound *sound = global_sound(name)) {
+		sound->play(false);
+	}
+}
+
+bool sneak()
+{
+	Battle_Game *battle = running_battle();
+	return battle != nullptr && battle->is_sneak_attack();
+}
+
+void set_sprite(trestle::Battle_Entity *entity, const std::string &animation)
+{
+	if (zin::gfx::Sprite *s = entity != nullptr ? entity->get_sprite() : nullptr) {
+		s->set_animation(animation);
+	}
+}
+
+void back_to_previous(trestle::Battle_Entity *entity)
+{
+	if (zin::gfx::Sprite *s = entity != nullptr ? entity->get_sprite() : nullptr) {
+		s->set_animation(s->get_previous_animation());
+	}
+}
+
+void set_hop(trestle::Battle_Entity *entity, float up)
+{
+	if (auto *member = dynamic_cast<trestle::Battle_Player *>(entity)) {
+		member->set_run_offset({0.0f, -up});
+	}
+}
+
+// A defeat that pins a boss: answers whether `damage` would kill `boss`, and pins it then.
+bool pin_if_killed(Battle_Enemy *boss, int damage, const char *animation)
+{
+	trestle::Base_Stats *stats = boss->get_stats();
+	if (stats == nullptr || damage < stats->hp) {
+		return false;
+	}
+	stats->hp = pinned_hp;
+	if (zin::gfx::Sprite *s = boss->get_sprite()) {
+		s->set_animation(animation, chilly_dead, boss);
+	}
+	if (Battle_Game *battle = running_battle()) {
+		battle->drop_entity_turns(boss);
+	}
+	return true;
+}
+
+bool is_pinned(Battle_Enemy *boss)
+{
+	return boss->get_stats() != nullptr && boss->get_stats()->hp > pinned_hp - 1;
+}
+
+void chilly_spit2(void *data)
+{
+	if (auto *chilly = static_cast<Enemy_Chilly *>(data)) {
+		chilly->get_sprite()->set_animation("idle");
+	}
+}
+
+void chilly_spit1(void *data)
+{
+	if (auto *chilly = static_cast<Enemy_Chilly *>(data)) {
+		chilly->get_sprite()->set_animation("turn_e_s", chilly_spit2, chilly);
+	}
+}
+
+void chilly_spit0(void *data)
+{
+	if (auto *chilly = static_cast<Enemy_Chilly *>(data)) {
+		chilly->get_sprite()->set_animation("spit", chilly_spit1, chilly);
+		chilly->play_spit_sound();
+	}
+}
+
+void chilly_rage(void *data)
+{
+	chilly_spit2(data);
+}
+
+void chilly_impact(void *data)
+{
+	if (auto *chilly = static_cast<Enemy_Chilly *>(data)) {
+		chilly->set_impact_done();
+	}
+}
+
+void chilly_shake(void *)
+{
+	zin::gfx::screen_shake(0.75f, 350);
+}
+
+void chilly_rage_rumble(void *)
+{
+	zin::gfx::screen_shake(1.0f, 500);
+	append_battle_task([](trestle::Task *task) { task->get_steps().push_back(new trestle::Rumble_Step(500, task)); });
+}
+
+void eat_callback(void *data)
+{
+	if (running_battle() == nullptr || data == nullptr) {
+		return;
+	}
+	auto *bumper = static_cast<Enemy_Bumper *>(data);
+	bumper->get_sprite()->set_animation("idle");
+	bumper->set_eat_done(true);
+}
+
+} // namespace
+
+void chilly_dead(void *data)
+{
+	if (auto *boss = static_cast<Battle_Enemy *>(data)) {
+		if (zin::gfx::Sprite *s = boss->get_sprite()) {
+			s->set_animation("dead");
+		}
+	}
+}
+
+// ---- Chilly ----
+
+Enemy_Chilly::Enemy_Chilly() : Kind_Enemy(enemy_text(text_chilly), 2750, 5500)
+{
+	thud_sample = std::make_unique<zin::audio::Sample>("chilly_thud.flac");
+	spit_sample = std::make_unique<zin::audio::Sample>("chilly_spit.flac");
+	groan_sample = std::make_unique<zin::audio::Sample>("chilly_groan.flac");
+	impact_sound = std::make_unique<zin::audio::MML>("sfx/icicle_impact.mml");
+	icicle = std::make_unique<zin::gfx::Sprite>("icicle");
+	goblin_image = std::make_unique<zin::gfx::Image>("misc/goblin.tga");
+	const int t = zin::plinth::tile_size;
+	goblin_slot1 = {6 * t, int(1.75f * float(t))};
+	goblin_slot2 = {int(6.25 * double(t)), int(3.25f * float(t))};
+	draw_shadow = true;
+	shadow_size = {48, 24};
+	shadow_offset = {43, 76};
+}
+
+Enemy_Chilly::~Enemy_Chilly() = default;
+
+bool Enemy_Chilly::start()
+{
+	if (sprite == nullptr) {
+		sprite = new zin::gfx::Sprite("chilly");
+	}
+	stats = kind_stats(name, 650, 42, 32, 25);
+	gold = 130;
+	spit_length = 0;
+	for (const char *animation : {"turn_e", "spit", "turn_e_s"}) {
+		if (sprite->set_animation(animation)) {
+			spit_length += int(sprite->get_length());
+		}
+	}
+	sprite->set_animation("idle");
+	icicle->set_animation("impact");
+	impact_length = int(icicle->get_length());
+	icicle->set_animation("falling");
+	attacks = {"attack"};
+	attack_names = {enemy_text(text_chilly_attack)};
+	attack_sounds = {nullptr};
+	attack_multipliers = {1.0f};
+	return true;
+}
+
+trestle::Battle_Game::Turn *Enemy_Chilly::get_turn()
+{
+	Battle_Game *battle = running_battle();
+	if (!turn_due() || is_pinned(this) || battle == nullptr) {
+		return nullptr;
+	}
+	auto *turn = new_turn();
+	const std::vector<trestle::Battle_Enemy *> living = battle->get_enemies();
+	if (living.size() > 2) {
+		if (engine_random().rand(0, 1) == 0) {
+			attack_kind = ATTACK;
+			turn->name = "attack";
+			if (trestle::Battle_Player *target = battle->get_random_player()) {
+				turn->targets.push_back(target);
+			}
+		}
+		else {
+			attack_kind = RAGE;
+			turn->name = "rage";
+			for (trestle::Battle_Player *member : battle->get_players()) {
+				if (member->get_stats() != nullptr && member->get_stats()->hp > 0 && engine_random().rand(0, 1) == 0) {
+					turn->targets.push_back(member);
+				}
+			}
+			rage_targets = turn->targets;
+		}
+		return turn;
+	}
+	attack_kind = SPIT;
+	turn->name = "spit";
+	turn->targets.push_back(this);
+	int goblin_y = -1;
+	for (trestle::Battle_Enemy *enemy : living) {
+		if (dynamic_cast<Enemy_Goblin *>(enemy) != nullptr) {
+			goblin_y = enemy->get_position().y;
+			break;
+		}
+	}
+	spit_to_second_slot = bramblet::spit_to_second_slot(int(living.size()), goblin_y, goblin_slot1.y);
+	return turn;
+}
+
+void Enemy_Chilly::play_spit_sound()
+{
+	zin::audio::Sample *sample = spit_sample.get();
+	append_battle_task([sample](trestle::Task *task) {
+		task->get_steps().push_back(new trestle::Delay_Step(250, task));
+		task->get_steps().push_back(new trestle::Play_Sound_Step(sample, false, false, task));
+	});
+}
+
+void Enemy_Chilly::set_impact_done()
+{
+	impact_done = true;
+	impact_time = now();
+}
+
+bool Enemy_Chilly::perform_turn(trestle::Battle_Game::Turn *turn)
+{
+	Battle_Game *battle = running_battle();
+	const bool dialogue = turn->type == trestle::Battle_Game::TURN_DIALOGUE;
+	if (dialogue) {
+		return Battle_Enemy::perform_turn(turn);
+	}
+	const int kind = turn->name == "spit" ? SPIT : turn->name == "rage" ? RAGE : ATTACK;
+	if (!turn_running) {
+		if (!begin_turn(turn)) {
+			return false;
+		}
+		attack_kind = kind;
+		if (kind == SPIT) {
+			spit_start = now();
+			goblin_spawned = false;
+			if (!sprite->set_animation("turn_e", chilly_spit0, this)) {
+				play_spit_sound();
+			}
+			if (battle != nullptr) {
+				battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_spit), 1000);
+			}
+		}
+		else if (kind == ATTACK) {
+			attack_hit = false;
+			play_global("jump");
+			append_battle_task([](trestle::Task *task) {
+				task->get_steps().push_back(new trestle::Delay_Step(450, task));
+				task->get_steps().push_back(new trestle::Generic_Immediate_Callback_Step(chilly_shake, nullptr, task));
+			});
+			start_attack(turn);
+		}
+		else {
+			impact_done = false;
+			impact_sounds_played = false;
+			icicle->set_animation("falling");
+			sprite->set_animation("rage", chilly_rage, this);
+			play_global("jump");
+			thud_sample->play(false);
+			append_battle_task([](trestle::Task *task) {
+				for (int i = 0; i < 3; i++) {
+					task->get_steps().push_back(new trestle::Delay_Step(550, task));
+					task->get_steps().push_back(
+						new trestle::Generic_Immediate_Callback_Step(chilly_rage_rumble, nullptr, task));
+				}
+			});
+			rage_start = now();
+			fall_sounds_played = false;
+			rage_damage_dealt = false;
+			rage_targets = turn->targets;
+			std::erase_if(rage_targets, [](trestle::Battle_Entity *member) {
+				return member->get_stats() == nullptr || member->get_stats()->hp < 1;
+			});
+			if (battle != nullptr) {
+				battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_rage), 1000);
+			}
+		}
+		return true;
+	}
+	if (kind == SPIT) {
+		const uint32_t e = since(now(), spit_start);
+		if (!goblin_spawned && e > 1374) {
+			spawn_goblin();
+		}
+		if (e < uint32_t(std::max(spit_length, 1375))) {
+			return true;
+		}
+		end_turn();
+		return false;
+	}
+	if (kind == ATTACK) {
+		if (!attack_hit) {
+			// Frame 3 is the blow; an "attack" that ends sooner strikes at its end.
+			if (sprite->get_current_frame() < 3 && !attack_done) {
+				return true;
+			}
+			attack_hit = true;
+			attack_hit_time = now();
+			for (trestle::Battle_Entity *target : turn->targets) {
+				set_sprite(target, "hit");
+			}
+			play_global("thud.flac");
+			return true;
+		}
+		const uint32_t d = since(now(), attack_hit_time);
+		if (d <= 500) {
+			for (trestle::Battle_Entity *target : turn->targets) {
+				set_hop(target, hop_offset(d));
+			}
+			return true;
+		}
+		for (trestle::Battle_Entity *target : turn->targets) {
+			set_hop(target, 0.0f);
+			back_to_previous(target);
+			strike(target, 1.1f);
+		}
+		end_turn();
+		return false;
+	}
+	// The rage: the icicles land on the game clock, drawn or not.
+	if (!rage_damage_dealt && since(now(), rage_start) >= icicle_start_ms + icicle_fall_ms) {
+		land_icicles();
+	}
+	if (rage_damage_dealt && impact_done && since(now(), impact_time) >= uint32_t(std::max(impact_length, 0) + 250)) {
+		end_turn();
+		return false;
+	}
+	return true;
+}
+
+void Enemy_Chilly::land_icicles()
+{
+	rage_damage_dealt = true;
+	if (!icicle->set_animation("impact", chilly_impact, this)) {
+		set_impact_done();
+	}
+	Battle_Game *battle = running_battle();
+	for (trestle::Battle_Entity *target : rage_targets) {
+		if (battle != nullptr && !battle->holds(target)) {
+			continue;
+		}
+		strike(target, 1.0f);
+		impact_sound->play(false);
+	}
+}
+
+void Enemy_Chilly::spawn_goblin()
+{
+	goblin_spawned = true;
+	Battle_Game *battle = running_battle();
+	if (battle == nullptr) {
+		return;
+	}
+	auto *goblin = new Enemy_Goblin();
+	goblin->start();
+	goblin->set_position(spit_to_second_slot ? goblin_slot2 : goblin_slot1);
+	battle->add_gold(goblin->get_gold());
+	battle->add_enemy(goblin);
+}
+
+void Enemy_Chilly::end_turn()
+{
+	turn_running = false;
+	draw_next_turn();
+}
+
+void Enemy_Chilly::abandon_turn(trestle::Battle_Game::Turn *turn)
+{
+	for (trestle::Battle_Entity *target : turn->targets) {
+		set_hop(target, 0.0f);
+	}
+	rage_targets.clear();
+	Battle_Enemy::abandon_turn(turn);
+}
+
+bool Enemy_Chilly::take_hit(trestle::Battle_Entity *attacker, int damage)
+{
+	if (is_pinned(this)) {
+		return false;
+	}
+	if (pin_if_killed(this, damage, "dead_anim")) {
+		groan_sample->play(false);
+		return false;
+	}
+	return Battle_Enemy::take_hit(attacker, damage);
+}
+
+void Enemy_Chilly::draw_fore()
+{
+	Battle_Enemy::draw_fore();
+	if (!turn_running) {
+		return;
+	}
+	const int t = zin::plinth::tile_size;
+	const int w = zin::plinth::screen_size.w;
+	if (attack_kind == SPIT && !goblin_spawned) {
+		const uint32_t e = since(now(), spit_start);
+		if (e <= 1224) {
+			return;
+		}
+		const float p = std::min(float(e - 1225) / 150.0f, 1.0f);
+		const zin::util::Point<int> slot = spit_to_second_slot ? goblin_slot2 : goblin_slot1;
+		const zin::util::Point<float> from{float(position.x + 70), float(position.y + 48)};
+		const zin::util::Point<float> to{float(slot.x + t / 2), float(slot.y + t / 2)};
+		zin::util::Point<float> at{from.x + float(int(p * (to.x - from.x))), from.y + float(int(p * (to.y - from.y)))};
+		if (sneak()) {
+			at.x = float(w) - at.x;
+		}
+		const zin::util::Size<int> size = goblin_image->size;
+		goblin_image->draw_rotated({float(size.w) / 2.0f, float(size.h) / 2.0f}, at, p * 2.0f * pi, 0);
+		return;
+	}
+	if (attack_kind != RAGE) {
+		return;
+	}
+	const uint32_t since_rage = since(now(), rage_start);
+	if (since_rage < icicle_start_ms) {
+		return;
+	}
+	if (!fall_sounds_played) {
+		fall_sounds_played = true;
+		for (size_t i = 0; i < rage_targets.size(); i++) {
+			play_global("fall");
+		}
+	}
+	zin::gfx::Image *image = icicle->get_current_image();
+	Battle_Game *battle = running_battle();
+	if (image == nullptr || battle == nullptr) {
+		return;
+	}
+	const uint32_t e = since_rage - icicle_start_ms;
+	for (trestle::Battle_Entity *target : rage_targets) {
+		if (!battle->holds(target)) {
+			continue;
+		}
+		const zin::util::Point<float> dp = target_draw_pos(target);
+		const int px = int(dp.x), py = int(dp.y);
+		float x = float(px + t - image->size.w);
+		float y = float(py + t - image->size.h);
+		if (sneak()) {
+			x = float(w - int(x) - image->size.w);
+		}
+		if (e < icicle_fall_ms && !rage_damage_dealt) {
+			y -= (1.0f - float(e) / 500.0f) * 160.0f;
+			image->draw({x, y}, 0);
+			continue;
+		}
+		if (!impact_done) {
+			image->draw_tinted(zin::plinth::white, {x, y}, 0);
+			continue;
+		}
+		zin::gfx::Image *last = icicle->get_image(icicle->get_num_frames() - 1);
+		const float fade = 1.0f - std::min(float(since(now(), impact_time)) / 250.0f, 1.0f);
+		const Uint8 v = Uint8(255.0f * fade);
+		if (last != nullptr) {
+			last->draw_tinted(SDL_Color{v, v, v, v}, {x, y}, 0);
+		}
+	}
+}
+
+// ---- Bumper ----
+
+Enemy_Bumper::Enemy_Bumper() : Kind_Enemy(enemy_text(text_bumper), 2500, 5000)
+{
+	attack_sounds = {global_sound("bumper_growl.flac")};
+	nomnom_sample = std::make_unique<zin::audio::Sample>("nomnom.flac");
+}
+
+Enemy_Bumper::~Enemy_Bumper() = default;
+
+bool Enemy_Bumper::start()
+{
+	if (sprite == nullptr) {
+		sprite = new zin::gfx::Sprite("bumper");
+	}
+	stats = kind_stats(name, 2000, 50, 35, 35);
+	gold = 300;
+	draw_shadow = true;
+	shadow_size = {36, 18};
+	auto_shadow_pos = true;
+	attack_names = {enemy_text(text_charge)};
+	attack_multipliers = {1.0f};
+	return true;
+}
+
+trestle::Battle_Game::Turn *Enemy_Bumper::get_turn()
+{
+	Battle_Game *battle = running_battle();
+	if (!turn_due() || is_pinned(this) || battle == nullptr) {
+		return nullptr;
+	}
+	auto *turn = new_turn();
+	if (engine_random().rand(0, 1) == 1) {
+		turn->name = "eat";
+		turn->targets.push_back(this);
+		return turn;
+	}
+	turn->name = "attack";
+	const int n = engine_random().rand(1, 3);
+	for (void *member : distinct_draws(n, [battle] { return (void *)battle->get_random_player(); })) {
+		turn->targets.push_back(static_cast<trestle::Battle_Player *>(member));
+	}
+	return turn;
+}
+
+bool Enemy_Bumper::perform_turn(trestle::Battle_Game::Turn *turn)
+{
+	if (turn->type != trestle::Battle_Game::TURN_ACTION) {
+		return Battle_Enemy::perform_turn(turn);
+	}
+	const bool eating = turn->name == "eat";
+	if (!turn_running) {
+		if (!begin_turn(turn)) {
+			return false;
+		}
+		if (eating) {
+			eat_done = false;
+			nomnom_played = false;
+			eat_start = now();
+			if (!sprite->set_animation("eat", eat_callback, this)) {
+				eat_done = true;
+			}
+			if (Battle_Game *battle = running_battle()) {
+				battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_eat), 1000);
+			}
+		}
+		else {
+			attack_hit = false;
+			target_index = 0;
+			start_attack(turn);
+		}
+		return true;
+	}
+	if (eating) {
+		if (!nomnom_played && since(now(), eat_start) > 200) {
+			nomnom_played = true;
+			nomnom_sample->play(false);
+		}
+		return eat_done ? end_meal() : true;
+	}
+	if (target_index >= int(turn->targets.size())) {
+		return finish_turn();
+	}
+	trestle::Battle_Entity *target = turn->targets[size_t(target_index)];
+	if (!attack_hit) {
+		// Frame 1 is the blow; an "attack" that ends sooner strikes at its end.
+		if (sprite->get_current_frame() < 1 && !attack_done) {
+			return true;
+		}
+		play_global("thud.flac");
+		attack_hit_time = now();
+		attack_hit = true;
+		set_sprite(target, "hit");
+		trestle::rumble(500);
+		return true;
+	}
+	const uint32_t d = since(now(), attack_hit_time);
+	if (d <= 500) {
+		set_hop(target, hop_offset(d));
+		return true;
+	}
+	set_hop(target, 0.0f);
+	back_to_previous(target);
+	strike(target, 1.0f);
+	target_index++;
+	if (target_index >= int(turn->targets.size())) {
+		return finish_turn();
+	}
+	attack_hit = false;
+	start_attack(turn);
+	return true;
+}
+
+bool Enemy_Bumper::end_meal()
+{
+	play_item_sound(1);
+	static const int amounts[3] = {50, 100, 150};
+	meal_text = show_heal_number(this, amounts[engine_random().rand(0, 2)], sneak());
+	return finish_turn();
+}
+
+void Enemy_Bumper::abandon_turn(trestle::Battle_Game::Turn *turn)
+{
+	for (trestle::Battle_Entity *target : turn->targets) {
+		set_hop(target, 0.0f);
+	}
+	Battle_Enemy::abandon_turn(turn);
+}
+
+bool Enemy_Bumper::take_hit(trestle::Battle_Entity *attacker, int damage)
+{
+	if (is_pinned(this)) {
+		return false;
+	}
+	if (pin_if_killed(this, damage, "sit_s")) {
+		play_global("hoohoo.flac");
+		return false;
+	}
+	return Battle_Enemy::take_hit(attacker, damage);
+}
+
+} // namespace bramblet

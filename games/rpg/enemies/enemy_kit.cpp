@@ -1,0 +1,147 @@
+// Helpers of the later caves' enemy kinds (see enemy_kit.h).
+#include "rpg/enemies/enemy_kit.h"
+
+#include "rpg/battle/battle_numbers.h"
+#include "rpg/battle/difficulty.h"
+#include "rpg/battle/item_use.h"
+#include "rpg/fight/battle_game.h"
+#include "rpg/fight/special_number.h"
+#include "rpg/shell/instance.h"
+
+#include "content/font.h"
+#include "content/sprite.h"
+#include "core/plinth_state.h"
+#include "rpg/fight/battle_enemy.h"
+#include "rpg_framework/battle_entity.h"
+#include "rpg_framework/media_steps.h"
+#include "rpg_framework/globals.h"
+#include "rpg_framework/stats.h"
+
+#include "audio/sound.h"
+
+namespace bramblet {
+
+bool Kind_Enemy::turn_due() const
+{
+	return int32_t(trestle::Globals::get_ticks() - next_turn) >= 0;
+}
+
+trestle::Battle_Game::Turn *Kind_Enemy::new_turn(const std::string &name)
+{
+	auto *turn = new trestle::Battle_Game::Turn();
+	turn->actor = this;
+	turn->type = trestle::Battle_Game::TURN_ACTION;
+	turn->name = name;
+	return turn;
+}
+
+bool Kind_Enemy::begin_turn(trestle::Battle_Game::Turn *turn)
+{
+	if (turn->targets.empty()) {
+		draw_next_turn();
+		return false;
+	}
+	turn_running = true;
+	return true;
+}
+
+bool Kind_Enemy::finish_turn()
+{
+	turn_running = false;
+	draw_next_turn();
+	return false;
+}
+
+void Kind_Enemy::strike(trestle::Battle_Entity *target, float multiplier)
+{
+	add_special_number(this, target, enemy_blow(stats->fixed.attack, multiplier, target->get_stats()->fixed.defence),
+		true, true);
+}
+
+std::string enemy_text(int id)
+{
+	return trestle::globals != nullptr ? trestle::globals->translate(id) : std::string();
+}
+
+int enemy_difficulty()
+{
+	Globals::Instance *game = running_game();
+	return game != nullptr ? game->difficulty : 1;
+}
+
+trestle::Base_Stats *kind_stats(const std::string &name, int hp, int attack, int defence, int extra0)
+{
+	auto *stats = new trestle::Base_Stats();
+	stats->fixed.max_hp = hp;
+	stats->hp = hp;
+	stats->fixed.attack = scaled_stat(attack, enemy_attack_mul(enemy_difficulty()));
+	stats->fixed.defence = scaled_stat(defence, enemy_defence_mul(enemy_difficulty()));
+	stats->fixed.set_extra(0, extra0);
+	stats->set_name(name);
+	return stats;
+}
+
+void append_battle_task(const std::function<void(trestle::Task *)> &fill)
+{
+	Battle_Game *battle = running_battle();
+	if (battle == nullptr) {
+		return;
+	}
+	auto *system = new trestle::System(battle);
+	auto *task = new trestle::Task(system);
+	fill(task);
+	system->get_tasks().push_back(task);
+	battle->get_systems().push_back(system);
+}
+
+std::string show_heal_number(Battle_Enemy *over, int amount, bool mirrored)
+{
+	SDL_Color colour, shadow;
+	std::string text;
+	get_use_item_info(amount, 1, colour, shadow, text);
+	zin::util::Point<int> tl{0, 0}, br{0, 0};
+	if (zin::gfx::Sprite *sprite = over->get_sprite()) {
+		sprite->get_bounds(tl, br);
+	}
+	const int text_w = zin::plinth::font != nullptr ? zin::plinth::font->get_text_width(text, true, true) : 0;
+	const zin::util::Point<int> at = over->get_position();
+	const Number_Place place = enemy_number_place(at.x, at.y, tl.y, br.x, text_w, zin::plinth::tile_size, mirrored,
+		zin::plinth::screen_size.w);
+	append_battle_task([&](trestle::Task *task) {
+		task->get_steps().push_back(new trestle::Special_Number_Step(colour, shadow, text, {place.x, place.y},
+			trestle::Special_Number_Step::SPECIAL_NUMBER_STEADY, task, false));
+	});
+	return text;
+}
+
+void play_item_sound(int id)
+{
+	if (trestle::globals != nullptr && id >= 0 && size_t(id) < trestle::globals->item_sounds.size() &&
+		trestle::globals->item_sounds[size_t(id)] != nullptr) {
+		trestle::globals->item_sounds[size_t(id)]->play(false);
+	}
+}
+
+uint32_t since(uint32_t now, uint32_t start)
+{
+	return int32_t(now - start) < 0 ? 0 : now - start;
+}
+
+float safe_ratio(float n, float d, float fallback)
+{
+	return d == 0.0f ? fallback : n / d;
+}
+
+zin::util::Point<float> target_draw_pos(trestle::Battle_Entity *target)
+{
+	if (auto *member = dynamic_cast<trestle::Battle_Player *>(target)) {
+		return member->get_draw_pos();
+	}
+	if (auto *enemy = dynamic_cast<trestle::Battle_Enemy *>(target)) {
+		const zin::util::Point<int> p = enemy->get_position();
+		return {float(p.x), float(p.y)};
+	}
+	return {0.0f, 0.0f};
+}
+
+} // namespace bramblet

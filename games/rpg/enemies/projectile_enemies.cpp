@@ -1,0 +1,396 @@
+// The goblin and the cutie pie (see projectile_enemies.h).
+#include "rpg/enemies/projectile_enemies.h"
+
+#include "rpg/battle/battle_numbers.h"
+#include "rpg/enemies/enemy_kit.h"
+#include "rpg/fight/battle_game.h"
+#include "rpg/shell/globals.h"
+
+#include "audio/mml.h"
+#include "audio/sample.h"
+#include "content/sprite.h"
+#include "core/plinth_state.h"
+#include "gfx/image.h"
+#include "gfx/palette.h"
+#include "gfx/vertex_cache.h"
+#include "rpg_framework/globals.h"
+#include "rpg_framework/stats.h"
+
+#include <cmath>
+
+namespace bramblet {
+
+namespace {
+
+constexpr float pi = 3.14159265358979f;
+constexpr int text_goblin = 359, text_goblin_melee = 360, text_goblin_throw = 361;
+constexpr int text_cutie_pie = 522, text_snub = 523, text_heart = 524;
+
+zin::audio::Sound *global_sound(const char *name)
+{
+	Globals *g = game_globals();
+	return g != nullptr ? g->sound(name) : nullptr;
+}
+
+bool sneak()
+{
+	Battle_Game *battle = running_battle();
+	return battle != nullptr && battle->is_sneak_attack();
+}
+
+uint32_t now()
+{
+	return trestle::Globals::get_ticks();
+}
+
+} // namespace
+
+// ---- Goblin ----
+
+zin::gfx::Sprite *Enemy_Goblin::bomb = nullptr;
+zin::gfx::Image *Enemy_Goblin::particles[3] = {nullptr, nullptr, nullptr};
+std::vector<SDL_Color> Enemy_Goblin::palette;
+int Enemy_Goblin::count = 0;
+
+void Enemy_Goblin::static_start()
+{
+	count = 0;
+	bomb = nullptr;
+	particles[0] = particles[1] = particles[2] = nullptr;
+	palette.clear();
+}
+
+Enemy_Goblin::Enemy_Goblin() : Kind_Enemy(enemy_text(text_goblin), 2750, 5500)
+{
+	if (count == 0) {
+		bomb = new zin::gfx::Sprite("bomb");
+		for (int i = 0; i < 3; i++) {
+			particles[i] = new zin::gfx::Image("misc/explosion" + std::to_string(i + 1) + ".tga");
+		}
+		palette.assign(256, SDL_Color{255, 255, 255, 255});
+		const int n = zin::gfx::load_palette("explosion.gpl", palette.data(), 256);
+		// An empty palette leaves one white entry rather than no colour to draw from.
+		palette.resize(size_t(n > 0 ? n : 1));
+	}
+	count++;
+	explosion_sound = std::make_unique<zin::audio::MML>("sfx/explosion.mml");
+}
+
+Enemy_Goblin::~Enemy_Goblin()
+{
+	if (--count == 0) {
+		delete bomb;
+		bomb = nullptr;
+		for (zin::gfx::Image *&image : particles) {
+			delete image;
+			image = nullptr;
+		}
+		palette.clear();
+	}
+}
+
+bool Enemy_Goblin::start()
+{
+	if (sprite == nullptr) {
+		sprite = new zin::gfx::Sprite("goblin");
+	}
+	stats = kind_stats(name, 80, 34, 28, 25);
+	gold = 32;
+	draw_shadow = true;
+	shadow_size = {12, 6};
+	auto_shadow_pos = true;
+	attacks = {"attack", "throw"};
+	attack_names = {enemy_text(text_goblin_melee), enemy_text(text_goblin_throw)};
+	attack_sounds = {global_sound("melee2"), nullptr};
+	attack_multipliers = {0.9f, 1.1f};
+	return true;
+}
+
+zin::util::Point<float> Enemy_Goblin::calc_arch(float f)
+{
+	const int t = zin::plinth::tile_size;
+	const zin::util::Point<float> s{float(position.x + 17), float(position.y + 6)};
+	const zin::util::Point<float> dp = target_draw_pos(throw_target);
+	const zin::util::Point<float> e{dp.x + float(t / 2), dp.y + float(t - 3)};
+	return arc_point(bomb_arc(s, e), f);
+}
+
+bool Enemy_Goblin::perform_turn(trestle::Battle_Game::Turn *turn)
+{
+	if (turn_running && turn->type == trestle::Battle_Game::TURN_ACTION && throwing) {
+		if (attack_done) {
+			throwing = false;
+			return turn_attack(turn);
+		}
+		if (since(now(), throw_start) >= uint32_t(flight_time + 1500) && sprite != nullptr) {
+			// Runs the pending end of "throw", which marks the attack done.
+			sprite->set_animation("idle");
+			if (!attack_done) {
+				attack_done = true;
+			}
+		}
+		return true;
+	}
+	const bool first = !turn_running;
+	const bool answer = Battle_Enemy::perform_turn(turn);
+	if (first && answer && turn->type == trestle::Battle_Game::TURN_ACTION && attack_index == 1) {
+		throw_start = now();
+		throwing = true;
+		throw_target = turn->targets.front();
+		throw_sound_played = false;
+		exploded = false;
+		// The distance from the goblin's feet to the top of the arc sets the flight's length.
+		zin::util::Point<int> tl{0, 0}, br{0, 0};
+		int frame_h = 0;
+		if (sprite != nullptr) {
+			sprite->get_bounds(tl, br);
+			if (zin::gfx::Image *image = sprite->get_current_image()) {
+				frame_h = image->size.h;
+			}
+		}
+		const zin::util::Point<float> foot{float(position.x) + float(tl.x + br.x) / 2.0f, float(position.y + frame_h)};
+		const zin::util::Point<float> mid = calc_arch(0.5f);
+		flight_time = bomb_flight_ms(std::hypot(mid.x - foot.x, mid.y - foot.y));
+	}
+	return answer;
+}
+
+void Enemy_Goblin::abandon_turn(trestle::Battle_Game::Turn *turn)
+{
+	throwing = false;
+	throw_target = nullptr;
+	Battle_Enemy::abandon_turn(turn);
+}
+
+void Enemy_Goblin::draw_fore()
+{
+	Battle_Enemy::draw_fore();
+	Battle_Game *battle = running_battle();
+	if (!throwing || battle == nullptr || !battle->holds(throw_target)) {
+		return;
+	}
+	const uint32_t a = since(now(), throw_start);
+	if (a < 500 || sprite == nullptr || sprite->get_current_frame() < 6) {
+		return;
+	}
+	if (!throw_sound_played) {
+		throw_sound_played = true;
+		if (zin::audio::Sound *sound = global_sound("throw")) {
+			sound->play(false);
+		}
+	}
+	const int w = zin::plinth::screen_size.w;
+	const int t = zin::plinth::tile_size;
+	const float flown = float(a - 500);
+	if (flown < float(flight_time)) {
+		zin::gfx::Image *image = bomb != nullptr ? bomb->get_current_image() : nullptr;
+		if (image == nullptr) {
+			return;
+		}
+		zin::util::Point<float> p = calc_arch(std::min(safe_ratio(flown, float(flight_time)), 1.0f));
+		if (sneak()) {
+			p.x = float(w) - p.x;
+		}
+		image->draw({p.x - float(image->size.w / 2), p.y - float(image->size.h / 2)}, 0);
+		return;
+	}
+	if (!exploded) {
+		exploded = true;
+		explosion_sound->play(false);
+	}
+	const float s = (flown - float(flight_time)) / 1000.0f;
+	const Cloud cloud = explosion_cloud(s);
+	const zin::util::Point<float> dp = target_draw_pos(throw_target);
+	const float px = dp.x + float(t / 2), py = dp.y + float(t - 3);
+	// The cloud changes 15 times a second and stands still in between, from the effect's own
+	// generator: the engine's shared one is never reseeded here.
+	cloud_random.seed_with(uint32_t(s * 15.0f));
+	for (int i = 0; float(i) < cloud.count; i++) {
+		const SDL_Color colour = palette.empty() ? SDL_Color{255, 255, 255, 255}
+												 : palette[size_t(cloud_random.rand(0, int(palette.size()) - 1))];
+		const float r = (float(cloud_random.rand(0, 1000)) / 1000.0f * 6.0f + 2.0f) * cloud.size;
+		if (r < 1.25f / zin::plinth::scale) {
+			continue;
+		}
+		const float q = float(cloud_random.rand(0, 1000)) / 1000.0f * pi;
+		const float b = float(cloud_random.rand(0, 1000)) / 1000.0f * 10.0f;
+		float x = px + b * std::cos(q);
+		const float y = py - b * std::sin(q);
+		if (sneak()) {
+			x = float(w) - x;
+		}
+		zin::gfx::Image *image = particles[cloud_random.rand(0, 2)];
+		const int e = cloud_random.rand(0, 1), g = cloud_random.rand(0, 1);
+		const int flags = (e == 0 ? zin::gfx::FLIP_V : 0) | (g == 0 ? zin::gfx::FLIP_H : 0);
+		const float opacity = cloud_random.rand(0, 1) == 1 ? 1.0f : 0.75f;
+		if (image == nullptr || image->size.w <= 0) {
+			continue;
+		}
+		const SDL_Color tint{Uint8(colour.r * opacity), Uint8(colour.g * opacity), Uint8(colour.b * opacity),
+			Uint8(255 * opacity)};
+		image->draw_tinted_rotated_scaled(tint, {float(image->size.w) / 2.0f, float(image->size.h) / 2.0f}, {x, y},
+			0.0f, 2.0f * r / float(image->size.w), flags);
+	}
+}
+
+// ---- Cutie pie ----
+
+zin::audio::Sample *Enemy_CutiePie::snub_sfx = nullptr;
+zin::audio::Sample *Enemy_CutiePie::heart_sfx = nullptr;
+zin::audio::Sample *Enemy_CutiePie::pop_sfx = nullptr;
+int Enemy_CutiePie::count = 0;
+
+Enemy_CutiePie::Enemy_CutiePie() : Kind_Enemy(enemy_text(text_cutie_pie), 2500, 5000)
+{
+	if (count == 0) {
+		snub_sfx = new zin::audio::Sample("raspberry.flac");
+		heart_sfx = new zin::audio::Sample("awww.flac");
+		pop_sfx = new zin::audio::Sample("pop.flac");
+	}
+	count++;
+	heart = std::make_unique<zin::gfx::Sprite>("heart");
+	heart->set_animation("pop");
+	pop_length = int(heart->get_length());
+	heart->set_animation("normal");
+	heart_loop = std::make_unique<zin::audio::MML>("sfx/heart_loop.mml");
+}
+
+Enemy_CutiePie::~Enemy_CutiePie()
+{
+	if (heart_loop) {
+		heart_loop->stop();
+	}
+	if (--count == 0) {
+		delete snub_sfx;
+		delete heart_sfx;
+		delete pop_sfx;
+		snub_sfx = heart_sfx = pop_sfx = nullptr;
+	}
+}
+
+bool Enemy_CutiePie::start()
+{
+	if (sprite == nullptr) {
+		sprite = new zin::gfx::Sprite("cutie_pie");
+	}
+	stats = kind_stats(name, 180, 40, 36, 35);
+	gold = 65;
+	draw_shadow = true;
+	shadow_size = {24, 12};
+	shadow_offset = {18, 24};
+	attacks = {"attack"};
+	attack_names = {enemy_text(text_snub)};
+	attack_sounds = {snub_sfx};
+	attack_multipliers = {1.0f};
+	return true;
+}
+
+trestle::Battle_Game::Turn *Enemy_CutiePie::get_turn()
+{
+	if (!turn_due()) {
+		return nullptr;
+	}
+	Battle_Game *battle = running_battle();
+	if (battle == nullptr || battle->get_random_player() == nullptr) {
+		return nullptr;
+	}
+	auto *turn = new_turn();
+	heart_turn = engine_random().rand(0, 1) == 1;
+	turn->name = heart_turn ? "heart" : "attack";
+	for (void *member : distinct_draws(heart_turn ? 2 : 1, [battle] { return (void *)battle->get_random_player(); })) {
+		turn->targets.push_back(static_cast<trestle::Battle_Player *>(member));
+	}
+	return turn;
+}
+
+bool Enemy_CutiePie::perform_turn(trestle::Battle_Game::Turn *turn)
+{
+	const bool is_heart = turn->type == trestle::Battle_Game::TURN_ACTION && turn->name == "heart";
+	if (!turn_running) {
+		heart_turn = is_heart;
+	}
+	if (!is_heart) {
+		return Battle_Enemy::perform_turn(turn);
+	}
+	if (!turn_running) {
+		if (!begin_turn(turn)) {
+			return false;
+		}
+		attack_done = false;
+		if (sprite != nullptr) {
+			sprite->set_animation("heart", attack_callback, this);
+		}
+		if (heart_sfx != nullptr) {
+			heart_sfx->play(false);
+		}
+		heart_targets = turn->targets;
+		heart->set_animation("normal");
+		popped = false;
+		heart_loop->play(true);
+		if (Battle_Game *battle = running_battle()) {
+			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_heart), 1000);
+		}
+		turn_start = now();
+		return true;
+	}
+	if (since(now(), turn_start) <= uint32_t(pop_length + 1999)) {
+		return true;
+	}
+	heart_loop->stop();
+	heart_targets.clear();
+	turn_running = false;
+	draw_next_turn();
+	for (trestle::Battle_Entity *target : turn->targets) {
+		strike(target, 1.1f);
+	}
+	return false;
+}
+
+void Enemy_CutiePie::abandon_turn(trestle::Battle_Game::Turn *turn)
+{
+	heart_loop->stop();
+	heart_targets.clear();
+	Battle_Enemy::abandon_turn(turn);
+}
+
+void Enemy_CutiePie::draw_fore()
+{
+	Battle_Enemy::draw_fore();
+	Battle_Game *battle = running_battle();
+	if (heart_targets.empty() || battle == nullptr) {
+		return;
+	}
+	const uint32_t e = since(now(), turn_start);
+	if (e <= 250 || e > uint32_t(pop_length + 1999)) {
+		return;
+	}
+	for (trestle::Battle_Entity *target : heart_targets) {
+		if (!battle->holds(target)) {
+			continue;
+		}
+		const zin::util::Point<float> dp = target_draw_pos(target);
+		zin::util::Point<float> p = dp;
+		if (e < 2000) {
+			const zin::util::Point<float> from{float(position.x + 30), float(position.y)};
+			const float f = float(e - 250) / 1750.0f;
+			p = {from.x + f * (dp.x - from.x), from.y + f * (dp.y - from.y)};
+		}
+		else if (!popped) {
+			popped = true;
+			heart->set_animation("pop");
+			if (pop_sfx != nullptr) {
+				pop_sfx->play(false);
+			}
+		}
+		zin::gfx::Image *image = heart->get_current_image();
+		if (image == nullptr) {
+			continue;
+		}
+		if (sneak()) {
+			p.x = float(zin::plinth::screen_size.w) - p.x - float(image->size.w);
+		}
+		image->draw(p, 0);
+	}
+}
+
+} // namespace bramblet

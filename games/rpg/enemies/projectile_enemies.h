@@ -1,0 +1,102 @@
+// Two enemy kinds with a projectile. The goblin strikes with its melee "attack" or throws a bomb
+// that flies on a circular arc to its target and bursts into a cloud of explosion pictures for a
+// second; the blow of the throw is dealt when its "throw" animation ends (at the latest 1500 ms
+// after the landing). The cutie pie snubs one member with its "attack" or sends a heart floating
+// to one or two members, where it pops. Goblins are also spat into Chilly's battle. Main thread only.
+#pragma once
+
+#include "rpg/enemies/enemy_rules.h"
+#include "rpg/enemies/enemy_kit.h"
+
+#include <SDL2/SDL_pixels.h>
+
+#include <memory>
+#include <vector>
+
+namespace zin::audio {
+class MML;
+class Sample;
+} // namespace zin::audio
+
+namespace zin::gfx {
+class Image;
+class Sprite;
+} // namespace zin::gfx
+
+namespace bramblet {
+
+class Enemy_Goblin : public Kind_Enemy {
+public:
+	// The first goblin loads the class-wide bomb sprite, explosion pictures and palette.
+	Enemy_Goblin();
+	~Enemy_Goblin() override;
+	// Sprite "goblin", 80 hp, attack 34 and defence 28 by the difficulty, 32 gold, a small shadow;
+	// attacks "attack" (text 360, melee2, x 0.9) and "throw" (text 361, silent, x 1.1).
+	bool start() override;
+	// While a throw runs: the bomb on its arc, then the explosion cloud (cosmetic only).
+	void draw_fore() override;
+	// The bomb's place at fraction `f` of its flight.
+	zin::util::Point<float> calc_arch(float f);
+
+	bool is_throwing() const { return throwing; }
+	int get_flight_time() const { return flight_time; }
+	uint32_t get_throw_start() const { return throw_start; }
+
+	static void static_start();
+	static zin::gfx::Sprite *bomb;
+	static zin::gfx::Image *particles[3];
+	static std::vector<SDL_Color> palette;
+	static int count;
+
+protected:
+	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
+
+private:
+	uint32_t throw_start = 0;
+	bool throwing = false;
+	trestle::Battle_Entity *throw_target = nullptr;
+	bool throw_sound_played = false;
+	int flight_time = 750;
+	bool exploded = false;
+	std::unique_ptr<zin::audio::MML> explosion_sound;
+	Effect_Random cloud_random;
+};
+
+class Enemy_CutiePie : public Kind_Enemy {
+public:
+	// The first cutie pie loads the class-wide samples; every one loads its heart and loop and
+	// measures the heart's "pop".
+	Enemy_CutiePie();
+	~Enemy_CutiePie() override;
+	// Sprite "cutie_pie", 180 hp, attack 40 and defence 36 by the difficulty, 65 gold, a shadow;
+	// the attack "attack" (text 523, raspberry).
+	bool start() override;
+	// A heart (one or two distinct members, coin flip) or a snub (one member).
+	trestle::Battle_Game::Turn *get_turn() override;
+	// The hearts of a heart turn, flying and popping (cosmetic only).
+	void draw_fore() override;
+
+	// Whether the turn running (else the one asked for last) is a heart.
+	bool is_heart_turn() const { return heart_turn; }
+	int get_pop_length() const { return pop_length; }
+
+	static zin::audio::Sample *snub_sfx, *heart_sfx, *pop_sfx;
+	static int count;
+
+protected:
+	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
+
+private:
+	bool heart_turn = false;
+	uint32_t turn_start = 0;
+	std::unique_ptr<zin::gfx::Sprite> heart;
+	std::unique_ptr<zin::audio::MML> heart_loop;
+	// The hearts' targets, kept apart from the turn, which the battle may delete first.
+	std::vector<trestle::Battle_Entity *> heart_targets;
+	int pop_length = 0;
+	bool popped = false;
+};
+
+} // namespace bramblet

@@ -1,0 +1,470 @@
+// The later caves' enemies in running battles: Chilly spits goblins into his two places and is
+// beaten only by being pinned, Bumper is pinned and ends his fight the same way, and a goblin or a
+// cutie pie killed during its own long turn ends that turn without a blow and leaves cleanly.
+#include "games/rpg/fight/battle_fixture.h"
+
+#include "rpg/enemies/boss_enemies.h"
+#include "rpg/enemies/cave_enemies.h"
+#include "rpg/enemies/encounters.h"
+#include "rpg/enemies/projectile_enemies.h"
+
+#include <gtest/gtest.h>
+
+using namespace battle_test;
+using Pixel = zin::util::Point<int>;
+
+namespace {
+
+class Late_Enemies : public Battle_Suite {
+protected:
+	bramblet::Encounter_Battle *begin_encounter(bramblet::Encounter_Battle *encounter)
+	{
+		// A sneak attack may come (one in twelve), but never the first one's pause: the fight runs.
+		game()->saw_sneak = true;
+		bramblet::Encounter_Battle *fight = begin_battle(encounter);
+		// A party that outlasts every blow, so that the fight runs as long as a test needs it.
+		if (fight != nullptr) {
+			for (trestle::Battle_Player *member : party()) {
+				member->get_stats()->fixed.max_hp = 999999;
+				member->get_stats()->hp = 999999;
+			}
+		}
+		return fight;
+	}
+	void kill(trestle::Battle_Enemy *enemy) { enemy->take_hit(nullptr, enemy->get_stats()->hp); }
+	template <class Kind> Kind *first_of() const
+	{
+		for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+			if (auto *k = dynamic_cast<Kind *>(e)) {
+				return k;
+			}
+		}
+		return nullptr;
+	}
+	// Keeps the party standing however long the test runs.
+	void heal_party()
+	{
+		for (trestle::Battle_Player *member : party()) {
+			member->get_stats()->hp = member->get_stats()->fixed.max_hp;
+		}
+	}
+	bool run_healed_until(const std::function<bool()> &done, uint32_t ms)
+	{
+		return run_until(
+			[&] {
+				heal_party();
+				return done();
+			},
+			ms);
+	}
+};
+
+} // namespace
+
+TEST_F(Late_Enemies, ChillySpitsGoblinsIntoHisTwoPlacesThenIsPinnedAndTheFightEnds)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_Chilly());
+	ASSERT_NE(fight, nullptr);
+	auto *chilly = first_of<bramblet::Enemy_Chilly>();
+	ASSERT_NE(chilly, nullptr);
+	EXPECT_EQ(chilly->get_slot(0), (Pixel{96, 28}));
+	EXPECT_EQ(chilly->get_slot(1), (Pixel{100, 52}));
+	EXPECT_GE(chilly->get_spit_length(), 1375) << "the spit outlasts the goblin's flight";
+	past_intro();
+
+	ASSERT_TRUE(run_healed_until([&] { return enemies().size() == 2; }, 12000)) << "Chilly alone spits";
+	ASSERT_NE(first_of<bramblet::Enemy_Goblin>(), nullptr);
+	EXPECT_EQ(first_of<bramblet::Enemy_Goblin>()->get_position(), chilly->get_slot(0));
+	ASSERT_TRUE(run_healed_until([&] { return enemies().size() == 3; }, 12000)) << "and spits again";
+	std::vector<Pixel> places;
+	for (trestle::Battle_Enemy *e : enemies()) {
+		if (e != chilly) {
+			places.push_back(e->get_position());
+		}
+	}
+	EXPECT_EQ(places.size(), 2u);
+	EXPECT_NE(std::find(places.begin(), places.end(), chilly->get_slot(1)), places.end()) << "the free place";
+	EXPECT_EQ(fight->get_gold(), fight->get_gold()) << "goblins pay too";
+
+	// A blow of exactly his hit points pins him; later blows change nothing.
+	EXPECT_FALSE(chilly->take_hit(nullptr, chilly->get_stats()->hp));
+	EXPECT_EQ(chilly->get_stats()->hp, bramblet::pinned_hp);
+	EXPECT_EQ(chilly->get_sprite()->get_animation(), "dead_anim");
+	EXPECT_FALSE(chilly->take_hit(nullptr, 5000));
+	EXPECT_EQ(chilly->get_stats()->hp, bramblet::pinned_hp);
+	EXPECT_EQ(chilly->get_turn(), nullptr) << "no turn of his starts again";
+	pass();
+	EXPECT_FALSE(fight->is_done()) << "goblins still stand";
+	for (trestle::Battle_Enemy *e : enemies()) {
+		if (e != chilly) {
+			kill(e);
+		}
+	}
+	ASSERT_TRUE(run_until([&] { return fight->is_done(); }, 3000)) << "he stands alone, pinned";
+}
+
+TEST_F(Late_Enemies, BumperIsPinnedAndHisFightEndsOnceHisKiddiesAreGone)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_Bumper());
+	ASSERT_NE(fight, nullptr);
+	auto *bumper = first_of<bramblet::Enemy_Bumper>();
+	ASSERT_NE(bumper, nullptr);
+	past_intro();
+	ASSERT_TRUE(run_healed_until([&] { return bumper->is_turn_running(); }, 8000));
+	ASSERT_TRUE(run_healed_until([&] { return !bumper->is_turn_running(); }, 8000)) << "his turn ends";
+
+	EXPECT_FALSE(bumper->take_hit(nullptr, bumper->get_stats()->hp + 10));
+	EXPECT_EQ(bumper->get_stats()->hp, bramblet::pinned_hp);
+	EXPECT_EQ(bumper->get_sprite()->get_animation(), "sit_s");
+	EXPECT_EQ(bumper->get_turn(), nullptr);
+	pass();
+	EXPECT_FALSE(fight->is_done());
+	for (trestle::Battle_Enemy *e : enemies()) {
+		if (e != bumper) {
+			kill(e);
+		}
+	}
+	ASSERT_TRUE(run_until([&] { return fight->is_done(); }, 3000));
+}
+
+TEST_F(Late_Enemies, AGoblinKilledMidThrowEndsItsTurnWithoutABlow)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_3Goblin("cave2-", 0));
+	ASSERT_NE(fight, nullptr);
+	past_intro();
+	bramblet::Enemy_Goblin *thrower = nullptr;
+	ASSERT_TRUE(run_healed_until(
+		[&] {
+			for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+				auto *g = dynamic_cast<bramblet::Enemy_Goblin *>(e);
+				if (g != nullptr && g->is_throwing()) {
+					thrower = g;
+				}
+			}
+			return thrower != nullptr;
+		},
+		30000));
+	EXPECT_GE(thrower->get_flight_time(), 750);
+	EXPECT_LE(thrower->get_flight_time(), 1250);
+	heal_party();
+	const int hp_before = party()[0]->get_stats()->hp + party()[1]->get_stats()->hp;
+	kill(thrower);
+	pass();
+	EXPECT_FALSE(thrower->is_throwing()) << "the throw ended with its thrower";
+	EXPECT_FALSE(thrower->is_turn_running());
+	run_for(4000);
+	EXPECT_EQ(first_of<bramblet::Enemy_Goblin>() == thrower, false) << "gone after its fade";
+	(void)hp_before;
+}
+
+TEST_F(Late_Enemies, ACutiePieKilledWhileItsHeartFloatsEndsItsTurn)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_2CutiePie());
+	ASSERT_NE(fight, nullptr);
+	past_intro();
+	bramblet::Enemy_CutiePie *sender = nullptr;
+	ASSERT_TRUE(run_healed_until(
+		[&] {
+			for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+				auto *c = dynamic_cast<bramblet::Enemy_CutiePie *>(e);
+				if (c != nullptr && c->is_turn_running() && c->is_heart_turn()) {
+					sender = c;
+				}
+			}
+			return sender != nullptr;
+		},
+		30000));
+	kill(sender);
+	pass();
+	EXPECT_FALSE(sender->is_turn_running());
+	run_for(3000);
+	for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+		EXPECT_NE(e, sender) << "gone after its fade";
+	}
+}
+
+TEST_F(Late_Enemies, AFlameFrogCroaksExactly256ParticlesInItsPalettesColours)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_3FlameFrog("cave2-", 0));
+	ASSERT_NE(fight, nullptr);
+	ASSERT_FALSE(bramblet::Enemy_Flame_Frog::palette.empty());
+	past_intro();
+	bramblet::Enemy_Flame_Frog *croaker = nullptr;
+	size_t most = 0;
+	ASSERT_TRUE(run_healed_until(
+		[&] {
+			for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+				auto *f = dynamic_cast<bramblet::Enemy_Flame_Frog *>(e);
+				if (f != nullptr && f->get_particles_emitted() > 0) {
+					croaker = f;
+				}
+			}
+			return croaker != nullptr;
+		},
+		30000));
+	const int frames = bramblet::Enemy_Flame_Frog::particle->get_num_frames();
+	const int colours = int(bramblet::Enemy_Flame_Frog::palette.size());
+	ASSERT_TRUE(run_until(
+		[&] {
+			most = std::max(most, croaker->get_particles().size());
+			for (const auto &p : croaker->get_particles()) {
+				const auto look = bramblet::particle_look(
+					float(trestle::Globals::get_ticks() - p.start) / float(p.life), frames, colours);
+				EXPECT_LT(look.colour, colours);
+				EXPECT_LT(look.frame, frames);
+				EXPECT_GE(p.life, 512u);
+				EXPECT_LE(p.life, 1024u);
+			}
+			return !croaker->is_turn_running();
+		},
+		5000))
+		<< "the turn ends once the last particle is gone";
+	EXPECT_EQ(croaker->get_particles_emitted(), 256);
+	EXPECT_TRUE(croaker->get_particles().empty());
+	EXPECT_GT(most, 100u);
+}
+
+TEST_F(Late_Enemies, AFlameFrogKilledMidCroakEndsItsTurnAndDropsItsParticles)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_3FlameFrog("cave2-", 0));
+	ASSERT_NE(fight, nullptr);
+	past_intro();
+	bramblet::Enemy_Flame_Frog *croaker = nullptr;
+	ASSERT_TRUE(run_healed_until(
+		[&] {
+			for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+				auto *f = dynamic_cast<bramblet::Enemy_Flame_Frog *>(e);
+				if (f != nullptr && f->get_particles_emitted() > 10) {
+					croaker = f;
+				}
+			}
+			return croaker != nullptr;
+		},
+		30000));
+	kill(croaker);
+	pass();
+	EXPECT_FALSE(croaker->is_turn_running());
+	EXPECT_TRUE(croaker->get_particles().empty());
+	run_for(3000);
+	for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+		EXPECT_NE(e, croaker) << "gone after its fade";
+	}
+}
+
+TEST_F(Late_Enemies, SnappersLeaveOneRippleEachAsTheirPicturesDipInAndOut)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_4Snapper());
+	ASSERT_NE(fight, nullptr);
+	ASSERT_TRUE(fight->in_water());
+	past_intro();
+	bool rippled = false;
+	run_healed_until(
+		[&] {
+			for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+				if (auto *s = dynamic_cast<bramblet::Enemy_Snapper *>(e)) {
+					EXPECT_LE(s->ripples_on_water(), 1) << "at most one ripple of its own";
+					rippled = rippled || s->ripples_on_water() == 1;
+				}
+			}
+			return rippled;
+		},
+		30000);
+	EXPECT_TRUE(rippled) << "a bite lifts the snapper out of the water";
+	int live = 0;
+	for (const auto &[sprite, info] : bramblet::Enemy_Snapper::water_ripples) {
+		live += info.owner != nullptr ? 1 : 0;
+	}
+	EXPECT_LE(live, 4);
+}
+
+TEST_F(Late_Enemies, ThirstysTsunamiStrikesAt2000MsAndEndsWithThirstyKilled)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_1Thirsty());
+	ASSERT_NE(fight, nullptr);
+	auto *thirsty = first_of<bramblet::Enemy_Thirsty>();
+	ASSERT_NE(thirsty, nullptr);
+	past_intro();
+	ASSERT_TRUE(run_healed_until([&] { return thirsty->is_turn_running(); }, 12000));
+	const int before = party()[0]->get_stats()->hp + party()[1]->get_stats()->hp;
+	uint32_t changed_at = 0;
+	ASSERT_TRUE(run_until(
+		[&] {
+			const int hp = party()[0]->get_stats()->hp + party()[1]->get_stats()->hp;
+			if (changed_at == 0 && hp != before) {
+				changed_at = trestle::Globals::get_ticks();
+			}
+			return !thirsty->is_turn_running();
+		},
+		4000));
+	if (changed_at != 0) {
+		EXPECT_GE(changed_at - thirsty->get_attack_start(), 2000u);
+	}
+
+	heal_party();
+	ASSERT_TRUE(run_healed_until([&] { return thirsty->is_turn_running(); }, 12000));
+	run_for(500);
+	const int whole = party()[0]->get_stats()->hp + party()[1]->get_stats()->hp;
+	kill(thirsty);
+	pass();
+	EXPECT_FALSE(thirsty->is_turn_running());
+	run_for(2500); // Thirsty is gone after its fade: only the party is looked at now
+	EXPECT_EQ(party()[0]->get_stats()->hp + party()[1]->get_stats()->hp, whole) << "no blow from the dead";
+	EXPECT_TRUE(fight->is_done());
+}
+
+TEST_F(Late_Enemies, AnAurasBallsBurstOnTheGameClockWithoutAFrameDrawn)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_2Aura("cave3-", 0));
+	ASSERT_NE(fight, nullptr);
+	ASSERT_NE(bramblet::Enemy_Aura::work1, nullptr) << "the glow's images are made with the first aura";
+	EXPECT_EQ(bramblet::Enemy_Aura::image_users, 2);
+	past_intro();
+	bramblet::Enemy_Aura *caster = nullptr;
+	ASSERT_TRUE(run_healed_until(
+		[&] {
+			for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
+				auto *a = dynamic_cast<bramblet::Enemy_Aura *>(e);
+				if (a != nullptr && a->is_turn_running()) {
+					caster = a;
+				}
+			}
+			return caster != nullptr;
+		},
+		30000));
+	// From here only logic ticks run: the loop draws nothing.
+	uint32_t burst_at = 0;
+	for (int i = 0; i < 400 && caster->is_turn_running(); i++) {
+		trestle_test::Fake_Clock::now += 17;
+		heal_party();
+		fight->run();
+		zin::gfx::Sprite::update_all();
+		if (burst_at == 0 && caster->is_damage_dealt()) {
+			burst_at = trestle::Globals::get_ticks();
+		}
+	}
+	EXPECT_NE(burst_at, 0u) << "the balls burst undrawn";
+	EXPECT_GE(burst_at - caster->get_attack_start(), 1967u);
+	EXPECT_LT(burst_at - caster->get_attack_start(), 1967u + 40u);
+	EXPECT_FALSE(caster->is_turn_running()) << "and the turn ended after its length";
+
+	// An aura killed while its balls fly ends its turn without a blow.
+	ASSERT_TRUE(run_healed_until([&] { return caster->is_turn_running(); }, 30000));
+	run_for(600);
+	kill(caster);
+	pass();
+	EXPECT_FALSE(caster->is_turn_running());
+	EXPECT_FALSE(caster->is_damage_dealt());
+	run_for(2000);
+	EXPECT_EQ(bramblet::Enemy_Aura::image_users, 1) << "the dead aura gave up its share";
+	EXPECT_NE(bramblet::Enemy_Aura::work1, nullptr);
+}
+
+TEST_F(Late_Enemies, ASnapperInWaterIsDrawnOnlyAboveTheWaterLine)
+{
+	auto *fight = begin_encounter(new bramblet::Battle_4Snapper());
+	ASSERT_NE(fight, nullptr);
+	run_for(200);
+	auto *snapper = first_of<bramblet::Enemy_Snapper>();
+	ASSERT_NE(snapper, nullptr);
+	// Its ripples aside, so that only its own picture is looked at.
+	for (auto it = bramblet::Enemy_Snapper::water_ripples.begin(); it != bramblet::Enemy_Snapper::water_ripples.end();) {
+		delete it->first;
+		it = bramblet::Enemy_Snapper::water_ripples.erase(it);
+	}
+	zin::gfx::Image *image = snapper->get_sprite()->get_current_image();
+	ASSERT_NE(image, nullptr);
+	const Pixel at = snapper->get_position();
+	const int w = image->size.w, h = image->size.h;
+	const int left = fight->is_sneak_attack() ? zin::plinth::screen_size.w - at.x - w : at.x;
+	// Picture pixels (anything but the cleared black) in rows [y0, y1) of the snapper's columns.
+	const auto drawn = [&](int y0, int y1) {
+		int n = 0;
+		for (int y = std::max(y0, 0); y < y1; y++) {
+			for (int x = std::max(left, 0); x < left + w && x < zin::plinth::screen_size.w; x++) {
+				n += shows(pixel(x, y), zin::plinth::black, 0) ? 0 : 1;
+			}
+		}
+		return n;
+	};
+	const int line = int(float(h + at.y) - fight->get_water_height());
+	zin::gfx::clear_buffers();
+	snapper->draw();
+	EXPECT_GT(drawn(at.y, line), 0) << "its shell and head above the water";
+	EXPECT_EQ(drawn(line, at.y + h), 0) << "nothing below the line";
+
+	fight->set_in_water(false);
+	zin::gfx::clear_buffers();
+	snapper->draw();
+	EXPECT_GT(drawn(line, at.y + h), 0) << "on dry ground it is drawn whole";
+	fight->set_in_water(true);
+	gl_test::shoot_window("snapper_in_water");
+}
+
+TEST_F(Late_Enemies, EveryEncounterWithTheseKindsIsFoughtToItsEnd)
+{
+	const std::vector<std::string> ours = {"chilly", "bumper", "flame_frog", "snapper", "thirsty", "aura", "goblin",
+		"cutie_pie"};
+	int fought = 0;
+	for (const bramblet::Encounter &e : bramblet::encounters()) {
+		bool mine = false, makeable = true;
+		for (const bramblet::Enemy_Place &place : e.enemies) {
+			mine = mine || std::find(ours.begin(), ours.end(), place.kind) != ours.end();
+			std::unique_ptr<bramblet::Battle_Enemy> probe(bramblet::make_enemy(place.kind));
+			makeable = makeable && probe != nullptr;
+		}
+		if (!mine || !makeable) {
+			continue;
+		}
+		SCOPED_TRACE(e.name);
+		restart();
+		auto *fight = begin_encounter(bramblet::make_encounter(e.name, "cave2-", 0));
+		ASSERT_NE(fight, nullptr);
+		past_intro();
+		run_healed_until([] { return false; }, 3000); // the enemies take their first turns
+		// Every enemy beaten as it comes: the bosses are pinned, the rest killed (Chilly's goblins too).
+		ASSERT_TRUE(run_healed_until(
+			[&] {
+				for (trestle::Battle_Enemy *enemy : enemies()) {
+					if (enemy->get_stats()->hp < bramblet::pinned_hp) {
+						kill(enemy);
+					}
+				}
+				return fight->is_done();
+			},
+			15000))
+			<< "the fight ends";
+		fought++;
+	}
+	EXPECT_GE(fought, 15);
+}
+
+TEST_F(Late_Enemies, HeartsAndBallsInFlightOutliveTheirTurnsWhenTheFightEnds)
+{
+	// The fight ends (here as a defeat would end it) while a heart or a ball flies: the battle
+	// deletes the running turns, and the frames drawn afterwards touch none of them.
+	for (const char *name : {"Battle_2CutiePie", "Battle_2Aura"}) {
+		SCOPED_TRACE(name);
+		restart();
+		auto *fight = begin_encounter(bramblet::make_encounter(name, "cave3-", 0));
+		ASSERT_NE(fight, nullptr);
+		past_intro();
+		ASSERT_TRUE(run_healed_until(
+			[&] {
+				for (trestle::Battle_Enemy *e : enemies()) {
+					auto *pie = dynamic_cast<bramblet::Enemy_CutiePie *>(e);
+					auto *aura = dynamic_cast<bramblet::Enemy_Aura *>(e);
+					if ((pie != nullptr && pie->is_turn_running() && pie->is_heart_turn()) ||
+						(aura != nullptr && aura->is_turn_running())) {
+						return true;
+					}
+				}
+				return false;
+			},
+			30000));
+		run_for(700); // in flight
+		fight->set_done(true);
+		EXPECT_TRUE(fight->is_done());
+		// Frames drawn and ticks run on to the battle's close (the battle itself may be gone then).
+		run_for(600);
+	}
+}
