@@ -234,13 +234,13 @@ Area_Hooks_Cave1_Boss::Area_Hooks_Cave1_Boss(trestle::Area *area) : Area_Hooks(a
 Area_Hooks_Cave1_Boss::~Area_Hooks_Cave1_Boss()
 {
 	delete thump;
-	release_darkness(*this);
+	release_darkness();
 }
 
 bool Area_Hooks_Cave1_Boss::start(bool, bool, std::string)
 {
 	zin::audio::play_music("music/underground.mml");
-	make_darkness(*this);
+	make_darkness();
 	darkness_offset1 = {0.0f, 0.0f};
 	darkness_offset2 = {128.0f, 64.0f};
 	if (!milestone(milestone_met_octopus) && area->find_entity("jellybean") == nullptr) {
@@ -283,18 +283,18 @@ std::vector<int> Area_Hooks_Cave1_Boss::get_post_draw_layers()
 void Area_Hooks_Cave1_Boss::post_draw(int layer, zin::util::Point<float> offset)
 {
 	if (layer == 5) {
-		draw_darkness(*this, offset, 0.5f);
+		draw_darkness(offset, 0.5f);
 	}
 }
 
 void Area_Hooks_Cave1_Boss::lost_device()
 {
-	release_darkness(*this);
+	release_darkness();
 }
 
 void Area_Hooks_Cave1_Boss::found_device()
 {
-	make_darkness(*this);
+	make_darkness();
 }
 
 void Area_Hooks_Cave1_Boss::set_animated_tiles()
@@ -304,7 +304,7 @@ void Area_Hooks_Cave1_Boss::set_animated_tiles()
 
 void Area_Hooks_Cave1_Boss::run()
 {
-	drift_darkness(*this);
+	drift_darkness();
 }
 
 void Area_Hooks_Cave1_Boss::raise_bridge(int step)

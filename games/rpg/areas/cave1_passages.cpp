@@ -12,14 +12,12 @@
 #include "content/tilemap.h"
 #include "core/plinth_state.h"
 #include "gfx/image.h"
-#include "gfx/window_services.h"
 #include "rpg_framework/area.h"
 #include "rpg_framework/chest.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/map_entity.h"
 #include "rpg_framework/object.h"
 #include "rpg_framework/services.h"
-#include "widgets/drawing.h"
 
 namespace bramblet {
 
@@ -73,35 +71,6 @@ trestle::Battle_Game *next_random_battle(trestle::Area_Hooks &hooks, Battle_Tabl
 		hooks.rand_battle_table.pop_back();
 	}
 	return make_encounter(table, kind);
-}
-
-void make_darkness(Area_Hooks &hooks)
-{
-	release_darkness(hooks);
-	hooks.darkness_layer1 = zin::gfx::gen_plasma(1, 0.5f, 0.25f, zin::plinth::white);
-	hooks.darkness_layer2 = zin::gfx::gen_plasma(2, 0.5f, 0.0f, zin::plinth::white);
-}
-
-void release_darkness(Area_Hooks &hooks)
-{
-	delete hooks.darkness_layer1;
-	hooks.darkness_layer1 = nullptr;
-	delete hooks.darkness_layer2;
-	hooks.darkness_layer2 = nullptr;
-}
-
-void drift_darkness(Area_Hooks &hooks)
-{
-	hooks.darkness_offset1.x += 0.04f;
-	hooks.darkness_offset1.y += 0.02f;
-	hooks.darkness_offset2.x -= 0.04f;
-	hooks.darkness_offset2.y -= 0.02f;
-}
-
-void draw_darkness(Area_Hooks &hooks, zin::util::Point<float> map_offset, float strength)
-{
-	real_draw_darkness(hooks.darkness_layer1, hooks.darkness_layer2, hooks.darkness_offset1, hooks.darkness_offset2,
-		map_offset, strength);
 }
 
 // ---- "cave1_3"
@@ -213,13 +182,13 @@ Area_Hooks_Cave1_8::Area_Hooks_Cave1_8(trestle::Area *area) : Area_Hooks(area)
 
 Area_Hooks_Cave1_8::~Area_Hooks_Cave1_8()
 {
-	release_darkness(*this);
+	release_darkness();
 }
 
 bool Area_Hooks_Cave1_8::start(bool, bool, std::string)
 {
 	zin::audio::play_music(cave_music);
-	make_darkness(*this);
+	make_darkness();
 	darkness_offset1 = {0.0f, 0.0f};
 	darkness_offset2 = {128.0f, 64.0f};
 	return true;
@@ -257,18 +226,18 @@ std::vector<int> Area_Hooks_Cave1_8::get_post_draw_layers()
 void Area_Hooks_Cave1_8::post_draw(int layer, zin::util::Point<float> offset)
 {
 	if (layer == 5) {
-		draw_darkness(*this, offset, 0.35f);
+		draw_darkness(offset, 0.35f);
 	}
 }
 
 void Area_Hooks_Cave1_8::lost_device()
 {
-	release_darkness(*this);
+	release_darkness();
 }
 
 void Area_Hooks_Cave1_8::found_device()
 {
-	make_darkness(*this);
+	make_darkness();
 }
 
 void Area_Hooks_Cave1_8::set_animated_tiles()
@@ -278,7 +247,7 @@ void Area_Hooks_Cave1_8::set_animated_tiles()
 
 void Area_Hooks_Cave1_8::run()
 {
-	drift_darkness(*this);
+	drift_darkness();
 }
 
 // ---- "cave1_drop"

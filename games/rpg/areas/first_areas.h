@@ -183,14 +183,6 @@ public:
 	trestle::Battle_Game *get_random_battle() override;
 };
 
-// The two drifting noise layers of a dark room, in the hooks' darkness members: made (again, the
-// offsets kept) from seeds 1 and 2, released (those that exist), drifted apart each tick, and
-// drawn tiled over the screen at `strength`.
-void make_darkness(Area_Hooks &hooks);
-void release_darkness(Area_Hooks &hooks);
-void drift_darkness(Area_Hooks &hooks);
-void draw_darkness(Area_Hooks &hooks, zin::util::Point<float> map_offset, float strength);
-
 // "cave1_8": a dark passage where Pleasant remarks on the dark. Doors west and east.
 class Area_Hooks_Cave1_8 : public Area_Hooks {
 public:

@@ -11,12 +11,10 @@
 #include "gfx/present.h"
 #include "gfx/projection.h"
 #include "gfx/shader.h"
-#include "gfx/window_services.h"
 #include "rpg_framework/area.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/scheduler.h"
-#include "widgets/drawing.h"
 
 #include <algorithm>
 
@@ -28,7 +26,6 @@ using zin::util::Point;
 
 constexpr float darkness_strength = 0.35f;
 constexpr float wave_size = 2.5f;
-const Point<float> darkness_drift(0.04f, 0.02f);
 
 zin::gfx::Tilemap::Animation_Data lava(int x, int y, int w, int h, Point<int> frame1, Point<int> frame2)
 {
@@ -115,7 +112,7 @@ Heat_Haze_Area_Hooks::Heat_Haze_Area_Hooks(trestle::Area *area, int post_draw_la
 
 Heat_Haze_Area_Hooks::~Heat_Haze_Area_Hooks()
 {
-	delete_darkness();
+	release_darkness();
 }
 
 bool Heat_Haze_Area_Hooks::start(bool, bool, std::string)
@@ -215,7 +212,7 @@ void Heat_Haze_Area_Hooks::post_draw(int layer, zin::util::Point<float> offset)
 		zin::gfx::update_projection();
 	}
 	if (dark) {
-		real_draw_darkness(darkness_layer1, darkness_layer2, darkness_offset1, darkness_offset2, offset, darkness_strength);
+		draw_darkness(offset, darkness_strength);
 	}
 }
 
@@ -223,7 +220,7 @@ void Heat_Haze_Area_Hooks::lost_device()
 {
 	Area_Hooks::lost_device();
 	if (dark) {
-		delete_darkness();
+		release_darkness();
 	}
 }
 
@@ -239,8 +236,7 @@ void Heat_Haze_Area_Hooks::run()
 {
 	Area_Hooks::run();
 	if (dark) {
-		darkness_offset1 = {darkness_offset1.x + darkness_drift.x, darkness_offset1.y + darkness_drift.y};
-		darkness_offset2 = {darkness_offset2.x - darkness_drift.x, darkness_offset2.y - darkness_drift.y};
+		drift_darkness();
 	}
 }
 
@@ -248,22 +244,6 @@ int Heat_Haze_Area_Hooks::num_layers() const
 {
 	zin::gfx::Tilemap *map = area ? area->get_tilemap() : nullptr;
 	return map ? map->get_num_layers() : 0;
-}
-
-void Heat_Haze_Area_Hooks::make_darkness()
-{
-	delete_darkness();
-	// Fixed seeds: the darkness looks the same every time.
-	darkness_layer1 = zin::gfx::gen_plasma(1, 0.5f, 0.25f, zin::plinth::white);
-	darkness_layer2 = zin::gfx::gen_plasma(2, 0.5f, 0.0f, zin::plinth::white);
-}
-
-void Heat_Haze_Area_Hooks::delete_darkness()
-{
-	delete darkness_layer1;
-	darkness_layer1 = nullptr;
-	delete darkness_layer2;
-	darkness_layer2 = nullptr;
 }
 
 } // namespace bramblet

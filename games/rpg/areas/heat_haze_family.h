@@ -99,8 +99,6 @@ public:
 
 private:
 	int num_layers() const;
-	void make_darkness();
-	void delete_darkness();
 };
 
 } // namespace bramblet

@@ -4,10 +4,15 @@
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/instance.h"
 
+#include "core/plinth_state.h"
+#include "gfx/image.h"
+#include "gfx/window_services.h"
+
 #include "rpg_framework/area.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/instance.h"
+#include "widgets/drawing.h"
 
 namespace bramblet {
 
@@ -41,6 +46,34 @@ void Area_Hooks::maybe_autosave()
 			game->is_milestone_complete(milestone_no_entry_autosave))) {
 		autosave(true);
 	}
+}
+
+void Area_Hooks::make_darkness()
+{
+	release_darkness();
+	darkness_layer1 = zin::gfx::gen_plasma(1, 0.5f, 0.25f, zin::plinth::white);
+	darkness_layer2 = zin::gfx::gen_plasma(2, 0.5f, 0.0f, zin::plinth::white);
+}
+
+void Area_Hooks::release_darkness()
+{
+	delete darkness_layer1;
+	darkness_layer1 = nullptr;
+	delete darkness_layer2;
+	darkness_layer2 = nullptr;
+}
+
+void Area_Hooks::drift_darkness()
+{
+	darkness_offset1.x += 0.04f;
+	darkness_offset1.y += 0.02f;
+	darkness_offset2.x -= 0.04f;
+	darkness_offset2.y -= 0.02f;
+}
+
+void Area_Hooks::draw_darkness(zin::util::Point<float> map_offset, float strength) const
+{
+	real_draw_darkness(darkness_layer1, darkness_layer2, darkness_offset1, darkness_offset2, map_offset, strength);
 }
 
 void set_following(void *data)

@@ -27,8 +27,16 @@ public:
 	// the first area of a session never autosaves, and while milestone 4 is set no entry does.
 	void maybe_autosave() override;
 
-	// The dark maps make, scroll and draw these; this base never touches them. Null until a map
-	// makes them (whoever makes them deletes them).
+	// The two drifting noise layers of a dark map: made (again, the offsets kept) from the plasma
+	// of seeds 1 and 2 in white, released (those that exist), drifted apart each tick (layer 1 by
+	// (0.04, 0.02), layer 2 the other way) and drawn tiled over the screen at `strength`. Only the
+	// dark maps call them; a map that makes the layers releases them.
+	void make_darkness();
+	void release_darkness();
+	void drift_darkness();
+	void draw_darkness(zin::util::Point<float> map_offset, float strength) const;
+
+	// The dark maps' layers; null until a map makes them.
 	zin::gfx::Image *darkness_layer1 = nullptr;
 	zin::gfx::Image *darkness_layer2 = nullptr;
 	zin::util::Point<float> darkness_offset1;
