@@ -1,5 +1,5 @@
 // The encounters as battles: every class of the table made by name with its settings, enemies
-// started and placed with their gold, a kind this game lacks leaving the battle unstarted, the
+// started and placed with their gold, every kind of the table made by its name, the
 // octopus won through its tentacles, the tutorial's items and its defeat without a game over, and
 // the plain kinds' numbers, looping sounds and the clone's copied moves.
 #include "games/rpg/fight/battle_fixture.h"
@@ -64,25 +64,15 @@ TEST_F(Encounters, EnemiesArePlacedStartedAndPayTheirGold)
 	EXPECT_EQ(fight->get_gold(), 40);
 }
 
-TEST_F(Encounters, AKindThisGameLacksLeavesTheBattleUnstarted)
+TEST_F(Encounters, EveryKindOfTheTableIsMadeByItsName)
 {
-	// The first encounter with a kind this build doesn't have yet: the fight never begins rather
-	// than half-begins.
-	const Encounter *lacking = nullptr;
+	// A kind named by the table but made by nobody would leave its encounter unable to start.
 	for (const Encounter &e : bramblet::encounters()) {
 		for (const bramblet::Enemy_Place &place : e.enemies) {
 			std::unique_ptr<bramblet::Battle_Enemy> made(bramblet::make_enemy(place.kind));
-			if (made == nullptr && lacking == nullptr) {
-				lacking = &e;
-			}
+			EXPECT_NE(made, nullptr) << e.name << ": " << place.kind;
 		}
 	}
-	if (lacking == nullptr) {
-		GTEST_SKIP() << "every kind of the table is made";
-	}
-	std::unique_ptr<Encounter_Battle> battle(bramblet::make_encounter(lacking->name, "cave2-", 0));
-	EXPECT_FALSE(battle->start());
-	EXPECT_TRUE(battle->get_enemies().empty());
 }
 
 TEST_F(Encounters, TheOctopusFightIsWonWhenItsLastTentacleDies)
