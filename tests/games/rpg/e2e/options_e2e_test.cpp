@@ -18,6 +18,7 @@
 
 #include <X11/keysym.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -240,14 +241,21 @@ TEST_F(Options_Program, EveryPageOpensFromTheTitleAndItsChangesAreKeptAfterARest
 	picture("options_list_back", rows_shown(4));
 	press(XK_Down);
 	press(XK_Return);
-	const Screenshot audio = picture("options_audio", framed_shown);
+	// Both sliders drawn whole: the page has finished coming in.
+	const Screenshot audio = picture("options_audio", [](const Screenshot &s) {
+		return framed_shown(s) && bright(s, 330, 200, 390, 440) > 2000 && bright(s, 570, 200, 630, 440) > 2000;
+	});
 	const int full = bright(audio, 330, 200, 390, 440);
 	EXPECT_GT(full, 2000) << "a full slider";
 	EXPECT_NEAR(bright(audio, 570, 200, 630, 440), full, full / 20);
 	press(XK_Down, 10);
 	press(XK_Right);
 	press(XK_Down, 25);
-	const Screenshot audio_changed = picture("options_audio_changed", framed_shown);
+	// The picture that shows the last of the presses (a loaded machine may draw it a little late).
+	const Screenshot audio_changed = picture("options_audio_changed", [full](const Screenshot &s) {
+		return framed_shown(s) && std::abs(bright(s, 330, 200, 390, 440) - full * 40 / 50) <= full / 20 &&
+			std::abs(bright(s, 570, 200, 630, 440) - full * 25 / 50) <= full / 20;
+	});
 	EXPECT_NEAR(bright(audio_changed, 330, 200, 390, 440), full * 40 / 50, full / 20);
 	EXPECT_NEAR(bright(audio_changed, 570, 200, 630, 440), full * 25 / 50, full / 20);
 	press(XK_Escape);
@@ -294,7 +302,8 @@ TEST_F(Options_Program, EveryPageOpensFromTheTitleAndItsChangesAreKeptAfterARest
 	EXPECT_GT(other.near(ticked, 500, 300, 560, 340, 4), 20) << "rumble ticked";
 	press(XK_j, 2);
 	press(XK_Return);
-	const Screenshot other_changed = picture("options_other_changed", framed_shown);
+	const Screenshot other_changed = picture("options_other_changed",
+		[](const Screenshot &s) { return framed_shown(s) && s.near(ticked, 500, 300, 560, 340, 4) == 0; });
 	EXPECT_EQ(other_changed.near(ticked, 500, 300, 560, 340, 4), 0) << "rumble not ticked";
 	press(XK_Escape);
 	EXPECT_FALSE(setting("trestle>rumble_enabled")->as_bool());
