@@ -30,30 +30,24 @@ constexpr int max_fit_steps = 100000;
 
 } // namespace
 
-zin::gfx::Image *Enemy_Unicorn::rainbow = nullptr;
-int Enemy_Unicorn::count = 0;
+Class_Wide<zin::gfx::Image> Enemy_Unicorn::rainbow;
 
 void Enemy_Unicorn::static_start()
 {
-	count = 0;
+	rainbow.reset();
 }
 
 Enemy_Unicorn::Enemy_Unicorn() :
 	Scripted_Enemy(text_unicorn, 3000, 6000, unicorn_numbers),
 	rainbow_sound(std::make_unique<zin::audio::MML>("sfx/rainbow.mml"))
 {
-	if (count++ == 0) {
-		rainbow = new zin::gfx::Image("misc/rainbow.tga");
-	}
+	rainbow.acquire([] { return new zin::gfx::Image("misc/rainbow.tga"); });
 	attack_sounds = {rainbow_sound.get()};
 }
 
 Enemy_Unicorn::~Enemy_Unicorn()
 {
-	if (--count == 0) {
-		delete rainbow;
-		rainbow = nullptr;
-	}
+	rainbow.release();
 }
 
 bool Enemy_Unicorn::start()
@@ -248,7 +242,7 @@ void Enemy_Unicorn::draw_fore()
 {
 	Plain_Enemy::draw_fore();
 	Battle_Game *battle = running_battle();
-	if (!rainbow_active || rainbow == nullptr || battle == nullptr || rainbow_target == nullptr ||
+	if (!rainbow_active || rainbow.get() == nullptr || battle == nullptr || rainbow_target == nullptr ||
 		!battle->holds(rainbow_target)) {
 		return;
 	}
@@ -267,8 +261,9 @@ void Enemy_Unicorn::draw_fore()
 	zin::gfx::enable_depth_write(true);
 	zin::gfx::clear_depth_buffer(1.0f);
 	zin::gfx::set_depth_mode(zin::gfx::COMPARE_NOTEQUAL);
-	rainbow->start_batch();
-	const zin::util::Point<float> centre{float(rainbow->size.w) / 2, float(rainbow->size.h) / 2};
+	zin::gfx::Image *image = rainbow.get();
+	image->start_batch();
+	const zin::util::Point<float> centre{float(image->size.w) / 2, float(image->size.h) / 2};
 	const SDL_Color tint = make_translucent(zin::plinth::white, 0.75f * a);
 	for (int i = 0; float(i) < float(rainbow_images) * q; i++) {
 		const float theta = arc.theta0 + (arc.theta1 - arc.theta0) * float(i) / float(rainbow_images - 1);
@@ -278,9 +273,9 @@ void Enemy_Unicorn::draw_fore()
 			point.x = w - point.x;
 			rotation = -rotation;
 		}
-		rainbow->draw_tinted_rotated(tint, centre, point, rotation, 0);
+		image->draw_tinted_rotated(tint, centre, point, rotation, 0);
 	}
-	rainbow->end_batch();
+	image->end_batch();
 	zin::gfx::enable_depth_test(false);
 	zin::gfx::enable_depth_write(false);
 	zin::gfx::set_depth_mode(zin::gfx::COMPARE_LESSEQUAL);

@@ -65,8 +65,8 @@ public:
 	const std::vector<Tri> &get_start_stars() const { return start_stars; }
 	const std::vector<Tri> &get_head_stars() const { return head_stars; }
 
-	static zin::gfx::Image *rainbow;
-	static int count;
+	// "misc/rainbow.tga", shared by the unicorns alive.
+	static Class_Wide<zin::gfx::Image> rainbow;
 	static void static_start();
 
 protected:

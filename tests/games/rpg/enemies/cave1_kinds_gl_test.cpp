@@ -534,8 +534,8 @@ TEST_F(Cave1_Kinds, TheRainbowGrowsAndFadesOnTheClockAndItsArcIsAlwaysFound)
 	// A real attack: the rainbow lives while the attack runs.
 	bramblet::Enemy_Unicorn::static_start();
 	begin_encounter(new bramblet::Battle_3Unicorn());
-	EXPECT_EQ(bramblet::Enemy_Unicorn::count, 3);
-	EXPECT_NE(bramblet::Enemy_Unicorn::rainbow, nullptr);
+	EXPECT_EQ(bramblet::Enemy_Unicorn::rainbow.objects(), 3);
+	EXPECT_NE(bramblet::Enemy_Unicorn::rainbow.get(), nullptr);
 	past_intro();
 	bramblet::Enemy_Unicorn *attacker = nullptr;
 	ASSERT_TRUE(run_until(
@@ -565,8 +565,8 @@ TEST_F(Cave1_Kinds, TheRainbowGrowsAndFadesOnTheClockAndItsArcIsAlwaysFound)
 	}
 	EXPECT_GT(coloured, 15) << "the rainbow and its stars";
 	restart();
-	EXPECT_EQ(bramblet::Enemy_Unicorn::count, 0);
-	EXPECT_EQ(bramblet::Enemy_Unicorn::rainbow, nullptr);
+	EXPECT_EQ(bramblet::Enemy_Unicorn::rainbow.objects(), 0);
+	EXPECT_EQ(bramblet::Enemy_Unicorn::rainbow.get(), nullptr);
 }
 
 // ---- The tutorial master ----
