@@ -35,7 +35,9 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   echo "== normal build =="
   ctest --test-dir build --output-on-failure -j '"$jobs"' || status=1
   echo "== sanitizer build =="
-  ctest --test-dir build-sanitize --output-on-failure -j '"$jobs"' || status=1
+  # Fewer software-GL threads: the leak checker stops every thread of a process at its exit, and
+  # Mesa starts one per core.
+  LP_NUM_THREADS=4 ctest --test-dir build-sanitize --output-on-failure -j '"$jobs"' || status=1
   echo "== thread sanitizer build (thread tests) =="
   ctest --test-dir build-tsan --output-on-failure -j '"$jobs"' || status=1
   exit $status
