@@ -24,7 +24,10 @@ export XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
 export XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime"
 export SDL_AUDIODRIVER=dummy
 export ZIN_POPUP_ANSWER=0
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+# intercept_tls_get_addr=0: the leak checker's own record of dynamic TLS blocks (kept by
+# intercepting __tls_get_addr) now and then holds a bogus range in a GL test's process on a loaded
+# machine, and its tracer dies reading it at exit ("Tracer caught signal 11") after the test passed.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"

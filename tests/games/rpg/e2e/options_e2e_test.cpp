@@ -18,9 +18,11 @@
 
 #include <X11/keysym.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <type_traits>
 
 using namespace test_support;
 
@@ -119,10 +121,11 @@ protected:
 		}
 		settle();
 	}
-	// A steady picture once the transitions are over.
+	// A steady picture once the transitions are over: the next press goes to the screen it shows,
+	// however long a loaded machine takes to bring it.
 	Screenshot picture(const std::string &name, const std::function<bool(const Screenshot &)> &ready)
 	{
-		return wait_for_picture(name, ready);
+		return wait_for_settled_picture(name, ready);
 	}
 
 	static bool title_shown(const Screenshot &s) { return s.near(gold, 240, 40, 720, 200, 30) > 3000; }
@@ -168,16 +171,39 @@ protected:
 	{
 		const auto confirm = [&] { with_pad ? press_button(0) : press(XK_Return); };
 		const auto down = [&] { with_pad ? press_button(12) : press(XK_Down); };
+		const auto dimmed = [](const Screenshot &s) { return s.near(dimmed_night, 0, 0, 960, 540, 2) > 200000; };
+		// Each question takes the presses once it has come in (a loaded machine may take longer
+		// than a press's pause to show it); the moves are watched in the questions' window.
 		confirm();
-		picture(name + "_slots", framed_shown);
+		wait_for_settled_picture(name + "_slots", framed_shown);
 		confirm();
-		picture(name + "_difficulty", [](const Screenshot &s) { return s.near(dimmed_night, 0, 0, 960, 540, 2) > 200000; });
+		const Screenshot difficulty = wait_for_settled_picture(name + "_difficulty", dimmed);
 		down();
+		const Screenshot normal = wait_for_settled_picture(name + "_difficulty_normal",
+			[&](const Screenshot &s) { return dimmed(s) && s.differing(difficulty, 300, 150, 660, 390) > 50; });
 		confirm();
+		wait_for_settled_picture(name + "_battle_mode",
+			[&](const Screenshot &s) { return dimmed(s) && s.differing(normal, 300, 150, 660, 390) > 500; });
 		down();
 		confirm();
 		picture(name + "_yard", map_shown);
 		bramblet_test::read_the_opening([&] { with_pad ? pad_press(0) : window.key(XK_Return); });
+		settle();
+		return picture(name + "_after_opening", map_shown);
+	}
+
+	// The game in the first slot, loaded from the title's focused "Start": the slot's own menu,
+	// whose focused "Load" brings back the yard where the opening was saved; read to its end.
+	Screenshot load_first_slot(const std::string &name)
+	{
+		window.key(XK_Return);
+		const Screenshot slots = wait_for_settled_picture(name + "_slots", framed_shown);
+		window.key(XK_Return);
+		wait_for_settled_picture(name + "_slot_menu",
+			[&](const Screenshot &s) { return s.differing(slots, 200, 100, 760, 440) > 5000; });
+		window.key(XK_Return);
+		picture(name + "_yard", map_shown);
+		bramblet_test::read_the_opening([&] { window.key(XK_Return); });
 		settle();
 		return picture(name + "_after_opening", map_shown);
 	}
@@ -187,10 +213,39 @@ protected:
 		const auto file = user_folder() / "config.json";
 		return std::make_unique<zin::util::JSON>(file.string(), true);
 	}
-	zin::util::JSON::Node *setting(const std::string &key)
+	// The setting at `key` once the program has written `expected` there: it writes on its own
+	// time, and before its first write there is no file. What the file holds at the end of the
+	// wait when it never does (the caller's check then fails, naming both).
+	template <typename T>
+	T setting(const std::string &key, T expected)
 	{
-		doc = settings();
-		return doc->get_root()->find(key);
+		T value{};
+		const auto read = [&] {
+			try {
+				doc = settings();
+			} catch (...) {
+				return false; // not written yet
+			}
+			zin::util::JSON::Node *node = doc->get_root()->find(key);
+			if (node == nullptr) {
+				return false;
+			}
+			if constexpr (std::is_same_v<T, bool>) {
+				value = node->as_bool();
+			} else if constexpr (std::is_floating_point_v<T>) {
+				value = node->as_double();
+			} else {
+				value = node->as_int();
+			}
+			if constexpr (std::is_floating_point_v<T>) {
+				return std::abs(value - expected) < 1e-9;
+			}
+			return value == expected;
+		};
+		if (!test_support::wait_for(read, wait_seconds)) {
+			ADD_FAILURE() << key << " never became " << expected << " in the settings";
+		}
+		return value;
 	}
 	std::string opened() const { return read_file(opener.path() / "opened.txt"); }
 
@@ -229,10 +284,10 @@ TEST_F(Options_Program, EveryPageOpensFromTheTitleAndItsChangesAreKeptAfterARest
 	// Taking it restarts the video in a new window and writes the settings at once.
 	press(XK_Return);
 	refind();
-	EXPECT_EQ(setting("gfx>screen_w")->as_int(), 960);
-	EXPECT_EQ(setting("gfx>screen_h")->as_int(), 540);
-	EXPECT_EQ(setting("gfx>windowed")->as_int(), 1);
-	EXPECT_EQ(setting("gfx>fullscreen")->as_int(), 0);
+	EXPECT_EQ(setting("gfx>screen_w", 960), 960);
+	EXPECT_EQ(setting("gfx>screen_h", 540), 540);
+	EXPECT_EQ(setting("gfx>windowed", 1), 1);
+	EXPECT_EQ(setting("gfx>fullscreen", 0), 0);
 	const Screenshot restarted = picture("options_window_sizes_restarted", rows_shown(3));
 	EXPECT_EQ(arrow_row(restarted, 212, 240), 2);
 	press(XK_Escape);
@@ -259,8 +314,8 @@ TEST_F(Options_Program, EveryPageOpensFromTheTitleAndItsChangesAreKeptAfterARest
 	EXPECT_NEAR(bright(audio_changed, 330, 200, 390, 440), full * 40 / 50, full / 20);
 	EXPECT_NEAR(bright(audio_changed, 570, 200, 630, 440), full * 25 / 50, full / 20);
 	press(XK_Escape);
-	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume")->as_double(), 0.8);
-	EXPECT_DOUBLE_EQ(setting("audio>music_volume")->as_double(), 0.5);
+	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume", 0.8), 0.8);
+	EXPECT_DOUBLE_EQ(setting("audio>music_volume", 0.5), 0.5);
 
 	// The keyboard: "Down" (the last row) becomes J. During the capture a prompt shows over the
 	// darkened page.
@@ -283,7 +338,7 @@ TEST_F(Options_Program, EveryPageOpensFromTheTitleAndItsChangesAreKeptAfterARest
 	picture("options_keyboard_apply", [](const Screenshot &s) { return rows_of(s).empty(); });
 	press(XK_Return);
 	picture("options_list_after_keys", rows_shown(4));
-	EXPECT_EQ(setting("input>key_d")->as_int(), 'j');
+	EXPECT_EQ(setting("input>key_d", static_cast<int>('j')), 'j');
 
 	// From now on J moves down the list, and the arrow key no longer does.
 	press(XK_Down);
@@ -306,7 +361,7 @@ TEST_F(Options_Program, EveryPageOpensFromTheTitleAndItsChangesAreKeptAfterARest
 		[](const Screenshot &s) { return framed_shown(s) && s.near(ticked, 500, 300, 560, 340, 4) == 0; });
 	EXPECT_EQ(other_changed.near(ticked, 500, 300, 560, 340, 4), 0) << "rumble not ticked";
 	press(XK_Escape);
-	EXPECT_FALSE(setting("trestle>rumble_enabled")->as_bool());
+	EXPECT_FALSE(setting("trestle>rumble_enabled", false));
 
 	// The notices page goes to the desktop's opener; the list stays.
 	picture("options_list_back_from_other", rows_shown(4));
@@ -344,9 +399,9 @@ TEST_F(Options_Program, EveryPageOpensFromTheTitleAndItsChangesAreKeptAfterARest
 	press(XK_Escape);
 	window.close();
 	EXPECT_EQ(exit_status(), 0) << errors();
-	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume")->as_double(), 0.8);
-	EXPECT_EQ(setting("input>key_d")->as_int(), 'j');
-	EXPECT_FALSE(setting("trestle>rumble_enabled")->as_bool());
+	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume", 0.8), 0.8);
+	EXPECT_EQ(setting("input>key_d", static_cast<int>('j')), 'j');
+	EXPECT_FALSE(setting("trestle>rumble_enabled", false));
 }
 
 // The same pages with a controller: its d-pad moves through the lists, A presses and B goes back.
@@ -377,7 +432,7 @@ TEST_F(Options_Program, TheControllerOpensEveryPageAndItsChangesAreKept)
 	press_button(down, 5);
 	EXPECT_NEAR(bright(picture("pad_audio_changed", framed_shown), 330, 200, 390, 440), full * 45 / 50, full / 20);
 	press_button(B);
-	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume")->as_double(), 0.9);
+	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume", 0.9), 0.9);
 
 	// The keyboard's page, opened and left.
 	const Screenshot back = picture("pad_options_list_back", rows_shown(4));
@@ -405,7 +460,7 @@ TEST_F(Options_Program, TheControllerOpensEveryPageAndItsChangesAreKept)
 	picture("pad_joystick_apply", [](const Screenshot &s) { return rows_of(s).empty(); });
 	press_button(A);
 	picture("pad_options_list_after_buttons", rows_shown(4));
-	EXPECT_EQ(setting("input>joy_switch")->as_int(), left_shoulder);
+	EXPECT_EQ(setting("input>joy_switch", left_shoulder), left_shoulder);
 
 	// The other settings, opened and left; then back to the title.
 	press_button(down);
@@ -434,8 +489,8 @@ TEST_F(Options_Program, TheControllerOpensEveryPageAndItsChangesAreKept)
 	release_pad();
 	window.close();
 	EXPECT_EQ(exit_status(), 0) << errors();
-	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume")->as_double(), 0.9);
-	EXPECT_EQ(setting("input>joy_switch")->as_int(), left_shoulder);
+	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume", 0.9), 0.9);
+	EXPECT_EQ(setting("input>joy_switch", left_shoulder), left_shoulder);
 }
 
 // The pause menu over the map of a new game, with keys: three of its pages opened and left, the
@@ -460,8 +515,11 @@ TEST_F(Options_Program, ThePauseMenuOpensItsPagesAndTheOptionsWhoseChangesLastAR
 		const Screenshot shown = picture(page, [&](const Screenshot &s) { return changed(s, current); });
 		EXPECT_GT(shown.differing(menu, 0, 0, 960, 540), 960 * 540 / 10) << page;
 		press(XK_Escape);
-		// A page may explain itself once, over the page: the explanation closes first.
-		if (shoot().differing(menu, 0, 0, 960, 540) > 960 * 540 / 20) {
+		// A page may explain itself once, over the page: the explanation closes first, and the
+		// page is still there.
+		const Screenshot escaped = picture(std::string(page) + "_escaped",
+			[&](const Screenshot &s) { return s.differing(shown, 0, 0, 960, 540) > 960 * 540 / 100; });
+		if (escaped.differing(menu, 0, 0, 960, 540) > 960 * 540 / 20) {
 			press(XK_Escape);
 		}
 		current = picture(std::string(page) + "_back", [&](const Screenshot &s) {
@@ -481,7 +539,7 @@ TEST_F(Options_Program, ThePauseMenuOpensItsPagesAndTheOptionsWhoseChangesLastAR
 	press(XK_Down, 10);
 	press(XK_Escape);
 	picture("pause_options_back", rows_shown(4));
-	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume")->as_double(), 0.8);
+	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume", 0.8), 0.8);
 	press(XK_Down);
 	press(XK_Return);
 	picture("pause_options_keyboard", rows_shown(3));
@@ -491,7 +549,7 @@ TEST_F(Options_Program, ThePauseMenuOpensItsPagesAndTheOptionsWhoseChangesLastAR
 	press(XK_Escape);
 	press(XK_Return);
 	picture("pause_options_after_keys", rows_shown(4));
-	EXPECT_EQ(setting("input>key_d")->as_int(), 'j');
+	EXPECT_EQ(setting("input>key_d", static_cast<int>('j')), 'j');
 
 	// Back: the pause menu, then the map again; J turns the lead south.
 	press(XK_Escape);
@@ -505,7 +563,7 @@ TEST_F(Options_Program, ThePauseMenuOpensItsPagesAndTheOptionsWhoseChangesLastAR
 	EXPECT_EQ(exit_status(), 0) << errors();
 	EXPECT_EQ(errors().find("(ERROR)"), std::string::npos) << errors();
 
-	// Started again: J moves the title's focus and, in a new game, the lead.
+	// Started again: J moves the title's focus and, in the game saved in the first slot, the lead.
 	start();
 	picture("pause_title_again", title_shown);
 	settle();
@@ -513,12 +571,12 @@ TEST_F(Options_Program, ThePauseMenuOpensItsPagesAndTheOptionsWhoseChangesLastAR
 	EXPECT_EQ(title_focus(picture("pause_title_j", title_shown)), 1);
 	press(XK_Up);
 	EXPECT_EQ(title_focus(picture("pause_title_up", title_shown)), 0);
-	const Screenshot yard_again = new_game("pause_again", false);
+	const Screenshot yard_again = load_first_slot("pause_again");
 	press(XK_j);
 	picture("pause_again_lead_turned", [&](const Screenshot &s) { return lead_tile_changes(s, yard_again) > 100; });
 	window.close();
 	EXPECT_EQ(exit_status(), 0) << errors();
-	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume")->as_double(), 0.8);
+	EXPECT_DOUBLE_EQ(setting("audio>sfx_volume", 0.8), 0.8);
 }
 
 // The same road with the controller: a new game, the pause menu from its menu button, the options

@@ -369,8 +369,11 @@ TEST_F(Options, OtherSettingsStoreTheComboAndTurnBoxesOnLeavingAndRumbleAtOnce)
 	ASSERT_EQ(rumbles.calls.size(), 1u) << "one rumble to show it";
 	EXPECT_GT(rumbles.calls[0].first, 0);
 	// SDL ends it after its 500 ms.
-	if (SDL_GetTicks() - ticked_at < 400) {
-		SDL_JoystickUpdate();
+	// (Only when the update itself came well before then: a loaded machine may pause anywhere.)
+	const uint32_t before = SDL_GetTicks() - ticked_at;
+	SDL_JoystickUpdate();
+	const uint32_t after = SDL_GetTicks() - ticked_at;
+	if (before < 400 && after < 400) {
 		EXPECT_EQ(rumbles.calls.size(), 1u) << "still rumbling well before 500 ms";
 	}
 	SDL_Delay(700);
