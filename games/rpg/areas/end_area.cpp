@@ -7,6 +7,7 @@
 
 #include "rpg/enemies/encounters.h"
 #include "rpg/scenes/credits_step.h"
+#include "rpg/scenes/pan_camera_step.h"
 #include "rpg/scenes/question_step.h"
 #include "rpg/scenes/scene_area_game.h"
 #include "rpg/shell/battle_steps.h"
@@ -157,6 +158,26 @@ void add_tik_tok_end(void *)
 	scene.play();
 }
 
+// The big tuna stands more than four tiles tall on the altar: with the party lined up before it
+// the view glides three tiles up the hall (and stays there), so that the whole boss is seen.
+void look_up_the_hall(void *)
+{
+	Scene_Area_Game *mode = scene_area_game();
+	trestle::Area *area = current_area();
+	trestle::Map_Entity *lead = party_member(0);
+	if (mode == nullptr || area == nullptr || lead == nullptr) {
+		return;
+	}
+	const zin::util::Point<float> from = area->get_centred_offset(lead);
+	const zin::util::Point<float> to(from.x, from.y + float(3 * zin::plinth::tile_size));
+	mode->set_camera(from);
+	mode->set_use_camera(true);
+	Scene scene;
+	Scene_Task task = scene.task();
+	task.add(new Pan_Camera_Step(from, to, 750, task.get()));
+	scene.play();
+}
+
 void confrontation(trestle::Area *area)
 {
 	trestle::pause_presses(true, false);
@@ -179,6 +200,7 @@ void confrontation(trestle::Area *area)
 	a.walk(party_member(0), before_the_altar[0]);
 	wait_for_party(a, before_the_altar);
 	party_faces(a, 3, trestle::DIR_N);
+	a.callback(look_up_the_hall, nullptr);
 	a.speech(speaker_big_tuna, 557, bottom);
 	a.speech(speaker_pleasant, 558, bottom);
 	trestle::Step *jellybean_runs = a.walk(jellybean, {7, 9});

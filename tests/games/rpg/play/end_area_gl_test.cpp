@@ -10,6 +10,7 @@
 #include "rpg/enemies/encounters.h"
 #include "rpg/scenes/credits_step.h"
 #include "rpg/scenes/question_step.h"
+#include "rpg/scenes/scene_area_game.h"
 #include "rpg/screens/choice_dialogs.h"
 #include "rpg/screens/title.h"
 
@@ -202,6 +203,11 @@ TEST_F(Last_Hall, TheWonLastBattleEndsTheGameThroughTheCreditsBackToTheTitle)
 	ASSERT_TRUE(milestone(bramblet::milestone_end_confrontation));
 	ASSERT_TRUE(play_until([] { return area_entity_at("jellybean") == Tile(7, 10); }));
 	draw_all("end_confrontation");
+	// The view has glided up the hall: the big tuna's crown (gold) stands inside the picture.
+	ASSERT_NE(bramblet::scene_area_game(), nullptr);
+	EXPECT_TRUE(bramblet::scene_area_game()->get_use_camera());
+	EXPECT_FLOAT_EQ(bramblet::scene_area_game()->get_camera().y, area()->get_centred_offset(lead()).y + 48.0f);
+	EXPECT_GT(count(zin::plinth::palette[8], 90, 0, 150, 40), 20) << "the crown is in view";
 	finish_battle([](bramblet::Battle_Game &fight) {
 		EXPECT_NE(dynamic_cast<bramblet::Battle_BigTuna *>(&fight), nullptr);
 		for (trestle::Battle_Enemy *enemy : fight.get_enemies()) {
