@@ -45,23 +45,18 @@ constexpr int credits_fade_ms = 2500;
 // Jellybean, mirrored, its body centred on its tile.
 constexpr int tuna_draw_shift = -34;
 
-// The party members there are (the lead first), with the tiles given to them, as far as both go.
-void members_on(const std::vector<Tile> &tiles, std::vector<trestle::Map_Entity *> &who, std::vector<Tile> &where)
-{
-	for (int i = 0; i < int(tiles.size()); i++) {
-		if (trestle::Map_Entity *member = party_member(i)) {
-			who.push_back(member);
-			where.push_back(tiles[size_t(i)]);
-		}
-	}
-}
-
-// Ends once the party members there are stand exactly on their tiles.
+// Ends once the party members there are stand exactly on their tiles (entry i of `tiles` for
+// member i).
 void wait_for_party(Scene_Task &task, const std::vector<Tile> &tiles)
 {
 	std::vector<trestle::Map_Entity *> who;
 	std::vector<Tile> where;
-	members_on(tiles, who, where);
+	for (size_t i = 0; i < tiles.size(); i++) {
+		if (trestle::Map_Entity *member = party_member(int(i))) {
+			who.push_back(member);
+			where.push_back(tiles[i]);
+		}
+	}
 	task.add(new trestle::Check_Positions_Step(who, where, true, task.get()));
 }
 

@@ -24,7 +24,8 @@ public:
 
 	// Plays the hall's music; unless restored from a save, places the big tuna and Jellybean (once).
 	bool start(bool new_game, bool was_loaded, std::string saved_text) override;
-	// The arrival scene on the first entry, then the base's entry.
+	// The arrival scene on the first entry (milestone 32; the presses it holds keep the base's
+	// entry from autosaving before the meeting), then the base's entry.
 	void started() override;
 	// The base's change of area; otherwise the confrontation, for the lead on its row, once.
 	bool on_tile(trestle::Map_Entity *entity) override;

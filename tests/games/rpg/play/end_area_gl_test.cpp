@@ -92,6 +92,9 @@ TEST_F(Last_Hall, TheArrivalMeetsTokTikAndTheMasterWhoGivesBeltsThenAnAutosaveAn
 	party_in_the_hall(false);
 	EXPECT_TRUE(milestone(bramblet::milestone_end_arrival));
 	EXPECT_TRUE(trestle::are_presses_paused()) << "held from the arrival on";
+	// No autosave on entering: one before the meeting would hold the hall without tok, Tik and the
+	// belts, and a game loaded from it would never meet them.
+	EXPECT_EQ(autosaves(), 0);
 	EXPECT_EQ(named("bigtuna"), 1);
 	EXPECT_EQ(named("jellybean"), 1);
 	const int armour_before = globals->instance->inventory.count(trestle::OBJECT_ARMOUR);
