@@ -27,6 +27,7 @@
 #include "rpg_framework/script_steps.h"
 #include "rpg_framework/services.h"
 
+#include <utility>
 #include <vector>
 
 namespace bramblet {
@@ -252,9 +253,11 @@ bool Area_Hooks_End::start(bool, bool was_loaded, std::string)
 {
 	zin::audio::play_music("music/end.mml");
 	if (!was_loaded) {
-		for (const char *name : {"bigtuna", "jellybean"}) {
+		// The boss on the altar's step, Jellybean beside it; each entity's sprite is its name.
+		const std::pair<const char *, Tile> waiting[] = {{"bigtuna", {8, 7}}, {"jellybean", {7, 7}}};
+		for (const auto &[name, tile] : waiting) {
 			if (area->find_entity(name) == nullptr) {
-				add_prop(area, name, name == std::string("bigtuna") ? Tile(8, 7) : Tile(7, 7), name, false);
+				add_prop(area, name, tile, name, false);
 			}
 		}
 	}
