@@ -76,7 +76,8 @@ const std::vector<Exit> &exits()
 		fade("cave1_8", {24, 9, 1, 1}, "cave1_boss", {0, 12}, DIR_E),
 		scroll("cave1_drop", {17, 9, 1, 1}, "cave1_7", {0, 9}, DIR_E),
 		fade("cave1_boss", {0, 12, 1, 1}, "cave1_8", {24, 9}, DIR_W),
-		fade("cave1_boss", {36, 12, 1, 1}, "cave2_1", {0, 6}, DIR_E)};
+		fade("cave1_boss", {36, 12, 1, 1}, "cave2_1", {0, 6}, DIR_E),
+		fade("end", {7, 31, 3, 1}, "cave3_boss", {24, 5}, DIR_S)};
 	return table;
 }
 
@@ -244,13 +245,35 @@ const std::vector<Place> &places()
 			{"cave1_boss", {15, 12}, "Tom follows"}, {"cave1_boss", {15, 11}, "Tom steps aside"},
 			{"cave1_boss", {16, 11}, "Tom at the edge"}, {"cave1_boss", {16, 13}, "the tentacles", G::ANY},
 			{"cave1_boss", {20, 13}, "the octopus", G::ANY}, {"cave1_boss", {31, 12}, "Jellybean", G::ANY},
-			{"cave1_boss", {36, 12}, "Jellybean runs off", G::ANY}};
+			{"cave1_boss", {36, 12}, "Jellybean runs off", G::ANY},
+			// The last hall: the arrival, the meeting with tok, Tik and the master, the
+			// confrontation before the altar.
+			{"end", {8, 30}, "the lead arrives"}, {"end", {8, 31}, "the others arrive"},
+			{"end", {8, 25}, "the lead walks in"}, {"end", {8, 26}, "the second member follows"},
+			{"end", {8, 27}, "the third member follows"}, {"end", {7, 30}, "tok and Tik come in"},
+			{"end", {7, 25}, "tok"}, {"end", {7, 26}, "Tik"}, {"end", {9, 30}, "the master comes and goes"},
+			{"end", {9, 25}, "the master gives the belts"}, {"end", {9, 27}, "the master's farewell"},
+			{"end", {8, 10}, "the lead before the altar"}, {"end", {8, 11}, "the second member before the altar"},
+			{"end", {8, 12}, "the third member before the altar"}, {"end", {7, 7}, "Jellybean on the altar"},
+			{"end", {7, 9}, "Jellybean runs to the big tuna"}, {"end", {7, 10}, "Jellybean beside the party"},
+			{"end", {8, 7}, "the big tuna", G::ANY}};
 		for (int x = 8; x <= 19; x++) {
 			t.push_back({"cave1_5", {x, 8}, "the bridge's deck"});
 			t.push_back({"cave1_5", {x, 9}, "under the bridge's deck", G::SOLID});
 		}
 		for (int x = 17; x <= 26; x++) {
 			t.push_back({"cave1_boss", {x, 12}, "the chasm before the bridge rises", G::SOLID});
+		}
+		// The ways the hall's walkers take: column 8 from the steps to the altar, column 7 from the
+		// steps to Jellybean's place, column 9 where the master walks.
+		for (int y = 7; y <= 30; y++) {
+			if (y >= 10) {
+				t.push_back({"end", {8, y}, "the way to the altar"});
+			}
+			t.push_back({"end", {7, y}, "Jellybean's and tok's way"});
+			if (y >= 25) {
+				t.push_back({"end", {9, y}, "the master's way"});
+			}
 		}
 		return t;
 	}();
@@ -266,7 +289,9 @@ const std::vector<Place> &triggers()
 		{"cave1_5", {15, 8}, "the bridge breaks (from the west)"},
 		{"cave1_5", {14, 8}, "the bridge breaks (from the east)"}, {"cave1_boss", {13, 12}, "the octopus rises"},
 		// On the bridge: walkable once it has risen.
-		{"cave1_boss", {25, 12}, "Jellybean runs off", Ground::ANY}};
+		{"cave1_boss", {25, 12}, "Jellybean runs off", Ground::ANY},
+		// Any tile of the row that the lead can step on starts the confrontation.
+		{"end", {8, 19}, "the confrontation"}};
 	return table;
 }
 
@@ -290,6 +315,14 @@ std::vector<Tile_Animation> tile_animations(const std::string &area)
 		std::vector<Tile_Animation> out = dark;
 		out.push_back({{26, 11, 2, 1}, {26, 12}});
 		return out;
+	}
+	if (area == "end") {
+		// The stream and river strips, the falls, the pool (twice, as the hall always had it), the
+		// braziers and lamps, the torches, rune plates, crystals, banners, the fountain and the altar.
+		return {{{23, 9, 9, 1}, {23, 10}}, {{18, 7, 8, 1}, {18, 8}}, {{23, 11, 3, 1}, {23, 12}},
+			{{23, 2, 1, 1}, {23, 5}}, {{8, 35, 1, 2}, {8, 37}}, {{12, 35, 1, 2}, {12, 37}}, {{32, 11, 2, 1}, {32, 12}},
+			{{23, 2, 1, 1}, {23, 5}}, {{27, 11, 1, 1}, {27, 12}}, {{31, 11, 1, 1}, {31, 12}}, {{34, 11, 1, 1}, {34, 12}},
+			{{15, 33, 2, 2}, {15, 35}}, {{35, 11, 4, 1}, {35, 12}}, {{32, 8, 3, 1}, {32, 9}}};
 	}
 	return {};
 }
@@ -337,7 +370,9 @@ const std::vector<Sprite_Need> &sprites()
 		{"tentacle", names({"idle", "raise", "attack", "hit"}), "idle"},
 		{"pleasant", walker_and({"stick", "throw_stick", "threw_w", "stand_w_exclamation", "stand_e_exclamation",
 						 "stand_n_exclamation", "drag_tom", "dead", "fall"})},
-		{"tom", walker_and({"fishing", "kick", "lay", "sit_up_spit", "sit_up", "stand_n_exclamation", "dead", "fall"})}};
+		{"tom", walker_and({"fishing", "kick", "lay", "sit_up_spit", "sit_up", "stand_n_exclamation", "dead", "fall"})},
+		{"tok", walker_and({})}, {"tik", walker_and({})},
+		{"bigtuna", names({"idle", "bang_staff"}), "idle"}};
 	return table;
 }
 
@@ -358,6 +393,12 @@ const std::vector<int> &text_ids()
 		range(255, 257);
 		range(259, 264);
 		range(269, 274);
+		// The last hall and the credits.
+		range(549, 552);
+		range(557, 570);
+		range(574, 577);
+		range(293, 296);
+		ids.push_back(290);
 		std::sort(ids.begin(), ids.end());
 		return ids;
 	}();
@@ -366,7 +407,7 @@ const std::vector<int> &text_ids()
 
 const std::vector<std::string> &dialogue_files()
 {
-	static const std::vector<std::string> table = {"frances", "toms_mom", "vance"};
+	static const std::vector<std::string> table = {"frances", "toms_mom", "vance", "tik"};
 	return table;
 }
 
@@ -374,7 +415,8 @@ const std::vector<std::string> &sound_files()
 {
 	static const std::vector<std::string> table = {"mml/music/town.mml", "mml/music/underground.mml",
 		"mml/music/sensei.mml", "mml/sfx/drag.mml", "mml/sfx/splash.mml", "samples/thump.flac",
-		"samples/laugh.flac", "samples/bridge_collapse.flac"};
+		"samples/laugh.flac", "samples/bridge_collapse.flac", "mml/music/end.mml", "mml/music/credits.mml",
+		"samples/thud.flac"};
 	return table;
 }
 
@@ -383,7 +425,7 @@ const std::vector<Map_Need> &map_needs()
 	static const std::vector<Map_Need> table = {{"start", 4}, {"village", 1}, {"toms", 1}, {"vances", 1},
 		{"pleasants", 4}, {"pleasants_u", 1}, {"cave1_start", 4}, {"cave1_battletut", 1}, {"cave1_3", 1},
 		{"cave1_4", 1}, {"cave1_5", 4}, {"cave1_drop", 2}, {"cave1_6", 1}, {"cave1_7", 1}, {"cave1_8", 6},
-		{"cave1_boss", 6}};
+		{"cave1_boss", 6}, {"end", 4}};
 	return table;
 }
 

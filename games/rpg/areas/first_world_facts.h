@@ -1,6 +1,6 @@
-// What the first world's map scripts rely on in the data, kept in one place so that the scripts and
-// the data check read the same tables: every exit of the yard, the village, its houses and the
-// first cave; the tile writes of the scenes (the well's mouth in the descent, the bridge's crack,
+// What the first world's map scripts (and the last hall's, "end") rely on in the data, kept in one
+// place so that the scripts and the data check read the same tables: every exit of the yard, the
+// village, its houses, the first cave and the last hall; the tile writes of the scenes (the well's mouth in the descent, the bridge's crack,
 // break and broken state, the debris where the party lands, the boss room's rising bridge); the
 // tiles the scripts place entities on, walk them to and wait for; the tile animations; the
 // sprites with the animations the scenes play; the texts they show; and the layers the maps need.

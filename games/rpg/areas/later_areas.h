@@ -1,4 +1,4 @@
-// STAND-IN for the scripts of the 20 areas that later pieces of work bring, each built by its own
+// STAND-IN for the scripts of the 19 areas that later pieces of work bring, each built by its own
 // constructor from the factory (area_hooks_factory.h): until then each is the game's hooks base
 // under its class name, with no exits, scenes or battles, so its map can be shown and walked.
 #pragma once
@@ -14,12 +14,6 @@ class MML;
 }
 
 namespace bramblet {
-
-// "end": the last hall.
-class Area_Hooks_End : public Area_Hooks {
-public:
-	using Area_Hooks::Area_Hooks;
-};
 
 // "cave2_1": a dark passage.
 class Area_Hooks_Cave2_1 : public Heat_Haze_Area_Hooks {

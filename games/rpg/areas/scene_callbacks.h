@@ -4,10 +4,8 @@
 // rpg/scenes/scene_area_game.h.)
 //
 // `run_retry` and `sensei_leave1` belong to the master's chamber (cave1_battletut.cpp),
-// `octo_leave` to the first boss's lair (cave1_boss.cpp).
-//
-// STAND-IN for `credits`, whose scene belongs to the final area's script, which a later piece of
-// work brings: until then it only logs, and the game goes on on the map.
+// `octo_leave` to the first boss's lair (cave1_boss.cpp), `credits` to the last hall
+// (end_area.cpp).
 #pragma once
 
 namespace bramblet {
@@ -22,7 +20,9 @@ void sensei_leave1(void *data);
 // chasm; then the party follows again, presses resume and an autosave is taken. The datum is not
 // used.
 void octo_leave(void *data);
-// After the final boss: the credits, then back to the title.
+// After the final boss: the screen fades to the credits' colour (2500 ms, while a delay runs),
+// the credits play (rpg/scenes/credits_step.h), then the game ends at once (`exit_to_menu`) and
+// the title returns. The datum is not used. Nothing without an exploration mode.
 void credits(void *data);
 
 } // namespace bramblet

@@ -178,7 +178,7 @@ void Barter_Step::done_signal(trestle::Step *sender)
 	g->area_game->get_systems().push_back(system);
 }
 
-void ask_shopkeeper_question(std::vector<trestle::Object> goods)
+void ask_shopkeeper_question(std::vector<trestle::Object> goods, bool hold_presses)
 {
 	trestle::Globals *g = trestle::globals;
 	if (g == nullptr || g->area_game == nullptr) {
@@ -187,7 +187,13 @@ void ask_shopkeeper_question(std::vector<trestle::Object> goods)
 	trestle::System *system = nullptr;
 	trestle::Task *task = new_scene_task(g->area_game, system);
 	auto *barter = new Barter_Step(std::move(goods), task);
+	if (hold_presses) {
+		task->get_steps().push_back(new trestle::Pause_Presses_Step(true, false, task));
+	}
 	task->get_steps().push_back(barter);
+	if (hold_presses) {
+		task->get_steps().push_back(new trestle::Pause_Presses_Step(false, false, task));
+	}
 	g->area_game->get_systems().push_back(system);
 	do_question(shopkeeper_tag(), g->translate(text_shop_question), trestle::DIALOGUE_SPEECH,
 		{g->translate(text_buy), g->translate(text_sell), g->translate(text_nothing)}, barter, 2);

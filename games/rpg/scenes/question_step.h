@@ -97,7 +97,8 @@ private:
 
 // How a shopkeeper starts trading: a system of the exploration mode holding the barter step with
 // `goods`, then the shopkeeper's question with its three answers, the back binding answering the
-// third.
-void ask_shopkeeper_question(std::vector<trestle::Object> goods);
+// third. With `hold_presses` the lead's presses pause before the barter step and resume (held
+// directions not pressed again) once it has ended.
+void ask_shopkeeper_question(std::vector<trestle::Object> goods, bool hold_presses = false);
 
 } // namespace bramblet

@@ -48,9 +48,16 @@ Start_Battle_Step::Start_Battle_Step(trestle::Battle_Game *battle, trestle::Task
 {
 }
 
+Start_Battle_Step::~Start_Battle_Step()
+{
+	delete battle;
+}
+
 bool Start_Battle_Step::run()
 {
-	battle->start_transition_in();
+	trestle::Battle_Game *started = battle;
+	battle = nullptr;
+	started->start_transition_in();
 	send_done_signal();
 	return false;
 }

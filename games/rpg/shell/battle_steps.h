@@ -21,8 +21,11 @@ namespace bramblet {
 
 class Start_Battle_Step : public trestle::Step {
 public:
-	// `battle` is not owned: it registers itself when its transition in has covered the screen.
+	// `battle` is owned until the step runs; then it registers itself when its transition in has
+	// covered the screen.
 	Start_Battle_Step(trestle::Battle_Game *battle, trestle::Task *task);
+	// A battle never started (the scene was thrown away first) is deleted.
+	~Start_Battle_Step() override;
 
 	// Starts the battle's transition in, signals done and ends.
 	bool run() override;

@@ -100,8 +100,9 @@ TEST_F(Bramblet_Data_Audio, TunesLastLikeTheirScenes)
 	EXPECT_GT(title.seconds, 20);
 	EXPECT_LT(title.seconds, 60);
 	EXPECT_GT(title.peak, 0.05f);
-	// The places' music: the village's, the caves' and the master's, each a loop of a few bars.
-	for (const char *tune : {"music/town.mml", "music/underground.mml", "music/sensei.mml"}) {
+	// The places' music: the village's, the caves', the master's and the last hall's, each a loop of
+	// a few bars.
+	for (const char *tune : {"music/town.mml", "music/underground.mml", "music/sensei.mml", "music/end.mml"}) {
 		Heard heard = listen(tune, 120);
 		EXPECT_TRUE(heard.ended) << tune;
 		EXPECT_GT(heard.seconds, 8) << tune;
@@ -109,10 +110,12 @@ TEST_F(Bramblet_Data_Audio, TunesLastLikeTheirScenes)
 		EXPECT_GT(heard.peak, 0.05f) << tune;
 		EXPECT_TRUE(heard.finite) << tune;
 	}
+	// The credits' song plays once and ends with their pages (32.5 s from its start), not cut off
+	// by the title's music.
 	Heard credits = listen("music/credits.mml", 150);
 	EXPECT_TRUE(credits.ended);
-	EXPECT_GT(credits.seconds, 40);
-	EXPECT_LT(credits.seconds, 100);
+	EXPECT_GT(credits.seconds, 25);
+	EXPECT_LT(credits.seconds, 32.5);
 	EXPECT_GT(credits.peak, 0.05f);
 }
 

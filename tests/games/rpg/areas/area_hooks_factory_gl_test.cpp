@@ -1,11 +1,13 @@
 // The factory of the map scripts: each of the 36 area names builds its own class bound to the area,
-// names compared exactly; the first world's sixteen scripts carry their exits (the village's west
-// one scrolling before Tom joins and fading after); building the yard's completes milestone 4 once
-// milestone 1 is; and every area has its display name for the save slots.
+// names compared exactly; the first world's sixteen scripts and the last hall's carry their exits
+// (the village's west one scrolling before Tom joins and fading after); building the yard's
+// completes milestone 4 once milestone 1 is; and every area has its display name for the save
+// slots.
 #include "games/rpg/areas/first_area_exits.h"
 #include "games/rpg/bramblet_suite.h"
 
 #include "rpg/areas/area_hooks_factory.h"
+#include "rpg/areas/end_area.h"
 #include "rpg/areas/first_areas.h"
 #include "rpg/areas/later_areas.h"
 #include "rpg/shell/area_names.h"
@@ -103,12 +105,12 @@ TEST_F(Area_Hooks_Factory, OnlyTheExactNameIsKnown)
 
 TEST_F(Area_Hooks_Factory, TheScriptsItBuildsItselfCarryTheirExits)
 {
-	// What each of the sixteen builds, in order, as the expected exits list them.
+	// What each of the sixteen and the last hall builds, in order, as the expected exits list them.
 	std::map<std::string, std::vector<areas_test::Exit>> expected;
 	for (const areas_test::Exit &exit : areas_test::first_area_exits()) {
 		expected[exit.area].push_back(exit);
 	}
-	ASSERT_EQ(expected.size(), 16u);
+	ASSERT_EQ(expected.size(), 17u);
 	for (const Named_Class &entry : table) {
 		SCOPED_TRACE(entry.name);
 		std::unique_ptr<trestle::Area_Hooks> hooks = build(entry.name);

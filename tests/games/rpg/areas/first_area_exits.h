@@ -1,5 +1,5 @@
-// The exits of the first world's sixteen areas (before Tom joins), as the areas' scripts rely on
-// them: the zone (tiles), where it leads, the tile the lead arrives on for the zone's top-left tile
+// The exits of the first world's sixteen areas (before Tom joins) and of the last hall, as the
+// areas' scripts rely on them: the zone (tiles), where it leads, the tile the lead arrives on for the zone's top-left tile
 // (a scroll keeps the lead's offset from it), the facing, and whether it scrolls or fades.
 #pragma once
 
@@ -56,7 +56,8 @@ inline const std::vector<Exit> &first_area_exits()
 		{"cave1_8", {24, 9, 1, 1}, "cave1_boss", {0, 12}, DIR_E, false},
 		{"cave1_drop", {17, 9, 1, 1}, "cave1_7", {0, 9}, DIR_E, true},
 		{"cave1_boss", {0, 12, 1, 1}, "cave1_8", {24, 9}, DIR_W, false},
-		{"cave1_boss", {36, 12, 1, 1}, "cave2_1", {0, 6}, DIR_E, false}};
+		{"cave1_boss", {36, 12, 1, 1}, "cave2_1", {0, 6}, DIR_E, false},
+		{"end", {7, 31, 3, 1}, "cave3_boss", {24, 5}, DIR_S, false}};
 	return exits;
 }
 

@@ -321,7 +321,8 @@ TEST_F(Aftermath, TheScenesPlayInTheMapAndTheAutosavesFollowEachBoss)
 	EXPECT_TRUE(globals->instance->party_following_player);
 
 	// The final one, won: the jellybean and the lead turn, the lead turns again after the first
-	// speech; the credits' stand-in leaves the map. The ending's speeches hold the autosave.
+	// speech; the credits follow in a scene of their own, the screen fading to their colour. The
+	// ending's speeches hold the autosave.
 	auto tuna = std::make_unique<bramblet::Battle_BigTuna>();
 	mode->battle_ended(tuna.get());
 	run_for(3000);
@@ -335,13 +336,14 @@ TEST_F(Aftermath, TheScenesPlayInTheMapAndTheAutosavesFollowEachBoss)
 		EXPECT_EQ(read_speech(), text(id));
 	}
 	run_for(300);
-	EXPECT_EQ(mode->get_systems().size(), systems);
+	EXPECT_EQ(mode->get_systems().size(), systems + 1) << "the credits' scene";
+	EXPECT_TRUE(globals->omnipresent_game->is_fading());
 	EXPECT_EQ(autosaves(), 4);
 	// Lost: no scene, so the map autosaves at once.
 	for (trestle::Player_Stats &member : party()) {
 		member.base.hp = 0;
 	}
 	mode->battle_ended(tuna.get());
-	EXPECT_EQ(mode->get_systems().size(), systems);
+	EXPECT_EQ(mode->get_systems().size(), systems + 1) << "no scene of its own";
 	EXPECT_EQ(autosaves(), 5) << "after the final battle, lost, the map autosaves at once";
 }

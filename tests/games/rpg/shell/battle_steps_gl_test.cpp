@@ -79,6 +79,20 @@ TEST_F(Battle_Steps, StartingABattleHandsItsTransitionInOver)
 	EXPECT_EQ(battle.transitions_in, 1) << "once";
 }
 
+TEST_F(Battle_Steps, ABattleNeverStartedGoesWithItsStep)
+{
+	// A scene thrown away before its battle began (the game ended mid-scene) leaves nothing behind.
+	class Noting_Battle : public Counting_Battle {
+	public:
+		explicit Noting_Battle(bool &deleted) : deleted(deleted) {}
+		~Noting_Battle() override { deleted = true; }
+		bool &deleted;
+	};
+	bool deleted = false;
+	delete new bramblet::Start_Battle_Step(new Noting_Battle(deleted), nullptr);
+	EXPECT_TRUE(deleted);
+}
+
 TEST(Hit_Position, CentredOnTheOpaquePixelsTwoLower)
 {
 	struct Case {
