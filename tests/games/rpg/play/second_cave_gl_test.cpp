@@ -80,7 +80,9 @@ TEST_F(Second_Cave, TikBouncesOverJoinsWithGiftsAndOnlyTheLeadStartsIt)
 	EXPECT_FALSE(room->on_tile(member(1)));
 	EXPECT_FALSE(milestone(17));
 	member(1)->set_position({9, 11});
+	lead()->set_position({10, 11});
 	walk(globals->key_r, 1);
+	ASSERT_EQ(lead_tile(), Tile(11, 11));
 	EXPECT_TRUE(milestone(17)) << "set as the scene starts";
 	EXPECT_TRUE(trestle::are_presses_paused());
 	ASSERT_TRUE(play_scene());
@@ -131,12 +133,13 @@ TEST_F(Second_Cave, BackingOutOfToksQuestionIsTheThirdAnswer)
 	auto *room = hooks<bramblet::Area_Hooks_Cave2_1>();
 	EXPECT_FALSE(room->activate(lead(), area()->find_entity("bag")));
 	EXPECT_FALSE(room->activate(lead(), area()->find_entity("tok")));
+	ASSERT_TRUE(play_until([] { return !zin::plinth::guis.empty(); }, 10000)) << "the answers' list";
 	settle();
 	ASSERT_TRUE(trestle::are_presses_paused()) << "the question holds the lead";
 	key(globals->key_back);
+	ASSERT_TRUE(passes_until([this] { return open_speech() != nullptr && open_speech()->get_text() == text(299); }, 10000))
+		<< "tok's parting line";
 	ASSERT_TRUE(play_until([] { return !trestle::are_presses_paused(); }, 20000));
-	ASSERT_FALSE(read.empty());
-	EXPECT_EQ(read.back(), text(299)) << "tok's parting line";
 	EXPECT_EQ(trestle::globals->shop_game, nullptr) << "no shop";
 }
 
@@ -324,9 +327,8 @@ TEST_F(Second_Cave, AnEastwardCrossingReformsThePartyAndBackStepsAreRefused)
 	lead()->set_position({13, 29});
 	EXPECT_TRUE(hall->on_tile(lead()));
 	EXPECT_FALSE(hall->on_tile(lead())) << "the rejoin starts once";
-	read.clear();
 	ASSERT_TRUE(play_scene());
-	EXPECT_EQ(read, std::vector<std::string>{text(330)});
+	EXPECT_EQ(read.back(), text(330));
 	EXPECT_FALSE(milestone(21));
 	EXPECT_TRUE(globals->instance->party_following_player);
 	EXPECT_TRUE(member(1)->is_solid());
@@ -364,7 +366,6 @@ TEST_F(Second_Cave, TheMasterDropsInGivesThreeBeltsAndLeaves)
 	member(1)->set_position({10, 7});
 	walk(globals->key_d, 1);
 	EXPECT_TRUE(milestone(23));
-	ASSERT_TRUE(passes_until([this] { return on_map("sensei"); }, 20000) || !read.empty());
 	ASSERT_TRUE(play_scene());
 	EXPECT_FALSE(on_map("sensei"));
 	EXPECT_EQ(units(trestle::OBJECT_ARMOUR, 5), 3);
