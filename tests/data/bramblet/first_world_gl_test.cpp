@@ -9,6 +9,7 @@
 // scripts load by name. A failure names the map, tile, sprite or text.
 #include "bramblet_data.h"
 
+#include "rpg/areas/cave2_facts.h"
 #include "rpg/areas/first_world_facts.h"
 
 #include "content/sprite.h"
@@ -292,6 +293,68 @@ TEST_F(First_World_Data, TextsDialoguesAndSoundsAreThere)
 		}
 	}
 	for (const std::string &sound : fw::sound_files()) {
+		const auto path = data_path("audio/" + sound);
+		EXPECT_TRUE(std::filesystem::exists(path) && std::filesystem::file_size(path) > 0) << sound;
+	}
+}
+
+// The second cave's tables against its built maps, sprites, texts and sounds, by the same rules.
+TEST_F(First_World_Data, TheSecondCaveHasWhatItsScriptsNeed)
+{
+	namespace sc = bramblet::second_cave;
+	std::map<std::string, std::unique_ptr<gfx::Tilemap>> cave;
+	for (const fw::Map_Need &need : sc::map_needs()) {
+		cave[need.area] = load_map(need.area);
+		ASSERT_TRUE(cave[need.area]) << need.area;
+		EXPECT_GE(cave[need.area]->get_num_layers(), need.layers) << need.area << " has too few layers";
+	}
+	for (const fw::Exit &exit : sc::exits()) {
+		auto from = cave.find(exit.area);
+		ASSERT_NE(from, cave.end()) << exit.area;
+		for (int dy = 0; dy < exit.zone.h; dy++) {
+			for (int dx = 0; dx < exit.zone.w; dx++) {
+				const Cell c(exit.zone.x + dx, exit.zone.y + dy);
+				EXPECT_TRUE(free_inside(*from->second, c)) << exit.area << ": exit " << cell_name(c) << " is solid or outside";
+			}
+		}
+	}
+	std::map<std::string, Cells> seen;
+	for (const std::vector<fw::Place> *table : {&sc::places(), &sc::triggers()}) {
+		for (const fw::Place &place : *table) {
+			gfx::Tilemap &m = *cave.at(place.area);
+			const std::string where = place.area + ": " + place.what + " at " + cell_name(place.tile);
+			EXPECT_TRUE(inside(m, place.tile)) << where << " lies outside the map";
+			if (place.ground == fw::Ground::FREE) {
+				if (seen.count(place.area) == 0) {
+					seen[place.area] = reachable(m, place.tile);
+				}
+				EXPECT_TRUE(free_inside(m, place.tile)) << where << " is solid";
+				EXPECT_TRUE(seen[place.area].count({place.tile.x, place.tile.y})) << where << " cannot be reached";
+			}
+		}
+	}
+	for (const fw::Sprite_Need &need : sc::sprites()) {
+		std::unique_ptr<gfx::Sprite> sprite;
+		try {
+			sprite = std::make_unique<gfx::Sprite>(need.sprite);
+		}
+		catch (const util::Error &e) {
+			ADD_FAILURE() << "sprite " << need.sprite << ": " << e.error_message;
+			continue;
+		}
+		for (const fw::Animation_Need &a : need.animations) {
+			gfx::Sprite::Animation *animation = sprite->get_animation(a.name);
+			ASSERT_TRUE(animation) << "sprite " << need.sprite << " has no animation " << a.name;
+			EXPECT_GE(int(animation->frames.size()), a.frames) << "sprite " << need.sprite << ", " << a.name;
+		}
+	}
+	for (const char *language : {"English", "French"}) {
+		util::Translation table(test_support::read_file(data_path(std::string("text/") + language + ".utf8")));
+		for (int id : sc::text_ids()) {
+			EXPECT_NE(table.translate(id), "X") << language << " text " << id << " is missing";
+		}
+	}
+	for (const std::string &sound : sc::sound_files()) {
 		const auto path = data_path("audio/" + sound);
 		EXPECT_TRUE(std::filesystem::exists(path) && std::filesystem::file_size(path) > 0) << sound;
 	}
