@@ -1,10 +1,11 @@
-// STAND-IN for the scripts of the 20 areas that later pieces of work bring, each built by its own
+// STAND-IN for the scripts of the areas that later pieces of work bring, each built by its own
 // constructor from the factory (area_hooks_factory.h): until then each is the game's hooks base
-// under its class name, with no exits, scenes or battles, so its map can be shown and walked.
+// under its class name, with no exits, scenes or battles, so its map can be shown and walked. The
+// second cave's scripts are whole (cave2_areas.h).
 #pragma once
 
-// The caves' stand-ins already stand on their families: the second cave's on the heat haze, the
-// third cave's on the water and, by the falls, the waterfall (with those maps' exits).
+// The third cave's stand-ins already stand on their families: the water and, by the falls, the
+// waterfall (with those maps' exits).
 #include "rpg/areas/cave2_areas.h"
 #include "rpg/areas/heat_haze_family.h"
 #include "rpg/areas/water_family.h"

@@ -315,8 +315,46 @@ TEST_F(First_World_Data, TheSecondCaveHasWhatItsScriptsNeed)
 			for (int dx = 0; dx < exit.zone.w; dx++) {
 				const Cell c(exit.zone.x + dx, exit.zone.y + dy);
 				EXPECT_TRUE(free_inside(*from->second, c)) << exit.area << ": exit " << cell_name(c) << " is solid or outside";
+				auto to = cave.find(exit.destination);
+				std::unique_ptr<gfx::Tilemap> outside = to == cave.end() ? load_map(exit.destination) : nullptr;
+				gfx::Tilemap *destination = outside ? outside.get() : to->second.get();
+				const Cell arrival = exit.scroll ? Cell(exit.arrival.x + dx, exit.arrival.y + dy) : exit.arrival;
+				ASSERT_TRUE(destination) << exit.destination;
+				EXPECT_TRUE(free_inside(*destination, arrival))
+					<< exit.destination << ": arrival " << cell_name(arrival) << " from " << exit.area << " is solid or outside";
 			}
 		}
+	}
+	// The scenes that must happen on the way can't be walked around: with their tiles blocked the
+	// way on is lost (Tik's joining, the channel's crossing, Chilly before the elevator).
+	auto blocked = [](std::vector<Cell> cells) {
+		Cells out;
+		for (Cell c : cells) {
+			out.insert({c.x, c.y});
+		}
+		return out;
+	};
+	std::vector<Cell> channel, column14, column26;
+	for (int y = 0; y < 46; y++) {
+		for (int x = 10; x <= 12; x++) {
+			channel.push_back({x, y});
+		}
+	}
+	for (int y = 0; y < 30; y++) {
+		column14.push_back({14, y});
+		column26.push_back({26, y});
+	}
+	const struct {
+		const char *area;
+		Cell from, to;
+		std::vector<Cell> cells;
+	} unavoidable[] = {{"cave2_1", {1, 6}, {23, 11}, {{11, 11}}}, {"cave2_4", {0, 29}, {26, 45}, channel},
+		{"cave2_boss", {0, 10}, {26, 11}, column14}, {"cave2_boss", {0, 10}, {32, 10}, column26}};
+	for (const auto &u : unavoidable) {
+		gfx::Tilemap &m = *cave.at(u.area);
+		EXPECT_TRUE(reachable(m, u.from).count({u.to.x, u.to.y})) << u.area << ": " << cell_name(u.to) << " unreachable";
+		EXPECT_FALSE(reachable(m, u.from, blocked(u.cells)).count({u.to.x, u.to.y}))
+			<< u.area << ": " << cell_name(u.to) << " can be reached around the scene";
 	}
 	std::map<std::string, Cells> seen;
 	for (const std::vector<fw::Place> *table : {&sc::places(), &sc::triggers()}) {
