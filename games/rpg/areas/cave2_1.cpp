@@ -59,17 +59,12 @@ void tik_join(void *)
 	}
 	trestle::Object_Interface &catalogue = *trestle::globals->object_interface;
 	trestle::Player_Stats &member = game->players.emplace_back();
-	member.sprite = new zin::gfx::Sprite("tik");
-	member.level = 1;
-	member.experience = 0;
+	make_level_one_member(member, "Tik", "tik");
 	member.base.fixed.max_hp = 150;
 	member.base.fixed.max_mp = 50;
 	member.base.fixed.attack = 40;
-	member.base.fixed.defence = 25;
-	member.base.fixed.set_extra(0, 25);
 	member.base.hp = member.base.fixed.max_hp;
 	member.base.mp = member.base.fixed.max_mp;
-	member.base.set_name("Tik");
 	for (int belt = 1; belt <= 3; belt++) {
 		game->inventory.add(catalogue.make_object(trestle::OBJECT_ARMOUR, belt, 1));
 	}

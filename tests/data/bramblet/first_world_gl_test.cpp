@@ -123,6 +123,30 @@ std::vector<Writes> scripted_writes()
 	return all;
 }
 
+// Each sprite loads, rests on its first animation when one is named, and has every animation
+// named with at least its frames.
+void check_sprites(const std::vector<fw::Sprite_Need> &needs)
+{
+	for (const fw::Sprite_Need &need : needs) {
+		std::unique_ptr<gfx::Sprite> sprite;
+		try {
+			sprite = std::make_unique<gfx::Sprite>(need.sprite);
+		}
+		catch (const util::Error &e) {
+			ADD_FAILURE() << "sprite " << need.sprite << ": " << e.error_message;
+			continue;
+		}
+		if (!need.first.empty()) {
+			EXPECT_EQ(sprite->get_animation(), need.first) << "sprite " << need.sprite << " rests on another animation";
+		}
+		for (const fw::Animation_Need &a : need.animations) {
+			gfx::Sprite::Animation *animation = sprite->get_animation(a.name);
+			ASSERT_TRUE(animation) << "sprite " << need.sprite << " has no animation " << a.name;
+			EXPECT_GE(int(animation->frames.size()), a.frames) << "sprite " << need.sprite << ", " << a.name;
+		}
+	}
+}
+
 } // namespace
 
 TEST_F(First_World_Data, MapsHaveTheLayersTheScriptsWriteAndDrawAfter)
@@ -251,24 +275,7 @@ TEST_F(First_World_Data, TheWritesLeaveTheWaysTheScenesNeed)
 
 TEST_F(First_World_Data, SpritesPlayEveryAnimationTheScenesName)
 {
-	for (const fw::Sprite_Need &need : fw::sprites()) {
-		std::unique_ptr<gfx::Sprite> sprite;
-		try {
-			sprite = std::make_unique<gfx::Sprite>(need.sprite);
-		}
-		catch (const util::Error &e) {
-			ADD_FAILURE() << "sprite " << need.sprite << ": " << e.error_message;
-			continue;
-		}
-		if (!need.first.empty()) {
-			EXPECT_EQ(sprite->get_animation(), need.first) << "sprite " << need.sprite << " rests on another animation";
-		}
-		for (const fw::Animation_Need &a : need.animations) {
-			gfx::Sprite::Animation *animation = sprite->get_animation(a.name);
-			ASSERT_TRUE(animation) << "sprite " << need.sprite << " has no animation " << a.name;
-			EXPECT_GE(int(animation->frames.size()), a.frames) << "sprite " << need.sprite << ", " << a.name;
-		}
-	}
+	check_sprites(fw::sprites());
 }
 
 TEST_F(First_World_Data, TextsDialoguesAndSoundsAreThere)
@@ -371,21 +378,7 @@ TEST_F(First_World_Data, TheSecondCaveHasWhatItsScriptsNeed)
 			}
 		}
 	}
-	for (const fw::Sprite_Need &need : sc::sprites()) {
-		std::unique_ptr<gfx::Sprite> sprite;
-		try {
-			sprite = std::make_unique<gfx::Sprite>(need.sprite);
-		}
-		catch (const util::Error &e) {
-			ADD_FAILURE() << "sprite " << need.sprite << ": " << e.error_message;
-			continue;
-		}
-		for (const fw::Animation_Need &a : need.animations) {
-			gfx::Sprite::Animation *animation = sprite->get_animation(a.name);
-			ASSERT_TRUE(animation) << "sprite " << need.sprite << " has no animation " << a.name;
-			EXPECT_GE(int(animation->frames.size()), a.frames) << "sprite " << need.sprite << ", " << a.name;
-		}
-	}
+	check_sprites(sc::sprites());
 	for (const char *language : {"English", "French"}) {
 		util::Translation table(test_support::read_file(data_path(std::string("text/") + language + ".utf8")));
 		for (int id : sc::text_ids()) {

@@ -36,18 +36,7 @@ public:
 	{
 		party_of_two_on(name, tiles, facing);
 		globals->instance->set_milestone_complete(17, true);
-		trestle::Player_Stats &tik = globals->instance->players.emplace_back();
-		tik.base.set_name("Tik");
-		tik.base.fixed.max_hp = 150;
-		tik.base.hp = 150;
-		tik.sprite = new zin::gfx::Sprite("tik");
-		auto *entity = new trestle::Map_Entity("Tik");
-		entity->start(area());
-		entity->set_position(tiles.size() > 2 ? tiles[2] : lead_tile());
-		entity->set_sprite(new zin::gfx::Sprite("tik"));
-		area()->add_entity(entity);
-		mode()->set_player(2, entity);
-		area()->order_player_input_steps();
+		joins_directly(2, "Tik", "tik", 150, tiles.size() > 2 ? tiles[2] : lead_tile());
 	}
 	int units(trestle::Object_Type type, int id) const
 	{
