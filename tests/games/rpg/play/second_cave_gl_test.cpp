@@ -281,6 +281,8 @@ TEST_F(Second_Cave, TheRockCrushesTheLeadOnceOnItsRowInTheChannel)
 	trestle::Map_Entity *rock = area()->find_entity("rock");
 	lead()->set_position({11, rock->get_position().y + 2});
 	pass();
+	draw_mode();
+	gl_test::shoot_window("second_cave_rock_nears");
 	EXPECT_FALSE(mode()->get_gameover()) << "two rows away is safe";
 	ASSERT_TRUE(passes_until([this] { return mode()->get_gameover(); }, 2000));
 	EXPECT_EQ(globals->instance->players[0].base.hp, 0);
@@ -421,6 +423,9 @@ TEST_F(Second_Cave, FourQuarterTurnsComeBackAndTheRideRequestsTheThirdCave)
 	member(2)->set_position({23, 11});
 	walk(globals->key_r, 1);
 	EXPECT_TRUE(milestone(24));
+	ASSERT_TRUE(play_until([this] { return on_map("tok") && area()->find_entity("tok")->get_position() == Tile(32, 9); }, 60000));
+	draw_mode();
+	gl_test::shoot_window("second_cave_elevator_boarded");
 	bool requested = false;
 	ASSERT_TRUE(play_until([&] {
 		requested = area()->get_next_area_name() == "cave3_1" || area_name() == "cave3_1";
@@ -433,4 +438,28 @@ TEST_F(Second_Cave, FourQuarterTurnsComeBackAndTheRideRequestsTheThirdCave)
 	ASSERT_TRUE(passes_until([this] { return area_name() == "cave3_1" && !mode()->changing_areas(); }, 20000));
 	EXPECT_TRUE(hum->is_playing()) << "the hum goes on through the change of area";
 	hum->stop();
+}
+
+TEST_F(Second_Cave, EveryLavaMapIsDrawnAndItsLavaAndHazeMove)
+{
+	const struct {
+		const char *area;
+		Tile lead;
+	} maps[] = {{"cave2_1", {12, 11}}, {"cave2_2", {1, 8}}, {"cave2_3", {1, 7}}, {"cave2_4", {1, 29}},
+		{"cave2_5", {7, 1}}, {"cave2_6", {10, 1}}, {"cave2_7", {1, 13}}, {"cave2_8", {1, 7}},
+		{"cave2_boss", {17, 10}}};
+	party_of_two_on("cave2_8", {{1, 7}, {1, 7}}, trestle::DIR_E);
+	for (const auto &m : maps) {
+		SCOPED_TRACE(m.area);
+		go_to(m.area, {m.lead, m.lead}, trestle::DIR_E);
+		run_for(300);
+		draw_mode();
+		const test_support::Screenshot first = gl_test::read_window();
+		gl_test::shoot_window(std::string("second_cave_") + m.area);
+		EXPECT_LT(first.dominant().second, 0.8) << "a picture, not a blank";
+		run_for(1100);
+		draw_mode();
+		const test_support::Screenshot later = gl_test::read_window();
+		EXPECT_GT(first.differing(later, 0, 0, first.w, first.h), 500) << "the lava and its haze move";
+	}
 }
