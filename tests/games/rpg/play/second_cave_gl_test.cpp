@@ -463,3 +463,51 @@ TEST_F(Second_Cave, EveryLavaMapIsDrawnAndItsLavaAndHazeMove)
 		EXPECT_GT(first.differing(later, 0, 0, first.w, first.h), 500) << "the lava and its haze move";
 	}
 }
+
+TEST_F(Second_Cave, ScenesShortenThemselvesWithoutTheCompanions)
+{
+	// The lead alone (an odd save): every scene that walks the companions still ends and gives the
+	// lead back, leaving out what the missing members would do.
+	const struct {
+		const char *area;
+		Tile from;
+		int key;
+		int milestone;
+	} scenes[] = {{"cave2_1", {10, 11}, 0, 17}, {"cave2_6", {11, 7}, 0, 23}, {"cave2_4", {7, 29}, 0, 21}};
+	for (const auto &s : scenes) {
+		SCOPED_TRACE(s.area);
+		restart();
+		new_game(0);
+		settle();
+		go_to(s.area, {s.from}, trestle::DIR_E);
+		ASSERT_EQ(member(1), nullptr);
+		lead()->set_position(s.from);
+		walk(std::string(s.area) == "cave2_6" ? globals->key_d : globals->key_r, 1);
+		EXPECT_TRUE(milestone(s.milestone));
+		ASSERT_TRUE(play_scene());
+	}
+	// Tik joins a party of one as its second member.
+	restart();
+	new_game(0);
+	settle();
+	go_to("cave2_1", {{10, 11}}, trestle::DIR_E);
+	lead()->set_position({10, 11});
+	walk(globals->key_r, 1);
+	ASSERT_TRUE(play_scene());
+	ASSERT_EQ(globals->instance->players.size(), 2u);
+	EXPECT_EQ(member(1), area()->find_entity("Tik"));
+	// The elevator leaves with the lead and tok alone.
+	globals->instance->set_milestone_complete(26, true);
+	area()->remove_entity(area()->find_entity("Tik"), true);
+	mode()->set_players({lead()});
+	globals->instance->players.resize(1);
+	go_to("cave2_boss", {{25, 11}}, trestle::DIR_E);
+	lead()->set_position({25, 11});
+	walk(globals->key_r, 1);
+	EXPECT_TRUE(milestone(24));
+	ASSERT_TRUE(play_until([this] { return area()->get_next_area_name() == "cave3_1" || area_name() == "cave3_1"; }, 120000));
+	ASSERT_TRUE(passes_until([this] { return area_name() == "cave3_1" && !mode()->changing_areas(); }, 20000));
+	if (auto *hum = dynamic_cast<zin::audio::Sample *>(bramblet::game_globals()->sound("elevator_raising.flac"))) {
+		hum->stop();
+	}
+}
