@@ -12,9 +12,11 @@
 #include "rpg/areas/cave2_areas.h"
 #include "rpg/areas/elevator.h"
 #include "rpg/enemies/encounters.h"
+#include "rpg/play/aftermath.h"
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/shell/globals.h"
 
+#include "audio/mml.h"
 #include "audio/sample.h"
 #include "content/sprite.h"
 #include "rpg_framework/scheduler.h"
@@ -272,6 +274,15 @@ TEST_F(Second_Cave, OneRockAtATimeTakes460TicksAndStandsStillWhileASpeechIsOpen)
 	ASSERT_TRUE(play_until([this] { return open_speech() == nullptr; }, 5000));
 	pass();
 	EXPECT_FLOAT_EQ(hall->rolling_volume, 1.0f);
+	// After a battle the rumble starts again silent and takes the distance's volume next tick.
+	lead()->set_position({9, rock->get_position().y});
+	std::unique_ptr<trestle::Battle_Game> battle(hall->get_random_battle());
+	zin::audio::MML *rumble = bramblet::ambience_of(hall, nullptr);
+	ASSERT_EQ(rumble, hall->rolling_sound);
+	rumble->play(0.0f, true);
+	EXPECT_FLOAT_EQ(rumble->get_master_volume(), 0.0f);
+	hall->run();
+	EXPECT_GT(rumble->get_master_volume(), 0.8f) << "two tiles from the rock";
 }
 
 TEST_F(Second_Cave, TheRockCrushesTheLeadOnceOnItsRowInTheChannel)
