@@ -511,6 +511,7 @@ TEST_F(Second_Cave, ScenesShortenThemselvesWithoutTheCompanions)
 	globals->instance->set_milestone_complete(26, true);
 	area()->remove_entity(area()->find_entity("Tik"), true);
 	mode()->set_players({lead()});
+	delete globals->instance->players[1].sprite; // the running game owns its members' sprites
 	globals->instance->players.resize(1);
 	go_to("cave2_boss", {{25, 11}}, trestle::DIR_E);
 	lead()->set_position({25, 11});
