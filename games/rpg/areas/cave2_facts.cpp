@@ -56,7 +56,7 @@ const std::vector<Place> &places()
 	using G = first_world::Ground;
 	static const std::vector<Place> table = {
 		// Tik joins; tok and the bag stand by.
-		{"cave2_1", {13, 10}, "Tik"}, {"cave2_1", {14, 10}, "the bag", G::ANY}, {"cave2_1", {15, 10}, "tok", G::ANY},
+		{"cave2_1", {13, 10}, "Tik"}, {"cave2_1", {14, 10}, "the bag"}, {"cave2_1", {15, 10}, "tok"},
 		{"cave2_1", {13, 11}, "Tik's first hop"}, {"cave2_1", {12, 11}, "Tik's second hop"},
 		{"cave2_1", {14, 11}, "the lead meets Tik"}, {"cave2_1", {12, 10}, "Tik walks back"},
 		// The find.
@@ -65,7 +65,7 @@ const std::vector<Place> &places()
 		{"cave2_3", {7, 7}, "the west slope's foot"}, {"cave2_3", {26, 7}, "the east slope's foot"},
 		{"cave2_3", {9, 5}, "the bridge's west end"}, {"cave2_3", {24, 5}, "the bridge's east end"},
 		// The crossing of the rock channel.
-		{"cave2_4", {14, 23}, "the chest", G::ANY}, {"cave2_4", {4, 29}, "P2 after a westward crossing"},
+		{"cave2_4", {14, 23}, "the chest"}, {"cave2_4", {4, 29}, "P2 after a westward crossing"},
 		{"cave2_4", {5, 29}, "P1 after a westward crossing"}, {"cave2_4", {6, 29}, "the west rejoin"},
 		{"cave2_4", {8, 29}, "the lead at the west edge"}, {"cave2_4", {9, 28}, "P1 at the west edge"},
 		{"cave2_4", {9, 29}, "P2 at the west edge"}, {"cave2_4", {13, 28}, "P1 at the east edge"},
@@ -73,8 +73,8 @@ const std::vector<Place> &places()
 		{"cave2_4", {16, 29}, "the east rejoin"}, {"cave2_4", {17, 29}, "P1 after an eastward crossing"},
 		{"cave2_4", {18, 29}, "P2 after an eastward crossing"}, {"cave2_4", {11, 29}, "the channel"},
 		// Chests.
-		{"cave2_5", {5, 13}, "the chest", G::ANY}, {"cave2_5", {13, 6}, "the second chest", G::ANY},
-		{"cave2_7", {12, 5}, "the chest", G::ANY}, {"cave2_7", {13, 5}, "the second chest", G::ANY},
+		{"cave2_5", {5, 13}, "the chest"}, {"cave2_5", {13, 6}, "the second chest"},
+		{"cave2_7", {12, 5}, "the chest"}, {"cave2_7", {13, 5}, "the second chest"},
 		// The master's visit.
 		{"cave2_6", {11, 9}, "the lead's place"}, {"cave2_6", {10, 9}, "P1's place"}, {"cave2_6", {9, 9}, "P2's place"},
 		{"cave2_6", {10, 7}, "the master lands"}, {"cave2_6", {10, 8}, "the master's step"},
