@@ -11,10 +11,6 @@
 #include "rpg/areas/water_family.h"
 #include "rpg/shell/area_hooks.h"
 
-namespace zin::audio {
-class MML;
-}
-
 namespace bramblet {
 
 // "end": the last hall.
