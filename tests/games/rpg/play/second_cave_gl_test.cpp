@@ -523,3 +523,52 @@ TEST_F(Second_Cave, ScenesShortenThemselvesWithoutTheCompanions)
 		hum->stop();
 	}
 }
+
+TEST_F(Second_Cave, RevisitsKeepTheirPropsAndPutTheChestsBack)
+{
+	party_of_two_on("cave2_7", {{1, 13}, {1, 14}}, trestle::DIR_E);
+	auto count = [this](const std::string &name) {
+		int n = 0;
+		for (trestle::Map_Entity *e : area()->get_entities()) {
+			n += e->get_name() == name;
+		}
+		return n;
+	};
+	// "cave2_7" puts both chests back on their tiles on every visit.
+	area()->find_entity("chest")->set_position({3, 13});
+	go_to("cave2_8", {{1, 7}, {1, 8}}, trestle::DIR_E);
+	go_to("cave2_7", {{1, 13}, {1, 14}}, trestle::DIR_E);
+	EXPECT_EQ(area()->find_entity("chest")->get_position(), Tile(12, 5));
+	EXPECT_EQ(area()->find_entity("chest2")->get_position(), Tile(13, 5));
+	EXPECT_EQ(count("chest"), 1);
+	// "cave2_5" makes its second chest again whenever it is missing, the first never again.
+	go_to("cave2_5", {{7, 1}, {7, 1}}, trestle::DIR_S);
+	area()->remove_entity(area()->find_entity("chest"), true);
+	area()->remove_entity(area()->find_entity("chest2"), true);
+	go_to("cave2_8", {{1, 7}, {1, 8}}, trestle::DIR_E);
+	go_to("cave2_5", {{7, 1}, {7, 1}}, trestle::DIR_S);
+	EXPECT_EQ(count("chest"), 0);
+	ASSERT_EQ(count("chest2"), 1);
+	EXPECT_EQ(area()->find_entity("chest2")->get_position(), Tile(13, 6));
+	// "cave2_4": a chest saved on row 15 stands on (14, 23); rocks are never saved.
+	go_to("cave2_4", {{1, 29}, {1, 29}}, trestle::DIR_E);
+	area()->find_entity("chest")->set_position({14, 15});
+	go_to("cave2_8", {{1, 7}, {1, 8}}, trestle::DIR_E);
+	go_to("cave2_4", {{1, 29}, {1, 29}}, trestle::DIR_E);
+	EXPECT_EQ(count("chest"), 1);
+	EXPECT_EQ(area()->find_entity("chest")->get_position(), Tile(14, 23));
+	EXPECT_LE(count("rock"), 1);
+	// The props of "cave2_1" and the den are made once.
+	for (const char *map : {"cave2_1", "cave2_boss"}) {
+		go_to(map, {{12, 11}, {12, 11}}, trestle::DIR_E);
+		go_to("cave2_8", {{1, 7}, {1, 8}}, trestle::DIR_E);
+		go_to(map, {{12, 11}, {12, 11}}, trestle::DIR_E);
+	}
+	EXPECT_EQ(count("chilly"), 1);
+	EXPECT_EQ(count("elevator"), 1);
+	EXPECT_EQ(count("elevator_edges"), 1);
+	go_to("cave2_1", {{12, 11}, {12, 11}}, trestle::DIR_E);
+	EXPECT_EQ(count("Tik"), 1);
+	EXPECT_EQ(count("tok"), 1);
+	EXPECT_EQ(count("bag"), 1);
+}
