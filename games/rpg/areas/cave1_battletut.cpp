@@ -35,14 +35,7 @@ void add_sensei_battletut(void *)
 	sensei->set_shadow(true, {12, 6});
 	sensei->set_sub_offset_from_shadow_pos(true);
 	Scene scene;
-	Scene_Task task = scene.task();
-	task.animation(sensei, "fall");
-	task.sound("fall");
-	task.arc(sensei, {0.0f, -6.0f}, {0.0f, 0.0f}, 3.0f, 1100);
-	task.sound("land");
-	task.animation(sensei, "crouch_s");
-	task.wait(1000);
-	task.animation(sensei, "stand_s");
+	scene.task().master_falls(sensei);
 	scene.play();
 }
 

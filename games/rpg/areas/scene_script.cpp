@@ -138,6 +138,17 @@ trestle::Step *Scene_Task::resume_presses()
 	return add(new trestle::Pause_Presses_Step(false, true, task));
 }
 
+void Scene_Task::master_falls(trestle::Map_Entity *sensei)
+{
+	animation(sensei, "fall");
+	sound("fall");
+	arc(sensei, {0.0f, -6.0f}, {0.0f, 0.0f}, 3.0f, 1100);
+	sound("land");
+	animation(sensei, "crouch_s");
+	wait(1000);
+	animation(sensei, "stand_s");
+}
+
 trestle::Step *Scene_Task::autosave()
 {
 	return add(new Autosave_Step(task));

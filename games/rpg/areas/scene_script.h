@@ -66,6 +66,9 @@ public:
 	// The lead's presses resume, held directions pressed again.
 	trestle::Step *resume_presses();
 	trestle::Step *autosave();
+	// The master drops from six tiles above onto his tile: falling, the fall's and the landing's
+	// sounds, a crouch for a second, then standing facing south.
+	void master_falls(trestle::Map_Entity *sensei);
 	// Appends a step made by the caller for this task.
 	trestle::Step *add(trestle::Step *step);
 	trestle::Task *get() const { return task; }

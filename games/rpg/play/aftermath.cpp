@@ -247,7 +247,7 @@ void play_scene(trestle::Game &mode, const std::vector<Scene_Beat> &scene)
 zin::audio::MML *ambience_of(trestle::Area_Hooks *hooks, zin::audio::MML *waterfall)
 {
 	if (auto *rocks = dynamic_cast<Area_Hooks_Cave2_4 *>(hooks)) {
-		return rocks->rolling_rock_sound;
+		return rocks->rolling_sound;
 	}
 	if (dynamic_cast<Area_Hooks_Cave3_4 *>(hooks) || dynamic_cast<Area_Hooks_Cave3_Falls *>(hooks) ||
 		dynamic_cast<Area_Hooks_Cave3_5 *>(hooks)) {

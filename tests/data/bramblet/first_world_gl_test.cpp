@@ -9,6 +9,7 @@
 // scripts load by name. A failure names the map, tile, sprite or text.
 #include "bramblet_data.h"
 
+#include "rpg/areas/cave2_facts.h"
 #include "rpg/areas/first_world_facts.h"
 
 #include "content/sprite.h"
@@ -120,6 +121,30 @@ std::vector<Writes> scripted_writes()
 		all.push_back({"cave1_boss", "raising step " + std::to_string(step), fw::raise_bridge_writes(step)});
 	}
 	return all;
+}
+
+// Each sprite loads, rests on its first animation when one is named, and has every animation
+// named with at least its frames.
+void check_sprites(const std::vector<fw::Sprite_Need> &needs)
+{
+	for (const fw::Sprite_Need &need : needs) {
+		std::unique_ptr<gfx::Sprite> sprite;
+		try {
+			sprite = std::make_unique<gfx::Sprite>(need.sprite);
+		}
+		catch (const util::Error &e) {
+			ADD_FAILURE() << "sprite " << need.sprite << ": " << e.error_message;
+			continue;
+		}
+		if (!need.first.empty()) {
+			EXPECT_EQ(sprite->get_animation(), need.first) << "sprite " << need.sprite << " rests on another animation";
+		}
+		for (const fw::Animation_Need &a : need.animations) {
+			gfx::Sprite::Animation *animation = sprite->get_animation(a.name);
+			ASSERT_TRUE(animation) << "sprite " << need.sprite << " has no animation " << a.name;
+			EXPECT_GE(int(animation->frames.size()), a.frames) << "sprite " << need.sprite << ", " << a.name;
+		}
+	}
 }
 
 } // namespace
@@ -250,24 +275,7 @@ TEST_F(First_World_Data, TheWritesLeaveTheWaysTheScenesNeed)
 
 TEST_F(First_World_Data, SpritesPlayEveryAnimationTheScenesName)
 {
-	for (const fw::Sprite_Need &need : fw::sprites()) {
-		std::unique_ptr<gfx::Sprite> sprite;
-		try {
-			sprite = std::make_unique<gfx::Sprite>(need.sprite);
-		}
-		catch (const util::Error &e) {
-			ADD_FAILURE() << "sprite " << need.sprite << ": " << e.error_message;
-			continue;
-		}
-		if (!need.first.empty()) {
-			EXPECT_EQ(sprite->get_animation(), need.first) << "sprite " << need.sprite << " rests on another animation";
-		}
-		for (const fw::Animation_Need &a : need.animations) {
-			gfx::Sprite::Animation *animation = sprite->get_animation(a.name);
-			ASSERT_TRUE(animation) << "sprite " << need.sprite << " has no animation " << a.name;
-			EXPECT_GE(int(animation->frames.size()), a.frames) << "sprite " << need.sprite << ", " << a.name;
-		}
-	}
+	check_sprites(fw::sprites());
 }
 
 TEST_F(First_World_Data, TextsDialoguesAndSoundsAreThere)
@@ -292,6 +300,92 @@ TEST_F(First_World_Data, TextsDialoguesAndSoundsAreThere)
 		}
 	}
 	for (const std::string &sound : fw::sound_files()) {
+		const auto path = data_path("audio/" + sound);
+		EXPECT_TRUE(std::filesystem::exists(path) && std::filesystem::file_size(path) > 0) << sound;
+	}
+}
+
+// The second cave's tables against its built maps, sprites, texts and sounds, by the same rules.
+TEST_F(First_World_Data, TheSecondCaveHasWhatItsScriptsNeed)
+{
+	namespace sc = bramblet::second_cave;
+	std::map<std::string, std::unique_ptr<gfx::Tilemap>> cave;
+	for (const fw::Map_Need &need : sc::map_needs()) {
+		cave[need.area] = load_map(need.area);
+		ASSERT_TRUE(cave[need.area]) << need.area;
+		EXPECT_GE(cave[need.area]->get_num_layers(), need.layers) << need.area << " has too few layers";
+	}
+	for (const fw::Exit &exit : sc::exits()) {
+		auto from = cave.find(exit.area);
+		ASSERT_NE(from, cave.end()) << exit.area;
+		for (int dy = 0; dy < exit.zone.h; dy++) {
+			for (int dx = 0; dx < exit.zone.w; dx++) {
+				const Cell c(exit.zone.x + dx, exit.zone.y + dy);
+				EXPECT_TRUE(free_inside(*from->second, c)) << exit.area << ": exit " << cell_name(c) << " is solid or outside";
+				auto to = cave.find(exit.destination);
+				std::unique_ptr<gfx::Tilemap> outside = to == cave.end() ? load_map(exit.destination) : nullptr;
+				gfx::Tilemap *destination = outside ? outside.get() : to->second.get();
+				const Cell arrival = exit.scroll ? Cell(exit.arrival.x + dx, exit.arrival.y + dy) : exit.arrival;
+				ASSERT_TRUE(destination) << exit.destination;
+				EXPECT_TRUE(free_inside(*destination, arrival))
+					<< exit.destination << ": arrival " << cell_name(arrival) << " from " << exit.area << " is solid or outside";
+			}
+		}
+	}
+	// The scenes that must happen on the way can't be walked around: with their tiles blocked the
+	// way on is lost (Tik's joining, the channel's crossing, Chilly before the elevator).
+	auto blocked = [](std::vector<Cell> cells) {
+		Cells out;
+		for (Cell c : cells) {
+			out.insert({c.x, c.y});
+		}
+		return out;
+	};
+	std::vector<Cell> channel, column14, column26;
+	for (int y = 0; y < 46; y++) {
+		for (int x = 10; x <= 12; x++) {
+			channel.push_back({x, y});
+		}
+	}
+	for (int y = 0; y < 30; y++) {
+		column14.push_back({14, y});
+		column26.push_back({26, y});
+	}
+	const struct {
+		const char *area;
+		Cell from, to;
+		std::vector<Cell> cells;
+	} unavoidable[] = {{"cave2_1", {1, 6}, {23, 11}, {{11, 11}}}, {"cave2_4", {0, 29}, {26, 45}, channel},
+		{"cave2_boss", {0, 10}, {26, 11}, column14}, {"cave2_boss", {0, 10}, {32, 10}, column26}};
+	for (const auto &u : unavoidable) {
+		gfx::Tilemap &m = *cave.at(u.area);
+		EXPECT_TRUE(reachable(m, u.from).count({u.to.x, u.to.y})) << u.area << ": " << cell_name(u.to) << " unreachable";
+		EXPECT_FALSE(reachable(m, u.from, blocked(u.cells)).count({u.to.x, u.to.y}))
+			<< u.area << ": " << cell_name(u.to) << " can be reached around the scene";
+	}
+	std::map<std::string, Cells> seen;
+	for (const std::vector<fw::Place> *table : {&sc::places(), &sc::triggers()}) {
+		for (const fw::Place &place : *table) {
+			gfx::Tilemap &m = *cave.at(place.area);
+			const std::string where = place.area + ": " + place.what + " at " + cell_name(place.tile);
+			EXPECT_TRUE(inside(m, place.tile)) << where << " lies outside the map";
+			if (place.ground == fw::Ground::FREE) {
+				if (seen.count(place.area) == 0) {
+					seen[place.area] = reachable(m, place.tile);
+				}
+				EXPECT_TRUE(free_inside(m, place.tile)) << where << " is solid";
+				EXPECT_TRUE(seen[place.area].count({place.tile.x, place.tile.y})) << where << " cannot be reached";
+			}
+		}
+	}
+	check_sprites(sc::sprites());
+	for (const char *language : {"English", "French"}) {
+		util::Translation table(test_support::read_file(data_path(std::string("text/") + language + ".utf8")));
+		for (int id : sc::text_ids()) {
+			EXPECT_NE(table.translate(id), "X") << language << " text " << id << " is missing";
+		}
+	}
+	for (const std::string &sound : sc::sound_files()) {
 		const auto path = data_path("audio/" + sound);
 		EXPECT_TRUE(std::filesystem::exists(path) && std::filesystem::file_size(path) > 0) << sound;
 	}

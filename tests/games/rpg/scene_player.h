@@ -1,7 +1,8 @@
 // The scripted player of the scene tests, over the exploration harness: no saves left from earlier
 // tests (the autosave thread stopped after each), every speech read as a player reads it (the
-// action key on each open page) and noted, the party faded to another area, a battle settled by
-// the test and its after-battle messages read until it has ended, and the autosaves counted.
+// action key on each open page) and noted, the party faded to another area, members joined without
+// their scenes (Tom, for one), a battle settled by the test and its after-battle messages read
+// until it has ended, and the autosaves counted.
 #pragma once
 
 #include "games/rpg/exploration_fixture.h"
@@ -95,22 +96,42 @@ public:
 		area()->set_next_area(name, tiles, facings);
 		ASSERT_TRUE(passes_until([&] { return area_name() == name && !mode()->changing_areas(); }, 20000)) << name;
 	}
-	// A member joins the party as the scenes make one join, without playing them: 100 hit points,
-	// a sprite of `sprite`, an entity on the lead's tile following it.
-	void joins_directly(const std::string &name, const std::string &sprite)
+	// A member `name` (sprite `sprite`, `max_hp` full) in party slot `slot` at `tile` of the current
+	// area, as a joining scene leaves one, without playing it.
+	void joins_directly(int slot, const std::string &name, const std::string &sprite, int max_hp,
+		zin::util::Point<int> tile)
 	{
-		trestle::Player_Stats &stats = globals->instance->players.emplace_back();
-		stats.base.set_name(name);
-		stats.base.fixed.max_hp = 100;
-		stats.base.hp = 100;
-		stats.sprite = new zin::gfx::Sprite(sprite);
+		trestle::Player_Stats &member = globals->instance->players.emplace_back();
+		member.base.set_name(name);
+		member.base.fixed.max_hp = max_hp;
+		member.base.hp = max_hp;
+		member.sprite = new zin::gfx::Sprite(sprite);
 		auto *entity = new trestle::Map_Entity(name);
 		entity->start(area());
-		entity->set_position(lead_tile());
+		entity->set_position(tile);
 		entity->set_sprite(new zin::gfx::Sprite(sprite));
 		area()->add_entity(entity);
-		mode()->set_player(int(globals->instance->players.size()) - 1, entity);
+		mode()->set_player(slot, entity);
 		area()->order_player_input_steps();
+	}
+	// The same in the next free slot, with 100 hit points, on the lead's tile.
+	void joins_directly(const std::string &name, const std::string &sprite)
+	{
+		joins_directly(int(globals->instance->players.size()), name, sprite, 100, lead_tile());
+	}
+	// Tom, as the village's joining makes him, without playing it.
+	void tom_joins_directly()
+	{
+		globals->instance->set_milestone_complete(1, true);
+		joins_directly(1, "Tom", "tom", 100, lead_tile());
+	}
+	// A game whose opening has been watched, with Tom in the party, on `name` at `tiles`.
+	void party_of_two_on(const std::string &name, std::vector<zin::util::Point<int>> tiles, trestle::Direction facing)
+	{
+		new_game(0);
+		settle();
+		tom_joins_directly();
+		go_to(name, std::move(tiles), facing);
 	}
 	int autosaves() const
 	{

@@ -7,6 +7,7 @@
 #include "games/rpg/bramblet_suite.h"
 
 #include "rpg/areas/area_hooks_factory.h"
+#include "rpg/areas/cave2_facts.h"
 #include "rpg/areas/end_area.h"
 #include "rpg/areas/first_areas.h"
 #include "rpg/areas/later_areas.h"
@@ -111,6 +112,10 @@ TEST_F(Area_Hooks_Factory, TheScriptsItBuildsItselfCarryTheirExits)
 		expected[exit.area].push_back(exit);
 	}
 	ASSERT_EQ(expected.size(), 17u);
+	// The second cave's scripts append theirs from the cave's own table.
+	for (const bramblet::second_cave::Exit &exit : bramblet::second_cave::exits()) {
+		expected[exit.area].push_back({exit.area, exit.zone, exit.destination, exit.arrival, exit.direction, exit.scroll});
+	}
 	for (const Named_Class &entry : table) {
 		SCOPED_TRACE(entry.name);
 		std::unique_ptr<trestle::Area_Hooks> hooks = build(entry.name);
@@ -133,7 +138,7 @@ TEST_F(Area_Hooks_Factory, TheScriptsItBuildsItselfCarryTheirExits)
 				EXPECT_EQ(z.directions, std::vector<trestle::Direction>(3, exit.direction));
 			}
 		}
-		// Nothing more: the later areas' scripts bring their own (the falls' have theirs already,
+		// Nothing more: the third cave's scripts bring their own (the falls' have theirs already,
 		// falls_maps_gl_test.cpp).
 		if (entry.name == std::string("cave3_4") || entry.name == std::string("cave3_5") ||
 			entry.name == std::string("cave3_falls")) {

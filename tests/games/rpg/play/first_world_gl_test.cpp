@@ -42,20 +42,6 @@ namespace {
 
 class First_World : public Scene_Player_Suite {
 public:
-	// Tom, as the village's joining makes him, without playing it.
-	void tom_joins_directly()
-	{
-		globals->instance->set_milestone_complete(1, true);
-		joins_directly("Tom", "tom");
-	}
-	// A game whose opening has been watched, with Tom in the party, on `name` at `tiles`.
-	void party_of_two_on(const std::string &name, std::vector<Tile> tiles, trestle::Direction facing)
-	{
-		new_game(0);
-		settle();
-		tom_joins_directly();
-		go_to(name, std::move(tiles), facing);
-	}
 	// The tutorial battle ends with the master's closing words (`won`) or the party all down.
 	void fight_tutorial(bool won)
 	{
