@@ -263,6 +263,11 @@ TEST_F(First_World_Data, TheWritesLeaveTheWaysTheScenesNeed)
 		fw::apply(*bridge, fw::bridge_broken_writes());
 		EXPECT_FALSE(reachable(*bridge, {0, 9}).count({27, 9})) << "cave1_5: the broken bridge can still be crossed";
 	}
+	// Jellybean is met on the one tile the way east from the pool passes.
+	if (auto wake = copy("cave1_start")) {
+		EXPECT_TRUE(reachable(*wake, {7, 10}).count({22, 12})) << "cave1_start: the way east";
+		EXPECT_FALSE(reachable(*wake, {7, 10}, {{11, 10}}).count({22, 12})) << "cave1_start: Jellybean's tile can be walked around";
+	}
 	// The party lands on the debris and walks on.
 	if (auto drop = copy("cave1_drop")) {
 		fw::apply(*drop, fw::drop_debris_writes());
