@@ -82,7 +82,12 @@ const std::vector<Exit> &exits()
 
 void add_exits(Area_Hooks &hooks, const std::string &area, bool tom_joined)
 {
-	for (const Exit &exit : exits()) {
+	add_exits(hooks, exits(), area, tom_joined);
+}
+
+void add_exits(Area_Hooks &hooks, const std::vector<Exit> &table, const std::string &area, bool tom_joined)
+{
+	for (const Exit &exit : table) {
 		if (exit.area != area || (exit.when == Exit_When::BEFORE_TOM_JOINS && tom_joined) ||
 			(exit.when == Exit_When::AFTER_TOM_JOINS && !tom_joined)) {
 			continue;

@@ -47,6 +47,8 @@ struct Exit {
 const std::vector<Exit> &exits();
 // Appends to `hooks` the exits of `area` that stand now (`tom_joined`: milestone 1).
 void add_exits(Area_Hooks &hooks, const std::string &area, bool tom_joined);
+// The same from another world's table of exits.
+void add_exits(Area_Hooks &hooks, const std::vector<Exit> &table, const std::string &area, bool tom_joined);
 // The fade zone the village's west exit becomes when Tom joins.
 const Exit &village_west_fade();
 

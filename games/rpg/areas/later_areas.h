@@ -78,24 +78,6 @@ public:
 	explicit Area_Hooks_Cave2_Boss(trestle::Area *area) : Heat_Haze_Area_Hooks(area, 5, false) {}
 };
 
-// "cave3_1".
-class Area_Hooks_Cave3_1 : public Water_Area_Hooks {
-public:
-	explicit Area_Hooks_Cave3_1(trestle::Area *area) : Water_Area_Hooks(area, STILL_WATER) {}
-};
-
-// "cave3_2".
-class Area_Hooks_Cave3_2 : public Water_Area_Hooks {
-public:
-	explicit Area_Hooks_Cave3_2(trestle::Area *area) : Water_Area_Hooks(area, SHORT_TABLE) {}
-};
-
-// "cave3_3".
-class Area_Hooks_Cave3_3 : public Water_Area_Hooks {
-public:
-	explicit Area_Hooks_Cave3_3(trestle::Area *area) : Water_Area_Hooks(area, FULL_TABLE) {}
-};
-
 // "cave3_4": beside the falls.
 class Area_Hooks_Cave3_4 : public Waterfall_Area_Hooks {
 public:
@@ -115,30 +97,6 @@ class Area_Hooks_Cave3_5 : public Waterfall_Area_Hooks {
 public:
 	// Exits, staircases, water and sound points: falls_maps.cpp.
 	explicit Area_Hooks_Cave3_5(trestle::Area *area);
-};
-
-// "cave3_6".
-class Area_Hooks_Cave3_6 : public Water_Area_Hooks {
-public:
-	explicit Area_Hooks_Cave3_6(trestle::Area *area) : Water_Area_Hooks(area, FULL_TABLE) {}
-};
-
-// "cave3_7".
-class Area_Hooks_Cave3_7 : public Water_Area_Hooks {
-public:
-	explicit Area_Hooks_Cave3_7(trestle::Area *area) : Water_Area_Hooks(area, FULL_TABLE) {}
-};
-
-// "cave3_8".
-class Area_Hooks_Cave3_8 : public Water_Area_Hooks {
-public:
-	explicit Area_Hooks_Cave3_8(trestle::Area *area) : Water_Area_Hooks(area, FULL_TABLE) {}
-};
-
-// "cave3_boss": the third boss's lair.
-class Area_Hooks_Cave3_Boss : public Water_Area_Hooks {
-public:
-	explicit Area_Hooks_Cave3_Boss(trestle::Area *area) : Water_Area_Hooks(area, FULL_TABLE) {}
 };
 
 } // namespace bramblet
