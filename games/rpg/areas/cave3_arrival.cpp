@@ -36,9 +36,12 @@ const auto automatic = trestle::DIALOGUE_AUTO;
 constexpr int quarter_turns_after_the_first = 5;
 constexpr int quarter_turn_ms = 125;
 
-Area_Hooks_Cave3_1 *landing(void *hooks)
+// The landing's hooks while the party is on it, else null. The callbacks look them up rather than
+// keep the datum they were given: a scene outliving its area must not reach hooks deleted with it.
+Area_Hooks_Cave3_1 *landing(void *)
 {
-	return static_cast<Area_Hooks_Cave3_1 *>(hooks);
+	trestle::Area *area = current_area();
+	return area ? dynamic_cast<Area_Hooks_Cave3_1 *>(area->get_hooks()) : nullptr;
 }
 
 zin::audio::Sound *game_sound(const char *name)
@@ -258,12 +261,14 @@ void tok_shop()
 
 void cave3_1_inc_angle(void *hooks)
 {
-	landing(hooks)->inc_angle();
+	if (Area_Hooks_Cave3_1 *on_landing = landing(hooks)) {
+		on_landing->inc_angle();
+	}
 }
 
 void cave3_1_inc_angle_and_move(void *hooks)
 {
-	landing(hooks)->inc_angle();
+	cave3_1_inc_angle(hooks);
 	slide_offsets({party_member(0), party_member(1), area_entity("Tik"), area_entity("tok"), area_entity("elevator"),
 					  area_entity("elevator_edges")},
 		{0.0f, 0.0f});
@@ -271,7 +276,9 @@ void cave3_1_inc_angle_and_move(void *hooks)
 
 void cave3_1_dec_angle(void *hooks)
 {
-	elevator_empty_turn(landing(hooks)->elevator_angle, landing(hooks)->area);
+	if (Area_Hooks_Cave3_1 *on_landing = landing(hooks)) {
+		elevator_empty_turn(on_landing->elevator_angle, on_landing->area);
+	}
 }
 
 void cave3_1_dec_angle_and_move(void *hooks)
@@ -309,7 +316,9 @@ void cave3_set_hole_solid(void *hooks)
 			member->set_layer(3);
 		}
 	}
-	landing(hooks)->close_hole();
+	if (Area_Hooks_Cave3_1 *on_landing = landing(hooks)) {
+		on_landing->close_hole();
+	}
 }
 
 Area_Hooks_Cave3_1::Area_Hooks_Cave3_1(trestle::Area *area) : Water_Area_Hooks(area, STILL_WATER)

@@ -8,7 +8,7 @@
 // lair with its battle, the bridge rising column by column and Jellybean running off over it.
 // Beside them the rules as tables: the random battles of each passage, the bridge's milestones,
 // no battle on the bridge, and the rising bridge's tile writes.
-#include "games/rpg/exploration_fixture.h"
+#include "games/rpg/scene_fixture.h"
 
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/areas/first_areas.h"
@@ -40,128 +40,8 @@ namespace fw = bramblet::first_world;
 
 namespace {
 
-class First_World : public Exploration_Suite {
+class First_World : public Scene_Suite {
 public:
-	void SetUp() override
-	{
-		Exploration_Suite::SetUp();
-		std::filesystem::remove_all(bramblet::save_dir());
-	}
-	void TearDown() override
-	{
-		bramblet::end_autosave_thread();
-		Exploration_Suite::TearDown();
-	}
-
-	trestle::Area_Game *mode() const { return globals->area_game; }
-	trestle::Area *area() const { return mode()->get_current_area(); }
-	trestle::Map_Entity *member(int i) const { return mode()->get_player(i); }
-	bool on_map(const std::string &name) const { return area()->find_entity(name) != nullptr; }
-	bool milestone(int i) const { return globals->instance->is_milestone_complete(i); }
-	template <typename Hooks>
-	Hooks *hooks() const
-	{
-		return dynamic_cast<Hooks *>(area()->get_hooks());
-	}
-
-	// The speech open on the map or in a battle (started, not fading out), or null.
-	bramblet::Dialogue_Step *open_speech() const
-	{
-		for (trestle::Game *game : {static_cast<trestle::Game *>(globals->area_game),
-				 static_cast<trestle::Game *>(globals->battle_game)}) {
-			if (game == nullptr) {
-				continue;
-			}
-			for (bramblet::Dialogue_Step *d : bramblet::active_dialogues(game)) {
-				if (d->is_initialised() && !d->is_done()) {
-					return d;
-				}
-			}
-		}
-		return nullptr;
-	}
-	// Passes until `done`, reading every speech that opens (a press of the action key on each
-	// pass it shows: one completes the page being typed, the next turns it). Each speech read is
-	// noted in `read`.
-	bool play_until(const std::function<bool()> &done, uint32_t ms = 90000)
-	{
-		bramblet::Dialogue_Step *last = nullptr;
-		for (uint32_t t = 0; t < ms; t += 17) {
-			if (done()) {
-				return true;
-			}
-			if (bramblet::Dialogue_Step *speech = open_speech()) {
-				if (speech != last) {
-					read.push_back(speech->get_text());
-					last = speech;
-				}
-				push(EVENT_KEY_DOWN, globals->key_action);
-				pass();
-				push(EVENT_KEY_UP, globals->key_action);
-			}
-			pass();
-		}
-		return done();
-	}
-	// Until the scene under way has given the lead back.
-	bool play_scene() { return play_until([] { return !trestle::are_presses_paused(); }); }
-	// Fades the party to `name`, its members on `tiles`, all facing `facing`.
-	void go_to(const std::string &name, std::vector<Tile> tiles, trestle::Direction facing)
-	{
-		std::vector<trestle::Direction> facings(tiles.size(), facing);
-		area()->set_next_area(name, tiles, facings);
-		ASSERT_TRUE(passes_until([&] { return area_name() == name && !mode()->changing_areas(); }, 20000)) << name;
-	}
-	// Tom, as the village's joining makes him, without playing it.
-	void tom_joins_directly()
-	{
-		globals->instance->set_milestone_complete(1, true);
-		trestle::Player_Stats &tom = globals->instance->players.emplace_back();
-		tom.base.set_name("Tom");
-		tom.base.fixed.max_hp = 100;
-		tom.base.hp = 100;
-		tom.sprite = new zin::gfx::Sprite("tom");
-		auto *entity = new trestle::Map_Entity("Tom");
-		entity->start(area());
-		entity->set_position(lead_tile());
-		entity->set_sprite(new zin::gfx::Sprite("tom"));
-		area()->add_entity(entity);
-		mode()->set_player(1, entity);
-		area()->order_player_input_steps();
-	}
-	// A game whose opening has been watched, with Tom in the party, on `name` at `tiles`.
-	void party_of_two_on(const std::string &name, std::vector<Tile> tiles, trestle::Direction facing)
-	{
-		new_game(0);
-		settle();
-		tom_joins_directly();
-		go_to(name, std::move(tiles), facing);
-	}
-	int autosaves() const
-	{
-		int n = 0;
-		for (int k = 0; k < 5; k++) {
-			n += std::filesystem::exists(bramblet::save_filename(k, bramblet::autosave_prefix(0)));
-		}
-		return n;
-	}
-	// The running battle, once its enemies stand; then `decide` settles it, and its after-battle
-	// messages are read as a player reads them until the battle has ended.
-	void finish_battle(const std::function<void(bramblet::Battle_Game &)> &decide)
-	{
-		ASSERT_TRUE(play_until([] {
-			bramblet::Battle_Game *fight = bramblet::running_battle();
-			return fight != nullptr && !fight->get_enemies().empty();
-		}));
-		decide(*bramblet::running_battle());
-		ASSERT_TRUE(passes_until(
-			[&] {
-				push(EVENT_KEY_DOWN, globals->key_action);
-				push(EVENT_KEY_UP, globals->key_action);
-				return trestle::globals->battle_game == nullptr;
-			},
-			30000));
-	}
 	// The tutorial battle ends with the master's closing words (`won`) or the party all down.
 	void fight_tutorial(bool won)
 	{
@@ -180,14 +60,7 @@ public:
 	{
 		return zin::plinth::guis.empty() ? nullptr : dynamic_cast<bramblet::Yes_No_GUI *>(zin::plinth::guis.back());
 	}
-
-	std::vector<std::string> read;
 };
-
-std::string text(int id)
-{
-	return trestle::globals->translate(id);
-}
 
 } // namespace
 

@@ -1,0 +1,175 @@
+// The harness of the map scripts' scene tests: the exploration harness with a scripted player who
+// reads every speech as a player reads it (the action key on each open page, what was read noted),
+// fades the party between maps, takes companions in without their joining scenes, settles battles
+// and counts autosaves, and loads a slot's save as the title screen does.
+#pragma once
+
+#include "games/rpg/exploration_fixture.h"
+
+#include "rpg/fight/battle_game.h"
+#include "rpg/shell/autosave.h"
+#include "rpg/shell/dialogue_step.h"
+#include "rpg/shell/game_queries.h"
+#include "rpg/shell/save_files.h"
+
+#include "content/sprite.h"
+#include "rpg_framework/save_game.h"
+#include "rpg_framework/services.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace exploration_test {
+
+class Scene_Suite : public Exploration_Suite {
+public:
+	void SetUp() override
+	{
+		Exploration_Suite::SetUp();
+		std::filesystem::remove_all(bramblet::save_dir());
+	}
+	void TearDown() override
+	{
+		bramblet::end_autosave_thread();
+		Exploration_Suite::TearDown();
+	}
+
+	trestle::Area_Game *mode() const { return globals->area_game; }
+	trestle::Area *area() const { return mode()->get_current_area(); }
+	trestle::Map_Entity *member(int i) const { return mode()->get_player(i); }
+	bool on_map(const std::string &name) const { return area()->find_entity(name) != nullptr; }
+	bool milestone(int i) const { return globals->instance->is_milestone_complete(i); }
+	template <typename Hooks>
+	Hooks *hooks() const
+	{
+		return dynamic_cast<Hooks *>(area()->get_hooks());
+	}
+
+	// The speech open on the map or in a battle (started, not fading out), or null.
+	bramblet::Dialogue_Step *open_speech() const
+	{
+		for (trestle::Game *game : {static_cast<trestle::Game *>(globals->area_game),
+				 static_cast<trestle::Game *>(globals->battle_game)}) {
+			if (game == nullptr) {
+				continue;
+			}
+			for (bramblet::Dialogue_Step *d : bramblet::active_dialogues(game)) {
+				if (d->is_initialised() && !d->is_done()) {
+					return d;
+				}
+			}
+		}
+		return nullptr;
+	}
+	// Passes until `done`, reading every speech that opens (a press of the action key on each
+	// pass it shows: one completes the page being typed, the next turns it). Each speech read is
+	// noted in `read`.
+	bool play_until(const std::function<bool()> &done, uint32_t ms = 90000)
+	{
+		bramblet::Dialogue_Step *last = nullptr;
+		for (uint32_t t = 0; t < ms; t += 17) {
+			if (done()) {
+				return true;
+			}
+			if (bramblet::Dialogue_Step *speech = open_speech()) {
+				if (speech != last) {
+					read.push_back(speech->get_text());
+					last = speech;
+				}
+				push(EVENT_KEY_DOWN, globals->key_action);
+				pass();
+				push(EVENT_KEY_UP, globals->key_action);
+			}
+			pass();
+		}
+		return done();
+	}
+	// Until the scene under way has given the lead back.
+	bool play_scene() { return play_until([] { return !trestle::are_presses_paused(); }); }
+	// Fades the party to `name`, its members on `tiles`, all facing `facing`.
+	void go_to(const std::string &name, std::vector<zin::util::Point<int>> tiles, trestle::Direction facing)
+	{
+		std::vector<trestle::Direction> facings(tiles.size(), facing);
+		area()->set_next_area(name, tiles, facings);
+		ASSERT_TRUE(passes_until([&] { return area_name() == name && !mode()->changing_areas(); }, 20000)) << name;
+	}
+	// A companion as their joining makes them (level one, `name`, the battle sprite `sprite`),
+	// without playing it: party member `index`, its entity named `name` beside the lead.
+	void joins_directly(int index, const std::string &name, const std::string &sprite)
+	{
+		bramblet::make_level_one_member(globals->instance->players.emplace_back(), name, sprite);
+		running()->combos.resize(size_t(index) + 1);
+		auto *entity = new trestle::Map_Entity(name);
+		entity->start(area());
+		entity->set_position(lead_tile());
+		entity->set_sprite(new zin::gfx::Sprite(sprite));
+		area()->add_entity(entity);
+		mode()->set_player(index, entity);
+		area()->order_player_input_steps();
+	}
+	// Tom, as the village's joining makes him, without playing it.
+	void tom_joins_directly()
+	{
+		globals->instance->set_milestone_complete(1, true);
+		joins_directly(1, "Tom", "tom");
+	}
+	// A game whose opening has been watched, with Tom in the party, on `name` at `tiles`.
+	void party_of_two_on(const std::string &name, std::vector<zin::util::Point<int>> tiles, trestle::Direction facing)
+	{
+		new_game(0);
+		settle();
+		tom_joins_directly();
+		go_to(name, std::move(tiles), facing);
+	}
+	int autosaves() const
+	{
+		int n = 0;
+		for (int k = 0; k < 5; k++) {
+			n += std::filesystem::exists(bramblet::save_filename(k, bramblet::autosave_prefix(0)));
+		}
+		return n;
+	}
+	// The running battle, once its enemies stand; then `decide` settles it, and its after-battle
+	// messages are read as a player reads them until the battle has ended.
+	void finish_battle(const std::function<void(bramblet::Battle_Game &)> &decide)
+	{
+		ASSERT_TRUE(play_until([] {
+			bramblet::Battle_Game *fight = bramblet::running_battle();
+			return fight != nullptr && !fight->get_enemies().empty();
+		}));
+		decide(*bramblet::running_battle());
+		ASSERT_TRUE(passes_until(
+			[&] {
+				push(EVENT_KEY_DOWN, globals->key_action);
+				push(EVENT_KEY_UP, globals->key_action);
+				return trestle::globals->battle_game == nullptr;
+			},
+			30000));
+	}
+	// Ends the running game as quitting to the title does, then loads slot `slot`'s save.
+	void load_slot(int slot)
+	{
+		trestle::quit_all();
+		delete globals->instance;
+		globals->instance = nullptr;
+		std::unique_ptr<zin::util::JSON> document(bramblet::load_savegame(slot, "save"));
+		auto *game = new bramblet::Globals::Instance(document->get_root());
+		globals->instance = game;
+		globals->save_slot = slot;
+		zin::util::JSON::Node *saved_in = trestle::load_saved_areas(document->get_root(), *game);
+		ASSERT_NE(saved_in, nullptr);
+		bramblet::start_exploration(saved_in);
+	}
+
+	std::vector<std::string> read;
+};
+
+inline std::string text(int id)
+{
+	return trestle::globals->translate(id);
+}
+
+} // namespace exploration_test
