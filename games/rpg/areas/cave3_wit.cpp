@@ -132,13 +132,7 @@ void wit_join(void *)
 	}
 	trestle::Player_Stats &member = game->players.emplace_back();
 	make_level_one_member(member, "Wit", "wit");
-	member.base.fixed.max_hp = 150;
-	member.base.fixed.max_mp = 100;
-	member.base.fixed.attack = 50;
-	member.base.fixed.defence = 25;
-	member.base.fixed.set_extra(0, 30);
-	member.base.hp = member.base.fixed.max_hp;
-	member.base.mp = member.base.fixed.max_mp;
+	set_member_stats(member, 150, 100, 50, 25, 30);
 	trestle::Object_Interface &catalogue = *trestle::globals->object_interface;
 	for (int belt = 1; belt <= wit_armour; belt++) {
 		game->inventory.add(catalogue.make_object(trestle::OBJECT_ARMOUR, belt, 1));
