@@ -269,22 +269,28 @@ void cave3_1_inc_angle(void *hooks)
 void cave3_1_inc_angle_and_move(void *hooks)
 {
 	cave3_1_inc_angle(hooks);
-	slide_offsets({party_member(0), party_member(1), area_entity("Tik"), area_entity("tok"), area_entity("elevator"),
-					  area_entity("elevator_edges")},
-		{0.0f, 0.0f});
+	if (trestle::Area *area = current_area()) {
+		elevator_slide(elevator_assembly(*area), {0.0f, 0.0f});
+	}
 }
 
 void cave3_1_dec_angle(void *hooks)
 {
 	if (Area_Hooks_Cave3_1 *on_landing = landing(hooks)) {
-		elevator_empty_turn(on_landing->elevator_angle, on_landing->area);
+		elevator_turn_platform(*on_landing->area, on_landing->elevator_angle);
 	}
 }
 
 void cave3_1_dec_angle_and_move(void *hooks)
 {
 	cave3_1_dec_angle(hooks);
-	slide_offsets({area_entity("elevator"), area_entity("elevator_edges")}, {0.0f, 3.0f});
+	std::vector<trestle::Map_Entity *> platform;
+	for (const char *part : {"elevator", "elevator_edges"}) {
+		if (trestle::Map_Entity *entity = area_entity(part)) {
+			platform.push_back(entity);
+		}
+	}
+	elevator_slide(platform, {0.0f, 3.0f});
 }
 
 void end_elevator_sample(void *)
@@ -418,7 +424,9 @@ bool Area_Hooks_Cave3_1::activate(trestle::Map_Entity *, trestle::Map_Entity *ta
 
 void Area_Hooks_Cave3_1::inc_angle()
 {
-	elevator_quarter_turn(elevator_angle, area, elevator_centre);
+	if (area) {
+		elevator_quarter_turn(*area, elevator_angle, elevator_centre);
+	}
 }
 
 void Area_Hooks_Cave3_1::close_hole()

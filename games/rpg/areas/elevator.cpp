@@ -1,29 +1,22 @@
-// The rotating elevator's quarter turns and slides (see elevator.h).
+// The rotating elevator's pieces (see elevator.h).
 #include "rpg/areas/elevator.h"
 
 #include "rpg/areas/scene_script.h"
 
-#include "content/sprite.h"
+#include "core/text.h"
 #include "rpg_framework/area.h"
 #include "rpg_framework/entity_steps.h"
+#include "rpg_framework/globals.h"
 #include "rpg_framework/map_entity.h"
-
-#include <string>
+#include "rpg_framework/scheduler.h"
 
 namespace bramblet {
 
 namespace {
 
-using Tile = zin::util::Point<int>;
-
-int next_angle(int angle)
+int wrap(int angle)
 {
-	return ((angle % 4 + 4) % 4 + 1) % 4;
-}
-
-trestle::Map_Entity *on_area(trestle::Area *area, const char *name)
-{
-	return area ? area->find_entity(name) : nullptr;
+	return ((angle % 4) + 4) % 4;
 }
 
 } // namespace
@@ -31,11 +24,12 @@ trestle::Map_Entity *on_area(trestle::Area *area, const char *name)
 int elevator_facing(int angle)
 {
 	static const int facing[4] = {0, 3, 2, 1};
-	return facing[(angle % 4 + 4) % 4];
+	return facing[wrap(angle)];
 }
 
-Elevator_Pose elevator_pose(int angle, Tile centre)
+Elevator_Pose elevator_pose(int angle, zin::util::Point<int> centre)
 {
+	using Tile = zin::util::Point<int>;
 	struct Row {
 		const char *animation;
 		Tile member1, tik, tok;
@@ -44,43 +38,57 @@ Elevator_Pose elevator_pose(int angle, Tile centre)
 		{"stand_n", {1, 0}, {-1, 0}, {0, 1}}, {"stand_e", {0, 1}, {0, -1}, {-1, 0}}};
 	const int h = elevator_facing(angle);
 	const Row &row = rows[h];
-	auto around = [&](Tile d) { return Tile(centre.x + d.x, centre.y + d.y); };
-	return {std::to_string(h + 1), row.animation, around(row.member1), around(row.tik), around(row.tok)};
+	auto at = [centre](Tile d) { return Tile(centre.x + d.x, centre.y + d.y); };
+	return {zin::util::itos(h + 1), row.animation, at(row.member1), at(row.tik), at(row.tok)};
 }
 
-void elevator_quarter_turn(int &angle, trestle::Area *area, Tile centre)
+void elevator_quarter_turn(trestle::Area &area, int &angle, zin::util::Point<int> centre)
 {
-	angle = next_angle(angle);
+	angle = wrap(angle + 1);
+	trestle::Map_Entity *lead = party_member(0);
+	trestle::Map_Entity *second = party_member(1);
+	trestle::Map_Entity *tik = area.find_entity("Tik");
+	trestle::Map_Entity *tok = area.find_entity("tok");
 	const Elevator_Pose pose = elevator_pose(angle, centre);
-	set_entity_animation(on_area(area, "elevator"), pose.platform_animation);
-	trestle::Map_Entity *member1 = party_member(1);
-	trestle::Map_Entity *tik = on_area(area, "Tik");
-	trestle::Map_Entity *tok = on_area(area, "tok");
-	for (trestle::Map_Entity *rider : {party_member(0), member1, tik, tok}) {
+	set_entity_animation(area.find_entity("elevator"), pose.platform_animation);
+	for (trestle::Map_Entity *rider : {lead, second, tik, tok}) {
 		set_entity_animation(rider, pose.rider_animation);
 	}
-	const std::pair<trestle::Map_Entity *, Tile> places[] = {{member1, pose.member1}, {tik, pose.tik}, {tok, pose.tok}};
-	for (const auto &[rider, tile] : places) {
-		if (rider) {
-			rider->set_position(tile);
-		}
+	if (second) {
+		second->set_position(pose.member1);
+	}
+	if (tik) {
+		tik->set_position(pose.tik);
+	}
+	if (tok) {
+		tok->set_position(pose.tok);
 	}
 }
 
-void elevator_empty_turn(int &angle, trestle::Area *area)
+void elevator_turn_platform(trestle::Area &area, int &angle)
 {
-	angle = next_angle(angle);
-	set_entity_animation(on_area(area, "elevator"), std::to_string(angle + 1));
+	angle = wrap(angle + 1);
+	set_entity_animation(area.find_entity("elevator"), zin::util::itos(angle + 1));
 }
 
-void slide_offsets(const std::vector<trestle::Map_Entity *> &entities, zin::util::Point<float> target)
+std::vector<trestle::Map_Entity *> elevator_assembly(trestle::Area &area)
+{
+	std::vector<trestle::Map_Entity *> out;
+	for (trestle::Map_Entity *entity : {party_member(0), party_member(1), area.find_entity("Tik"), area.find_entity("tok"),
+			 area.find_entity("elevator"), area.find_entity("elevator_edges")}) {
+		if (entity) {
+			out.push_back(entity);
+		}
+	}
+	return out;
+}
+
+void elevator_slide(const std::vector<trestle::Map_Entity *> &entities, zin::util::Point<float> target)
 {
 	Scene scene;
 	for (trestle::Map_Entity *entity : entities) {
-		if (entity) {
-			Scene_Task task = scene.task();
-			task.add(new trestle::Slide_Entity_Offset_Step(entity, target, elevator_slide_speed, task.get()));
-		}
+		Scene_Task task = scene.task();
+		task.add(new trestle::Slide_Entity_Offset_Step(entity, target, elevator_slide_speed, task.get()));
 	}
 	scene.play();
 }

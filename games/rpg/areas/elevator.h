@@ -1,10 +1,10 @@
-// The rotating elevator between the second cave's lair and the third cave's landing: the platform
-// "elevator" (3 x 3 tiles) with its shaft walls "elevator_edges", and its four riders (the lead,
-// party member 1, "Tik" and "tok"). A quarter turn switches the platform's picture, turns every
-// rider to one facing and moves the three outer riders round the centre tile, where the lead
-// stands, so the group seems to spin; the slides move the whole assembly by sub-tile offsets at
-// the same time. The pose table is plain data; the turns act on an area's entities by name.
-// Main thread only.
+// The rotating elevator between the second cave's last map ("cave2_boss") and the third cave's first
+// ("cave3_1"): a platform entity "elevator" (3 x 3 tiles, animations "1" to "4"), the shaft walls
+// "elevator_edges", and four riders: party members 0 and 1, "Tik" and "tok". A quarter turn
+// advances the map's angle (0 to 3), shows the platform's picture for it, turns every rider to one
+// facing and puts member 1, Tik and tok on the tiles around the centre where member 0 stands, so the
+// group seems to spin anticlockwise; the whole assembly meanwhile slides by a sub-tile offset. Both
+// maps' scripts use these pieces, each with its own centre tile and angle. Main thread only.
 #pragma once
 
 #include "core/geometry.h"
@@ -19,32 +19,42 @@ class Map_Entity;
 
 namespace bramblet {
 
-// The speed of every elevator slide, in tiles a logic tick.
-constexpr float elevator_slide_speed = 0.0667f;
-
-// Where the riders stand and how everything looks at one angle (0 to 3).
-struct Elevator_Pose {
-	std::string platform_animation; // "1" to "4"
-	std::string rider_animation;    // the riders' standing animation
-	zin::util::Point<int> member1, tik, tok;
-};
-
-// The facing index of `angle` (0 to 3): 0, 3, 2, 1.
+// The facing index of an angle (taken modulo 4): 0, 3, 2, 1 for the angles 0, 1, 2, 3.
 int elevator_facing(int angle);
-// The pose at `angle` around the centre tile `centre`. Each increase of the angle turns the group a
-// quarter turn anticlockwise on the screen: facing south, then east, north, west.
+
+// Where everything stands at one angle.
+struct Elevator_Pose {
+	std::string platform_animation; // "1" to "4": the facing index + 1
+	std::string rider_animation;    // "stand_s", "stand_w", "stand_n" or "stand_e"
+	zin::util::Point<int> member1;  // party member 1's tile
+	zin::util::Point<int> tik;
+	zin::util::Point<int> tok;
+	bool operator==(const Elevator_Pose &) const = default;
+};
+// The pose at `angle` around `centre` (party member 0's tile, never moved).
 Elevator_Pose elevator_pose(int angle, zin::util::Point<int> centre);
 
-// One quarter turn with riders: `angle` advances by one (mod 4); the platform "elevator" on `area`
-// shows the pose's picture; the lead, party member 1, "Tik" and "tok" (found on `area`) get its
-// standing animation, and the last three its tiles (offsets untouched). Riders or a platform that
-// are missing are left out.
-void elevator_quarter_turn(int &angle, trestle::Area *area, zin::util::Point<int> centre);
-// The empty platform's turn: `angle` advances by one (mod 4) and the platform shows the animation
-// named by the new angle + 1, so it seems to turn the other way; no rider is touched.
-void elevator_empty_turn(int &angle, trestle::Area *area);
-// A new system of the exploration mode with one task per entity (null ones left out), each sliding
-// that entity's offset to `target` at the elevator's speed.
-void slide_offsets(const std::vector<trestle::Map_Entity *> &entities, zin::util::Point<float> target);
+// The slides' speed, in tiles a logic tick.
+constexpr float elevator_slide_speed = 0.0667f;
+
+// One quarter turn on `area`: `angle` advances by one (modulo 4), then the platform "elevator" of
+// `area` shows the new pose's picture, party members 0 and 1, "Tik" and "tok" (of `area`) take its
+// standing animation in that order, and member 1, Tik and tok move to their tiles (offsets kept, so
+// a slide under way goes on from the new tiles). Whatever is missing is left out.
+void elevator_quarter_turn(trestle::Area &area, int &angle, zin::util::Point<int> centre);
+
+// The empty platform's turn: `angle` advances by one (modulo 4) and the platform shows the picture
+// named by the new angle + 1 (not the facing index, so it seems to turn the other way); no rider is
+// touched.
+void elevator_turn_platform(trestle::Area &area, int &angle);
+
+// Party members 0 and 1, then "Tik", "tok", "elevator" and "elevator_edges" of `area`, in that
+// order; those missing are left out.
+std::vector<trestle::Map_Entity *> elevator_assembly(trestle::Area &area);
+
+// A new system of the exploration mode (which must exist) with one task per entity, each sliding
+// that entity's offset to `target` at `elevator_slide_speed`. The slides send no done signal:
+// whatever waits for them waits a time instead.
+void elevator_slide(const std::vector<trestle::Map_Entity *> &entities, zin::util::Point<float> target);
 
 } // namespace bramblet

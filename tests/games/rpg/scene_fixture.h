@@ -1,24 +1,19 @@
-// The harness of the map scripts' scene tests: the exploration harness with a scripted player who
-// reads every speech as a player reads it (the action key on each open page, what was read noted),
-// fades the party between maps, takes companions in without their joining scenes, settles battles
-// and counts autosaves, and loads a slot's save as the title screen does.
+// The harness of the map scripts' scene tests, over the exploration harness: a scripted player who
+// reads every speech as a player reads it (the action key on each open page) while real passes of
+// the main loop run, noting each speech read; moving the party to a map; letting a scene give the
+// lead back; Tom in the party without his scene; and settling a battle the scene started, its after-battle messages read.
 #pragma once
 
 #include "games/rpg/exploration_fixture.h"
 
 #include "rpg/fight/battle_game.h"
-#include "rpg/shell/autosave.h"
 #include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/game_queries.h"
-#include "rpg/shell/save_files.h"
 
 #include "content/sprite.h"
-#include "rpg_framework/save_game.h"
 #include "rpg_framework/services.h"
 
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,17 +21,6 @@ namespace exploration_test {
 
 class Scene_Suite : public Exploration_Suite {
 public:
-	void SetUp() override
-	{
-		Exploration_Suite::SetUp();
-		std::filesystem::remove_all(bramblet::save_dir());
-	}
-	void TearDown() override
-	{
-		bramblet::end_autosave_thread();
-		Exploration_Suite::TearDown();
-	}
-
 	trestle::Area_Game *mode() const { return globals->area_game; }
 	trestle::Area *area() const { return mode()->get_current_area(); }
 	trestle::Map_Entity *member(int i) const { return mode()->get_player(i); }
@@ -96,25 +80,22 @@ public:
 		area()->set_next_area(name, tiles, facings);
 		ASSERT_TRUE(passes_until([&] { return area_name() == name && !mode()->changing_areas(); }, 20000)) << name;
 	}
-	// A companion as their joining makes them (level one, `name`, the battle sprite `sprite`),
-	// without playing it: party member `index`, its entity named `name` beside the lead.
-	void joins_directly(int index, const std::string &name, const std::string &sprite)
-	{
-		bramblet::make_level_one_member(globals->instance->players.emplace_back(), name, sprite);
-		running()->combos.resize(size_t(index) + 1);
-		auto *entity = new trestle::Map_Entity(name);
-		entity->start(area());
-		entity->set_position(lead_tile());
-		entity->set_sprite(new zin::gfx::Sprite(sprite));
-		area()->add_entity(entity);
-		mode()->set_player(index, entity);
-		area()->order_player_input_steps();
-	}
 	// Tom, as the village's joining makes him, without playing it.
 	void tom_joins_directly()
 	{
 		globals->instance->set_milestone_complete(1, true);
-		joins_directly(1, "Tom", "tom");
+		trestle::Player_Stats &tom = globals->instance->players.emplace_back();
+		tom.base.set_name("Tom");
+		tom.base.fixed.max_hp = 100;
+		tom.base.hp = 100;
+		tom.sprite = new zin::gfx::Sprite("tom");
+		auto *entity = new trestle::Map_Entity("Tom");
+		entity->start(area());
+		entity->set_position(lead_tile());
+		entity->set_sprite(new zin::gfx::Sprite("tom"));
+		area()->add_entity(entity);
+		mode()->set_player(1, entity);
+		area()->order_player_input_steps();
 	}
 	// A game whose opening has been watched, with Tom in the party, on `name` at `tiles`.
 	void party_of_two_on(const std::string &name, std::vector<zin::util::Point<int>> tiles, trestle::Direction facing)
@@ -123,14 +104,6 @@ public:
 		settle();
 		tom_joins_directly();
 		go_to(name, std::move(tiles), facing);
-	}
-	int autosaves() const
-	{
-		int n = 0;
-		for (int k = 0; k < 5; k++) {
-			n += std::filesystem::exists(bramblet::save_filename(k, bramblet::autosave_prefix(0)));
-		}
-		return n;
 	}
 	// The running battle, once its enemies stand; then `decide` settles it, and its after-battle
 	// messages are read as a player reads them until the battle has ended.
@@ -149,27 +122,8 @@ public:
 			},
 			30000));
 	}
-	// Ends the running game as quitting to the title does, then loads slot `slot`'s save.
-	void load_slot(int slot)
-	{
-		trestle::quit_all();
-		delete globals->instance;
-		globals->instance = nullptr;
-		std::unique_ptr<zin::util::JSON> document(bramblet::load_savegame(slot, "save"));
-		auto *game = new bramblet::Globals::Instance(document->get_root());
-		globals->instance = game;
-		globals->save_slot = slot;
-		zin::util::JSON::Node *saved_in = trestle::load_saved_areas(document->get_root(), *game);
-		ASSERT_NE(saved_in, nullptr);
-		bramblet::start_exploration(saved_in);
-	}
 
 	std::vector<std::string> read;
 };
-
-inline std::string text(int id)
-{
-	return trestle::globals->translate(id);
-}
 
 } // namespace exploration_test

@@ -6,6 +6,7 @@
 #include "games/rpg/bramblet_suite.h"
 
 #include "rpg/areas/area_hooks_factory.h"
+#include "rpg/areas/cave3_areas.h"
 #include "rpg/areas/first_areas.h"
 #include "rpg/areas/later_areas.h"
 #include "rpg/shell/area_names.h"
@@ -112,6 +113,7 @@ TEST_F(Area_Hooks_Factory, TheScriptsItBuildsItselfCarryTheirExits)
 	for (const Named_Class &entry : table) {
 		SCOPED_TRACE(entry.name);
 		std::unique_ptr<trestle::Area_Hooks> hooks = build(entry.name);
+		const bool first_world = expected.count(entry.name) > 0;
 		size_t scroll = 0, fade = 0;
 		for (const areas_test::Exit &exit : expected[entry.name]) {
 			if (exit.scroll) {
@@ -131,10 +133,9 @@ TEST_F(Area_Hooks_Factory, TheScriptsItBuildsItselfCarryTheirExits)
 				EXPECT_EQ(z.directions, std::vector<trestle::Direction>(3, exit.direction));
 			}
 		}
-		// Nothing more: the later areas' scripts bring their own (the falls' have theirs already,
-		// falls_maps_gl_test.cpp).
-		if (entry.name == std::string("cave3_4") || entry.name == std::string("cave3_5") ||
-			entry.name == std::string("cave3_falls")) {
+		// Nothing more; the later areas' scripts bring their own (the falls' in falls_maps_gl_test.cpp,
+		// the third cave's in third_cave_gl_test.cpp).
+		if (!first_world) {
 			continue;
 		}
 		EXPECT_EQ(hooks->scroll_zones.size(), scroll);

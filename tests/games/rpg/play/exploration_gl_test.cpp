@@ -7,7 +7,7 @@
 // side by side during a scroll with the party over them; the debug battle key, one battle at a
 // time; the looping ambience restarted after a battle; the menu binding opening the pause menu
 // over the held map and closing it.
-#include "games/rpg/scene_fixture.h"
+#include "games/rpg/exploration_fixture.h"
 
 #include "rpg/areas/first_areas.h"
 #include "rpg/enemies/encounters.h"
@@ -34,8 +34,33 @@ using Tile = zin::util::Point<int>;
 
 namespace {
 
-class Exploration : public Scene_Suite {
+class Exploration : public Exploration_Suite {
 public:
+	void SetUp() override
+	{
+		Exploration_Suite::SetUp();
+		std::filesystem::remove_all(bramblet::save_dir());
+	}
+	void TearDown() override
+	{
+		bramblet::end_autosave_thread();
+		Exploration_Suite::TearDown();
+	}
+
+	// Ends the running game as quitting to the title does, then loads slot `slot`'s save.
+	void load_slot(int slot)
+	{
+		trestle::quit_all();
+		delete globals->instance;
+		globals->instance = nullptr;
+		std::unique_ptr<zin::util::JSON> document(bramblet::load_savegame(slot, "save"));
+		auto *game = new bramblet::Globals::Instance(document->get_root());
+		globals->instance = game;
+		globals->save_slot = slot;
+		zin::util::JSON::Node *saved_in = trestle::load_saved_areas(document->get_root(), *game);
+		ASSERT_NE(saved_in, nullptr);
+		bramblet::start_exploration(saved_in);
+	}
 	// Every pixel of a block of the logical screen, a corner of it at (x, y).
 	static std::vector<Pixel> block(int x, int y, int w, int h)
 	{

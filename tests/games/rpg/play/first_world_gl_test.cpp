@@ -42,6 +42,25 @@ namespace {
 
 class First_World : public Scene_Suite {
 public:
+	void SetUp() override
+	{
+		Scene_Suite::SetUp();
+		std::filesystem::remove_all(bramblet::save_dir());
+	}
+	void TearDown() override
+	{
+		bramblet::end_autosave_thread();
+		Scene_Suite::TearDown();
+	}
+
+	int autosaves() const
+	{
+		int n = 0;
+		for (int k = 0; k < 5; k++) {
+			n += std::filesystem::exists(bramblet::save_filename(k, bramblet::autosave_prefix(0)));
+		}
+		return n;
+	}
 	// The tutorial battle ends with the master's closing words (`won`) or the party all down.
 	void fight_tutorial(bool won)
 	{
@@ -61,6 +80,11 @@ public:
 		return zin::plinth::guis.empty() ? nullptr : dynamic_cast<bramblet::Yes_No_GUI *>(zin::plinth::guis.back());
 	}
 };
+
+std::string text(int id)
+{
+	return trestle::globals->translate(id);
+}
 
 } // namespace
 

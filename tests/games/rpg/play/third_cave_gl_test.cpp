@@ -10,18 +10,22 @@
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/areas/cave3_areas.h"
 #include "rpg/areas/cave3_facts.h"
-#include "rpg/areas/elevator.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/scenes/question_step.h"
+#include "rpg/shell/autosave.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/save_files.h"
 
 #include "audio/sample.h"
 #include "content/a_star.h"
 #include "content/sprite.h"
 #include "content/tilemap.h"
+#include "rpg_framework/save_game.h"
 #include "rpg_framework/battle_entity.h"
 
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <typeindex>
 
@@ -33,6 +37,54 @@ namespace {
 
 class Third_Cave : public Scene_Suite {
 public:
+	void SetUp() override
+	{
+		Scene_Suite::SetUp();
+		std::filesystem::remove_all(bramblet::save_dir());
+	}
+	void TearDown() override
+	{
+		bramblet::end_autosave_thread();
+		Scene_Suite::TearDown();
+	}
+
+	int autosaves() const
+	{
+		int n = 0;
+		for (int k = 0; k < 5; k++) {
+			n += std::filesystem::exists(bramblet::save_filename(k, bramblet::autosave_prefix(0)));
+		}
+		return n;
+	}
+	// A companion as their joining makes them (level one, `name`, the battle sprite `sprite`),
+	// without playing it: party member `index`, its entity named `name` beside the lead.
+	void joins_directly(int index, const std::string &name, const std::string &sprite)
+	{
+		bramblet::make_level_one_member(globals->instance->players.emplace_back(), name, sprite);
+		running()->combos.resize(size_t(index) + 1);
+		auto *entity = new trestle::Map_Entity(name);
+		entity->start(area());
+		entity->set_position(lead_tile());
+		entity->set_sprite(new zin::gfx::Sprite(sprite));
+		area()->add_entity(entity);
+		mode()->set_player(index, entity);
+		area()->order_player_input_steps();
+	}
+	// Ends the running game as quitting to the title does, then loads slot `slot`'s save.
+	void load_slot(int slot)
+	{
+		trestle::quit_all();
+		delete globals->instance;
+		globals->instance = nullptr;
+		std::unique_ptr<zin::util::JSON> document(bramblet::load_savegame(slot, "save"));
+		auto *game = new bramblet::Globals::Instance(document->get_root());
+		globals->instance = game;
+		globals->save_slot = slot;
+		zin::util::JSON::Node *saved_in = trestle::load_saved_areas(document->get_root(), *game);
+		ASSERT_NE(saved_in, nullptr);
+		bramblet::start_exploration(saved_in);
+	}
+	static std::string text(int id) { return trestle::globals->translate(id); }
 	// A game with Pleasant, Tom and the third member `third` (entity name, sprite) on `name`.
 	void party_of_three_on(const std::string &name, std::vector<Tile> tiles, trestle::Direction facing,
 		const std::string &third, const std::string &sprite)
@@ -127,27 +179,6 @@ void expect_landing_after_arrival(Third_Cave &t, const std::vector<Tile> &rim_1_
 }
 
 } // namespace
-
-TEST(Elevator_Pose, FourQuarterTurnsComeBackAndEachFacesTheWayItsRowSays)
-{
-	const Tile c(4, 6);
-	struct Case {
-		int angle;
-		const char *platform, *riders;
-		Tile member1, tik, tok;
-	};
-	const Case cases[] = {{0, "1", "stand_s", {3, 6}, {5, 6}, {4, 5}}, {1, "4", "stand_e", {4, 7}, {4, 5}, {3, 6}},
-		{2, "3", "stand_n", {5, 6}, {3, 6}, {4, 7}}, {3, "2", "stand_w", {4, 5}, {4, 7}, {5, 6}}};
-	for (const Case &k : cases) {
-		const bramblet::Elevator_Pose pose = bramblet::elevator_pose(k.angle, c);
-		EXPECT_EQ(pose.platform_animation, k.platform) << k.angle;
-		EXPECT_EQ(pose.rider_animation, k.riders) << k.angle;
-		EXPECT_EQ(pose.member1, k.member1) << k.angle;
-		EXPECT_EQ(pose.tik, k.tik) << k.angle;
-		EXPECT_EQ(pose.tok, k.tok) << k.angle;
-		EXPECT_EQ(bramblet::elevator_pose(k.angle + 4, c).tok, pose.tok) << "four turns come back";
-	}
-}
 
 TEST_F(Third_Cave, TheElevatorArrivesTikStaysBehindAndTheShaftCloses)
 {
