@@ -207,6 +207,7 @@ TEST_F(Third_Cave, TheElevatorArrivesTikStaysBehindAndTheShaftCloses)
 	EXPECT_EQ(area()->find_entity("elevator")->get_offset(), zin::util::Point<float>(0.0f, 0.0f));
 	EXPECT_EQ(member(2), nullptr);
 	EXPECT_TRUE(on_map("Tik")) << "his entity stays";
+	gl_test::shoot_window("cave3_1_arrived");
 
 	ASSERT_TRUE(play_scene());
 	EXPECT_EQ(read, texts({429, 430, 432, 433, 434, 435, 436}));
@@ -216,6 +217,7 @@ TEST_F(Third_Cave, TheElevatorArrivesTikStaysBehindAndTheShaftCloses)
 	EXPECT_FALSE(hum()->is_playing());
 	EXPECT_TRUE(globals->instance->party_following_player);
 	expect_landing_after_arrival(*this, rim_1, rim_5);
+	gl_test::shoot_window("cave3_1_after_arrival");
 	ASSERT_TRUE(passes_until([&] { return autosaves() > saves_before; }, 3000)) << "the arrival's autosave";
 
 	// Back from the next map: the saved landing, no scene, the hole closed again.
@@ -336,6 +338,7 @@ TEST_F(Third_Cave, TheTeacherBringsWitWhoJoinsWithHisRecordBeltsAndMoves)
 		EXPECT_EQ(belts_after[belt], belts_before[belt] + 1) << "belt " << belt;
 	}
 	ASSERT_NE(member(2), nullptr);
+	gl_test::shoot_window("cave3_2_wit_joined");
 	EXPECT_EQ(member(2)->get_name(), "Wit");
 	EXPECT_EQ(member(2)->get_position(), Tile(12, 9));
 	EXPECT_TRUE(member(2)->is_solid());
@@ -492,6 +495,7 @@ TEST_F(Third_Cave, BumperCallsTheKiddiesThreeStalactitesFallInOrderAndTheLairSta
 			}
 			if (lands[k] == 0 && s->is_solid()) {
 				lands[k] = now;
+				gl_test::shoot_window("cave3_boss_stalactite" + std::to_string(k + 1));
 			}
 		}
 		return bramblet::running_battle() != nullptr && lands[2] != 0;
