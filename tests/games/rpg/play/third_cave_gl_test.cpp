@@ -48,14 +48,6 @@ public:
 		Scene_Suite::TearDown();
 	}
 
-	int autosaves() const
-	{
-		int n = 0;
-		for (int k = 0; k < 5; k++) {
-			n += std::filesystem::exists(bramblet::save_filename(k, bramblet::autosave_prefix(0)));
-		}
-		return n;
-	}
 	// A companion as their joining makes them (level one, `name`, the battle sprite `sprite`),
 	// without playing it: party member `index`, its entity named `name` beside the lead.
 	void joins_directly(int index, const std::string &name, const std::string &sprite)
@@ -69,20 +61,6 @@ public:
 		area()->add_entity(entity);
 		mode()->set_player(index, entity);
 		area()->order_player_input_steps();
-	}
-	// Ends the running game as quitting to the title does, then loads slot `slot`'s save.
-	void load_slot(int slot)
-	{
-		trestle::quit_all();
-		delete globals->instance;
-		globals->instance = nullptr;
-		std::unique_ptr<zin::util::JSON> document(bramblet::load_savegame(slot, "save"));
-		auto *game = new bramblet::Globals::Instance(document->get_root());
-		globals->instance = game;
-		globals->save_slot = slot;
-		zin::util::JSON::Node *saved_in = trestle::load_saved_areas(document->get_root(), *game);
-		ASSERT_NE(saved_in, nullptr);
-		bramblet::start_exploration(saved_in);
 	}
 	static std::string text(int id) { return trestle::globals->translate(id); }
 	// A game with Pleasant, Tom and the third member `third` (entity name, sprite) on `name`.
