@@ -150,6 +150,22 @@ trestle::Battle_Game *next_encounter(trestle::Area_Hooks &hooks, const std::stri
 // `sprite`, solid or not, on `layer` (negative: the default), added to the area.
 trestle::Map_Entity *add_scene_entity(trestle::Area *area, const std::string &name, zin::util::Point<int> tile,
 	const std::string &sprite, zin::util::Point<float> offset, bool solid, int layer = -1);
+// Where a scene starts: an entity (any, or only the lead) ending a step on column `column` or row
+// `row` (-1: any).
+struct Scene_Trigger {
+	int column = -1;
+	int row = -1;
+	bool lead_only = false;
+};
+// A map's tile hook with one scene: the framework's exits first (true when the step changes the
+// area); then, while milestone `scene` is clear and `entity` stands on the trigger, `play` builds
+// the scene on the hooks' area (setting the milestone) and the answer is true; else false.
+bool exit_or_scene(trestle::Area_Hooks &hooks, trestle::Map_Entity *entity, int scene, Scene_Trigger trigger,
+	void (*play)(trestle::Area *area));
+// The framework's way points for a path from `start`, with one more appended that ends a path
+// asked for each pair's second tile on its first instead.
+std::vector<zin::util::Way_Point> way_points_with_redirects(trestle::Area_Hooks &hooks, zin::util::Point<int> start,
+	std::vector<std::pair<zin::util::Point<int>, zin::util::Point<int>>> redirects);
 // The entity's shadow of `size` pixels, placed and lifted with it as a falling thing's is.
 void falling_shadow(trestle::Map_Entity *entity, zin::util::Size<int> size);
 // Beats of `task`: `entity` shows `animation` and falls with the fall sound from `height` tiles

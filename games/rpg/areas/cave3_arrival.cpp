@@ -397,14 +397,7 @@ void Area_Hooks_Cave3_1::end()
 
 bool Area_Hooks_Cave3_1::on_tile(trestle::Map_Entity *entity)
 {
-	if (trestle::Area_Hooks::on_tile(entity)) {
-		return true;
-	}
-	if (entity == nullptr || milestone(milestone_jellybean) || entity->get_position().x != 16) {
-		return false;
-	}
-	jellybean_scene(area);
-	return true;
+	return exit_or_scene(*this, entity, milestone_jellybean, {16, -1, false}, jellybean_scene);
 }
 
 bool Area_Hooks_Cave3_1::activate(trestle::Map_Entity *, trestle::Map_Entity *target)

@@ -203,15 +203,7 @@ bool Area_Hooks_Cave3_Boss::start(bool, bool was_loaded, std::string)
 
 bool Area_Hooks_Cave3_Boss::on_tile(trestle::Map_Entity *entity)
 {
-	if (trestle::Area_Hooks::on_tile(entity)) {
-		return true;
-	}
-	if (entity == nullptr || entity != party_member(0) || milestone(milestone_bumper) ||
-		entity->get_position().x != 9) {
-		return false;
-	}
-	bumper_scene(area);
-	return true;
+	return exit_or_scene(*this, entity, milestone_bumper, {9, -1, true}, bumper_scene);
 }
 
 } // namespace bramblet

@@ -73,6 +73,33 @@ trestle::Map_Entity *add_scene_entity(trestle::Area *area, const std::string &na
 	return entity;
 }
 
+bool exit_or_scene(trestle::Area_Hooks &hooks, trestle::Map_Entity *entity, int scene, Scene_Trigger trigger,
+	void (*play)(trestle::Area *area))
+{
+	if (hooks.trestle::Area_Hooks::on_tile(entity)) {
+		return true;
+	}
+	if (entity == nullptr || milestone(scene) || (trigger.lead_only && entity != party_member(0))) {
+		return false;
+	}
+	const zin::util::Point<int> at = entity->get_position();
+	if ((trigger.column >= 0 && at.x != trigger.column) || (trigger.row >= 0 && at.y != trigger.row)) {
+		return false;
+	}
+	play(hooks.area);
+	return true;
+}
+
+std::vector<zin::util::Way_Point> way_points_with_redirects(trestle::Area_Hooks &hooks, zin::util::Point<int> start,
+	std::vector<std::pair<zin::util::Point<int>, zin::util::Point<int>>> redirects)
+{
+	std::vector<zin::util::Way_Point> points = hooks.trestle::Area_Hooks::get_way_points(start);
+	zin::util::Way_Point moved;
+	moved.redirects = std::move(redirects);
+	points.push_back(std::move(moved));
+	return points;
+}
+
 void falling_shadow(trestle::Map_Entity *entity, zin::util::Size<int> size)
 {
 	if (entity) {

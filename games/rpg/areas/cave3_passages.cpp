@@ -72,14 +72,7 @@ bool Area_Hooks_Cave3_3::start(bool, bool was_loaded, std::string)
 
 bool Area_Hooks_Cave3_3::on_tile(trestle::Map_Entity *entity)
 {
-	if (trestle::Area_Hooks::on_tile(entity)) {
-		return true;
-	}
-	if (entity == nullptr || milestone(milestone_dog_tag) || entity->get_position().x != 14) {
-		return false;
-	}
-	dog_tag_scene(area);
-	return true;
+	return exit_or_scene(*this, entity, milestone_dog_tag, {14, -1, false}, dog_tag_scene);
 }
 
 trestle::Battle_Game *Area_Hooks_Cave3_3::get_random_battle()
@@ -89,13 +82,11 @@ trestle::Battle_Game *Area_Hooks_Cave3_3::get_random_battle()
 
 std::vector<zin::util::Way_Point> Area_Hooks_Cave3_3::get_way_points(Tile start)
 {
-	std::vector<zin::util::Way_Point> points = trestle::Area_Hooks::get_way_points(start);
-	zin::util::Way_Point shore;
+	std::vector<std::pair<Tile, Tile>> shore;
 	for (int x = 0; x <= 7; x++) {
-		shore.redirects.push_back({{x, 18}, {x, 19}});
+		shore.push_back({{x, 18}, {x, 19}});
 	}
-	points.push_back(shore);
-	return points;
+	return way_points_with_redirects(*this, start, std::move(shore));
 }
 
 Cave3_Passage_Hooks::Cave3_Passage_Hooks(trestle::Area *area, std::string name)
@@ -125,13 +116,11 @@ trestle::Battle_Game *Cave3_Passage_Hooks::get_random_battle()
 
 std::vector<zin::util::Way_Point> Area_Hooks_Cave3_7::get_way_points(Tile start)
 {
-	std::vector<zin::util::Way_Point> points = trestle::Area_Hooks::get_way_points(start);
-	zin::util::Way_Point steps;
-	steps.redirects.push_back({{8, 8}, {8, 7}});
+	std::vector<std::pair<Tile, Tile>> steps = {{{8, 8}, {8, 7}}};
 	for (int x = 10; x <= 19; x++) {
-		steps.redirects.push_back({{x, 6}, {x, 7}});
+		steps.push_back({{x, 6}, {x, 7}});
 	}
-	points.push_back(steps);
+	std::vector<zin::util::Way_Point> points = way_points_with_redirects(*this, start, std::move(steps));
 	if (start.x <= 7 && start.y <= 7) {
 		zin::util::Way_Point by_the_stairs;
 		for (int y = 6; y <= 8; y++) {

@@ -185,26 +185,16 @@ bool Area_Hooks_Cave3_2::start(bool, bool, std::string)
 
 bool Area_Hooks_Cave3_2::on_tile(trestle::Map_Entity *entity)
 {
-	if (trestle::Area_Hooks::on_tile(entity)) {
-		return true;
-	}
-	if (entity == nullptr || milestone(milestone_wit_joined) || entity->get_position().y != 10) {
-		return false;
-	}
-	meeting_scene(area);
-	return true;
+	return exit_or_scene(*this, entity, milestone_wit_joined, {-1, 10, false}, meeting_scene);
 }
 
 std::vector<zin::util::Way_Point> Area_Hooks_Cave3_2::get_way_points(Tile start)
 {
-	std::vector<zin::util::Way_Point> points = trestle::Area_Hooks::get_way_points(start);
-	zin::util::Way_Point steps;
-	steps.redirects.push_back({{20, 8}, {20, 7}});
+	std::vector<std::pair<Tile, Tile>> steps = {{{20, 8}, {20, 7}}};
 	for (int x = 21; x <= 30; x++) {
-		steps.redirects.push_back({{x, 6}, {x, 7}});
+		steps.push_back({{x, 6}, {x, 7}});
 	}
-	points.push_back(steps);
-	return points;
+	return way_points_with_redirects(*this, start, std::move(steps));
 }
 
 } // namespace bramblet
