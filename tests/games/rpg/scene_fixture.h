@@ -80,22 +80,29 @@ public:
 		area()->set_next_area(name, tiles, facings);
 		ASSERT_TRUE(passes_until([&] { return area_name() == name && !mode()->changing_areas(); }, 20000)) << name;
 	}
+	// A member `name` (sprite `sprite`, `max_hp` full) in party slot `slot` at `tile` of the current
+	// area, as a joining scene leaves one, without playing it.
+	void joins_directly(int slot, const std::string &name, const std::string &sprite, int max_hp,
+		zin::util::Point<int> tile)
+	{
+		trestle::Player_Stats &member = globals->instance->players.emplace_back();
+		member.base.set_name(name);
+		member.base.fixed.max_hp = max_hp;
+		member.base.hp = max_hp;
+		member.sprite = new zin::gfx::Sprite(sprite);
+		auto *entity = new trestle::Map_Entity(name);
+		entity->start(area());
+		entity->set_position(tile);
+		entity->set_sprite(new zin::gfx::Sprite(sprite));
+		area()->add_entity(entity);
+		mode()->set_player(slot, entity);
+		area()->order_player_input_steps();
+	}
 	// Tom, as the village's joining makes him, without playing it.
 	void tom_joins_directly()
 	{
 		globals->instance->set_milestone_complete(1, true);
-		trestle::Player_Stats &tom = globals->instance->players.emplace_back();
-		tom.base.set_name("Tom");
-		tom.base.fixed.max_hp = 100;
-		tom.base.hp = 100;
-		tom.sprite = new zin::gfx::Sprite("tom");
-		auto *entity = new trestle::Map_Entity("Tom");
-		entity->start(area());
-		entity->set_position(lead_tile());
-		entity->set_sprite(new zin::gfx::Sprite("tom"));
-		area()->add_entity(entity);
-		mode()->set_player(1, entity);
-		area()->order_player_input_steps();
+		joins_directly(1, "Tom", "tom", 100, lead_tile());
 	}
 	// A game whose opening has been watched, with Tom in the party, on `name` at `tiles`.
 	void party_of_two_on(const std::string &name, std::vector<zin::util::Point<int>> tiles, trestle::Direction facing)

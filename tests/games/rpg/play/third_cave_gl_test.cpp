@@ -48,21 +48,13 @@ public:
 		Scene_Suite::TearDown();
 	}
 
-	// A companion as their joining makes them (level one, `name`, the battle sprite `sprite`),
-	// without playing it: party member `index`, its entity named `name` beside the lead.
-	void joins_directly(int index, const std::string &name, const std::string &sprite)
-	{
-		bramblet::make_level_one_member(globals->instance->players.emplace_back(), name, sprite);
-		running()->combos.resize(size_t(index) + 1);
-		auto *entity = new trestle::Map_Entity(name);
-		entity->start(area());
-		entity->set_position(lead_tile());
-		entity->set_sprite(new zin::gfx::Sprite(sprite));
-		area()->add_entity(entity);
-		mode()->set_player(index, entity);
-		area()->order_player_input_steps();
-	}
 	static std::string text(int id) { return trestle::globals->translate(id); }
+	// The third member `name` beside the lead, with a move list as every member has.
+	void third_joins_directly(const std::string &name, const std::string &sprite)
+	{
+		joins_directly(2, name, sprite, 100, lead_tile());
+		running()->combos.resize(3);
+	}
 	// A game with Pleasant, Tom and the third member `third` (entity name, sprite) on `name`.
 	void party_of_three_on(const std::string &name, std::vector<Tile> tiles, trestle::Direction facing,
 		const std::string &third, const std::string &sprite)
@@ -70,7 +62,7 @@ public:
 		new_game(0);
 		settle();
 		tom_joins_directly();
-		joins_directly(2, third, sprite);
+		third_joins_directly(third, sprite);
 		go_to(name, std::move(tiles), facing);
 	}
 	int count_named(const std::string &name) const
@@ -164,7 +156,7 @@ TEST_F(Third_Cave, TheElevatorArrivesTikStaysBehindAndTheShaftCloses)
 	new_game(0);
 	settle();
 	tom_joins_directly();
-	joins_directly(2, "Tik", "tik");
+	third_joins_directly("Tik", "tik");
 	ASSERT_NE(hum(), nullptr);
 	hum()->play(1.0f, true); // started as the platform left the second cave
 	go_to("cave3_1", {{0, 10}, {0, 10}, {0, 10}}, trestle::DIR_S);
