@@ -545,3 +545,26 @@ TEST_F(Third_Cave, BumperCallsTheKiddiesThreeStalactitesFallInOrderAndTheLairSta
 	ASSERT_TRUE(passes_until([this] { return area_name() == "end" && !mode()->changing_areas(); }, 20000));
 	EXPECT_EQ(lead_tile(), Tile(8, 30));
 }
+
+TEST_F(Third_Cave, ALairMadeAgainAfterItsSceneShowsItsAftermathNotItsScene)
+{
+	// A game whose saved lair was lost (an odd save): the scene has started, the area is new.
+	new_game(0);
+	settle();
+	globals->instance->set_milestone_complete(tc::milestone_bumper, true);
+	go_to("cave3_boss", {{7, 6}}, trestle::DIR_E);
+	EXPECT_EQ(animation_of("bumper"), "sit_s");
+	for (const char *kiddie : {"kiddie1", "kiddie2", "kiddie3"}) {
+		EXPECT_FALSE(on_map(kiddie)) << kiddie;
+	}
+	for (int k = 1; k <= 3; k++) {
+		trestle::Map_Entity *s = area()->find_entity("stalactite" + std::to_string(k));
+		ASSERT_NE(s, nullptr) << k;
+		EXPECT_TRUE(s->is_solid()) << "lying where it fell";
+		EXPECT_EQ(s->get_offset(), zin::util::Point<float>(0.0f, 0.0f));
+		EXPECT_EQ(animation_of("stalactite" + std::to_string(k)), "ground");
+	}
+	walk(globals->key_r, 2);
+	EXPECT_EQ(lead_tile(), Tile(9, 6));
+	EXPECT_FALSE(trestle::are_presses_paused()) << "column 9 starts nothing";
+}
