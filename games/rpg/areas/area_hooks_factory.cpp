@@ -1,6 +1,7 @@
 // The factory of the map scripts (see area_hooks_factory.h).
 #include "rpg/areas/area_hooks_factory.h"
 
+#include "rpg/areas/cave3_areas.h"
 #include "rpg/areas/end_area.h"
 #include "rpg/areas/first_areas.h"
 #include "rpg/areas/first_world_facts.h"

@@ -388,6 +388,11 @@ void Waterfall_Area_Hooks::play_waterfall()
 
 bool Waterfall_Area_Hooks::lead_in_water()
 {
+	return bramblet::lead_in_water(area);
+}
+
+bool lead_in_water(const trestle::Area *area)
+{
 	trestle::Map_Entity *player = lead();
 	if (player == nullptr || area == nullptr) {
 		return false;

@@ -165,6 +165,9 @@ private:
 	bool lead_in_water();
 };
 
+// Whether the lead stands inside one of `area`'s water rectangles; false without a lead or area.
+bool lead_in_water(const trestle::Area *area);
+
 // The game's waterfall sound; null without the game's global object.
 zin::audio::MML *waterfall_sound();
 

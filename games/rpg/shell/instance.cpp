@@ -30,11 +30,16 @@ void make_level_one_member(trestle::Player_Stats &member, const std::string &nam
 	member.base.set_name(name);
 	member.level = 1;
 	member.experience = 0;
-	member.base.fixed.max_hp = 100;
-	member.base.fixed.max_mp = 25;
-	member.base.fixed.attack = 25;
-	member.base.fixed.defence = 25;
-	member.base.fixed.set_extra(0, 25);
+	set_member_stats(member, 100, 25, 25, 25, 25);
+}
+
+void set_member_stats(trestle::Player_Stats &member, int max_hp, int max_mp, int attack, int defence, int extra)
+{
+	member.base.fixed.max_hp = max_hp;
+	member.base.fixed.max_mp = max_mp;
+	member.base.fixed.attack = attack;
+	member.base.fixed.defence = defence;
+	member.base.fixed.set_extra(0, extra);
 	member.base.hp = member.base.fixed.max_hp;
 	member.base.mp = member.base.fixed.max_mp;
 }

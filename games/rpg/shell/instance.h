@@ -47,6 +47,9 @@ public:
 // attack and defence 25, extra stat 0 at 25, the name, and a new battle sprite of that name (owned
 // by the running game's records).
 void make_level_one_member(trestle::Player_Stats &member, const std::string &name, const std::string &sprite);
+// The member's maximum hit and magic points, attack, defence and extra stat 0, with hit and magic
+// points full.
+void set_member_stats(trestle::Player_Stats &member, int max_hp, int max_mp, int attack, int defence, int extra);
 
 // The running game when it is Bramblet's; null without one.
 Globals::Instance *running_game();

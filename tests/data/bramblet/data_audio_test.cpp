@@ -102,7 +102,8 @@ TEST_F(Bramblet_Data_Audio, TunesLastLikeTheirScenes)
 	EXPECT_GT(title.peak, 0.05f);
 	// The places' music: the village's, the caves', the master's and the last hall's, each a loop of
 	// a few bars.
-	for (const char *tune : {"music/town.mml", "music/underground.mml", "music/sensei.mml", "music/end.mml"}) {
+	for (const char *tune : {"music/town.mml", "music/underground.mml", "music/sensei.mml", "music/cave3.mml",
+			 "music/end.mml"}) {
 		Heard heard = listen(tune, 120);
 		EXPECT_TRUE(heard.ended) << tune;
 		EXPECT_GT(heard.seconds, 8) << tune;

@@ -1,7 +1,8 @@
 // The harness of the exploration tests: the screens' harness (Bramblet's test engine, its global
 // object, the widget look, an overlay, an injected clock, input played through real passes of the
-// main loop) with a new game or a loaded one started on Bramblet's maps, a view into the
-// exploration mode's own state, walking by keys, and the picture drawn once and read back.
+// main loop) with a new game or a loaded one started on Bramblet's maps (or a slot's save loaded
+// as the title screen loads it), a view into the exploration mode's own state, walking by keys,
+// the autosaves counted, and the picture drawn once and read back.
 #pragma once
 
 #include "games/rpg/screens/screens_fixture.h"
@@ -9,14 +10,21 @@
 #include "rpg/play/area_game.h"
 #include "rpg/play/start_exploration.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/save_files.h"
 
 #include "gfx/draw_state.h"
 #include "rpg_framework/area.h"
 #include "rpg_framework/input_step.h"
 #include "rpg_framework/map_entity.h"
+#include "rpg_framework/save_game.h"
+#include "rpg_framework/services.h"
 #include "rpg_framework/tile_movement.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace exploration_test {
@@ -74,6 +82,29 @@ public:
 	bramblet::Globals::Instance *running() const
 	{
 		return dynamic_cast<bramblet::Globals::Instance *>(globals->instance);
+	}
+	// Ends the running game as quitting to the title does, then loads slot `slot`'s save.
+	void load_slot(int slot)
+	{
+		trestle::quit_all();
+		delete globals->instance;
+		globals->instance = nullptr;
+		std::unique_ptr<zin::util::JSON> document(bramblet::load_savegame(slot, "save"));
+		auto *game = new bramblet::Globals::Instance(document->get_root());
+		globals->instance = game;
+		globals->save_slot = slot;
+		zin::util::JSON::Node *saved_in = trestle::load_saved_areas(document->get_root(), *game);
+		ASSERT_NE(saved_in, nullptr);
+		bramblet::start_exploration(saved_in);
+	}
+	// How many of slot 0's autosaves exist.
+	static int autosaves()
+	{
+		int n = 0;
+		for (int k = 0; k < 5; k++) {
+			n += std::filesystem::exists(bramblet::save_filename(k, bramblet::autosave_prefix(0)));
+		}
+		return n;
 	}
 
 	static trestle::Map_Entity *lead() { return trestle::globals->area_game->get_player(0); }

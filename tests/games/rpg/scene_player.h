@@ -2,7 +2,7 @@
 // tests (the autosave thread stopped after each), every speech read as a player reads it (the
 // action key on each open page) and noted, the party faded to another area, members joined without
 // their scenes (Tom, for one), a battle settled by the test and its after-battle messages read
-// until it has ended, and the autosaves counted.
+// until it has ended.
 #pragma once
 
 #include "games/rpg/exploration_fixture.h"
@@ -132,14 +132,6 @@ public:
 		settle();
 		tom_joins_directly();
 		go_to(name, std::move(tiles), facing);
-	}
-	int autosaves() const
-	{
-		int n = 0;
-		for (int k = 0; k < 5; k++) {
-			n += std::filesystem::exists(bramblet::save_filename(k, bramblet::autosave_prefix(0)));
-		}
-		return n;
 	}
 	// The running battle, once its enemies stand; then `decide` settles it, and its after-battle
 	// messages are read as a player reads them until the battle has ended.

@@ -8,6 +8,7 @@
 
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/areas/cave2_facts.h"
+#include "rpg/areas/cave3_areas.h"
 #include "rpg/areas/end_area.h"
 #include "rpg/areas/first_areas.h"
 #include "rpg/areas/later_areas.h"
@@ -119,6 +120,7 @@ TEST_F(Area_Hooks_Factory, TheScriptsItBuildsItselfCarryTheirExits)
 	for (const Named_Class &entry : table) {
 		SCOPED_TRACE(entry.name);
 		std::unique_ptr<trestle::Area_Hooks> hooks = build(entry.name);
+		const bool first_world = expected.count(entry.name) > 0; // or the second cave, or the hall
 		size_t scroll = 0, fade = 0;
 		for (const areas_test::Exit &exit : expected[entry.name]) {
 			if (exit.scroll) {
@@ -138,10 +140,9 @@ TEST_F(Area_Hooks_Factory, TheScriptsItBuildsItselfCarryTheirExits)
 				EXPECT_EQ(z.directions, std::vector<trestle::Direction>(3, exit.direction));
 			}
 		}
-		// Nothing more: the third cave's scripts bring their own (the falls' have theirs already,
-		// falls_maps_gl_test.cpp).
-		if (entry.name == std::string("cave3_4") || entry.name == std::string("cave3_5") ||
-			entry.name == std::string("cave3_falls")) {
+		// Nothing more; the third cave's scripts bring their own (the falls' in
+		// falls_maps_gl_test.cpp, the others' in third_cave_gl_test.cpp).
+		if (!first_world) {
 			continue;
 		}
 		EXPECT_EQ(hooks->scroll_zones.size(), scroll);

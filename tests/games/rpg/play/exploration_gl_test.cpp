@@ -36,20 +36,6 @@ namespace {
 
 class Exploration : public Scene_Player_Suite {
 public:
-	// Ends the running game as quitting to the title does, then loads slot `slot`'s save.
-	void load_slot(int slot)
-	{
-		trestle::quit_all();
-		delete globals->instance;
-		globals->instance = nullptr;
-		std::unique_ptr<zin::util::JSON> document(bramblet::load_savegame(slot, "save"));
-		auto *game = new bramblet::Globals::Instance(document->get_root());
-		globals->instance = game;
-		globals->save_slot = slot;
-		zin::util::JSON::Node *saved_in = trestle::load_saved_areas(document->get_root(), *game);
-		ASSERT_NE(saved_in, nullptr);
-		bramblet::start_exploration(saved_in);
-	}
 	// Every pixel of a block of the logical screen, a corner of it at (x, y).
 	static std::vector<Pixel> block(int x, int y, int w, int h)
 	{

@@ -1,5 +1,5 @@
 // The second cave played by a scripted player on Bramblet's maps, in a real window (the scene
-// harness, scene_fixture.h): Tik bouncing over and joining with his record, moves, gifts and belts,
+// harness, scene_player.h): Tik bouncing over and joining with his record, moves, gifts and belts,
 // and only for the lead; tok's question backed out of; the hidden find's facing table; the lava
 // maps' battles and backdrops and the bridge's redirected walks; the rolling rock's one rock at a
 // time, its 460-tick run, its stillness while a speech is open, the rumble's law, the crushing

@@ -36,6 +36,11 @@ public:
 	Open_Area_Game *game_in(const std::string &name, Tile tile)
 	{
 		Open_Area_Game *mode = new_open_game();
+		// The cave's scenes (the elevator's arrival, Wit's joining, the dog tag, Bumper) are over:
+		// the maps are visited as a player walks them afterwards.
+		for (int scene = 27; scene <= 31; scene++) {
+			globals->instance->set_milestone_complete(scene, true);
+		}
 		go(mode, name, tile);
 		return mode;
 	}
