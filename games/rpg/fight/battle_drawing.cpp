@@ -34,7 +34,6 @@
 #include "widgets/drawing.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 
 namespace bramblet {
@@ -47,10 +46,7 @@ size_t backdrop_frame(uint32_t now, size_t frames, int frame_ms)
 		return 0;
 	}
 	const uint64_t cycle = uint64_t(frames) * uint64_t(frame_ms);
-	if (cycle > std::numeric_limits<uint32_t>::max()) {
-		return 0;
-	}
-	return size_t((now % uint32_t(cycle)) / uint32_t(frame_ms));
+	return size_t((uint64_t(now) % cycle) / uint64_t(frame_ms));
 }
 
 zin::util::Point<int> backdrop_at(zin::util::Size<int> screen, zin::util::Size<int> first)

@@ -18,8 +18,8 @@
 namespace bramblet {
 
 // The backdrop frame to show at game clock `now`: with `frames` frames of `frame_ms` each, frame
-// (now mod (frames x frame_ms)) / frame_ms; the first when there is one frame, no frame time, or
-// the product does not fit.
+// (now mod (frames x frame_ms)) / frame_ms, worked out wide enough for any count; the first when
+// there is one frame or no frame time.
 size_t backdrop_frame(uint32_t now, size_t frames, int frame_ms);
 // The backdrop's top-left for a first frame `first` big: centred across, its bottom 3 pixels below
 // the screen's.
