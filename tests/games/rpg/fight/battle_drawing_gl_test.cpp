@@ -7,7 +7,7 @@
 // a gauge whose maximum is 0, and every frame from the start of the battle showing something.
 //
 // The party members here never choose a turn, so the state the screen draws is the test's alone.
-#include "games/rpg/fight/battle_fixture.h"
+#include "games/rpg/fight/screen_fight.h"
 
 #include "rpg/fight/battle_drawing.h"
 #include "rpg/fight/combo_drawer.h"
@@ -28,68 +28,8 @@ using zin::util::Point;
 
 namespace {
 
-// A party member that waits: the test decides what the turn entry shows.
-class Waiting_Member : public bramblet::Battle_Player {
-public:
-	using Battle_Player::Battle_Player;
-	trestle::Battle_Game::Turn *get_turn() override { return nullptr; }
-};
-
-// The puddles' fight with the screen's state open to the test.
-class Screen_Fight : public Two_Puddles {
-public:
-	using Two_Puddles::Two_Puddles;
-	trestle::Battle_Player *create_player(int index) override { return new Waiting_Member(index); }
-
-	void aim(trestle::Battle_Entity *target, bool at_enemies)
-	{
-		selecting_target = true;
-		multi_target = false;
-		targeting_enemies = at_enemies;
-		selected_target = target;
-	}
-	void tick(std::vector<trestle::Battle_Entity *> chosen, trestle::Battle_Entity *under, bool at_enemies)
-	{
-		selecting_target = true;
-		multi_target = true;
-		targeting_enemies = at_enemies;
-		multi_targets = std::move(chosen);
-		selected_target = under;
-	}
-	void stop_aiming() { selecting_target = false; }
-	void choose(int member)
-	{
-		choosing_turn = true;
-		active_player = member;
-	}
-	std::vector<trestle::Battle_Entity *> &all() { return entities; }
-	bool in_intro() const { return int32_t(trestle::Globals::get_ticks() - get_intro_end()) < 0; }
-};
-
-class Battle_Drawing : public Battle_Suite {
+class Battle_Drawing : public Screen_Suite {
 protected:
-	Screen_Fight *start_fight(bool sneak = false, bool water = false)
-	{
-		game()->saw_sneak = true; // no help pausing the first sneak attack
-		auto *fight = new Screen_Fight(sneak);
-		fight->set_in_water(water);
-		enter(fight);
-		return dynamic_cast<Screen_Fight *>(battle());
-	}
-	// The frame as the main loop draws it, left in the back buffer.
-	void draw_battle()
-	{
-		trestle::Game *fight = globals->battle_game;
-		trestle::Omnipresent_Game *overlay = globals->omnipresent_game;
-		zin::gfx::clear_buffers();
-		fight->draw_back();
-		overlay->draw_back();
-		fight->draw();
-		overlay->draw();
-		fight->draw_fore();
-		zin::gfx::draw_guis();
-		overlay->draw_fore();
-	}
 
 	// The frame in the back buffer, read once; colours of logical pixels are 0xRRGGBB.
 	struct Frame {
