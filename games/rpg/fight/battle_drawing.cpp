@@ -554,16 +554,70 @@ void Battle_Game::draw_battle_window()
 	if (g->battle_window != nullptr) {
 		zin::gfx::draw_9patch(g->battle_window, l.at, l.size);
 	}
+	// The party's rows: what each shows, worked out first so that every line of the window (the
+	// divider and the gauges, under the texts) goes in one batch, then the portraits, then the texts.
+	struct Party_Row {
+		int y = 0;
+		const trestle::Base_Stats *stats = nullptr;
+		zin::gfx::Image *portrait = nullptr;
+		bool choosing = false;
+		int x1 = 0;
+	};
+	std::vector<Party_Row> rows;
+	const std::vector<trestle::Battle_Player *> players = get_players();
+	Globals::Instance *game = running_game();
+	const std::string hp_label = trestle::globals->translate(text_hp) + ":";
+	const std::string mp_label = trestle::globals->translate(text_mp) + ":";
+	const int w888 = text_width(font, "888");
+	const int hp_label_w = text_width(font, hp_label), mp_label_w = text_width(font, mp_label);
+	const int x2 = screen.w - l.margin - (w888 + mp_label_w) - 7;
+	if (player_stats_shown) {
+		for (size_t i = 0; i < players.size(); i++) {
+			Party_Row row;
+			row.y = l.row_y + int(i) * fh;
+			row.stats = players[i]->get_stats();
+			if (row.stats == nullptr) {
+				continue;
+			}
+			// The portrait of the running game's member in this slot (none for a slot it lacks).
+			if (game != nullptr && i < game->players.size()) {
+				row.portrait = mini_portrait(game->players[i].base.get_name());
+			}
+			row.choosing = int(i) == active_player && choosing_turn;
+			row.x1 = l.middle + 5 + (row.portrait != nullptr ? row.portrait->size.w : 0) + 3;
+			rows.push_back(row);
+		}
+	}
+
+	zin::gfx::draw_primitives_start();
 	if (player_stats_shown || enemy_stats_shown) {
 		const float top = float(l.top()), bottom = float(l.bottom());
-		zin::gfx::draw_primitives_start();
 		zin::gfx::draw_line(colour(25), {float(l.middle - 1) + 0.5f, top + 3.0f}, {float(l.middle - 1) + 0.5f, bottom - 3.0f});
 		zin::gfx::draw_line(colour(34), {float(l.middle) + 0.5f, top + 2.0f}, {float(l.middle) + 0.5f, bottom - 2.0f});
 		zin::gfx::draw_line(colour(23), {float(l.middle + 1) + 0.5f, top + 3.0f}, {float(l.middle + 1) + 0.5f, bottom - 3.0f});
-		zin::gfx::draw_primitives_end();
 	}
-	font->enable_shadow(colour(23), zin::gfx::Font::DROP_SHADOW);
+	for (const Party_Row &row : rows) {
+		draw_gauge(row.x1, row.y, row.stats->hp, row.stats->fixed.max_hp, hp_label_w);
+		draw_gauge(x2, row.y, row.stats->mp, row.stats->fixed.max_mp, mp_label_w);
+	}
+	zin::gfx::draw_primitives_end();
 
+	for (const Party_Row &row : rows) {
+		const zin::util::Point<float> at{float(l.middle + 5), float(row.y + 2)};
+		if (row.choosing) {
+			if (g->yellow_frame != nullptr) {
+				g->yellow_frame->draw({float(l.middle + 3), float(row.y)}, 0);
+			}
+			if (row.portrait != nullptr) {
+				row.portrait->draw(at, 0);
+			}
+		}
+		else if (row.portrait != nullptr) {
+			draw_tinted_shadowed_image(zin::plinth::white, colour(23), row.portrait, at, zin::gfx::Font::DROP_SHADOW);
+		}
+	}
+
+	font->enable_shadow(colour(23), zin::gfx::Font::DROP_SHADOW);
 	if (enemy_stats_shown) {
 		std::vector<std::string> names;
 		for (trestle::Battle_Entity *entity : entities) {
@@ -579,56 +633,17 @@ void Battle_Game::draw_battle_window()
 			y += fh;
 		}
 	}
-
-	const std::vector<trestle::Battle_Player *> players = get_players();
-	if (player_stats_shown && !players.empty()) {
-		Globals::Instance *game = running_game();
-		const std::string hp_label = trestle::globals->translate(text_hp) + ":";
-		const std::string mp_label = trestle::globals->translate(text_mp) + ":";
-		const int w888 = text_width(font, "888");
-		const int hp_label_w = text_width(font, hp_label), mp_label_w = text_width(font, mp_label);
-		const int x2 = screen.w - l.margin - (w888 + mp_label_w) - 7;
-		for (size_t i = 0; i < players.size(); i++) {
-			const int y = l.row_y + int(i) * fh;
-			const trestle::Base_Stats *stats = players[i]->get_stats();
-			if (stats == nullptr) {
-				continue;
-			}
-			// The portrait of the running game's member in this slot (none for a slot it lacks).
-			zin::gfx::Image *portrait = nullptr;
-			if (game != nullptr && i < game->players.size()) {
-				portrait = mini_portrait(game->players[i].base.get_name());
-			}
-			const bool choosing = int(i) == active_player && choosing_turn;
-			SDL_Color text_colour = zin::plinth::white;
-			if (choosing) {
-				if (g->yellow_frame != nullptr) {
-					g->yellow_frame->draw({float(l.middle + 3), float(y)}, 0);
-				}
-				if (portrait != nullptr) {
-					portrait->draw({float(l.middle + 5), float(y + 2)}, 0);
-				}
-				text_colour = colour(8);
-			}
-			else if (portrait != nullptr) {
-				draw_tinted_shadowed_image(zin::plinth::white, colour(23), portrait, {float(l.middle + 5), float(y + 2)},
-					zin::gfx::Font::DROP_SHADOW);
-			}
-			const int portrait_w = portrait != nullptr ? portrait->size.w : 0;
-
-			const int x1 = l.middle + 5 + portrait_w + 3;
-			draw_gauge(x1, y, stats->hp, stats->fixed.max_hp, hp_label_w);
-			draw_text(font, text_colour, hp_label, float(x1), float(y));
-			draw_text(font, text_colour, std::to_string(stats->hp), float(x1 + hp_label_w + 2), float(y));
-
-			draw_text(font, text_colour, std::to_string(stats->mp), float(screen.w - l.margin - 5 - w888), float(y));
-			draw_gauge(x2, y, stats->mp, stats->fixed.max_mp, mp_label_w);
-			draw_text(font, text_colour, mp_label, float(x2), float(y));
-		}
+	for (const Party_Row &row : rows) {
+		const SDL_Color c = row.choosing ? colour(8) : zin::plinth::white;
+		draw_text(font, c, hp_label, float(row.x1), float(row.y));
+		draw_text(font, c, std::to_string(row.stats->hp), float(row.x1 + hp_label_w + 2), float(row.y));
+		draw_text(font, c, std::to_string(row.stats->mp), float(screen.w - l.margin - 5 - w888), float(row.y));
+		draw_text(font, c, mp_label, float(x2), float(row.y));
 	}
 	font->disable_shadow();
 }
 
+// A gauge's line, inside the caller's batch of lines.
 void Battle_Game::draw_gauge(int x, int y, int value, int max, int label_w)
 {
 	zin::gfx::Font *font = zin::plinth::font;
