@@ -481,6 +481,47 @@ TEST_F(Battle_Drawing, InWaterTheMemberIsCutAtTheWaterLineInWindowPixels)
 	EXPECT_GT(dry_below, 0);
 }
 
+TEST_F(Battle_Drawing, TheHourglassAndTheShieldStandBesideTheMember)
+{
+	Screen_Fight *fight = start_fight();
+	ASSERT_NE(fight, nullptr);
+	past_intro();
+	trestle::Battle_Player *pleasant = party()[0];
+	const int most = pleasant->get_max_turns();
+	for (int i = 0; i < most; i++) {
+		auto *turn = new trestle::Battle_Game::Turn();
+		turn->actor = pleasant;
+		fight->queued().push_back(turn);
+	}
+	const auto icon_at = [&] {
+		zin::gfx::Image *image = pleasant->get_sprite()->get_current_image();
+		const int t = zin::plinth::tile_size;
+		const Point<float> p = pleasant->get_draw_pos();
+		const int x = int(float((t - image->size.w) / 2) + p.x);
+		const int y = int(float(t - image->size.h) + p.y);
+		Point<int> tl, br;
+		pleasant->get_sprite()->get_bounds(tl, br);
+		return Point<float>{float(x + br.x + 11), float(y + (image->size.h - t) - t / 4)};
+	};
+	draw_battle();
+	EXPECT_EQ(shows_image(grab(), g()->hourglass, icon_at()), 0) << "no more turns may be queued";
+
+	// On guard, the shield stands there too (over the hourglass).
+	ASSERT_TRUE(pleasant->get_sprite()->set_animation("attack_defend"));
+	draw_battle();
+	gl_test::shoot_window("battle_icons");
+	EXPECT_EQ(shows_image(grab(), g()->defend_image, icon_at()), 0);
+
+	// With a turn fewer queued and no guard, neither shows.
+	delete fight->queued().back();
+	fight->queued().pop_back();
+	pleasant->get_sprite()->set_animation("stand_w");
+	draw_battle();
+	const Frame calm = grab();
+	EXPECT_NE(shows_image(calm, g()->hourglass, icon_at()), 0);
+	EXPECT_NE(shows_image(calm, g()->defend_image, icon_at()), 0);
+}
+
 TEST_F(Battle_Drawing, TheIntroShowsTheSceneAloneAndAFightWithoutEnemiesEndsTheEntry)
 {
 	Screen_Fight *fight = start_fight();
