@@ -27,8 +27,6 @@
 
 #include "lattice/lattice_event.h"
 #include "plinth/plinth.h"
-#include "gfx/draw_state.h"
-#include "gui/gui.h"
 #include "rpg_framework/frame.h"
 #include "rpg_framework/main_loop.h"
 #include "rpg_framework/map_entity.h"
@@ -327,17 +325,9 @@ void BM_battle_draw(benchmark::State &state)
 		state.SkipWithError("the battle did not start");
 		return;
 	}
-	trestle::Omnipresent_Game *overlay = g.globals->omnipresent_game;
 	bench::draw_calls = 0;
 	for (auto _ : state) {
-		zin::gfx::clear_buffers();
-		fight->draw_back();
-		overlay->draw_back();
-		fight->draw();
-		overlay->draw();
-		fight->draw_fore();
-		zin::gfx::draw_guis();
-		overlay->draw_fore();
+		trestle::internal::compose_frame();
 	}
 	state.counters["draw_calls_per_frame"] = double(bench::draw_calls) / double(state.iterations());
 }

@@ -46,6 +46,18 @@ zin::util::Size<int> size_of(zin::gfx::Image *image)
 	return image != nullptr ? image->size : zin::util::Size<int>{0, 0};
 }
 
+// A member standing at `position` with a `picture` big, on this screen.
+Member_Pose pose_of(zin::util::Point<float> position, zin::util::Size<int> picture, bool mirrored)
+{
+	Member_Pose pose;
+	pose.position = position;
+	pose.picture = picture;
+	pose.mirrored = mirrored;
+	pose.tile = zin::plinth::tile_size;
+	pose.screen_w = zin::plinth::screen_size.w;
+	return pose;
+}
+
 } // namespace
 
 // ---- Drawing ----
@@ -56,13 +68,8 @@ void Battle_Player::draw()
 	if (image == nullptr) {
 		return;
 	}
-	Member_Pose pose;
-	pose.position = get_draw_pos();
+	Member_Pose pose = pose_of(get_draw_pos(), image->size, inverse_x);
 	pose.run_offset = run_offset;
-	pose.picture = image->size;
-	pose.mirrored = inverse_x;
-	pose.tile = zin::plinth::tile_size;
-	pose.screen_w = zin::plinth::screen_size.w;
 	zin::util::Point<int> top_left, bottom_right;
 	image->get_bounds(top_left, bottom_right);
 	zin::gfx::Image *aura = nullptr;
@@ -95,12 +102,7 @@ void Battle_Player::draw_turn_icons(zin::gfx::Image *image, zin::util::Point<flo
 	zin::gfx::Image *fast_image = g->fast_sprite != nullptr ? g->fast_sprite->get_current_image() : nullptr;
 	zin::gfx::Image *pictures[3] = {g->hourglass, fast_image, g->defend_image};
 	const zin::util::Size<int> sizes[3] = {size_of(pictures[0]), size_of(pictures[1]), size_of(pictures[2])};
-	Member_Pose pose;
-	pose.position = get_draw_pos();
-	pose.picture = image->size;
-	pose.mirrored = inverse_x;
-	pose.tile = zin::plinth::tile_size;
-	pose.screen_w = zin::plinth::screen_size.w;
+	const Member_Pose pose = pose_of(get_draw_pos(), image->size, inverse_x);
 	zin::util::Point<int> top_left, bottom_right;
 	sprite->get_bounds(top_left, bottom_right);
 	const bool defending = sprite->get_animation() == "attack_defend";
@@ -130,13 +132,8 @@ void Battle_Player::draw_held_item()
 	if (item == nullptr || image == nullptr) {
 		return;
 	}
-	Member_Pose pose;
-	pose.position = get_draw_pos();
-	pose.picture = image->size;
-	pose.mirrored = inverse_x;
-	pose.tile = zin::plinth::tile_size;
-	pose.screen_w = zin::plinth::screen_size.w;
-	draw_turned(item, held_item(thrown_item, pose, item->size), zin::plinth::white);
+	draw_turned(item, held_item(thrown_item, pose_of(get_draw_pos(), image->size, inverse_x), item->size),
+		zin::plinth::white);
 }
 
 void Battle_Player::draw_fore()

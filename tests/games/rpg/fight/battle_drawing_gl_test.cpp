@@ -30,6 +30,14 @@ namespace {
 
 class Battle_Drawing : public Screen_Suite {
 protected:
+	// A fight for one case of a table: the sneak attack's comes after the other's, in a fresh start.
+	Screen_Fight *fight_for_case(bool sneak)
+	{
+		if (sneak) {
+			restart();
+		}
+		return start_fight(sneak);
+	}
 
 	// The frame in the back buffer, read once; colours of logical pixels are 0xRRGGBB.
 	struct Frame {
@@ -219,11 +227,7 @@ TEST_F(Battle_Drawing, TheCursorPointsAtTheSelectedTargetOnEitherSide)
 {
 	for (bool sneak : {false, true}) {
 		SCOPED_TRACE(sneak ? "sneak attack" : "as it stands");
-		if (sneak) {
-			restart();
-			bramblet::easy_combos = false;
-		}
-		Screen_Fight *fight = start_fight(sneak);
+		Screen_Fight *fight = fight_for_case(sneak);
 		ASSERT_NE(fight, nullptr);
 		game()->set_milestone_complete(25, true); // no tip
 		past_intro();
@@ -300,11 +304,7 @@ TEST_F(Battle_Drawing, CheckBoxesMarkTheChosenTargets)
 {
 	for (bool sneak : {false, true}) {
 		SCOPED_TRACE(sneak ? "sneak attack" : "as it stands");
-		if (sneak) {
-			restart();
-			bramblet::easy_combos = false;
-		}
-		Screen_Fight *fight = start_fight(sneak);
+		Screen_Fight *fight = fight_for_case(sneak);
 		ASSERT_NE(fight, nullptr);
 		past_intro();
 		trestle::Battle_Enemy *chosen = enemies()[0];
@@ -565,13 +565,8 @@ TEST_F(Battle_Drawing, EveryFrameFromTheWayInToTheFightShowsAPicture)
 	int frames = 0, battle_frames = 0;
 	for (uint32_t t = 0; t < 5000; t += 17) {
 		pass();
-		if (globals->battle_game != nullptr) {
-			draw_battle();
-			battle_frames++;
-		}
-		else {
-			draw_scene();
-		}
+		battle_frames += globals->battle_game != nullptr;
+		draw_battle();
 		const Frame frame = grab();
 		int lit = 0, n = 0;
 		for (int y = 2; y < 135; y += 6) {

@@ -4,9 +4,7 @@
 
 #include "games/rpg/fight/battle_fixture.h"
 
-#include "gfx/draw_state.h"
-#include "gui/gui.h"
-#include "rpg_framework/omnipresent.h"
+#include "rpg_framework/main_loop.h"
 
 namespace battle_test {
 
@@ -60,19 +58,7 @@ protected:
 		return dynamic_cast<Screen_Fight *>(battle());
 	}
 	// The frame as the main loop draws it, left in the back buffer.
-	void draw_battle()
-	{
-		trestle::Game *fight = globals->battle_game;
-		trestle::Omnipresent_Game *overlay = globals->omnipresent_game;
-		zin::gfx::clear_buffers();
-		fight->draw_back();
-		overlay->draw_back();
-		fight->draw();
-		overlay->draw();
-		fight->draw_fore();
-		zin::gfx::draw_guis();
-		overlay->draw_fore();
-	}
+	static void draw_battle() { trestle::internal::compose_frame(); }
 };
 
 } // namespace battle_test

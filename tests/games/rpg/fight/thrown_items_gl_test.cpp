@@ -43,14 +43,19 @@ protected:
 	{
 		return run_until(done, ms) ? trestle::Globals::get_ticks() : 0;
 	}
-	// Enemies that keep their hit points out of the way of the throw's blows and never act.
-	void calm(Screen_Fight *fight)
+	// The fight past its intro, the puddles with 1000 hit points each (null when it never ran).
+	Screen_Fight *ready()
 	{
+		Screen_Fight *fight = start_fight();
+		if (fight == nullptr) {
+			return nullptr;
+		}
+		past_intro();
 		for (trestle::Battle_Enemy *e : enemies()) {
 			e->get_stats()->fixed.max_hp = 1000;
 			e->get_stats()->hp = 1000;
 		}
-		(void)fight;
+		return fight;
 	}
 	int slot = -1;
 };
@@ -59,10 +64,8 @@ protected:
 
 TEST_F(Thrown_Items, TheStarStrikesEachTargetInTurnAndLeavesTheScene)
 {
-	Screen_Fight *fight = start_fight();
+	Screen_Fight *fight = ready();
 	ASSERT_NE(fight, nullptr);
-	past_intro();
-	calm(fight);
 	trestle::Battle_Enemy *first = enemies()[0], *second = enemies()[1];
 	throw_at(fight, bramblet::item_ninja_star, {first, second});
 	const uint32_t queued_at = trestle::Globals::get_ticks();
@@ -90,10 +93,8 @@ TEST_F(Thrown_Items, TheStarStrikesEachTargetInTurnAndLeavesTheScene)
 
 TEST_F(Thrown_Items, TheDaggerStrikesOnceOnItsWayThrough)
 {
-	Screen_Fight *fight = start_fight();
+	Screen_Fight *fight = ready();
 	ASSERT_NE(fight, nullptr);
-	past_intro();
-	calm(fight);
 	trestle::Battle_Enemy *target = enemies()[0], *other = enemies()[1];
 	throw_at(fight, bramblet::item_dagger, {target});
 	const uint32_t hit = when([&] { return target->get_stats()->hp < 1000; }, 5000);
@@ -110,10 +111,8 @@ TEST_F(Thrown_Items, TheDaggerStrikesOnceOnItsWayThrough)
 
 TEST_F(Thrown_Items, TheAxeLandsOnItsTargetAndLiesThereASecond)
 {
-	Screen_Fight *fight = start_fight();
+	Screen_Fight *fight = ready();
 	ASSERT_NE(fight, nullptr);
-	past_intro();
-	calm(fight);
 	trestle::Battle_Enemy *target = enemies()[1];
 	throw_at(fight, bramblet::item_axe, {target});
 	// The throw leaves the hand: the axe is drawn then, away from the member, in the air.
@@ -137,10 +136,8 @@ TEST_F(Thrown_Items, TheAxeLandsOnItsTargetAndLiesThereASecond)
 
 TEST_F(Thrown_Items, ATargetThatFallsInFlightIsPassedByAndTheTurnStillEnds)
 {
-	Screen_Fight *fight = start_fight();
+	Screen_Fight *fight = ready();
 	ASSERT_NE(fight, nullptr);
-	past_intro();
-	calm(fight);
 	trestle::Battle_Enemy *target = enemies()[0], *bystander = enemies()[1];
 	throw_at(fight, bramblet::item_ninja_star, {target});
 	ASSERT_TRUE(run_until([&] { return units() == 2; }, 5000)) << "the star is thrown";
