@@ -489,6 +489,7 @@ void Battle_Game::draw_turn_order()
 		actors.push_back(int(std::find(entities.begin(), entities.end(), turn->actor) - entities.begin()));
 	}
 	const int shown = int(get_players().size() + get_enemies().size());
+	std::vector<zin::gfx::Font::Line> numbers;
 	for (const auto &[index, text] : turn_numbers(actors, shown)) {
 		trestle::Battle_Entity *fighter = entities[size_t(index)];
 		const int tw = text_width(font, text);
@@ -513,10 +514,11 @@ void Battle_Game::draw_turn_order()
 			y = q.y + float(sbr.y - stl.y) * 0.5f - float(fh) * 0.5f;
 		}
 		x = mirrored_x(x, float(tw), sneak_attack, screen.w);
-		font->enable_shadow(zin::plinth::black, zin::gfx::Font::FULL_SHADOW);
-		draw_text(font, colour(36), text, float(int(x)), float(int(y)));
-		font->disable_shadow();
+		numbers.push_back({colour(36), text, {float(int(x)), float(int(y))}});
 	}
+	font->enable_shadow(zin::plinth::black, zin::gfx::Font::FULL_SHADOW);
+	font->draw_lines(numbers);
+	font->disable_shadow();
 
 	for (const auto &[fighter, arrow] : turn_arrows) {
 		zin::gfx::Image *a = current_image(arrow);
@@ -617,7 +619,8 @@ void Battle_Game::draw_battle_window()
 		}
 	}
 
-	font->enable_shadow(colour(23), zin::gfx::Font::DROP_SHADOW);
+	// Every text of the window in one batch.
+	std::vector<zin::gfx::Font::Line> texts;
 	if (enemy_stats_shown) {
 		std::vector<std::string> names;
 		for (trestle::Battle_Entity *entity : entities) {
@@ -627,19 +630,22 @@ void Battle_Game::draw_battle_window()
 		}
 		int y = l.row_y;
 		for (const auto &[name, count] : count_by_name(names)) {
-			draw_text(font, zin::plinth::white, name, float(l.margin + 5), float(y));
+			texts.push_back({zin::plinth::white, name, {float(l.margin + 5), float(y)}});
 			const std::string n = std::to_string(count);
-			draw_text(font, zin::plinth::white, n, float(l.middle - 5 - text_width(font, n)), float(y));
+			texts.push_back({zin::plinth::white, n, {float(l.middle - 5 - text_width(font, n)), float(y)}});
 			y += fh;
 		}
 	}
 	for (const Party_Row &row : rows) {
 		const SDL_Color c = row.choosing ? colour(8) : zin::plinth::white;
-		draw_text(font, c, hp_label, float(row.x1), float(row.y));
-		draw_text(font, c, std::to_string(row.stats->hp), float(row.x1 + hp_label_w + 2), float(row.y));
-		draw_text(font, c, std::to_string(row.stats->mp), float(screen.w - l.margin - 5 - w888), float(row.y));
-		draw_text(font, c, mp_label, float(x2), float(row.y));
+		const float y = float(row.y);
+		texts.push_back({c, hp_label, {float(row.x1), y}});
+		texts.push_back({c, std::to_string(row.stats->hp), {float(row.x1 + hp_label_w + 2), y}});
+		texts.push_back({c, std::to_string(row.stats->mp), {float(screen.w - l.margin - 5 - w888), y}});
+		texts.push_back({c, mp_label, {float(x2), y}});
 	}
+	font->enable_shadow(colour(23), zin::gfx::Font::DROP_SHADOW);
+	font->draw_lines(texts);
 	font->disable_shadow();
 }
 
@@ -668,14 +674,17 @@ void Battle_Game::draw_notifications(uint32_t now)
 	const zin::util::Size<int> screen = zin::plinth::screen_size;
 	const int fh = font->get_height();
 	const int y = int(float(screen.h) * 0.03f);
+	// The boxes (one on each side), then their texts in one batch.
+	std::vector<zin::gfx::Font::Line> texts;
 	for (const Notification &n : notifications) {
 		const int box_w = text_width(font, n.text) + 10;
 		const int x = notification_box_x(n.position, box_w, screen.w);
 		if (g != nullptr && g->gui_window != nullptr) {
 			zin::gfx::draw_9patch(g->gui_window, {x, y}, {box_w, fh + 6});
 		}
-		draw_text(font, zin::plinth::white, n.text, float(x + 5), float(y + 3));
+		texts.push_back({zin::plinth::white, n.text, {float(x + 5), float(y + 3)}});
 	}
+	font->draw_lines(texts);
 	std::erase_if(notifications, [now](const Notification &n) { return int32_t(now - n.end_time) > 0; });
 }
 
