@@ -151,6 +151,7 @@ constexpr int text_choose_target = 399;
 constexpr int milestone_first_target = 25;
 constexpr int untargetable_hp = 999999; // a fighter above this is never offered a check box
 constexpr float darkness_strength = 0.5f;
+constexpr int no_backdrop_colour = 18; // night
 
 bool alive(trestle::Battle_Entity *entity)
 {
@@ -244,13 +245,16 @@ void Battle_Game::draw()
 	const zin::util::Size<int> screen = zin::plinth::screen_size;
 	const uint32_t now = trestle::Globals::get_ticks();
 
-	// 1. The backdrop.
+	// 1. The backdrop; without one, the night colour, so that the fight never stands on nothing.
 	if (!backgrounds.empty() && backgrounds.front() != nullptr) {
 		zin::gfx::Image *frame = backgrounds[backdrop_frame(now, backgrounds.size(), frame_delay)];
 		const zin::util::Point<int> at = backdrop_at(screen, backgrounds.front()->size);
 		if (frame != nullptr) {
 			frame->draw({float(at.x), float(at.y)}, 0);
 		}
+	}
+	else {
+		zin::gfx::draw_filled_rectangle(colour(no_backdrop_colour), {0.0f, 0.0f}, {float(screen.w), float(screen.h)});
 	}
 	// 2. The tile map.
 	if (tilemap != nullptr && tilemap->get_num_layers() > 0) {

@@ -270,6 +270,31 @@ TEST_F(Battle_Drawing, TheCursorPointsAtTheSelectedTargetOnEitherSide)
 	}
 }
 
+TEST_F(Battle_Drawing, WhileAScreenIsOpenTheCheckBoxesShowButNoCursor)
+{
+	Screen_Fight *fight = start_fight();
+	ASSERT_NE(fight, nullptr);
+	game()->set_milestone_complete(25, true);
+	past_intro();
+	zin::gui::GUI screen; // an engine screen drawing nothing, open over the battle
+	zin::plinth::guis.push_back(&screen);
+	zin::gfx::Image *cursor = image_of(globals->cursor_sprite);
+	trestle::Battle_Enemy *enemy = enemies()[0];
+	Point<int> tl, br;
+	bounds(enemy, tl, br);
+	const Point<float> cursor_at{float(tl.x + enemy->get_position().x + (br.x - tl.x)) + float(zin::plinth::tile_size) * 0.25f,
+		float(tl.y + enemy->get_position().y) - float(zin::plinth::tile_size) * 0.25f};
+	fight->aim(enemy, true);
+	draw_battle();
+	EXPECT_NE(shows_image(grab(), cursor, cursor_at, zin::gfx::FLIP_H), 0) << "no cursor over an open screen";
+
+	fight->tick({enemy}, enemy, true);
+	draw_battle();
+	const Point<float> box_at{cursor_at.x, float(tl.y + enemy->get_position().y - 6)};
+	EXPECT_EQ(shows_image(grab(), image_of(g()->multi_check_checked_selected), box_at), 0) << "the check boxes stay";
+	zin::plinth::guis.pop_back();
+}
+
 TEST_F(Battle_Drawing, TheFirstTargetTipStandsBesideTheCursor)
 {
 	Screen_Fight *fight = start_fight();
@@ -556,6 +581,24 @@ TEST_F(Battle_Drawing, TheIntroShowsTheSceneAloneAndAFightWithoutEnemiesEndsTheE
 	EXPECT_TRUE(near(after.at(l.middle, l.top() + l.size.h / 2), bare.at(l.middle, l.top() + l.size.h / 2), 40) ||
 		!near(after.at(l.middle, l.top() + l.size.h / 2), rgb(zin::plinth::palette[34]), 2))
 		<< "no window once a side is down";
+}
+
+TEST_F(Battle_Drawing, AFightWithoutBackdropStandsOnTheNightColour)
+{
+	Screen_Fight *fight = start_fight();
+	ASSERT_NE(fight, nullptr);
+	past_intro();
+	std::vector<zin::gfx::Image *> frames;
+	std::swap(frames, fight->backdrops());
+	draw_battle();
+	const Frame frame = grab();
+	std::swap(frames, fight->backdrops());
+	// The top rows hold nothing but the backdrop (the notifications aside, and there are none).
+	int night = 0;
+	for (int x = 0; x < 240; x++) {
+		night += near(frame.at(x, 1), rgb(zin::plinth::palette[18]), 2);
+	}
+	EXPECT_EQ(night, 240);
 }
 
 TEST_F(Battle_Drawing, EveryFrameFromTheWayInToTheFightShowsAPicture)

@@ -43,6 +43,7 @@ public:
 		active_player = member;
 	}
 	std::vector<trestle::Battle_Entity *> &all() { return entities; }
+	std::vector<zin::gfx::Image *> &backdrops() { return backgrounds; }
 	bool in_intro() const { return int32_t(trestle::Globals::get_ticks() - get_intro_end()) < 0; }
 };
 
