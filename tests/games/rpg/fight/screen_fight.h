@@ -4,6 +4,7 @@
 
 #include "games/rpg/fight/battle_fixture.h"
 
+#include "content/notification.h"
 #include "rpg_framework/main_loop.h"
 
 namespace battle_test {
@@ -56,6 +57,9 @@ protected:
 		auto *fight = new Screen_Fight(sneak);
 		fight->set_in_water(water);
 		enter(fight);
+		// The engine's notices (the sneak attack's, which the roll may show before the fixture
+		// decides the side) are not the screen's: none stands over what a test reads.
+		zin::gfx::cancel_all_notifications();
 		return dynamic_cast<Screen_Fight *>(battle());
 	}
 	// The frame as the main loop draws it, left in the back buffer.
