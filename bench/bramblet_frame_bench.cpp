@@ -6,13 +6,23 @@
 // - "pause_menu": the same with the pause menu open over the yard.
 // - "loop_pace": passes 2 ms apart, as a machine whose swap does not wait makes them; reported as
 //   frames drawn per logic tick run (the loop should draw no frame that no tick changed).
+// - "battle": the busiest battle frame: three puddles against Pleasant, Tom and Tik, the first
+//   entering a move (the move entry panel up), the other two throwing ninja stars, daggers and
+//   axes one after another, floating numbers over every enemy, both notifications showing, the
+//   turn numbers and arrows, the battle window with its gauges and portraits; one iteration is one
+//   pass of the main loop 17 ms after the last. Nobody falls: hit points are topped up each pass.
 // Reported: the CPU column (main thread, the driver's own threads aside), "draw_calls_per_frame"
 // and "frames_per_tick".
 // Runs under a virtual X screen: xvfb-run -a -s "-screen 0 1920x1080x24" bench_bramblet_frame_bench
+#include "rpg/fight/battle_game.h"
+#include "rpg/fight/enemy_puddle.h"
+#include "rpg/fight/party_drawing.h"
+#include "rpg/fight/special_number.h"
 #include "rpg/play/play_globals.h"
 #include "rpg/play/start_exploration.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/settings.h"
 #include "rpg/shell/look.h"
 
 #include "lattice/lattice_event.h"
@@ -21,6 +31,8 @@
 #include "rpg_framework/main_loop.h"
 #include "rpg_framework/map_entity.h"
 #include "rpg_framework/area_game.h"
+#include "rpg_framework/battle_entity.h"
+#include "rpg_framework/inventory.h"
 #include "rpg_framework/omnipresent.h"
 #include "rpg_framework/services.h"
 #include "widgets/widget.h"
@@ -132,6 +144,74 @@ struct Game {
 	int walk_passes = 0;
 };
 
+// Three puddles, placed as the first cave's fights place them, that never fall.
+class Busy_Battle : public bramblet::Battle_Game {
+public:
+	Busy_Battle() : Battle_Game("cave1-", 0) {}
+	bool start() override
+	{
+		if (!Battle_Game::start()) {
+			return false;
+		}
+		sneak_attack = false;
+		for (trestle::Battle_Entity *entity : entities) {
+			entity->set_inverse_x(false);
+		}
+		const zin::util::Point<int> places[] = {{64, 40}, {16, 32}, {40, 58}};
+		for (const zin::util::Point<int> at : places) {
+			auto *puddle = new bramblet::Enemy_Puddle();
+			puddle->start();
+			puddle->set_position(at);
+			entities.push_back(puddle);
+		}
+		return true;
+	}
+	// Everyone back to full health; a member without a turn throws the next item at every enemy.
+	void keep_busy(int pass)
+	{
+		std::vector<trestle::Battle_Entity *> foes;
+		for (trestle::Battle_Entity *entity : entities) {
+			trestle::Base_Stats *s = entity->get_stats();
+			if (entity->get_type() == trestle::Battle_Entity::ENEMY) {
+				s->fixed.max_hp = 100000;
+				foes.push_back(entity);
+			}
+			s->hp = s->fixed.max_hp;
+		}
+		const int items[] = {bramblet::item_ninja_star, bramblet::item_dagger, bramblet::item_axe};
+		const std::vector<trestle::Battle_Player *> party = get_players();
+		auto *game = dynamic_cast<bramblet::Globals::Instance *>(trestle::globals->instance);
+		for (size_t i = 1; i < party.size() && game != nullptr; i++) {
+			if (get_num_turns(party[i]) > 0) {
+				continue;
+			}
+			const int id = items[throws++ % 3];
+			const int slot = game->inventory.find(trestle::Object(trestle::OBJECT_ITEM, id, 1));
+			if (slot < 0) {
+				continue;
+			}
+			trestle::Object &object = game->inventory.get_all()[size_t(slot)];
+			object.quantity = 99;
+			object.used++;
+			auto *turn = new Turn();
+			turn->actor = party[i];
+			turn->type = TURN_ITEM;
+			turn->name = std::to_string(slot);
+			turn->targets = foes;
+			turns.push_back(turn);
+		}
+		if (pass % 12 == 0) {
+			for (trestle::Battle_Entity *foe : foes) {
+				bramblet::add_special_number(nullptr, foe, 7, false, false);
+			}
+		}
+		if (notifications.size() < 2) {
+			add_notification(NOTIFY_ENEMIES, "Puddle splashes", forever_ms);
+		}
+	}
+	int throws = 0;
+};
+
 Game &game()
 {
 	static Game g;
@@ -187,6 +267,73 @@ void BM_loop_pace(benchmark::State &state)
 
 } // namespace
 
+// The busy battle, started from the yard the first time (null when it does not start).
+Busy_Battle *busy_battle(Game &g)
+{
+	if (auto *running = dynamic_cast<Busy_Battle *>(g.globals->battle_game)) {
+		return running;
+	}
+	g.stop_walking();
+	auto *game = dynamic_cast<bramblet::Globals::Instance *>(g.globals->instance);
+	if (game->players.size() < 3) {
+		bramblet::make_level_one_member(game->players.emplace_back(), "Tom", "tom");
+		bramblet::make_level_one_member(game->players.emplace_back(), "Tik", "tik");
+		game->combos.resize(game->players.size());
+		game->combos[0] = {"Punch"};
+	}
+	for (int id : {bramblet::item_ninja_star, bramblet::item_dagger, bramblet::item_axe}) {
+		game->inventory.add(trestle::Object(trestle::OBJECT_ITEM, id, 99));
+	}
+	auto *fight = new Busy_Battle();
+	fight->start_transition_in();
+	for (int i = 0; i < 600 && g.globals->battle_game != fight; i++) {
+		g.pass(17);
+	}
+	if (g.globals->battle_game != fight) {
+		return nullptr;
+	}
+	// Past the intro, and the throws under way.
+	for (int i = 0; i < 240; i++) {
+		fight->keep_busy(i);
+		g.pass(17);
+	}
+	return fight;
+}
+
+void BM_battle(benchmark::State &state)
+{
+	Busy_Battle *fight = busy_battle(game());
+	if (fight == nullptr) {
+		state.SkipWithError("the battle did not start");
+		return;
+	}
+	int pass = 0;
+	measure(state, [&](Game &game) {
+		fight->keep_busy(pass++);
+		game.pass(17);
+	});
+	state.counters["throws"] = fight->throws;
+}
+
+// The same battle's frame alone, as the main loop draws it, without the logic tick or the flip:
+// what the drawing itself costs (the battle stands still meanwhile).
+void BM_battle_draw(benchmark::State &state)
+{
+	Game &g = game();
+	Busy_Battle *fight = busy_battle(g);
+	if (fight == nullptr) {
+		state.SkipWithError("the battle did not start");
+		return;
+	}
+	bench::draw_calls = 0;
+	for (auto _ : state) {
+		trestle::internal::compose_frame();
+	}
+	state.counters["draw_calls_per_frame"] = double(bench::draw_calls) / double(state.iterations());
+}
+
 BENCHMARK(BM_walk)->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_loop_pace)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_pause_menu)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_battle)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_battle_draw)->Unit(benchmark::kMillisecond)->Iterations(600);

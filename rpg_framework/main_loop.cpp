@@ -264,7 +264,17 @@ void game_tick()
 	}
 }
 
-void draw_frame()
+void draw_and_present()
+{
+	internal::compose_frame();
+	zin::gfx::flip();
+}
+
+} // namespace
+
+namespace internal {
+
+void compose_frame()
 {
 	Omnipresent_Game *overlay = globals->omnipresent_game;
 	Area_Game *area = globals->area_game;
@@ -313,12 +323,7 @@ void draw_frame()
 	if (overlay) {
 		overlay->draw_controls();
 	}
-	zin::gfx::flip();
 }
-
-} // namespace
-
-namespace internal {
 
 bool loop_pass(Loop_State &state)
 {
@@ -369,7 +374,7 @@ bool loop_pass(Loop_State &state)
 	state.pacer.changed(state.plan.ticks);
 	const bool draw = !state.plan.skip_drawing && state.may_draw && state.pacer.frame_due();
 	if (draw) {
-		draw_frame();
+		draw_and_present();
 		state.pacer.frame_drawn();
 	}
 	state.passes++;

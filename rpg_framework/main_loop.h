@@ -84,6 +84,9 @@ struct Loop_State {
 
 // One pass; false when the loop ends.
 bool loop_pass(Loop_State &state);
+// One frame drawn as a pass draws it (the modes' passes around the screens, the overlay, the
+// notifications and the on-screen controller), left in the back buffer unpresented.
+void compose_frame();
 
 } // namespace internal
 

@@ -153,6 +153,51 @@ SDL_Color Font::draw(SDL_Color colour, const std::string &text, util::Point<floa
 	}
 	position.y -= 1.0f;
 
+	Font_Renderer &renderer = font_renderer();
+	SDL_Color current = colour;
+	for (int s = 0; s < int(sheets.size()); s++) {
+		Sheet &sheet = *sheets[size_t(s)];
+		renderer.start_sheet(sheet);
+		current = draw_on_sheet(s, colour, text, position, interpret_colour_codes, leftwards);
+		renderer.end_sheet(sheet);
+	}
+	return current;
+}
+
+void Font::draw_lines(const std::vector<Line> &lines, bool interpret_colour_codes, bool extra_glyph_codes)
+{
+	// The glyphs of every line asked for at once, so that making one line's cannot drop another's.
+	std::string all;
+	for (const Line &line : lines) {
+		all += strip_codes(line.text, interpret_colour_codes, false, extra_glyph_codes);
+	}
+	if (all.empty()) {
+		return;
+	}
+	if (!cache_glyphs(all)) {
+		// More than the cache holds at once: line by line.
+		for (const Line &line : lines) {
+			draw(line.colour, line.text, line.position, interpret_colour_codes, false, extra_glyph_codes);
+		}
+		return;
+	}
+	Font_Renderer &renderer = font_renderer();
+	for (int s = 0; s < int(sheets.size()); s++) {
+		Sheet &sheet = *sheets[size_t(s)];
+		renderer.start_sheet(sheet);
+		for (const Line &line : lines) {
+			if (!line.text.empty()) {
+				draw_on_sheet(s, line.colour, line.text, {line.position.x, line.position.y - 1.0f},
+					interpret_colour_codes, false);
+			}
+		}
+		renderer.end_sheet(sheet);
+	}
+}
+
+SDL_Color Font::draw_on_sheet(int s, SDL_Color colour, const std::string &text, util::Point<float> position,
+	bool interpret_colour_codes, bool leftwards)
+{
 	const util::Point<int> *offsets = nullptr;
 	int offset_count = 0;
 	if (shadow_type == DROP_SHADOW) {
@@ -166,71 +211,65 @@ SDL_Color Font::draw(SDL_Color colour, const std::string &text, util::Point<floa
 	const bool draw_glyphs = shadow_type == NO_SHADOW || offsets != nullptr;
 
 	Font_Renderer &renderer = font_renderer();
+	Sheet &sheet = *sheets[size_t(s)];
+	util::Point<float> pen = position;
 	SDL_Color current = colour;
-	for (int s = 0; s < int(sheets.size()); s++) {
-		Sheet &sheet = *sheets[size_t(s)];
-		util::Point<float> pen = position;
-		current = colour;
-		renderer.start_sheet(sheet);
-		int offset = 0;
-		for (bool more = true; more;) {
-			// Extra glyphs are always codes while drawing.
-			internal::Text_Token t = internal::next_token(text, offset, interpret_colour_codes, true);
-			switch (t.kind) {
-				case internal::Text_Token::end:
-				case internal::Text_Token::cut:
-					more = false;
-					break;
-				case internal::Text_Token::new_colour:
-					current = t.colour;
-					break;
-				case internal::Text_Token::extra_glyph: {
-					auto it = extra_glyphs.find(t.key);
-					if (it == extra_glyphs.end()) {
-						pen.x += leftwards ? -float(missing_width) : float(missing_width);
-						break;
-					}
-					float advance = float(it->second->size.w + 1);
-					renderer.end_sheet(sheet);
-					if (leftwards) {
-						pen.x -= advance;
-					}
-					draw_image_tinted(it->second, current,
-						{pen.x + extra_glyph_offset.x, pen.y + extra_glyph_offset.y});
-					if (!leftwards) {
-						pen.x += advance;
-					}
-					renderer.start_sheet(sheet);
+	int offset = 0;
+	for (bool more = true; more;) {
+		// Extra glyphs are always codes while drawing.
+		internal::Text_Token t = internal::next_token(text, offset, interpret_colour_codes, true);
+		switch (t.kind) {
+			case internal::Text_Token::end:
+			case internal::Text_Token::cut:
+				more = false;
+				break;
+			case internal::Text_Token::new_colour:
+				current = t.colour;
+				break;
+			case internal::Text_Token::extra_glyph: {
+				auto it = extra_glyphs.find(t.key);
+				if (it == extra_glyphs.end()) {
+					pen.x += leftwards ? -float(missing_width) : float(missing_width);
 					break;
 				}
-				case internal::Text_Token::character: {
-					auto it = glyphs.find(t.c);
-					if (it == glyphs.end()) {
-						if (t.c != no_break_space) {
-							util::debugmsg("missing glyph! %u\n", t.c);
-						}
-						break;
-					}
-					const Glyph &g = it->second;
-					if (leftwards) {
-						pen.x -= float(g.w);
-					}
-					if (g.sheet == s && draw_glyphs) {
-						util::Rectangle<int> region(g.x, g.y, g.w, g.h);
-						for (int i = 0; i < offset_count; i++) {
-							renderer.draw_glyph(sheet, region, shadow_colour,
-								{pen.x + float(offsets[i].x), pen.y + float(offsets[i].y)});
-						}
-						renderer.draw_glyph(sheet, region, current, pen);
-					}
-					if (!leftwards) {
-						pen.x += float(g.w);
+				float advance = float(it->second->size.w + 1);
+				renderer.end_sheet(sheet);
+				if (leftwards) {
+					pen.x -= advance;
+				}
+				draw_image_tinted(it->second, current, {pen.x + extra_glyph_offset.x, pen.y + extra_glyph_offset.y});
+				if (!leftwards) {
+					pen.x += advance;
+				}
+				renderer.start_sheet(sheet);
+				break;
+			}
+			case internal::Text_Token::character: {
+				auto it = glyphs.find(t.c);
+				if (it == glyphs.end()) {
+					if (t.c != no_break_space) {
+						util::debugmsg("missing glyph! %u\n", t.c);
 					}
 					break;
 				}
+				const Glyph &g = it->second;
+				if (leftwards) {
+					pen.x -= float(g.w);
+				}
+				if (g.sheet == s && draw_glyphs) {
+					util::Rectangle<int> region(g.x, g.y, g.w, g.h);
+					for (int i = 0; i < offset_count; i++) {
+						renderer.draw_glyph(sheet, region, shadow_colour,
+							{pen.x + float(offsets[i].x), pen.y + float(offsets[i].y)});
+					}
+					renderer.draw_glyph(sheet, region, current, pen);
+				}
+				if (!leftwards) {
+					pen.x += float(g.w);
+				}
+				break;
 			}
 		}
-		renderer.end_sheet(sheet);
 	}
 	return current;
 }

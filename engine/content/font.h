@@ -80,6 +80,19 @@ public:
 		bool interpret_colour_codes = true, bool centre = false, bool extra_glyph_codes = true,
 		bool leftwards = false);
 
+	// One text of `draw_lines`: its colour, its words and its top-left.
+	struct Line {
+		SDL_Color colour;
+		std::string text;
+		util::Point<float> position;
+	};
+	// Draws every line as `draw` draws it left to right and not centred, with the same codes and
+	// shadow, but each sheet's glyphs of all the lines in one batch: one draw call for many texts.
+	// Within a sheet the lines come in list order; lines whose glyphs lie on different sheets and
+	// overlap may stack differently than line by line. When the glyphs of all the lines cannot be
+	// made at once, the lines are drawn one by one.
+	void draw_lines(const std::vector<Line> &lines, bool interpret_colour_codes = true, bool extra_glyph_codes = true);
+
 	// Draws (or with `measure_only` just lays out) the text in lines no wider than `max_width`,
 	// at most `max_lines` of them (-1: no limit), "$" breaking a line and "^" ending a page, the
 	// first line indented by `indent`, typed out one character per `delay` ms over `elapsed` ms
@@ -119,6 +132,10 @@ protected:
 	Shadow_Type shadow_type = NO_SHADOW;
 
 private:
+	// The glyphs of `text` that lie on sheet `s` (and its extra glyphs, between batches of the sheet)
+	// from `position`, the sheet's batch open; answers the colour in effect at the end.
+	SDL_Color draw_on_sheet(int s, SDL_Color colour, const std::string &text, util::Point<float> position,
+		bool interpret_colour_codes, bool leftwards);
 	// The width of one character as the measuring rules count it.
 	int advance_of(uint32_t c) const;
 	int extra_glyph_advance(int key) const;

@@ -265,7 +265,7 @@ TEST_F(Globals_Test, ANoticeOpensWithItsOwnText)
 	Fake_Clock::now = 40000;
 	globals->mini_pause(false, true);
 	ASSERT_EQ(globals->notices.size(), 1u);
-	EXPECT_EQ(globals->notices[0], "A battle! Press each move's buttons in time to strike.");
+	EXPECT_EQ(globals->notices[0], "Sneak attack! The enemies came from behind, so left and right are swapped in your moves.");
 	EXPECT_TRUE(globals->questions.empty());
 	// A notice's record starts with zero bytes: it never quits.
 	globals->area_game = new Rec_Area("area", log);

@@ -814,39 +814,6 @@ bool Battle_Game::run()
 	return true;
 }
 
-void Battle_Game::draw()
-{
-	const uint32_t now = trestle::Globals::get_ticks();
-	if (!backgrounds.empty()) {
-		const size_t frame = frame_delay > 0 ? size_t(now / uint32_t(frame_delay)) % backgrounds.size() : 0;
-		zin::gfx::Image *background = backgrounds[frame];
-		const zin::util::Point<int> at = get_offset();
-		background->draw({float(at.x), float(at.y)}, 0);
-	}
-	std::vector<trestle::Battle_Entity *> by_depth = entities;
-	std::stable_sort(by_depth.begin(), by_depth.end(), entity_y_compare);
-	for (trestle::Battle_Entity *entity : by_depth) {
-		entity->draw_back();
-	}
-	for (trestle::Battle_Entity *entity : by_depth) {
-		entity->draw();
-	}
-	// The move entry panel shows the presses so far.
-	if (detecting_combo && combo_detector != nullptr) {
-		std::vector<Combo_Event> presses;
-		for (const Combo_Detector::Detected &press : combo_detector->get_detected()) {
-			presses.push_back({press.press_time, press.release_time, press.button});
-		}
-		combo_drawer->set_active_player(active_player);
-		combo_drawer->set(presses);
-	}
-	Game::draw();
-	for (trestle::Battle_Entity *entity : by_depth) {
-		entity->draw_fore();
-	}
-	get_notifications(now);
-}
-
 void Battle_Game::resize(zin::util::Size<int> new_size)
 {
 	trestle::Battle_Game::resize(new_size);

@@ -69,7 +69,11 @@ public:
 	void handle_event(Lattice_Event *event) override;
 	// One battle tick (see battle_game.cpp). Answers false once the battle mode is over.
 	bool run() override;
-	// The backdrop, the tile map and the fighters, from the back of the scene to the front.
+	// The battle's middle pass (battle_drawing.cpp): the backdrop, the tile map, the fighters from
+	// the back of the scene to the front; once the intro is over and both sides stand, the targeting
+	// cursors and check boxes (handed to the move entry panel), the turn order, the battle window,
+	// the notifications (removing those whose time is over), the steps, the simple turn strip and
+	// the move-entry feed. Cancels an open turn entry once one side has no fighter left.
 	void draw() override;
 	void resize(zin::util::Size<int> new_size) override;
 
@@ -201,6 +205,22 @@ protected:
 	std::vector<zin::gfx::Sprite *> ended_turn_arrows;
 	bool water = false;
 	Battle_Combo_Drawer_Step *combo_drawer = nullptr; // the move entry panel, its task's
+
+	// ---- Drawing pieces (battle_drawing.cpp) ----
+	// The turns shown in the turn order: the running ones, then the queue, without those whose
+	// actor has left the battle.
+	std::vector<trestle::Battle_Game::Turn *> turn_list() const;
+	void draw_darkness();
+	// The check boxes of a multi-target selection, or the cursor on the selected target (with the
+	// first-use tip), handed to the move entry panel for this frame.
+	void draw_targets();
+	void draw_target_tip(zin::util::Point<float> cursor_at, zin::util::Size<int> cursor);
+	void draw_turn_order();
+	void draw_battle_window();
+	// A stats gauge at (`x`, `y`) for `value` of `max`, as long as the label, the maximum and 2.
+	void draw_gauge(int x, int y, int value, int max, int label_w);
+	void draw_notifications(uint32_t now);
+	void draw_turn_strip();
 
 private:
 	struct Paid_Move {

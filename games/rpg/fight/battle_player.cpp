@@ -121,31 +121,6 @@ zin::util::Point<float> Battle_Player::get_sprite_pos()
 	return {float((t - w) / 2) + p.x, float(t - h) + p.y};
 }
 
-void Battle_Player::draw()
-{
-	zin::gfx::Image *image = sprite ? sprite->get_current_image() : nullptr;
-	if (image == nullptr) {
-		return;
-	}
-	Member_Pose pose;
-	pose.position = get_draw_pos();
-	pose.run_offset = run_offset;
-	pose.picture = image->size;
-	pose.mirrored = inverse_x;
-	pose.tile = zin::plinth::tile_size;
-	pose.screen_w = zin::plinth::screen_size.w;
-	zin::util::Point<int> top_left, bottom_right;
-	image->get_bounds(top_left, bottom_right);
-	zin::gfx::Image *aura = nullptr;
-	Globals *g = game_globals();
-	if (const int index = aura_index(mult.tier); index >= 0 && g != nullptr && g->mult_sprites[size_t(index)] != nullptr) {
-		aura = g->mult_sprites[size_t(index)]->get_current_image();
-	}
-	Battle_Game *battle = running_battle();
-	const float water = battle != nullptr && battle->in_water() ? battle->get_water_height() : -1.0f;
-	draw_member(image, aura, pose, top_left, bottom_right, water);
-}
-
 int Battle_Player::get_max_turns()
 {
 	return party_max_turns(stats->fixed.get_extra(1));
@@ -227,6 +202,7 @@ bool Battle_Player::start_turn(trestle::Battle_Game::Turn *turn)
 				return false;
 			}
 			use_done = false;
+			item_taken = false;
 			const int id = item_id_of(turn);
 			thrown_item = 0;
 			std::string animation = "use";
@@ -284,13 +260,17 @@ bool Battle_Player::continue_move(trestle::Battle_Game::Turn *turn)
 
 bool Battle_Player::continue_item(trestle::Battle_Game::Turn *turn)
 {
+	if (thrown_item != 0) {
+		if (!item_taken) {
+			if (!throw_begun()) {
+				return true;
+			}
+			start_throw(turn);
+		}
+		return continue_flight(turn);
+	}
 	if (!use_done) {
 		return true;
-	}
-	if (thrown_item != 0) {
-		throw_item(turn);
-		in_turn = false;
-		return false;
 	}
 	Globals::Instance *game = running_game();
 	Battle_Game *battle = running_battle();
@@ -356,38 +336,6 @@ void Battle_Player::heal(trestle::Battle_Game::Turn *turn)
 		successes++;
 	}
 	raise_mult("heal", successes);
-}
-
-void Battle_Player::throw_item(trestle::Battle_Game::Turn *turn)
-{
-	Globals::Instance *game = running_game();
-	Battle_Game *battle = running_battle();
-	const int slot = std::atoi(turn->name.c_str());
-	if (game != nullptr && slot >= 0 && slot < trestle::Inventory::SIZE) {
-		game->inventory.remove(slot, 1);
-	}
-	play_once(game_sound("throw"));
-	for (trestle::Battle_Entity *target : turn->targets) {
-		if (battle == nullptr || !battle->holds(target)) {
-			continue;
-		}
-		auto *enemy = dynamic_cast<Battle_Enemy *>(target);
-		const bool single_points = enemy != nullptr && enemy->takes_single_points();
-		int damage = 0;
-		if (thrown_item == ninja_star) {
-			damage = star_damage(target->get_stats()->fixed.max_hp, single_points);
-		}
-		else {
-			damage = thrown_damage(stats->fixed.attack, target->get_stats()->fixed.defence,
-				thrown_item == axe ? 100 : 50, single_points);
-		}
-		add_special_number(this, target, damage, true, true);
-		// The dagger and the axe hit the first target only; the star hits them all.
-		if (thrown_item != ninja_star) {
-			break;
-		}
-	}
-	thrown_item = 0;
 }
 
 void Battle_Player::raise_mult(const std::string &key, int successes)

@@ -4,17 +4,22 @@
 // dialogue), keeps the multiplier level that every successful move raises and every hit sets back,
 // takes a blow as 1 while defending, and leaves ripples on the surface in a battle in water.
 //
-// Thrown items strike when their throw animation ends; their flight across the screen belongs to
-// the party's drawing. Main thread only; times are the game clock.
+// A thrown item leaves the hand once the throw animation is past its first frame and strikes when
+// its flight gets there: the ninja star hops from target to target and leaves the scene, the
+// dagger flies through its target, the axe falls on it along an arc; the turn lasts as long as the
+// flight. The flights are worked out and drawn in battle_player_drawing.cpp. Main thread only;
+// times are the game clock.
 #pragma once
 
 #include "rpg/battle/battle_numbers.h"
+#include "rpg/battle/flight.h"
 
 #include "rpg_framework/battle_entity.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace zin::gfx {
 class Sprite;
@@ -39,8 +44,12 @@ public:
 	~Battle_Player() override;
 
 	void handle_event(Lattice_Event *event) override;
-	// The member's current frame at its place, mirrored with the sides in a sneak attack.
+	// The member's ripples in water, its current frame at its place (with its multiplier aura, cut
+	// at the water line), mirrored with the sides in a sneak attack; the icons beside it (no more
+	// turns, fast, defending) and the item in its hand while a throw begins.
 	void draw() override;
+	// A thrown item in flight, or the Heal shower sinking onto its targets.
+	void draw_fore() override;
 	// The ripples in a battle in water.
 	void run() override;
 	int get_max_turns() override;
@@ -81,13 +90,50 @@ private:
 	// The blow of a move on every target; the multiplier rises with its successes.
 	void strike(trestle::Battle_Game::Turn *turn, const std::string &key);
 	void heal(trestle::Battle_Game::Turn *turn);
-	// A thrown item's blows (ninja star, dagger, axe).
-	void throw_item(trestle::Battle_Game::Turn *turn);
 	void raise_mult(const std::string &key, int successes);
 	// `amount` of item `item_id` shown over `target`.
 	void show_amount(trestle::Battle_Entity *target, int amount, int item_id);
 	void make_ripple(int bottom);
 	int item_id_of(const trestle::Battle_Game::Turn *turn) const;
+
+	// ---- Thrown items in flight (battle_player_drawing.cpp) ----
+	// The throw has begun once the throw animation is past its first frame (or over).
+	bool throw_begun() const;
+	// The item leaves the inventory and starts flying at the turn's targets.
+	void start_throw(trestle::Battle_Game::Turn *turn);
+	// One tick of the flight under way: true while the turn goes on.
+	bool continue_flight(trestle::Battle_Game::Turn *turn);
+	void end_throw();
+	void next_star_leg(trestle::Battle_Game::Turn *turn);
+	// The blow of a thrown item on `target` (when it is still in the battle).
+	void thrown_blow(trestle::Battle_Entity *target);
+	zin::util::Point<float> target_centre_of(trestle::Battle_Entity *target) const;
+	void draw_turn_icons(zin::gfx::Image *image, zin::util::Point<float> picture_at);
+	void draw_held_item();
+
+	bool item_taken = false;
+	struct Star_Flight {
+		bool flying = false;
+		int index = 0;
+		uint32_t leg_start = 0, leg_end = 0;
+		Flight_Point from, to;
+		std::vector<Flight_Point> centres; // the targets' centres, kept for a target that left
+	} star;
+	struct Dagger_Flight_State {
+		bool flying = false;
+		bool hit_done = false;
+		uint32_t start = 0, hit_time = 0, end = 0;
+		Flight_Point from, to;
+	} dagger_flight_state;
+	struct Axe_Flight {
+		bool flying = false;
+		bool hit_done = false;
+		bool sound_played = false;
+		uint32_t start = 0, duration = 0;
+		Axe_Arc arc;
+		std::string target_animation;
+		float ground_y = 0;
+	} axe_flight_state;
 
 	bool in_turn = false;
 	bool attack_done = false;

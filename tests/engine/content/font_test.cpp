@@ -246,6 +246,32 @@ TEST(FontDraw, EachSheetPassStartsWithTheGivenColour)
 	EXPECT_EQ(r.of_kind(Draw::start_sheet).size(), 2u);
 }
 
+TEST(FontDraw, ManyLinesShareOneBatchPerSheet)
+{
+	Fake_Font font(2);
+	font.set_glyph('b', 6, 1);
+	Recorder r;
+	SDL_Color shadow = {0, 0, 0, 255}, red = {255, 0, 0, 255};
+	font.enable_shadow(shadow, Font::DROP_SHADOW);
+	font.draw_lines({{white, "ab", {10, 20}}, {red, "", {0, 0}}, {red, "a", {40, 30}}});
+	// One batch per sheet for all the lines: sheet 0 holds the two a's, sheet 1 the b.
+	EXPECT_EQ(r.of_kind(Draw::start_sheet).size(), 2u);
+	const auto glyphs = r.of_kind(Draw::glyph);
+	ASSERT_EQ(glyphs.size(), 12u); // each glyph after its three shadow copies
+	EXPECT_EQ(glyphs[3].position, (Point<float>{10, 19})); // as `draw` places it, a pixel up
+	EXPECT_TRUE(same_colour(glyphs[3].colour, white));
+	EXPECT_EQ(glyphs[7].position, (Point<float>{40, 29}));
+	EXPECT_TRUE(same_colour(glyphs[7].colour, red));
+	EXPECT_EQ(glyphs[11].target, &font.get_sheet(1));
+	EXPECT_EQ(glyphs[11].position.x, 16.0f); // after the a, 6 wide
+
+	// Glyphs that cannot be made at once: each line goes on its own, which draws nothing here.
+	r.draws.clear();
+	font.cache_ok = false;
+	font.draw_lines({{white, "a", {0, 0}}, {white, "b", {0, 10}}});
+	EXPECT_TRUE(r.draws.empty());
+}
+
 TEST(FontDraw, NothingForEmptyTextsOrUncachableGlyphs)
 {
 	Fake_Font font;

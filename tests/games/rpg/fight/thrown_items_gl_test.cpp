@@ -1,0 +1,148 @@
+// Thrown items in a battle of two puddles, on the test clock: the ninja star hops from the first
+// puddle to the second and leaves the scene, striking each as it arrives; the dagger strikes its
+// target once, when it gets there, and flies on; the axe lands on its target after its flight
+// and lies there a second before the turn ends. Each leaves the inventory once, as it is thrown,
+// and a target that falls while the item flies is passed by.
+#include "games/rpg/fight/screen_fight.h"
+
+#include "rpg/battle/flight.h"
+#include "rpg/fight/party_drawing.h"
+#include "rpg/shell/globals.h"
+
+#include "core/plinth_state.h"
+#include "rpg_framework/inventory.h"
+
+#include <gtest/gtest.h>
+
+using namespace battle_test;
+
+namespace {
+
+class Thrown_Items : public Screen_Suite {
+protected:
+	// Pleasant's turn throwing item `id` (one of 3 in the inventory) at `targets`, queued.
+	trestle::Battle_Game::Turn *throw_at(Screen_Fight *fight, int id, std::vector<trestle::Battle_Entity *> targets)
+	{
+		trestle::Inventory &inventory = game()->inventory;
+		inventory.add(trestle::Object(trestle::OBJECT_ITEM, id, 3));
+		slot = inventory.find(trestle::Object(trestle::OBJECT_ITEM, id, 1));
+		EXPECT_GE(slot, 0);
+		inventory.get_all()[size_t(slot)].used++; // reserved by the turn entry
+		auto *turn = new trestle::Battle_Game::Turn();
+		turn->actor = party()[0];
+		turn->type = trestle::Battle_Game::TURN_ITEM;
+		turn->name = std::to_string(slot);
+		turn->targets = std::move(targets);
+		fight->queued().push_back(turn);
+		return turn;
+	}
+	int units() const { return game()->inventory.get_all()[size_t(slot)].quantity; }
+	bool turn_over(Screen_Fight *fight) const { return fight->running().empty() && fight->queued().empty(); }
+	// The game clock at the first pass after which `done` holds (0 when it never does).
+	uint32_t when(const std::function<bool()> &done, uint32_t ms)
+	{
+		return run_until(done, ms) ? trestle::Globals::get_ticks() : 0;
+	}
+	// The fight past its intro, the puddles with 1000 hit points each (null when it never ran).
+	Screen_Fight *ready()
+	{
+		Screen_Fight *fight = start_fight();
+		if (fight == nullptr) {
+			return nullptr;
+		}
+		past_intro();
+		for (trestle::Battle_Enemy *e : enemies()) {
+			e->get_stats()->fixed.max_hp = 1000;
+			e->get_stats()->hp = 1000;
+		}
+		return fight;
+	}
+	int slot = -1;
+};
+
+} // namespace
+
+TEST_F(Thrown_Items, TheStarStrikesEachTargetInTurnAndLeavesTheScene)
+{
+	Screen_Fight *fight = ready();
+	ASSERT_NE(fight, nullptr);
+	trestle::Battle_Enemy *first = enemies()[0], *second = enemies()[1];
+	throw_at(fight, bramblet::item_ninja_star, {first, second});
+	const uint32_t queued_at = trestle::Globals::get_ticks();
+
+	ASSERT_TRUE(run_until([&] { return units() == 2; }, 5000)) << "the star is thrown";
+	run_for(100);
+	draw_battle();
+	gl_test::shoot_window("star_in_flight");
+	const uint32_t first_hit = when([&] { return first->get_stats()->hp < 1000; }, 5000);
+	ASSERT_NE(first_hit, 0u) << "the star reaches the first puddle";
+	EXPECT_EQ(second->get_stats()->hp, 1000) << "not yet the second";
+	EXPECT_EQ(units(), 2) << "one star left the inventory";
+	const uint32_t second_hit = when([&] { return second->get_stats()->hp < 1000; }, 5000);
+	ASSERT_NE(second_hit, 0u) << "then the second";
+	EXPECT_GE(second_hit - first_hit, 17u);
+	EXPECT_FALSE(turn_over(fight)) << "the star still flies off the scene";
+	const uint32_t over = when([&] { return turn_over(fight); }, 5000);
+	ASSERT_NE(over, 0u);
+	// The last leg is 100 pixels long: 333 ms.
+	EXPECT_GE(over - second_hit, 300u);
+	EXPECT_LE(over - second_hit, 400u);
+	EXPECT_EQ(units(), 2);
+	EXPECT_GT(first_hit, queued_at);
+}
+
+TEST_F(Thrown_Items, TheDaggerStrikesOnceOnItsWayThrough)
+{
+	Screen_Fight *fight = ready();
+	ASSERT_NE(fight, nullptr);
+	trestle::Battle_Enemy *target = enemies()[0], *other = enemies()[1];
+	throw_at(fight, bramblet::item_dagger, {target});
+	const uint32_t hit = when([&] { return target->get_stats()->hp < 1000; }, 5000);
+	ASSERT_NE(hit, 0u);
+	const int after_hit = target->get_stats()->hp;
+	const uint32_t over = when([&] { return turn_over(fight); }, 5000);
+	ASSERT_NE(over, 0u);
+	EXPECT_GT(over, hit) << "it flies on 150 pixels past its target";
+	EXPECT_GE(over - hit, 400u); // 150 pixels at 100 per 333 ms, less a pass
+	EXPECT_EQ(target->get_stats()->hp, after_hit) << "struck once";
+	EXPECT_EQ(other->get_stats()->hp, 1000);
+	EXPECT_EQ(units(), 2);
+}
+
+TEST_F(Thrown_Items, TheAxeLandsOnItsTargetAndLiesThereASecond)
+{
+	Screen_Fight *fight = ready();
+	ASSERT_NE(fight, nullptr);
+	trestle::Battle_Enemy *target = enemies()[1];
+	throw_at(fight, bramblet::item_axe, {target});
+	// The throw leaves the hand: the axe is drawn then, away from the member, in the air.
+	ASSERT_TRUE(run_until([&] { return units() == 2; }, 5000)) << "the axe is thrown";
+	const uint32_t thrown = trestle::Globals::get_ticks();
+	run_for(68);
+	draw_battle();
+	gl_test::shoot_window("axe_rising");
+	run_for(476);
+	draw_battle();
+	gl_test::shoot_window("axe_falling");
+	const uint32_t hit = when([&] { return target->get_stats()->hp < 1000; }, 5000);
+	ASSERT_NE(hit, 0u);
+	EXPECT_GE(hit - thrown, 500u - 34u);
+	EXPECT_LE(hit - thrown, 750u + 34u);
+	const uint32_t over = when([&] { return turn_over(fight); }, 5000);
+	ASSERT_NE(over, 0u);
+	EXPECT_GE(over - hit, 1000u - 34u);
+	EXPECT_LE(over - hit, 1000u + 34u);
+}
+
+TEST_F(Thrown_Items, ATargetThatFallsInFlightIsPassedByAndTheTurnStillEnds)
+{
+	Screen_Fight *fight = ready();
+	ASSERT_NE(fight, nullptr);
+	trestle::Battle_Enemy *target = enemies()[0], *bystander = enemies()[1];
+	throw_at(fight, bramblet::item_ninja_star, {target});
+	ASSERT_TRUE(run_until([&] { return units() == 2; }, 5000)) << "the star is thrown";
+	target->get_stats()->hp = 0; // it falls before the star gets there
+	EXPECT_TRUE(run_until([&] { return turn_over(fight); }, 5000));
+	EXPECT_EQ(bystander->get_stats()->hp, 1000);
+	EXPECT_EQ(units(), 2);
+}
