@@ -24,6 +24,7 @@
 #include "rpg_framework/save_container.h"
 #include "rpg_framework/save_game.h"
 #include "support/plinth_state.h"
+#include "support/test_env.h"
 
 #include <filesystem>
 #include <memory>
@@ -467,6 +468,36 @@ TEST_F(Exploration, TheDebugKeyStartsOneTestBattleAtATime)
 	push(EVENT_KEY_UP, globals->key_r);
 	mode->handle_event(&b);
 	EXPECT_EQ(globals->battle_game, nullptr);
+}
+
+// "+battle NAME" names the encounter the debug key starts; a name no encounter has is logged and
+// starts nothing.
+TEST_F(Exploration, TheDebugKeyStartsTheEncounterThatBattleNames)
+{
+	bramblet::Area_Game *mode = new_game();
+	settle();
+	Lattice_Event b;
+	b.type = EVENT_KEY_DOWN;
+	b.keyboard.code = SDLK_b;
+	{
+		test_support::Scoped_Plinth_Args args({"+b-for-battle", "+battle", "Battle_NoSuchFight"});
+		EXPECT_EQ(bramblet::Area_Game::test_battle_name(), "Battle_NoSuchFight");
+		const test_support::Scoped_Value<int> loud(zin::plinth::error_level, 1);
+		testing::internal::CaptureStdout();
+		mode->handle_event(&b);
+		const std::string said = testing::internal::GetCapturedStdout();
+		EXPECT_NE(said.find("no encounter is named \"Battle_NoSuchFight\""), std::string::npos) << said;
+		run_for(1000);
+		EXPECT_EQ(globals->battle_game, nullptr);
+	}
+	{
+		test_support::Scoped_Plinth_Args args({"+b-for-battle", "+battle"});
+		EXPECT_EQ(bramblet::Area_Game::test_battle_name(), "Battle_2RedWasp") << "no name: the default";
+	}
+	test_support::Scoped_Plinth_Args args({"+b-for-battle", "+battle", "Battle_Chilly"});
+	mode->handle_event(&b);
+	ASSERT_TRUE(passes_until([&] { return globals->battle_game != nullptr; }));
+	EXPECT_NE(dynamic_cast<bramblet::Battle_Chilly *>(globals->battle_game), nullptr);
 }
 
 TEST_F(Exploration, ABattleEndingByTheFallsRestartsTheirLoopSilently)
