@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -47,8 +46,14 @@ const Fight fights[] = {
 
 using Counts = std::map<uint32_t, int>;
 
-// The opaque pixels of a TGA of the game's data by colour (0xRRGGBB), and its size.
-Counts colour_counts(const std::string &file, int &w, int &h)
+// The opaque pixels of a TGA of the game's data, in its first `columns` columns (all when 0): how
+// many of each colour (0xRRGGBB) and the columns each colour spans.
+struct Colours {
+	Counts counts;
+	std::map<uint32_t, std::pair<int, int>> spans;
+};
+
+Colours colours_of(const std::string &file, int columns = 0)
 {
 	zin::util::Size<int> size{0, 0};
 	zin::gfx::TGA_Read_Options options;
@@ -56,16 +61,22 @@ Counts colour_counts(const std::string &file, int &w, int &h)
 	const std::string path = std::string(BRAMBLET_DIR) + "/data/gfx/" + file;
 	auto pixels = zin::gfx::read_tga(path, size, nullptr, nullptr, nullptr, nullptr, true, options);
 	EXPECT_NE(pixels, nullptr) << path;
-	Counts counts;
-	w = size.w;
-	h = size.h;
-	for (int i = 0; pixels && i < size.w * size.h; i++) {
-		const unsigned char *p = &pixels[size_t(i) * 4];
-		if (p[3] == 255) {
-			counts[uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]]++;
+	Colours colours;
+	const int w = columns > 0 ? std::min(columns, size.w) : size.w;
+	for (int y = 0; pixels && y < size.h; y++) {
+		for (int x = 0; x < w; x++) {
+			const unsigned char *p = &pixels[(size_t(y) * size_t(size.w) + size_t(x)) * 4];
+			if (p[3] != 255) {
+				continue;
+			}
+			const uint32_t c = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+			colours.counts[c]++;
+			auto [it, fresh] = colours.spans.try_emplace(c, x, x);
+			it->second.first = std::min(it->second.first, x);
+			it->second.second = std::max(it->second.second, x);
 		}
 	}
-	return counts;
+	return colours;
 }
 
 // The width of the frames of a sprite's animation, read from its frame list.
@@ -93,8 +104,7 @@ struct Expected {
 Expected expected_of(const Fight &fight)
 {
 	Expected e;
-	int w = 0, h = 0;
-	const Counts backdrop = colour_counts("images/battle_bgs/" + fight.backdrop + ".tga", w, h);
+	const Counts backdrop = colours_of("images/battle_bgs/" + fight.backdrop + ".tga").counts;
 	for (const auto &[colour, n] : backdrop) {
 		if (n > e.backdrop_pixels) {
 			e.backdrop_colour = colour;
@@ -103,40 +113,18 @@ Expected expected_of(const Fight &fight)
 	}
 	e.backdrop_pixels *= scale * scale;
 	// The boss's commonest colour that the backdrop lacks, in the first frame of "idle".
-	const std::string idle = "sprites/" + fight.sprite + "/idle.tga";
 	const int cell = frame_width(fight.sprite, "idle");
-	zin::util::Size<int> size{0, 0};
-	zin::gfx::TGA_Read_Options options;
-	options.premultiply_alpha = false;
-	auto pixels = zin::gfx::read_tga(std::string(BRAMBLET_DIR) + "/data/gfx/" + idle, size, nullptr, nullptr,
-		nullptr, nullptr, true, options);
-	if (pixels == nullptr || cell <= 0) {
-		ADD_FAILURE() << "no idle frames for " << fight.sprite;
-		return e;
-	}
-	Counts first_frame;
-	std::map<uint32_t, std::pair<int, int>> spans;
-	for (int y = 0; y < size.h; y++) {
-		for (int x = 0; x < cell; x++) {
-			const unsigned char *p = &pixels[(size_t(y) * size_t(size.w) + size_t(x)) * 4];
-			if (p[3] != 255) {
-				continue;
-			}
-			const uint32_t c = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-			first_frame[c]++;
-			auto [it, fresh] = spans.try_emplace(c, x, x);
-			it->second.first = std::min(it->second.first, x);
-			it->second.second = std::max(it->second.second, x);
-		}
-	}
-	for (const auto &[colour, n] : first_frame) {
+	EXPECT_GT(cell, 0) << "no idle frames for " << fight.sprite;
+	Colours first_frame = colours_of("sprites/" + fight.sprite + "/idle.tga", std::max(cell, 1));
+	for (const auto &[colour, n] : first_frame.counts) {
 		if (!backdrop.contains(colour) && n > e.boss_pixels) {
 			e.boss_colour = colour;
 			e.boss_pixels = n;
 		}
 	}
 	EXPECT_GT(e.boss_pixels, 0) << fight.sprite << " has no colour its backdrop lacks";
-	e.boss_span = (spans[e.boss_colour].second - spans[e.boss_colour].first + 1) * scale;
+	const auto [first, last] = first_frame.spans[e.boss_colour];
+	e.boss_span = (last - first + 1) * scale;
 	e.boss_pixels *= scale * scale * fight.count;
 	return e;
 }
