@@ -76,10 +76,9 @@ protected:
 
 private:
 	void add_particle();
-
-	Class_Wide<Shared>::Share share;
 	bool end_hop(trestle::Battle_Game::Turn *turn);
 
+	Class_Wide<Shared>::Share share;
 	bool hop_done = false;
 	uint32_t croak_start = 0;
 	std::vector<Croak_Particle> particles;
