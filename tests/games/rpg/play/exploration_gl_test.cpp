@@ -86,6 +86,15 @@ public:
 // Spots of the yard away from the lead, where only the map shows.
 const Tile spots[] = {{10, 10}, {60, 40}, {120, 20}, {180, 120}, {230, 5}};
 
+// A press of the debug battle key, b.
+Lattice_Event test_battle_key()
+{
+	Lattice_Event b;
+	b.type = EVENT_KEY_DOWN;
+	b.keyboard.code = SDLK_b;
+	return b;
+}
+
 } // namespace
 
 TEST_F(Exploration, ANewGameBeginsInTheYardFacingWestAndALoadedOneOnItsMapAndTile)
@@ -418,9 +427,7 @@ TEST_F(Exploration, TheDebugKeyStartsOneTestBattleAtATime)
 {
 	bramblet::Area_Game *mode = new_game();
 	settle();
-	Lattice_Event b;
-	b.type = EVENT_KEY_DOWN;
-	b.keyboard.code = SDLK_b;
+	Lattice_Event b = test_battle_key();
 	mode->handle_event(&b);
 	EXPECT_EQ(globals->battle_game, nullptr) << "only with +b-for-battle";
 
@@ -476,9 +483,7 @@ TEST_F(Exploration, TheDebugKeyStartsTheEncounterThatBattleNames)
 {
 	bramblet::Area_Game *mode = new_game();
 	settle();
-	Lattice_Event b;
-	b.type = EVENT_KEY_DOWN;
-	b.keyboard.code = SDLK_b;
+	Lattice_Event b = test_battle_key();
 	{
 		test_support::Scoped_Plinth_Args args({"+b-for-battle", "+battle", "Battle_NoSuchFight"});
 		EXPECT_EQ(bramblet::Area_Game::test_battle_name(), "Battle_NoSuchFight");
