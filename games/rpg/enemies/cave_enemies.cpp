@@ -11,7 +11,6 @@
 #include "core/plinth_state.h"
 #include "gfx/draw_state.h"
 #include "gfx/image.h"
-#include "gfx/palette.h"
 #include "gfx/primitives.h"
 #include "gfx/projection.h"
 #include "gfx/vertex_cache.h"
@@ -46,26 +45,23 @@ void frog_hop_callback(void *data)
 
 // ---- Flame frog ----
 
-std::vector<SDL_Color> Enemy_Flame_Frog::palette;
-zin::gfx::Sprite *Enemy_Flame_Frog::particle = nullptr;
-int Enemy_Flame_Frog::count = 0;
+Class_Wide<Enemy_Flame_Frog::Shared> Enemy_Flame_Frog::shared;
+
+Enemy_Flame_Frog::Shared::Shared() :
+	palette(effect_palette("flame.gpl")),
+	particle(std::make_unique<zin::gfx::Sprite>("flame_frog_particle"))
+{
+}
+
+Enemy_Flame_Frog::Shared::~Shared() = default;
 
 void Enemy_Flame_Frog::static_start()
 {
-	count = 0;
-	particle = nullptr;
-	palette.clear();
+	shared.reset();
 }
 
-Enemy_Flame_Frog::Enemy_Flame_Frog() : Kind_Enemy(enemy_text(text_flame_frog), 2750, 5500)
+Enemy_Flame_Frog::Enemy_Flame_Frog() : Kind_Enemy(enemy_text(text_flame_frog), 2750, 5500), share(shared)
 {
-	if (count == 0) {
-		palette.assign(256, SDL_Color{255, 255, 255, 255});
-		const int n = zin::gfx::load_palette("flame.gpl", palette.data(), 256);
-		palette.resize(size_t(std::max(n, 0)));
-		particle = new zin::gfx::Sprite("flame_frog_particle");
-	}
-	count++;
 	croak_sound = std::make_unique<zin::audio::MML>("sfx/flame_frog_croak.mml");
 	hop_sound = std::make_unique<zin::audio::MML>("sfx/flame_frog_hop.mml");
 	attack_sounds = {croak_sound.get()};
@@ -74,13 +70,7 @@ Enemy_Flame_Frog::Enemy_Flame_Frog() : Kind_Enemy(enemy_text(text_flame_frog), 2
 	auto_shadow_pos = true;
 }
 
-Enemy_Flame_Frog::~Enemy_Flame_Frog()
-{
-	if (--count == 0) {
-		delete particle;
-		particle = nullptr;
-	}
-}
+Enemy_Flame_Frog::~Enemy_Flame_Frog() = default;
 
 bool Enemy_Flame_Frog::start()
 {
@@ -240,7 +230,9 @@ void Enemy_Flame_Frog::abandon_turn(trestle::Battle_Game::Turn *turn)
 void Enemy_Flame_Frog::draw_fore()
 {
 	Battle_Enemy::draw_fore();
-	if (particles.empty() || particle == nullptr) {
+	const std::vector<SDL_Color> &palette = share->palette;
+	zin::gfx::Sprite *particle = share->particle.get();
+	if (particles.empty()) {
 		return;
 	}
 	const int frames = particle->get_num_frames();
@@ -586,27 +578,32 @@ void end_spawn_anim(void *data)
 
 } // namespace
 
-zin::audio::MML *Enemy_Aura::loop_sfx = nullptr;
-zin::gfx::Image *Enemy_Aura::work1 = nullptr;
-zin::gfx::Image *Enemy_Aura::work2 = nullptr;
-int Enemy_Aura::count = 0;
-int Enemy_Aura::image_users = 0;
+Class_Wide<zin::audio::MML> Enemy_Aura::hum;
+Class_Wide<Enemy_Aura::Glow_Images> Enemy_Aura::glow_images;
+
+Enemy_Aura::Glow_Images::Glow_Images() :
+	work1(std::make_unique<zin::gfx::Image>(zin::util::Size<int>{128, 128})),
+	work2(std::make_unique<zin::gfx::Image>(zin::util::Size<int>{128, 128}))
+{
+}
+
+Enemy_Aura::Glow_Images::~Glow_Images() = default;
 
 void Enemy_Aura::static_start()
 {
-	loop_sfx = nullptr;
-	work1 = work2 = nullptr;
-	count = 0;
-	image_users = 0;
+	hum.reset();
+	glow_images.reset();
 }
 
-Enemy_Aura::Enemy_Aura() : Kind_Enemy(enemy_text(text_aura), 3000, 6000)
+Enemy_Aura::Enemy_Aura() :
+	Kind_Enemy(enemy_text(text_aura), 3000, 6000),
+	hum_share(hum,
+		[] {
+			auto loop = std::make_unique<zin::audio::MML>("sfx/aura.mml");
+			loop->play(true);
+			return loop.release();
+		})
 {
-	if (count == 0) {
-		loop_sfx = new zin::audio::MML("sfx/aura.mml");
-		loop_sfx->play(true);
-	}
-	count++;
 	found_device();
 	draw_shadow = true;
 	shadow_size = {40, 20};
@@ -620,10 +617,6 @@ Enemy_Aura::Enemy_Aura() : Kind_Enemy(enemy_text(text_aura), 3000, 6000)
 Enemy_Aura::~Enemy_Aura()
 {
 	lost_device();
-	if (--count == 0) {
-		delete loop_sfx;
-		loop_sfx = nullptr;
-	}
 	if (sprite != nullptr) {
 		sprite->set_animation(sprite->get_animation());
 	}
@@ -631,27 +624,14 @@ Enemy_Aura::~Enemy_Aura()
 
 void Enemy_Aura::found_device()
 {
-	if (has_device) {
-		return;
-	}
-	has_device = true;
-	if (image_users++ == 0) {
-		work1 = new zin::gfx::Image(zin::util::Size<int>{128, 128});
-		work2 = new zin::gfx::Image(zin::util::Size<int>{128, 128});
+	if (!images) {
+		images.emplace(glow_images);
 	}
 }
 
 void Enemy_Aura::lost_device()
 {
-	if (!has_device) {
-		return;
-	}
-	has_device = false;
-	if (--image_users == 0) {
-		delete work1;
-		delete work2;
-		work1 = work2 = nullptr;
-	}
+	images.reset();
 }
 
 bool Enemy_Aura::start()
@@ -749,9 +729,10 @@ void Enemy_Aura::abandon_turn(trestle::Battle_Game::Turn *turn)
 
 void Enemy_Aura::draw_glow(float alpha, const Glow &glow, zin::util::Point<float> centre)
 {
-	if (work1 == nullptr || work2 == nullptr) {
+	if (!images) {
 		return;
 	}
+	zin::gfx::Image *work1 = (*images)->work1.get(), *work2 = (*images)->work2.get();
 	glm::mat4 modelview, projection;
 	zin::gfx::get_matrices(modelview, projection);
 	zin::gfx::Image *target = zin::gfx::get_target_image();

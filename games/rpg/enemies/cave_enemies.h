@@ -17,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zin::audio {
@@ -40,9 +41,16 @@ public:
 		uint32_t life;    // ms
 	};
 
-	// The first frog loads the class-wide flame palette and particle sprite.
+	// What all frogs share: the flame palette (at least one colour) and the particle sprite.
+	struct Shared {
+		Shared();
+		~Shared();
+		std::vector<SDL_Color> palette;
+		std::unique_ptr<zin::gfx::Sprite> particle;
+	};
+
+	// The first frog loads the class-wide `Shared`; the last one frees it.
 	Enemy_Flame_Frog();
-	// The last frog frees them.
 	~Enemy_Flame_Frog() override;
 	// Sprite "flame_frog", 120 hp, attack 40 and defence 30 by the difficulty, 40 gold, a shadow;
 	// its one attack is "croak" (text 355, its croak sound).
@@ -60,9 +68,7 @@ public:
 	const std::string &get_hop_text() const { return hop_text; }
 
 	static void static_start();
-	static std::vector<SDL_Color> palette;
-	static zin::gfx::Sprite *particle;
-	static int count;
+	static Class_Wide<Shared> shared;
 
 protected:
 	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
@@ -72,6 +78,7 @@ private:
 	void add_particle();
 	bool end_hop(trestle::Battle_Game::Turn *turn);
 
+	Class_Wide<Shared>::Share share;
 	bool hop_done = false;
 	uint32_t croak_start = 0;
 	std::vector<Croak_Particle> particles;
@@ -153,8 +160,15 @@ private:
 
 class Enemy_Aura : public Kind_Enemy {
 public:
-	// The first aura loads the hum and plays it looping; every aura takes its share of the two
-	// shared glow images (`found_device`).
+	// The two images the glow is composed in, shared by the auras whose device is in place.
+	struct Glow_Images {
+		Glow_Images();
+		~Glow_Images();
+		std::unique_ptr<zin::gfx::Image> work1, work2;
+	};
+
+	// The first aura loads the hum and plays it looping; every aura takes its share of the glow
+	// images (`found_device`).
 	Enemy_Aura();
 	// Gives up its share of the images; the last aura ends the hum.
 	~Enemy_Aura() override;
@@ -175,10 +189,8 @@ public:
 	uint32_t get_attack_start() const { return attack_start; }
 
 	static void static_start();
-	static zin::audio::MML *loop_sfx;
-	static zin::gfx::Image *work1, *work2;
-	static int count;        // auras
-	static int image_users;  // shares of the two images (auras whose device is in place)
+	static Class_Wide<zin::audio::MML> hum;
+	static Class_Wide<Glow_Images> glow_images;
 
 protected:
 	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
@@ -197,11 +209,12 @@ private:
 	Glow_Range ball_range{};
 	// The targets of the balls in flight, kept apart from the turn, which the battle may delete first.
 	std::vector<trestle::Battle_Entity *> ball_targets;
+	Class_Wide<zin::audio::MML>::Share hum_share;
+	std::optional<Class_Wide<Glow_Images>::Share> images; // while the device is in place
 	bool damage_dealt = false;
 	std::unique_ptr<zin::audio::Sample> appear_sample;
 	std::unique_ptr<zin::audio::MML> hit_sound;
 	bool appear_played = false;
-	bool has_device = false;
 };
 
 } // namespace bramblet

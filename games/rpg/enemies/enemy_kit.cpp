@@ -11,6 +11,7 @@
 #include "content/font.h"
 #include "content/sprite.h"
 #include "core/plinth_state.h"
+#include "gfx/palette.h"
 #include "rpg/fight/battle_enemy.h"
 #include "rpg_framework/battle_entity.h"
 #include "rpg_framework/media_steps.h"
@@ -18,6 +19,8 @@
 #include "rpg_framework/stats.h"
 
 #include "audio/sound.h"
+
+#include <algorithm>
 
 namespace bramblet {
 
@@ -125,6 +128,14 @@ void play_item_sound(int id)
 uint32_t since(uint32_t now, uint32_t start)
 {
 	return int32_t(now - start) < 0 ? 0 : now - start;
+}
+
+std::vector<SDL_Color> effect_palette(const std::string &name)
+{
+	std::vector<SDL_Color> colours(256, SDL_Color{255, 255, 255, 255});
+	const int n = zin::gfx::load_palette(name, colours.data(), 256);
+	colours.resize(size_t(std::clamp(n, 1, 256)));
+	return colours;
 }
 
 float safe_ratio(float n, float d, float fallback)

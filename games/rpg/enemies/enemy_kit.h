@@ -1,5 +1,5 @@
 // Small helpers the enemy kinds of the later caves share: the shown texts, the running game's
-// difficulty, the stats of a kind scaled by it, class-wide resources counted by their holders, a
+// difficulty, the stats of a kind scaled by it, the colours of an effect palette, a
 // system of steps appended to the running battle, and the bounded numbers their effects rely on.
 // Main thread only.
 #pragma once
@@ -9,9 +9,12 @@
 #include "rpg_framework/battle_game.h"
 #include "rpg_framework/scheduler.h"
 
+#include <SDL2/SDL_pixels.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace trestle {
 class Base_Stats;
@@ -49,20 +52,9 @@ int enemy_difficulty();
 // factors, extra stat 0 and the name. The caller owns the answer.
 trestle::Base_Stats *kind_stats(const std::string &name, int hp, int attack, int defence, int extra0);
 
-// The first holder of a class-wide resource loads it, the last one frees it.
-template <class Resource> void take_shared(Resource *&resource, int &count, const char *name)
-{
-	if (count++ == 0) {
-		resource = new Resource(name);
-	}
-}
-template <class Resource> void drop_shared(Resource *&resource, int &count)
-{
-	if (--count == 0) {
-		delete resource;
-		resource = nullptr;
-	}
-}
+// The colours of effect palette `name` (at most 256); one white entry when it has none, so that an
+// effect always has a colour to draw with.
+std::vector<SDL_Color> effect_palette(const std::string &name);
 
 // A new system of one task appended to the running battle; `fill` puts the task's steps in. Does
 // nothing without a running battle.

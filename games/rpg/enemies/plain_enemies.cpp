@@ -97,15 +97,13 @@ void Enemy_Bot::static_start()
 	bot.reset();
 }
 
-Enemy_Bot::Enemy_Bot() : Plain_Enemy(text_bot, 2750, 5500, bot_numbers)
+Enemy_Bot::Enemy_Bot() :
+	Plain_Enemy(text_bot, 2750, 5500, bot_numbers), loop(bot, [] { return new zin::audio::MML("sfx/bot.mml"); })
 {
-	bot.acquire([] { return new zin::audio::MML("sfx/bot.mml"); })->play(true);
+	loop->play(true);
 }
 
-Enemy_Bot::~Enemy_Bot()
-{
-	bot.release();
-}
+Enemy_Bot::~Enemy_Bot() = default;
 
 bool Enemy_Bot::start()
 {
@@ -146,15 +144,14 @@ void Enemy_Red_Wasp::static_start()
 	red_wasp.reset();
 }
 
-Enemy_Red_Wasp::Enemy_Red_Wasp() : Plain_Enemy(text_red_wasp, 2750, 5500, red_wasp_numbers)
+Enemy_Red_Wasp::Enemy_Red_Wasp() :
+	Plain_Enemy(text_red_wasp, 2750, 5500, red_wasp_numbers),
+	loop(red_wasp, [] { return new zin::audio::MML("sfx/red_wasp.mml"); })
 {
-	red_wasp.acquire([] { return new zin::audio::MML("sfx/red_wasp.mml"); })->play(0.2f, true);
+	loop->play(0.2f, true);
 }
 
-Enemy_Red_Wasp::~Enemy_Red_Wasp()
-{
-	red_wasp.release();
-}
+Enemy_Red_Wasp::~Enemy_Red_Wasp() = default;
 
 bool Enemy_Red_Wasp::start()
 {
@@ -187,20 +184,17 @@ bool Enemy_Bone::start()
 
 Class_Wide<zin::audio::Sample> Enemy_Kiddie::pop_sfx;
 
-Enemy_Kiddie::Enemy_Kiddie() : Plain_Enemy(text_kiddie, 2500, 5000, kiddie_numbers)
+Enemy_Kiddie::Enemy_Kiddie() :
+	Plain_Enemy(text_kiddie, 2500, 5000, kiddie_numbers), pop(pop_sfx, [] { return new zin::audio::Sample("pop.flac"); })
 {
-	pop_sfx.acquire([] { return new zin::audio::Sample("pop.flac"); });
 }
 
-Enemy_Kiddie::~Enemy_Kiddie()
-{
-	pop_sfx.release();
-}
+Enemy_Kiddie::~Enemy_Kiddie() = default;
 
 bool Enemy_Kiddie::start()
 {
 	Plain_Enemy::start();
-	attack_sounds = {pop_sfx.get()};
+	attack_sounds = {pop.get()};
 	draw_shadow = true;
 	shadow_size = {20, 10};
 	auto_shadow_pos = true;

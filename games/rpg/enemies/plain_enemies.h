@@ -74,6 +74,7 @@ public:
 	static Class_Wide<zin::audio::MML> bot;
 
 private:
+	Class_Wide<zin::audio::MML>::Share loop;
 	std::unique_ptr<zin::audio::MML> attack_sound;
 };
 
@@ -90,6 +91,9 @@ public:
 
 	// The loop "sfx/red_wasp.mml", shared by the wasps alive.
 	static Class_Wide<zin::audio::MML> red_wasp;
+
+private:
+	Class_Wide<zin::audio::MML>::Share loop;
 };
 
 // One of the two bone kinds, each with its own attack sound ("sfx/bone1.mml", "sfx/bone2.mml").
@@ -123,6 +127,9 @@ public:
 
 	// "pop.flac", shared by the kiddies alive.
 	static Class_Wide<zin::audio::Sample> pop_sfx;
+
+private:
+	Class_Wide<zin::audio::Sample>::Share pop;
 };
 
 class Enemy_Clone : public Plain_Enemy {

@@ -11,7 +11,6 @@
 #include "content/sprite.h"
 #include "core/plinth_state.h"
 #include "gfx/image.h"
-#include "gfx/palette.h"
 #include "gfx/vertex_cache.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/stats.h"
@@ -47,47 +46,29 @@ uint32_t now()
 
 // ---- Goblin ----
 
-zin::gfx::Sprite *Enemy_Goblin::bomb = nullptr;
-zin::gfx::Image *Enemy_Goblin::particles[3] = {nullptr, nullptr, nullptr};
-std::vector<SDL_Color> Enemy_Goblin::palette;
-int Enemy_Goblin::count = 0;
+Class_Wide<Enemy_Goblin::Shared> Enemy_Goblin::shared;
+
+Enemy_Goblin::Shared::Shared() :
+	bomb(std::make_unique<zin::gfx::Sprite>("bomb")), palette(effect_palette("explosion.gpl"))
+{
+	for (int i = 0; i < 3; i++) {
+		particles[i] = std::make_unique<zin::gfx::Image>("misc/explosion" + std::to_string(i + 1) + ".tga");
+	}
+}
+
+Enemy_Goblin::Shared::~Shared() = default;
 
 void Enemy_Goblin::static_start()
 {
-	count = 0;
-	bomb = nullptr;
-	particles[0] = particles[1] = particles[2] = nullptr;
-	palette.clear();
+	shared.reset();
 }
 
-Enemy_Goblin::Enemy_Goblin() : Kind_Enemy(enemy_text(text_goblin), 2750, 5500)
+Enemy_Goblin::Enemy_Goblin() : Kind_Enemy(enemy_text(text_goblin), 2750, 5500), share(shared)
 {
-	if (count == 0) {
-		bomb = new zin::gfx::Sprite("bomb");
-		for (int i = 0; i < 3; i++) {
-			particles[i] = new zin::gfx::Image("misc/explosion" + std::to_string(i + 1) + ".tga");
-		}
-		palette.assign(256, SDL_Color{255, 255, 255, 255});
-		const int n = zin::gfx::load_palette("explosion.gpl", palette.data(), 256);
-		// An empty palette leaves one white entry rather than no colour to draw from.
-		palette.resize(size_t(n > 0 ? n : 1));
-	}
-	count++;
 	explosion_sound = std::make_unique<zin::audio::MML>("sfx/explosion.mml");
 }
 
-Enemy_Goblin::~Enemy_Goblin()
-{
-	if (--count == 0) {
-		delete bomb;
-		bomb = nullptr;
-		for (zin::gfx::Image *&image : particles) {
-			delete image;
-			image = nullptr;
-		}
-		palette.clear();
-	}
-}
+Enemy_Goblin::~Enemy_Goblin() = default;
 
 bool Enemy_Goblin::start()
 {
@@ -183,7 +164,7 @@ void Enemy_Goblin::draw_fore()
 	const int t = zin::plinth::tile_size;
 	const float flown = float(a - 500);
 	if (flown < float(flight_time)) {
-		zin::gfx::Image *image = bomb != nullptr ? bomb->get_current_image() : nullptr;
+		zin::gfx::Image *image = share->bomb->get_current_image();
 		if (image == nullptr) {
 			return;
 		}
@@ -205,9 +186,9 @@ void Enemy_Goblin::draw_fore()
 	// The cloud changes 15 times a second and stands still in between, from the effect's own
 	// generator: the engine's shared one is never reseeded here.
 	cloud_random.seed_with(uint32_t(s * 15.0f));
+	const std::vector<SDL_Color> &palette = share->palette;
 	for (int i = 0; float(i) < cloud.count; i++) {
-		const SDL_Color colour = palette.empty() ? SDL_Color{255, 255, 255, 255}
-												 : palette[size_t(cloud_random.rand(0, int(palette.size()) - 1))];
+		const SDL_Color colour = palette[size_t(cloud_random.rand(0, int(palette.size()) - 1))];
 		const float r = (float(cloud_random.rand(0, 1000)) / 1000.0f * 6.0f + 2.0f) * cloud.size;
 		if (r < 1.25f / zin::plinth::scale) {
 			continue;
@@ -219,7 +200,7 @@ void Enemy_Goblin::draw_fore()
 		if (sneak()) {
 			x = float(w) - x;
 		}
-		zin::gfx::Image *image = particles[cloud_random.rand(0, 2)];
+		zin::gfx::Image *image = share->particles[cloud_random.rand(0, 2)].get();
 		const int e = cloud_random.rand(0, 1), g = cloud_random.rand(0, 1);
 		const int flags = (e == 0 ? zin::gfx::FLIP_V : 0) | (g == 0 ? zin::gfx::FLIP_H : 0);
 		const float opacity = cloud_random.rand(0, 1) == 1 ? 1.0f : 0.75f;
@@ -235,19 +216,19 @@ void Enemy_Goblin::draw_fore()
 
 // ---- Cutie pie ----
 
-zin::audio::Sample *Enemy_CutiePie::snub_sfx = nullptr;
-zin::audio::Sample *Enemy_CutiePie::heart_sfx = nullptr;
-zin::audio::Sample *Enemy_CutiePie::pop_sfx = nullptr;
-int Enemy_CutiePie::count = 0;
+Class_Wide<Enemy_CutiePie::Shared> Enemy_CutiePie::shared;
 
-Enemy_CutiePie::Enemy_CutiePie() : Kind_Enemy(enemy_text(text_cutie_pie), 2500, 5000)
+Enemy_CutiePie::Shared::Shared() :
+	snub(std::make_unique<zin::audio::Sample>("raspberry.flac")),
+	heart(std::make_unique<zin::audio::Sample>("awww.flac")),
+	pop(std::make_unique<zin::audio::Sample>("pop.flac"))
 {
-	if (count == 0) {
-		snub_sfx = new zin::audio::Sample("raspberry.flac");
-		heart_sfx = new zin::audio::Sample("awww.flac");
-		pop_sfx = new zin::audio::Sample("pop.flac");
-	}
-	count++;
+}
+
+Enemy_CutiePie::Shared::~Shared() = default;
+
+Enemy_CutiePie::Enemy_CutiePie() : Kind_Enemy(enemy_text(text_cutie_pie), 2500, 5000), share(shared)
+{
 	heart = std::make_unique<zin::gfx::Sprite>("heart");
 	heart->set_animation("pop");
 	pop_length = int(heart->get_length());
@@ -259,12 +240,6 @@ Enemy_CutiePie::~Enemy_CutiePie()
 {
 	if (heart_loop) {
 		heart_loop->stop();
-	}
-	if (--count == 0) {
-		delete snub_sfx;
-		delete heart_sfx;
-		delete pop_sfx;
-		snub_sfx = heart_sfx = pop_sfx = nullptr;
 	}
 }
 
@@ -280,7 +255,7 @@ bool Enemy_CutiePie::start()
 	shadow_offset = {18, 24};
 	attacks = {"attack"};
 	attack_names = {enemy_text(text_snub)};
-	attack_sounds = {snub_sfx};
+	attack_sounds = {share->snub.get()};
 	attack_multipliers = {1.0f};
 	return true;
 }
@@ -320,8 +295,8 @@ bool Enemy_CutiePie::perform_turn(trestle::Battle_Game::Turn *turn)
 		if (sprite != nullptr) {
 			sprite->set_animation("heart", attack_callback, this);
 		}
-		if (heart_sfx != nullptr) {
-			heart_sfx->play(false);
+		if (share->heart) {
+			share->heart->play(false);
 		}
 		heart_targets = turn->targets;
 		heart->set_animation("normal");
@@ -378,8 +353,8 @@ void Enemy_CutiePie::draw_fore()
 		else if (!popped) {
 			popped = true;
 			heart->set_animation("pop");
-			if (pop_sfx != nullptr) {
-				pop_sfx->play(false);
+			if (share->pop) {
+				share->pop->play(false);
 			}
 		}
 		zin::gfx::Image *image = heart->get_current_image();

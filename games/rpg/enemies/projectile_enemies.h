@@ -27,7 +27,17 @@ namespace bramblet {
 
 class Enemy_Goblin : public Kind_Enemy {
 public:
-	// The first goblin loads the class-wide bomb sprite, explosion pictures and palette.
+	// What all goblins share: the bomb sprite, the three explosion pictures and the explosion
+	// palette (at least one colour).
+	struct Shared {
+		Shared();
+		~Shared();
+		std::unique_ptr<zin::gfx::Sprite> bomb;
+		std::unique_ptr<zin::gfx::Image> particles[3];
+		std::vector<SDL_Color> palette;
+	};
+
+	// The first goblin loads the class-wide `Shared`; the last one frees it.
 	Enemy_Goblin();
 	~Enemy_Goblin() override;
 	// Sprite "goblin", 80 hp, attack 34 and defence 28 by the difficulty, 32 gold, a small shadow;
@@ -43,16 +53,14 @@ public:
 	uint32_t get_throw_start() const { return throw_start; }
 
 	static void static_start();
-	static zin::gfx::Sprite *bomb;
-	static zin::gfx::Image *particles[3];
-	static std::vector<SDL_Color> palette;
-	static int count;
+	static Class_Wide<Shared> shared;
 
 protected:
 	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
 	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
 
 private:
+	Class_Wide<Shared>::Share share;
 	uint32_t throw_start = 0;
 	bool throwing = false;
 	trestle::Battle_Entity *throw_target = nullptr;
@@ -65,7 +73,14 @@ private:
 
 class Enemy_CutiePie : public Kind_Enemy {
 public:
-	// The first cutie pie loads the class-wide samples; every one loads its heart and loop and
+	// The samples all cutie pies share: the snub, the heart's sigh and its pop.
+	struct Shared {
+		Shared();
+		~Shared();
+		std::unique_ptr<zin::audio::Sample> snub, heart, pop;
+	};
+
+	// The first cutie pie loads the class-wide `Shared`; every one loads its heart and loop and
 	// measures the heart's "pop".
 	Enemy_CutiePie();
 	~Enemy_CutiePie() override;
@@ -81,14 +96,14 @@ public:
 	bool is_heart_turn() const { return heart_turn; }
 	int get_pop_length() const { return pop_length; }
 
-	static zin::audio::Sample *snub_sfx, *heart_sfx, *pop_sfx;
-	static int count;
+	static Class_Wide<Shared> shared;
 
 protected:
 	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
 	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
 
 private:
+	Class_Wide<Shared>::Share share;
 	bool heart_turn = false;
 	uint32_t turn_start = 0;
 	std::unique_ptr<zin::gfx::Sprite> heart;

@@ -39,16 +39,13 @@ void Enemy_Unicorn::static_start()
 
 Enemy_Unicorn::Enemy_Unicorn() :
 	Scripted_Enemy(text_unicorn, 3000, 6000, unicorn_numbers),
-	rainbow_sound(std::make_unique<zin::audio::MML>("sfx/rainbow.mml"))
+	rainbow_sound(std::make_unique<zin::audio::MML>("sfx/rainbow.mml")),
+	rainbow_share(rainbow, [] { return new zin::gfx::Image("misc/rainbow.tga"); })
 {
-	rainbow.acquire([] { return new zin::gfx::Image("misc/rainbow.tga"); });
 	attack_sounds = {rainbow_sound.get()};
 }
 
-Enemy_Unicorn::~Enemy_Unicorn()
-{
-	rainbow.release();
-}
+Enemy_Unicorn::~Enemy_Unicorn() = default;
 
 bool Enemy_Unicorn::start()
 {

@@ -82,6 +82,7 @@ private:
 	std::vector<Tri> start_stars;
 	std::vector<Tri> head_stars;
 	std::unique_ptr<zin::audio::MML> rainbow_sound;
+	Class_Wide<zin::gfx::Image>::Share rainbow_share;
 };
 
 } // namespace bramblet

@@ -110,13 +110,41 @@ private:
 	std::weak_ptr<int> count;
 };
 
-// A resource that one enemy kind shares among all its objects (a looping sound, an image), kept in
-// a class-wide member: the first object made loads it, every object counts, and the last one gone
-// deletes it. The kind's `static_start`, called once by the entry function before the main loop,
-// resets it.
+// A resource that one enemy kind shares among all its objects (a looping sound, an image), or a
+// bundle of several loaded and freed together, kept in a class-wide member: the first object made
+// loads it, every object counts, and the last one gone deletes it. The kind's `static_start`,
+// called once by the entry function before the main loop, resets it.
+//
+// A bundle is a struct whose constructor loads every resource into members that own them (values
+// or `std::unique_ptr`), so a load that throws part-way frees what was loaded and counts nothing.
+// An object holds its part as a `Share` member, which gives it back also when the object's
+// constructor throws after it.
 template <typename Resource>
 class Class_Wide {
 public:
+	// One object's part of the resource: taken when made (loading the resource when no object holds
+	// it), given back when destroyed.
+	class Share {
+	public:
+		// `load` answers a new resource; without it a `Resource` is made by its default constructor
+		// (a bundle). When the load throws, nothing is counted.
+		template <typename Load>
+		Share(Class_Wide &wide, Load load) : wide(wide), resource(wide.acquire(load))
+		{
+		}
+		explicit Share(Class_Wide &wide) : Share(wide, [] { return new Resource(); }) {}
+		~Share() { wide.release(); }
+		Share(const Share &) = delete;
+		Share &operator=(const Share &) = delete;
+
+		Resource *get() const { return resource; }
+		Resource *operator->() const { return resource; }
+
+	private:
+		Class_Wide &wide;
+		Resource *resource;
+	};
+
 	// One object more; `load` (answering a new resource) runs when there is none. When it throws,
 	// nothing is counted.
 	template <typename Load>
@@ -136,6 +164,7 @@ public:
 			resource = nullptr;
 		}
 	}
+	// Forgets the resource without deleting it (before the main loop, when no object holds it).
 	void reset()
 	{
 		count = 0;

@@ -27,6 +27,7 @@ namespace bramblet {
 namespace {
 
 constexpr int test_battle_key = SDLK_b;
+constexpr const char *default_test_battle = "Battle_2RedWasp";
 
 // The running game counts the areas made for it (the entry autosave reads the count).
 void count_area()
@@ -76,7 +77,23 @@ void Area_Game::handle_event(Lattice_Event *event)
 	if (!test_battle_allowed()) {
 		return;
 	}
-	(new Battle_2RedWasp("cave2-", 0))->start_transition_in();
+	const std::string name = test_battle_name();
+	// Encounters whose backdrop the area chooses fight in front of the second cave's.
+	Encounter_Battle *battle = make_encounter(name, "cave2-", 0);
+	if (battle == nullptr) {
+		zin::util::errormsg("+battle: no encounter is named \"%s\"; the test battle key starts nothing\n", name.c_str());
+		return;
+	}
+	battle->start_transition_in();
+}
+
+std::string Area_Game::test_battle_name()
+{
+	const int i = zin::util::check_args(zin::plinth::argc, zin::plinth::argv, "+battle");
+	if (i > 0 && i + 1 < zin::plinth::argc && zin::plinth::argv[i + 1] != nullptr) {
+		return zin::plinth::argv[i + 1];
+	}
+	return default_test_battle;
 }
 
 trestle::Area_Hooks *Area_Game::get_area_hooks(const std::string &area_name, trestle::Area *area)

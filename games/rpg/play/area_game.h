@@ -19,9 +19,13 @@ class Area_Game : public Scene_Area_Game {
 public:
 	// Magic-point regeneration, then the framework's tick.
 	bool run() override;
-	// The framework's handling; then, with "+b-for-battle", the key b starts a test battle
-	// against two red wasps (ignored while a battle, a scene or a change of area runs).
+	// The framework's handling; then, with "+b-for-battle", the key b starts a test battle: the
+	// encounter "+battle NAME" names (`make_encounter`), two red wasps without it (ignored while a
+	// battle, a scene or a change of area runs). A name no encounter has is logged as an error and
+	// starts nothing.
 	void handle_event(Lattice_Event *event) override;
+	// The encounter the debug key starts: the value of "+battle", else "Battle_2RedWasp".
+	static std::string test_battle_name();
 	// The whole exploration picture, then the steps of running scenes and the overlays.
 	void draw() override;
 

@@ -2,7 +2,8 @@
 // at the sizes the screens rely on, the palette with every entry the screens name, the English
 // table with every text the shell shows and every wording the game looks up, the French table
 // with the same ids and conversions in letters the fonts can show, the engine
-// configuration and the notices page. A failure names the file.
+// configuration and the notices page; and the enemies' and bosses' poses, whole inside their
+// sprites' cells. A failure names the file.
 #include "bramblet_data.h"
 
 #include "core/json.h"
@@ -33,6 +34,18 @@ util::Size<int> image_size(const std::string &name)
 	auto pixels = gfx::read_tga(path, size, nullptr, nullptr, nullptr, nullptr, true, {});
 	EXPECT_TRUE(pixels) << path << " is missing or not a TGA image";
 	return size;
+}
+
+// The frames of a sprite's animation (each cell's place on its sheet), from its frame list.
+std::vector<util::Rectangle<int>> frames_of(const std::filesystem::path &json)
+{
+	const std::string text = test_support::read_file(json);
+	const std::regex frame("\"x\":\\s*(\\d+),\\s*\"y\":\\s*(\\d+),\\s*\"w\":\\s*(\\d+),\\s*\"h\":\\s*(\\d+)");
+	std::vector<util::Rectangle<int>> frames;
+	for (auto it = std::sregex_iterator(text.begin(), text.end(), frame); it != std::sregex_iterator(); ++it) {
+		frames.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]));
+	}
+	return frames;
 }
 
 } // namespace
@@ -212,5 +225,87 @@ TEST(Bramblet_Data, ConfigurationAndNoticesAreInPlace)
 	const std::string notices = test_support::read_file(std::filesystem::path(game_folder()) / "3rd_party.html");
 	for (const std::string named : {"SDL", "FreeType", "libFLAC", "zlib", "GLM", "Misaki", "Atari Small"}) {
 		EXPECT_NE(notices.find(named), std::string::npos) << "3rd_party.html names " << named;
+	}
+}
+
+// Every pose of an enemy or a boss stays whole inside its cell: only its outline (the colour most
+// of its pixels beside transparency have) may touch the cell's top, left or right edge; the bottom
+// is the ground it stands on. The octopus and its tentacles rise from a band of water as wide as
+// the cell: only their tops are checked. The tutorial master's walks and falls belong to the
+// map; his fight's poses are checked.
+TEST(Bramblet_Data, EnemyAndBossPosesStayWholeInsideTheirCells)
+{
+	struct Kind {
+		Kind(std::string sprite, std::vector<std::string> animations = {}, bool sides = true) :
+			sprite(std::move(sprite)), animations(std::move(animations)), sides(sides)
+		{
+		}
+		std::string sprite;
+		std::vector<std::string> animations; // none: every animation of the sprite
+		bool sides;
+	};
+	const std::vector<Kind> kinds = {{"chilly"}, {"bumper"}, {"bigtuna"},
+		{"sensei", {"idle", "hit", "punch", "kick", "hadouken"}}, {"octo", {}, false}, {"tentacle", {}, false},
+		{"coinman"}, {"wrath"}, {"unicorn"}, {"puddle"}, {"bot"}, {"red_wasp"}, {"bone1"}, {"bone2"}, {"kiddie"},
+		{"goblin"}, {"flame_frog"}, {"snapper"}, {"thirsty"}, {"aura"}, {"cutie_pie"}};
+	gfx::TGA_Read_Options straight;
+	straight.premultiply_alpha = false;
+	for (const Kind &kind : kinds) {
+		const std::filesystem::path folder = data_path("gfx/sprites/" + kind.sprite);
+		std::vector<std::string> animations = kind.animations;
+		if (animations.empty()) {
+			for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+				if (entry.path().extension() == ".tga") {
+					animations.push_back(entry.path().stem().string());
+				}
+			}
+		}
+		ASSERT_FALSE(animations.empty()) << folder;
+		for (const std::string &animation : animations) {
+			util::Size<int> size{0, 0};
+			const std::string sheet = (folder / (animation + ".tga")).string();
+			auto pixels = gfx::read_tga(sheet, size, nullptr, nullptr, nullptr, nullptr, true, straight);
+			ASSERT_TRUE(pixels) << sheet;
+			// Rows are kept bottom first; y counts from the top here.
+			auto at = [&](int x, int y) { return &pixels[(size_t(size.h - 1 - y) * size_t(size.w) + size_t(x)) * 4]; };
+			auto colour = [&](int x, int y) { return uint32_t(at(x, y)[0]) << 16 | uint32_t(at(x, y)[1]) << 8 | at(x, y)[2]; };
+			const std::vector<util::Rectangle<int>> frames = frames_of(folder / (animation + ".json"));
+			ASSERT_FALSE(frames.empty()) << sheet;
+			for (size_t f = 0; f < frames.size(); f++) {
+				const util::Rectangle<int> &cell = frames[f];
+				auto opaque = [&](int x, int y) {
+					return x >= 0 && y >= 0 && x < cell.w && y < cell.h &&
+						at(cell.x + x, cell.y + y)[3] != 0;
+				};
+				std::map<uint32_t, int> rim;
+				for (int y = 0; y < cell.h; y++) {
+					for (int x = 0; x < cell.w; x++) {
+						if (opaque(x, y) && !(opaque(x - 1, y) && opaque(x + 1, y) && opaque(x, y - 1) && opaque(x, y + 1))) {
+							rim[colour(cell.x + x, cell.y + y)]++;
+						}
+					}
+				}
+				uint32_t outline = 0;
+				int most = 0;
+				for (const auto &[c, n] : rim) {
+					if (n > most) {
+						outline = c;
+						most = n;
+					}
+				}
+				int cut_top = 0, cut_left = 0, cut_right = 0;
+				auto cut = [&](int x, int y) { return opaque(x, y) && colour(cell.x + x, cell.y + y) != outline; };
+				for (int x = 0; x < cell.w; x++) {
+					cut_top += cut(x, 0);
+				}
+				for (int y = 0; kind.sides && y < cell.h; y++) {
+					cut_left += cut(0, y);
+					cut_right += cut(cell.w - 1, y);
+				}
+				EXPECT_EQ(cut_top + cut_left + cut_right, 0)
+					<< kind.sprite << " \"" << animation << "\" frame " << f << " is cut at its cell's edge: top "
+					<< cut_top << ", left " << cut_left << ", right " << cut_right;
+			}
+		}
 	}
 }

@@ -1,6 +1,8 @@
 // The later caves' enemies in running battles: Chilly spits goblins into his two places and is
 // beaten only by being pinned, Bumper is pinned and ends his fight the same way, and a goblin or a
-// cutie pie killed during its own long turn ends that turn without a blow and leaves cleanly.
+// cutie pie killed during its own long turn ends that turn without a blow and leaves cleanly. The
+// things a kind shares (the goblin's, the cutie pie's, the flame frog's and the aura's) live from
+// the first enemy of the kind to the last.
 #include "games/rpg/fight/battle_fixture.h"
 
 #include "rpg/enemies/boss_enemies.h"
@@ -187,7 +189,8 @@ TEST_F(Late_Enemies, AFlameFrogCroaksExactly256ParticlesInItsPalettesColours)
 {
 	auto *fight = begin_encounter(new bramblet::Battle_3FlameFrog("cave2-", 0));
 	ASSERT_NE(fight, nullptr);
-	ASSERT_FALSE(bramblet::Enemy_Flame_Frog::palette.empty());
+	ASSERT_NE(bramblet::Enemy_Flame_Frog::shared.get(), nullptr);
+	ASSERT_FALSE(bramblet::Enemy_Flame_Frog::shared.get()->palette.empty());
 	past_intro();
 	bramblet::Enemy_Flame_Frog *croaker = nullptr;
 	size_t most = 0;
@@ -202,8 +205,8 @@ TEST_F(Late_Enemies, AFlameFrogCroaksExactly256ParticlesInItsPalettesColours)
 			return croaker != nullptr;
 		},
 		30000));
-	const int frames = bramblet::Enemy_Flame_Frog::particle->get_num_frames();
-	const int colours = int(bramblet::Enemy_Flame_Frog::palette.size());
+	const int frames = bramblet::Enemy_Flame_Frog::shared.get()->particle->get_num_frames();
+	const int colours = int(bramblet::Enemy_Flame_Frog::shared.get()->palette.size());
 	ASSERT_TRUE(run_until(
 		[&] {
 			most = std::max(most, croaker->get_particles().size());
@@ -316,8 +319,8 @@ TEST_F(Late_Enemies, AnAurasBallsBurstOnTheGameClockWithoutAFrameDrawn)
 {
 	auto *fight = begin_encounter(new bramblet::Battle_2Aura("cave3-", 0));
 	ASSERT_NE(fight, nullptr);
-	ASSERT_NE(bramblet::Enemy_Aura::work1, nullptr) << "the glow's images are made with the first aura";
-	EXPECT_EQ(bramblet::Enemy_Aura::image_users, 2);
+	ASSERT_NE(bramblet::Enemy_Aura::glow_images.get(), nullptr) << "the glow's images are made with the first aura";
+	EXPECT_EQ(bramblet::Enemy_Aura::glow_images.objects(), 2);
 	past_intro();
 	bramblet::Enemy_Aura *caster = nullptr;
 	ASSERT_TRUE(run_healed_until(
@@ -355,8 +358,63 @@ TEST_F(Late_Enemies, AnAurasBallsBurstOnTheGameClockWithoutAFrameDrawn)
 	EXPECT_FALSE(caster->is_turn_running());
 	EXPECT_FALSE(caster->is_damage_dealt());
 	run_for(2000);
-	EXPECT_EQ(bramblet::Enemy_Aura::image_users, 1) << "the dead aura gave up its share";
-	EXPECT_NE(bramblet::Enemy_Aura::work1, nullptr);
+	EXPECT_EQ(bramblet::Enemy_Aura::glow_images.objects(), 1) << "the dead aura gave up its share";
+	EXPECT_NE(bramblet::Enemy_Aura::glow_images.get(), nullptr);
+}
+
+// Each kind's shared bundle: loaded once by its first enemy, kept while any holds it, freed with
+// the last and loaded again for the next (the sanitizer run finds a double free or a leak).
+TEST_F(Late_Enemies, EachKindsSharedThingsLiveFromItsFirstEnemyToItsLast)
+{
+	auto check = [](const char *kind, auto make, auto &wide) {
+		SCOPED_TRACE(kind);
+		ASSERT_EQ(wide.objects(), 0);
+		auto first = make();
+		const auto *loaded = wide.get();
+		ASSERT_NE(loaded, nullptr);
+		{
+			auto second = make();
+			EXPECT_EQ(wide.get(), loaded) << "loaded once";
+			EXPECT_EQ(wide.objects(), 2);
+		}
+		EXPECT_EQ(wide.get(), loaded) << "one enemy still holds them";
+		first.reset();
+		EXPECT_EQ(wide.get(), nullptr) << "the last one freed them";
+		EXPECT_EQ(wide.objects(), 0);
+		auto again = make();
+		EXPECT_NE(wide.get(), nullptr) << "loaded again for the next";
+	};
+	check("goblin", [] { return std::make_unique<bramblet::Enemy_Goblin>(); }, bramblet::Enemy_Goblin::shared);
+	check("cutie pie", [] { return std::make_unique<bramblet::Enemy_CutiePie>(); }, bramblet::Enemy_CutiePie::shared);
+	check("flame frog", [] { return std::make_unique<bramblet::Enemy_Flame_Frog>(); },
+		bramblet::Enemy_Flame_Frog::shared);
+	check("aura's hum", [] { return std::make_unique<bramblet::Enemy_Aura>(); }, bramblet::Enemy_Aura::hum);
+	check("aura's glow images", [] { return std::make_unique<bramblet::Enemy_Aura>(); },
+		bramblet::Enemy_Aura::glow_images);
+
+	const bramblet::Enemy_Goblin::Shared *goblins = nullptr;
+	{
+		bramblet::Enemy_Goblin goblin;
+		goblins = bramblet::Enemy_Goblin::shared.get();
+		for (const auto &picture : goblins->particles) {
+			EXPECT_NE(picture, nullptr) << "all three explosion pictures";
+		}
+		EXPECT_NE(goblins->bomb, nullptr);
+		EXPECT_FALSE(goblins->palette.empty());
+	}
+
+	// The glow images go with the device, the hum stays with the aura.
+	bramblet::Enemy_Aura a, b;
+	a.lost_device();
+	a.lost_device();
+	EXPECT_EQ(bramblet::Enemy_Aura::glow_images.objects(), 1) << "given back once";
+	b.lost_device();
+	EXPECT_EQ(bramblet::Enemy_Aura::glow_images.get(), nullptr) << "no device, no images";
+	EXPECT_EQ(bramblet::Enemy_Aura::hum.objects(), 2);
+	a.found_device();
+	a.found_device();
+	EXPECT_EQ(bramblet::Enemy_Aura::glow_images.objects(), 1) << "taken once";
+	EXPECT_NE(bramblet::Enemy_Aura::glow_images.get(), nullptr);
 }
 
 TEST_F(Late_Enemies, ASnapperInWaterIsDrawnOnlyAboveTheWaterLine)

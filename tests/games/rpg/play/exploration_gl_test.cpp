@@ -24,6 +24,7 @@
 #include "rpg_framework/save_container.h"
 #include "rpg_framework/save_game.h"
 #include "support/plinth_state.h"
+#include "support/test_env.h"
 
 #include <filesystem>
 #include <memory>
@@ -59,6 +60,15 @@ public:
 
 // Spots of the yard away from the lead, where only the map shows.
 const Tile spots[] = {{10, 10}, {60, 40}, {120, 20}, {180, 120}, {230, 5}};
+
+// A press of the debug battle key, b.
+Lattice_Event test_battle_key()
+{
+	Lattice_Event b;
+	b.type = EVENT_KEY_DOWN;
+	b.keyboard.code = SDLK_b;
+	return b;
+}
 
 } // namespace
 
@@ -392,9 +402,7 @@ TEST_F(Exploration, TheDebugKeyStartsOneTestBattleAtATime)
 {
 	bramblet::Area_Game *mode = new_game();
 	settle();
-	Lattice_Event b;
-	b.type = EVENT_KEY_DOWN;
-	b.keyboard.code = SDLK_b;
+	Lattice_Event b = test_battle_key();
 	mode->handle_event(&b);
 	EXPECT_EQ(globals->battle_game, nullptr) << "only with +b-for-battle";
 
@@ -442,6 +450,34 @@ TEST_F(Exploration, TheDebugKeyStartsOneTestBattleAtATime)
 	push(EVENT_KEY_UP, globals->key_r);
 	mode->handle_event(&b);
 	EXPECT_EQ(globals->battle_game, nullptr);
+}
+
+// "+battle NAME" names the encounter the debug key starts; a name no encounter has is logged and
+// starts nothing.
+TEST_F(Exploration, TheDebugKeyStartsTheEncounterThatBattleNames)
+{
+	bramblet::Area_Game *mode = new_game();
+	settle();
+	Lattice_Event b = test_battle_key();
+	{
+		test_support::Scoped_Plinth_Args args({"+b-for-battle", "+battle", "Battle_NoSuchFight"});
+		EXPECT_EQ(bramblet::Area_Game::test_battle_name(), "Battle_NoSuchFight");
+		const test_support::Scoped_Value<int> loud(zin::plinth::error_level, 1);
+		testing::internal::CaptureStdout();
+		mode->handle_event(&b);
+		const std::string said = testing::internal::GetCapturedStdout();
+		EXPECT_NE(said.find("no encounter is named \"Battle_NoSuchFight\""), std::string::npos) << said;
+		run_for(1000);
+		EXPECT_EQ(globals->battle_game, nullptr);
+	}
+	{
+		test_support::Scoped_Plinth_Args args({"+b-for-battle", "+battle"});
+		EXPECT_EQ(bramblet::Area_Game::test_battle_name(), "Battle_2RedWasp") << "no name: the default";
+	}
+	test_support::Scoped_Plinth_Args args({"+b-for-battle", "+battle", "Battle_Chilly"});
+	mode->handle_event(&b);
+	ASSERT_TRUE(passes_until([&] { return globals->battle_game != nullptr; }));
+	EXPECT_NE(dynamic_cast<bramblet::Battle_Chilly *>(globals->battle_game), nullptr);
 }
 
 TEST_F(Exploration, ABattleEndingByTheFallsRestartsTheirLoopSilently)
