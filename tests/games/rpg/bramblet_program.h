@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace bramblet_test {
 
@@ -90,8 +91,9 @@ protected:
 	std::string errors() const { return test_support::read_file(log_path()); }
 
 	// Starts the program and finds its window (at place `place` of the shared screen); `with_pad`
-	// plugs a virtual controller in, whose buttons `pad_press` presses.
-	void launch(int place, bool with_pad = false)
+	// plugs a virtual controller in, whose buttons `pad_press` presses; `switches` go on its command
+	// line after the window size.
+	void launch(int place, bool with_pad = false, const std::vector<std::string> &switches = {})
 	{
 		release_pad();
 		const std::string fifo = (home.path() / "pad").string();
@@ -99,8 +101,10 @@ protected:
 			ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 		}
 		const test_support::Scoped_Env pad_env("BRAMBLET_TEST_PAD", with_pad ? std::optional(fifo) : std::nullopt);
+		std::vector<std::string> args{"+width", "960", "+height", "540", "-vsync"};
+		args.insert(args.end(), switches.begin(), switches.end());
 		game = std::make_unique<test_support::Game_Process>(BRAMBLET_DIR, with_pad ? BRAMBLET_PAD_EXE : BRAMBLET_EXE,
-			log_path(), std::vector<std::string>{"+width", "960", "+height", "540", "-vsync"});
+			log_path(), args);
 		ASSERT_TRUE(window.find("Bramblet", *game, place, 30)) << "the window never appeared: " << errors();
 		if (with_pad) {
 			// The program listens from before its window shows.
