@@ -36,7 +36,6 @@ namespace bramblet {
 namespace {
 
 constexpr int text_sneak_attack = 374;
-constexpr int text_not_enough_mp = 230;
 constexpr int mp_regen_per_max_mp = 277;
 
 // The bottom of the opaque pixels of the sprite's current animation (0 without a sprite).
@@ -513,20 +512,14 @@ void Battle_Game::check_combo()
 	}
 	chosen_combo = good;
 	const std::string &name = moves[size_t(good)];
-	const int cost = get_combo_cost(name);
-	if (active->get_stats()->mp < cost) {
-		active->reset_mult_level();
-		combo_detector->reset();
-		play_error();
-		zin::gfx::add_notification(trestle::globals->format_translation(text_not_enough_mp, {cost}));
-		close_guis();
+	combo_detector->reset();
+	if (refuse_unpaid(active, get_combo_cost(name))) {
 		return;
 	}
 	if (Globals *g = game_globals(); g != nullptr && g->error_sfx != nullptr) {
 		g->error_sfx->stop();
 	}
 	play_once(game_sound("combo"));
-	combo_detector->reset();
 	end_combo();
 	play_once(trestle::globals->button_sfx);
 	combo_drawer->set(name);

@@ -191,6 +191,9 @@ protected:
 	void choose_move_target(Battle_Player *player);
 	// The chosen item of `player`: a turn at once (null when none), or target selection.
 	trestle::Battle_Game::Turn *use_item(Battle_Player *player);
+	// A move of `cost` that `member` cannot pay: its multiplier back to nothing, the error sound,
+	// the cost shown (text 230) and the turn dialogs closed. Answers whether it was refused.
+	bool refuse_unpaid(Battle_Player *member, int cost);
 	// The inventory slot of the chosen item's row; -1 when the row or the slot is gone.
 	int chosen_slot() const;
 	// Target selection abandoned (the back key, the confirmation backed out of): back to the menu on

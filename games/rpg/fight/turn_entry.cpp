@@ -502,15 +502,10 @@ void Battle_Game::build_move_turn(std::vector<trestle::Battle_Entity *> targets)
 	}
 	const std::string name = moves[size_t(chosen_combo)];
 	const int cost = get_combo_cost(name);
-	trestle::Base_Stats *s = player->get_stats();
-	if (s->mp < cost) {
-		// Drained while the target was being chosen: refused as at entry.
-		player->reset_mult_level();
-		play_error();
-		zin::gfx::add_notification(trestle::globals->format_translation(text_not_enough_mp, {cost}));
-		close_guis();
-		return;
+	if (refuse_unpaid(player, cost)) {
+		return; // drained while the target was being chosen: refused as at entry
 	}
+	trestle::Base_Stats *s = player->get_stats();
 	Globals::Instance *game = running_game();
 	if (game != nullptr && !game->is_milestone_complete(milestone_first_target)) {
 		zin::gfx::add_notification(game_text(text_first_move));
@@ -624,17 +619,24 @@ void Battle_Game::set_easy(int choice)
 	}
 	chosen_combo = choice;
 	const std::string &name = moves[size_t(choice)];
-	const int cost = get_combo_cost(name);
-	if (active->get_stats()->mp < cost) {
-		active->reset_mult_level();
-		play_error();
-		zin::gfx::add_notification(trestle::globals->format_translation(text_not_enough_mp, {cost}));
-		close_guis();
+	if (refuse_unpaid(active, get_combo_cost(name))) {
 		return;
 	}
 	play_once(trestle::globals->button_sfx);
 	const bool defend = zin::util::lowercase(name) == "defend";
 	add_notification(NOTIFY_PARTY, move_label(name), defend ? 1000 : forever_ms);
+}
+
+bool Battle_Game::refuse_unpaid(Battle_Player *member, int cost)
+{
+	if (member->get_stats()->mp >= cost) {
+		return false;
+	}
+	member->reset_mult_level();
+	play_error();
+	zin::gfx::add_notification(trestle::globals->format_translation(text_not_enough_mp, {cost}));
+	close_guis();
+	return true;
 }
 
 void Battle_Game::cancel_selection()

@@ -116,6 +116,19 @@ protected:
 		game()->players[0].base.fixed.max_mp = 500;
 		game()->players[0].base.mp = 500;
 	}
+	// One apple in the inventory, chosen from the items of Pleasant's turn menu: its target is
+	// being chosen. Null when any step fails.
+	Two_Puddles *aiming_an_apple()
+	{
+		empty_inventory();
+		add_items(1, 1);
+		Two_Puddles *fight = at_menu();
+		if (!choose_from_menu(1) || !run_until([&] { return fight->get_item_gui() != nullptr; }, 300)) {
+			return nullptr;
+		}
+		pick_row(fight->get_item_gui(), 0);
+		return run_until([&] { return fight->is_selecting_target(); }, 300) ? fight : nullptr;
+	}
 	// Picks row `row` of the easy move list once it is up.
 	void pick_easy(int row)
 	{
@@ -286,14 +299,9 @@ TEST_F(Turn_Entry, AMoveIsAimedWithTheArrowKeysAndTheFirstConfirmedOneShowsTheTi
 
 TEST_F(Turn_Entry, AnItemOnItsWayIsReservedAndNotOfferedAgain)
 {
-	empty_inventory();
-	add_items(1, 1);
-	Two_Puddles *fight = at_menu();
-	ASSERT_TRUE(choose_from_menu(1));
-	ASSERT_TRUE(run_until([&] { return fight->get_item_gui() != nullptr; }, 300));
-	pick_row(fight->get_item_gui(), 0);
+	Two_Puddles *fight = aiming_an_apple();
+	ASSERT_NE(fight, nullptr);
 	// An apple is for the party: the first member is under the cursor; down moves to Tom.
-	ASSERT_TRUE(run_until([&] { return fight->is_selecting_target(); }, 300));
 	EXPECT_FALSE(fight->is_targeting_enemies());
 	EXPECT_EQ(fight->get_selected_target(), party()[0]);
 	press(SDLK_DOWN);
@@ -550,13 +558,8 @@ TEST_F(Turn_Entry, AMemberFallingWhileAimingEndsItsEntryAndTheNextMemberChooses)
 
 TEST_F(Turn_Entry, AnItemRowEmptiedOrMagicDrainedWhileAimingUsesNothing)
 {
-	empty_inventory();
-	add_items(1, 1);
-	Two_Puddles *fight = at_menu();
-	ASSERT_TRUE(choose_from_menu(1));
-	ASSERT_TRUE(run_until([&] { return fight->get_item_gui() != nullptr; }, 300));
-	pick_row(fight->get_item_gui(), 0);
-	ASSERT_TRUE(run_until([&] { return fight->is_selecting_target(); }, 300));
+	Two_Puddles *fight = aiming_an_apple();
+	ASSERT_NE(fight, nullptr);
 	// The apple leaves the inventory meanwhile.
 	empty_inventory();
 	press(globals->key_action);
