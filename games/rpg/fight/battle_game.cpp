@@ -377,9 +377,7 @@ void Battle_Game::close_guis()
 	remove_notification(NOTIFY_ENEMIES);
 	remove_notification(NOTIFY_PARTY);
 	multi_targets.clear();
-	if (trestle::is_onscreen_controller_enabled()) {
-		trestle::set_onscreen_controller_b3_enabled(false, 0);
-	}
+	onscreen_confirm_off();
 }
 
 void Battle_Game::end_turn_entry()
@@ -395,9 +393,7 @@ void Battle_Game::end_turn_entry()
 	chosen_item = -1;
 	selecting_target = false;
 	multi_targets.clear();
-	if (trestle::is_onscreen_controller_enabled()) {
-		trestle::set_onscreen_controller_b3_enabled(false, 0);
-	}
+	onscreen_confirm_off();
 }
 
 void Battle_Game::do_all_dead()

@@ -91,6 +91,9 @@ public:
 	void start_turn(trestle::Battle_Entity *actor) override;
 
 	// ---- Turn entry ----
+	// Enemies with this many hit points or more stand out of reach of aimed moves and items while
+	// another enemy stands.
+	static constexpr int untargetable_hp = 1000000;
 	// The next turn of `player`, or null while it is being chosen (see turn_entry.cpp).
 	trestle::Battle_Game::Turn *get_turn(Battle_Player *player);
 	// The dialogs' answers: the turn menu's row (0 moves, 1 items, 2 statistics, negative none), the

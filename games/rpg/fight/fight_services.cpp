@@ -8,6 +8,7 @@
 #include "rpg_framework/battle_entity.h"
 #include "rpg/shell/globals.h"
 #include "rpg_framework/globals.h"
+#include "rpg_framework/onscreen_controller.h"
 
 namespace bramblet {
 
@@ -46,6 +47,13 @@ bool is_defending(trestle::Battle_Entity *entity)
 {
 	zin::gfx::Sprite *sprite = entity != nullptr ? entity->get_sprite() : nullptr;
 	return sprite != nullptr && sprite->get_animation() == "attack_defend";
+}
+
+void onscreen_confirm_off()
+{
+	if (trestle::is_onscreen_controller_enabled()) {
+		trestle::set_onscreen_controller_b3_enabled(false, 0);
+	}
 }
 
 void close_screen(zin::gui::GUI *&screen)

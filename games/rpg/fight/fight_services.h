@@ -32,6 +32,9 @@ void play_error();
 bool is_alive(trestle::Battle_Entity *entity);
 // Its sprite holds "attack_defend": the fighter defends.
 bool is_defending(trestle::Battle_Entity *entity);
+// The on-screen controller's third button no longer stands for the confirm key (when the on-screen
+// controller is on).
+void onscreen_confirm_off();
 // Asks an open dialog to close and forgets it; nothing for null.
 void close_screen(zin::gui::GUI *&screen);
 
