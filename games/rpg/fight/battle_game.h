@@ -12,7 +12,7 @@
 // target selection (keys, mouse, touch, controller; tick boxes for moves that strike several), and
 // the finished turn handed to the framework at the active member's next `get_turn`. The input
 // routing (who may act on an event: member switching, the pause key, target selection, move entry)
-// lives there too. Main thread only; the game clock (`trestle::Globals::get_ticks`) times
+// is in battle_input.cpp. Main thread only; the game clock (`trestle::Globals::get_ticks`) times
 // everything but move entry, which the detector times on the engine's clock.
 #pragma once
 
@@ -67,7 +67,7 @@ public:
 	// twelve: the engine notification text 374, and the party turned round.
 	bool start() override;
 	// Who may act on an input event: member switching, the pause key, target selection, move entry
-	// or the battle's steps (turn_entry.cpp). The event may be rewritten in place (a click on a
+	// or the battle's steps (battle_input.cpp). The event may be rewritten in place (a click on a
 	// target becomes the action key).
 	void handle_event(Lattice_Event *event) override;
 	// One battle tick (see battle_game.cpp). Answers false once the battle mode is over.
