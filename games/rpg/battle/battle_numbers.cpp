@@ -211,6 +211,41 @@ float water_height(uint32_t now)
 	return now % 1000u < 500u ? 4.0f : 3.0f;
 }
 
+int cycle_target(int current, int count, int direction, bool targeting_enemies, bool sneak)
+{
+	if (count <= 0) {
+		return 0;
+	}
+	int back_dirs = 0; // left or up in the unmirrored sense
+	if (sneak) {
+		back_dirs = direction == 2 || direction == 3;
+	}
+	else {
+		back_dirs = direction == 1 || direction == 3;
+	}
+	const bool next = back_dirs == int(targeting_enemies);
+	const int step = next ? 1 : -1;
+	return ((current + step) % count + count) % count;
+}
+
+Party_Panel party_panel(int w, int h, int fh)
+{
+	const int pad = int(w * 0.05);
+	const int half = (w - 2 * pad) / 2;
+	return {pad + half, h - int(h * 0.05) - (3 * fh + 6) + 3, half, fh};
+}
+
+int Party_Panel::row_at(float px, float py) const
+{
+	if (px < float(x) || px >= float(x + width) || py < float(top) || row_h <= 0) {
+		return -1;
+	}
+	if (py >= float(top + 3 * row_h)) {
+		return 3;
+	}
+	return int((py - float(top)) / float(row_h));
+}
+
 Next_Player next_player(int index, int current, const std::vector<Member_State> &members, bool silent)
 {
 	const int count = static_cast<int>(members.size());

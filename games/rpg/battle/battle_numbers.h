@@ -145,6 +145,24 @@ struct Next_Player {
 };
 Next_Player next_player(int index, int current, const std::vector<Member_State> &members, bool silent);
 
+// Target selection: the candidate a focus move (1 left, 2 right, 3 up, 4 down) makes selected, from
+// `current` among `count` (0 answers 0). Without a sneak attack left and up go to the next entry
+// among enemies (sorted from right to left) and to the previous one among the party; right and down
+// the other way. A sneak attack swaps left and right. The ends wrap round.
+int cycle_target(int current, int count, int direction, bool targeting_enemies, bool sneak);
+
+// The party half of the battle window on a screen of `w` by `h` with font height `fh`: rows from
+// `top`, one member a row, `x` to `x + width`; below the three rows lies the strip that belongs to
+// the pause key.
+struct Party_Panel {
+	int x, top, width, row_h;
+
+	// The row under (px, py): 0 to 2 on a member's row, -1 beside the panel or above it, 3 below the
+	// rows.
+	int row_at(float px, float py) const;
+};
+Party_Panel party_panel(int w, int h, int fh);
+
 // A party member's ripples on the water: where its picture last touched the surface, and whether
 // a new ripple is made as it moves. `x` and `y` are -1 until first set.
 struct Ripple_Tracker {

@@ -23,6 +23,8 @@ public:
 	// The sprite "sensei", 1,000,000,000 hit points, the stats by difficulty, gold 20.
 	bool start() override;
 	int get_max_turns() override { return 1; }
+	// A click picks him although his hit points are out of reach.
+	bool clickable_at_any_hp() const override { return true; }
 	// The script (see sensei1.cpp).
 	trestle::Battle_Game::Turn *get_turn() override;
 	// Counts the damage of player 0 and of everyone else; "hit" for damage above 0.

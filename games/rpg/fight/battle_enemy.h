@@ -63,6 +63,10 @@ public:
 	virtual bool dodges_often() const { return false; }
 	virtual zin::audio::Sound *extra_hit_sound() const { return nullptr; }
 	virtual bool takes_single_points() const { return false; }
+	// Traits the turn entry asks: a ninja star may be thrown at it whatever its hit points (the big
+	// tuna); a click picks it even with 1,000,000 hit points or more (the tutorial master).
+	virtual bool star_target_at_any_hp() const { return false; }
+	virtual bool clickable_at_any_hp() const { return false; }
 
 	bool is_turn_running() const { return turn_running; }
 	bool is_attack_done() const { return attack_done; }

@@ -8,6 +8,7 @@
 #include "rpg/fight/battle_player.h"
 #include "rpg/fight/battle_transitions.h"
 #include "rpg/fight/combo_drawer.h"
+#include "rpg/screens/choice_dialogs.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/save_files.h"
@@ -35,41 +36,7 @@ namespace bramblet {
 namespace {
 
 constexpr int text_sneak_attack = 374;
-constexpr int text_not_enough_mp = 230;
-constexpr int text_already_acting = 573;
-constexpr int text_first_move = 409;
-constexpr int text_no_moves = 375;
-constexpr int milestone_first_target = 25;
 constexpr int mp_regen_per_max_mp = 277;
-constexpr int untargetable_hp = 1000000;
-constexpr int defend_cost = 100;
-
-void play_error()
-{
-	Globals *g = game_globals();
-	if (g != nullptr && g->error_sfx != nullptr) {
-		g->error_sfx->play(false);
-	}
-}
-
-bool is_alive(trestle::Battle_Entity *entity)
-{
-	return entity->get_stats() != nullptr && entity->get_stats()->hp > 0;
-}
-
-bool is_defending(trestle::Battle_Entity *entity)
-{
-	zin::gfx::Sprite *sprite = entity->get_sprite();
-	return sprite != nullptr && sprite->get_animation() == "attack_defend";
-}
-
-void close(zin::gui::GUI *&screen)
-{
-	if (screen != nullptr) {
-		screen->exit();
-		screen = nullptr;
-	}
-}
 
 // The bottom of the opaque pixels of the sprite's current animation (0 without a sprite).
 int sprite_bottom(zin::gfx::Sprite *sprite)
@@ -387,14 +354,14 @@ void Battle_Game::end_combo()
 void Battle_Game::drop_dialogs()
 {
 	if (!turn_gui_closed) {
-		close(turn_gui);
+		close_screen(turn_gui);
 		turn_gui_closed = true;
 	}
 	player_stats_shown = enemy_stats_shown = true;
-	close(item_gui);
-	close(easy_gui);
-	close(multi_confirm_gui);
-	close(stats_gui);
+	close_screen(item_gui);
+	close_screen(easy_gui);
+	close_screen(multi_confirm_gui);
+	close_screen(stats_gui);
 }
 
 void Battle_Game::close_guis()
@@ -410,20 +377,23 @@ void Battle_Game::close_guis()
 	remove_notification(NOTIFY_ENEMIES);
 	remove_notification(NOTIFY_PARTY);
 	multi_targets.clear();
-	if (trestle::is_onscreen_controller_enabled()) {
-		trestle::set_onscreen_controller_b3_enabled(false, 0);
-	}
+	onscreen_confirm_off();
 }
 
 void Battle_Game::end_turn_entry()
 {
 	choosing_turn = false;
-	no_moves_shown = false;
 	drop_dialogs();
 	if (detecting_combo) {
 		end_combo();
 	}
 	chosen_combo = -1;
+	// A target selection under way goes with the entry: nothing is left to build a turn for a
+	// member who can no longer act.
+	chosen_item = -1;
+	selecting_target = false;
+	multi_targets.clear();
+	onscreen_confirm_off();
 }
 
 void Battle_Game::do_all_dead()
@@ -538,225 +508,21 @@ void Battle_Game::check_combo()
 	}
 	chosen_combo = good;
 	const std::string &name = moves[size_t(good)];
-	const int cost = get_combo_cost(name);
-	if (active->get_stats()->mp < cost) {
-		active->reset_mult_level();
-		combo_detector->reset();
-		play_error();
-		zin::gfx::add_notification(trestle::globals->format_translation(text_not_enough_mp, {cost}));
-		close_guis();
+	combo_detector->reset();
+	if (refuse_unpaid(active, get_combo_cost(name))) {
 		return;
 	}
 	if (Globals *g = game_globals(); g != nullptr && g->error_sfx != nullptr) {
 		g->error_sfx->stop();
 	}
 	play_once(game_sound("combo"));
-	combo_detector->reset();
 	end_combo();
 	play_once(trestle::globals->button_sfx);
 	combo_drawer->set(name);
 	add_notification(NOTIFY_PARTY, move_label(name), forever_ms);
 }
 
-trestle::Battle_Game::Turn *Battle_Game::build_move_turn(Battle_Player *player)
-{
-	const std::vector<std::string> moves = moves_of(get_player_index(player));
-	if (chosen_combo < 0 || chosen_combo >= int(moves.size())) {
-		chosen_combo = -1;
-		return nullptr;
-	}
-	const std::string name = moves[size_t(chosen_combo)];
-	std::vector<trestle::Battle_Entity *> candidates;
-	if (get_combo_friendly(name)) {
-		targeting_enemies = false;
-		for (trestle::Battle_Player *member : get_players()) {
-			candidates.push_back(member);
-		}
-	}
-	else {
-		targeting_enemies = true;
-		for (trestle::Battle_Enemy *enemy : get_enemies()) {
-			candidates.push_back(enemy);
-		}
-		std::stable_sort(candidates.begin(), candidates.end(), enemy_x_compare);
-		if (candidates.size() >= 2) {
-			std::erase_if(candidates, [](trestle::Battle_Entity *e) { return e->get_stats()->hp >= untargetable_hp; });
-		}
-	}
-	multi_target = get_combo_multi(name);
-	if (candidates.empty()) {
-		chosen_combo = -1;
-		remove_notification(NOTIFY_PARTY);
-		return nullptr;
-	}
-	// Target selection comes with the battle's input routing; until then the move goes to the first
-	// candidate, or to all of them for a move that hits every target.
-	std::vector<trestle::Battle_Entity *> targets;
-	if (multi_target) {
-		targets = candidates;
-	}
-	else {
-		targets.push_back(candidates.front());
-	}
-
-	Globals::Instance *game = running_game();
-	if (game != nullptr && !game->is_milestone_complete(milestone_first_target)) {
-		zin::gfx::add_notification(trestle::globals->translate(text_first_move));
-		game->set_milestone_complete(milestone_first_target, true);
-	}
-	auto *turn = new Turn();
-	turn->actor = player;
-	turn->type = TURN_ACTION;
-	turn->name = "attack_" + get_combo_action_key(name);
-	turn->targets = targets;
-	const int cost = get_combo_cost(name);
-	trestle::Base_Stats *s = player->get_stats();
-	s->mp -= cost;
-	add_notification(NOTIFY_PARTY, move_label(name), 1000);
-	chosen_combo = -1;
-	selecting_target = false;
-	play_once(trestle::globals->button_sfx);
-	ready_turn = turn;
-	add_paid_turn(turn, cost);
-	return turn;
-}
-
-trestle::Battle_Game::Turn *Battle_Game::get_turn(Battle_Player *player)
-{
-	if (is_defending(player) || trestle::Globals::is_mini_paused()) {
-		return nullptr;
-	}
-	const std::vector<trestle::Battle_Player *> players = get_players();
-	if (std::none_of(players.begin(), players.end(), is_alive)) {
-		if (choosing_turn) {
-			end_turn_entry();
-			remove_notification(NOTIFY_PARTY);
-		}
-		return nullptr;
-	}
-	const int index = get_player_index(player);
-	if (active_player >= int(players.size()) || !is_alive(players[size_t(active_player)])) {
-		next_player(-1, true);
-		end_turn_entry();
-		remove_notification(NOTIFY_PARTY);
-		return nullptr;
-	}
-	if (index != active_player) {
-		return nullptr;
-	}
-	if (ready_turn != nullptr) {
-		Turn *turn = ready_turn;
-		ready_turn = nullptr;
-		choosing_turn = false;
-		return turn;
-	}
-	if (!choosing_turn) {
-		// The turn menu and its lists come with the battle's input routing; until then the turn
-		// entry goes straight to the moves.
-		choosing_turn = true;
-		enemy_stats_shown = false;
-		turn_choice = 1;
-		return nullptr;
-	}
-	if (turn_choice != 1) {
-		return nullptr;
-	}
-	if (chosen_combo < 0) {
-		if (!detecting_combo && !no_moves_shown) {
-			if (moves_of(index).empty()) {
-				// Nothing to enter: said once, and the member waits for the switch to the next one.
-				zin::gfx::add_notification(game_text(text_no_moves));
-				play_error();
-				no_moves_shown = true;
-			}
-			else {
-				start_combo_entry(player);
-			}
-		}
-		return nullptr;
-	}
-	if (selecting_target) {
-		return nullptr;
-	}
-	if (detecting_combo) {
-		end_combo();
-	}
-	acting_player = player;
-	const std::vector<std::string> moves = moves_of(index);
-	if (chosen_combo < int(moves.size()) && zin::util::lowercase(moves[size_t(chosen_combo)]) == "defend") {
-		choosing_turn = false;
-		if (get_num_turns(player) > 0) {
-			play_error();
-			zin::gfx::add_notification(trestle::globals->translate(text_already_acting));
-		}
-		else {
-			play_once(game_sound("defend"));
-			if (player->get_sprite() != nullptr) {
-				player->get_sprite()->set_animation("attack_defend");
-			}
-			player->get_stats()->mp -= defend_cost;
-		}
-		chosen_combo = -1;
-		return nullptr;
-	}
-	if (build_move_turn(player) == nullptr) {
-		choosing_turn = false;
-	}
-	return nullptr;
-}
-
 // ---- The tick and input ----
-
-bool Battle_Game::may_switch_player()
-{
-	const std::vector<trestle::Battle_Player *> players = get_players();
-	if (players.empty()) {
-		return false;
-	}
-	trestle::Battle_Player *active = players[size_t(active_player) % players.size()];
-	// Move entry that has taken no press yet stands where the turn menu will.
-	const bool nothing_entered = !detecting_combo || combo_detector == nullptr || combo_detector->get_detected().empty();
-	return is_defending(active) || (choosing_turn && (turn_choice == 0 || nothing_entered)) ||
-		get_num_turns(active) >= active->get_max_turns();
-}
-
-void Battle_Game::handle_event(Lattice_Event *event)
-{
-	trestle::Globals *g = trestle::globals;
-	const bool switch_pressed = g != nullptr &&
-		((event->type == EVENT_KEY_DOWN && !event->keyboard.is_repeat && event->keyboard.code == g->key_switch) ||
-			(event->type == EVENT_JOY_DOWN && !event->joystick.is_repeat && event->joystick.button == g->joy_switch));
-	if (switch_pressed) {
-		if (may_switch_player()) {
-			const int before = active_player;
-			next_player(-1, false);
-			if (active_player != before) {
-				end_turn_entry();
-				remove_notification(NOTIFY_PARTY);
-			}
-		}
-		if (!detecting_combo) {
-			return;
-		}
-	}
-	if (detecting_combo && combo_detector != nullptr && trestle::globals != nullptr) {
-		const bool cancel = (event->type == EVENT_KEY_DOWN && !event->keyboard.is_repeat &&
-								event->keyboard.code == trestle::globals->key_cancel) ||
-			(event->type == EVENT_JOY_DOWN && !event->joystick.is_repeat &&
-				event->joystick.button == trestle::globals->joy_cancel);
-		if (cancel) {
-			end_turn_entry();
-			remove_notification(NOTIFY_PARTY);
-			turn_gui_selected = 0;
-		}
-		else {
-			combo_detector->handle_event(event);
-			check_combo();
-		}
-	}
-	Game::handle_event(event);
-	item_gui_just_closed = easy_gui_just_closed = multi_confirm_just_closed = stats_gui_just_closed = false;
-}
 
 bool Battle_Game::run()
 {
@@ -787,7 +553,9 @@ bool Battle_Game::run()
 	// 3. One side down.
 	const std::vector<trestle::Battle_Player *> players = get_players();
 	const bool party_down = std::none_of(players.begin(), players.end(), is_alive);
-	if ((get_enemies().empty() || party_down) && choosing_turn) {
+	// A fight ended by a script closes the entry too: move entry would otherwise keep the keys that
+	// read the after-battle messages.
+	if ((get_enemies().empty() || party_down || done) && choosing_turn) {
 		do_all_dead();
 	}
 	// 4. The framework's tick.
@@ -796,8 +564,11 @@ bool Battle_Game::run()
 		return false;
 	}
 	refund_dropped_moves();
-	// 5, 6. The entry of a member that died, or with no enemy left to face.
-	if (!selecting_target && choosing_turn && (turn_choice == 0 || detecting_combo || item_gui || easy_gui || multi_confirm_gui)) {
+	// 5, 6. The target still there; the entry of a member that died, or with no enemy left to face.
+	if (selecting_target) {
+		fixup_selection();
+	}
+	else if (choosing_turn && (turn_choice == 0 || detecting_combo || item_gui || easy_gui || multi_confirm_gui)) {
 		const std::vector<trestle::Battle_Player *> now_players = get_players();
 		const bool active_dead = active_player < int(now_players.size()) && !is_alive(now_players[size_t(active_player)]);
 		if (active_dead) {
@@ -817,6 +588,14 @@ bool Battle_Game::run()
 void Battle_Game::resize(zin::util::Size<int> new_size)
 {
 	trestle::Battle_Game::resize(new_size);
+	// The open list (or the turn menu) keeps its corner and width on the new screen.
+	const int pad_x = int(new_size.w * 0.05);
+	const int pad_y = int(new_size.h * 0.05);
+	zin::gui::GUI *open = item_gui != nullptr ? item_gui : easy_gui != nullptr ? easy_gui : turn_gui_closed ? nullptr : turn_gui;
+	if (auto *dialog = dynamic_cast<Positioned_Multiple_Choice_GUI *>(open)) {
+		dialog->set_padding(pad_x, 0, 0, pad_y);
+		dialog->resize(new_size);
+	}
 }
 
 } // namespace bramblet

@@ -7,11 +7,13 @@
 // battle tile map, faster magic-point regeneration while the fight goes on, and the bookkeeping of
 // moves already paid for, which are performed or paid back.
 //
-// The turn menu, the item and move lists, target selection and the battle's drawing grow on this
-// class (they are a separate piece of work): the turn entry here starts move entry as soon as the
-// active member's turn comes and aims the move at the first candidate. Main thread only; the game
-// clock (`trestle::Globals::get_ticks`) times everything but move entry, which the detector times on
-// the engine's clock.
+// The turn entry (turn_entry.cpp) is a small state machine over several ticks: the turn menu (moves,
+// items, statistics), then move entry by buttons or the easy move list, or the item list, then
+// target selection (keys, mouse, touch, controller; tick boxes for moves that strike several), and
+// the finished turn handed to the framework at the active member's next `get_turn`. The input
+// routing (who may act on an event: member switching, the pause key, target selection, move entry)
+// is in battle_input.cpp. Main thread only; the game clock (`trestle::Globals::get_ticks`) times
+// everything but move entry, which the detector times on the engine's clock.
 #pragma once
 
 #include "rpg/battle/combo_detector.h"
@@ -64,8 +66,9 @@ public:
 	// The framework's start (the party arrives); then a non-boss battle is a sneak attack one time in
 	// twelve: the engine notification text 374, and the party turned round.
 	bool start() override;
-	// Move entry: the cancel key ends it, everything else goes to the detector, which is checked at
-	// once.
+	// Who may act on an input event: member switching, the pause key, target selection, move entry
+	// or the battle's steps (battle_input.cpp). The event may be rewritten in place (a click on a
+	// target becomes the action key).
 	void handle_event(Lattice_Event *event) override;
 	// One battle tick (see battle_game.cpp). Answers false once the battle mode is over.
 	bool run() override;
@@ -92,8 +95,38 @@ public:
 	void start_turn(trestle::Battle_Entity *actor) override;
 
 	// ---- Turn entry ----
-	// The next turn of `player`, or null while it is being chosen (see battle_game.cpp).
+	// Enemies with this many hit points or more stand out of reach of aimed moves and items while
+	// another enemy stands.
+	static constexpr int untargetable_hp = 1000000;
+	// The next turn of `player`, or null while it is being chosen (see turn_entry.cpp).
 	trestle::Battle_Game::Turn *get_turn(Battle_Player *player);
+	// The dialogs' answers: the turn menu's row (0 moves, 1 items, 2 statistics, negative none), the
+	// item list's and the easy move list's row (negative: cancelled), the multi-target confirmation.
+	void set_turn(int choice);
+	void set_item(int choice);
+	void set_easy(int choice);
+	void multi_confirm(bool confirmed);
+	// Keeps target selection on a candidate that may still be chosen as fighters die; ends it when
+	// none is left or the choosing member has fallen.
+	void fixup_selection();
+	// What the turn entry shows, for the drawing and the tests.
+	bool is_selecting_target() const { return selecting_target; }
+	bool is_targeting_enemies() const { return targeting_enemies; }
+	bool is_multi_target() const { return multi_target; }
+	trestle::Battle_Entity *get_selected_target() const { return selected_target; }
+	const std::vector<trestle::Battle_Entity *> &get_multi_targets() const { return multi_targets; }
+	int get_turn_choice() const { return turn_choice; }
+	int get_chosen_item() const { return chosen_item; }
+	// The open dialogs; null when closed.
+	zin::gui::GUI *get_turn_gui() const { return turn_gui_closed ? nullptr : turn_gui; }
+	zin::gui::GUI *get_item_gui() const { return item_gui; }
+	zin::gui::GUI *get_easy_gui() const { return easy_gui; }
+	zin::gui::GUI *get_multi_confirm_gui() const { return multi_confirm_gui; }
+	zin::gui::GUI *get_stats_gui() const { return stats_gui; }
+	int get_turn_gui_selected() const { return turn_gui_selected; }
+	// The candidates of target selection among the enemies: the living ones from right to left,
+	// without those of 1,000,000 hit points or more when there are two or more.
+	std::vector<trestle::Battle_Entity *> enemy_candidates() const;
 	// The party runs away: the fight ends, and a little gold is lost.
 	void run_away();
 
@@ -153,8 +186,40 @@ protected:
 	void check_combo();
 	// Starts move entry for the active member.
 	void start_combo_entry(Battle_Player *player);
-	// The chosen move of `player` as a turn on its first candidate (null when it makes none).
-	trestle::Battle_Game::Turn *build_move_turn(Battle_Player *player);
+	// The chosen move of `acting_player` on `targets`, ready for its next `get_turn`; paid for now.
+	void build_move_turn(std::vector<trestle::Battle_Entity *> targets);
+	// The chosen item of `acting_player` on `targets`; its use is reserved now.
+	void build_item_turn(std::vector<trestle::Battle_Entity *> targets);
+	// The turn menu, the item list and the easy move list of `player`.
+	void open_turn_menu();
+	void open_item_list();
+	void open_easy_list(Battle_Player *player);
+	// The chosen move of `player` (from move entry or the easy list): Defend, or target selection.
+	void choose_move_target(Battle_Player *player);
+	// The chosen item of `player`: a turn at once (null when none), or target selection.
+	trestle::Battle_Game::Turn *use_item(Battle_Player *player);
+	// A move of `cost` that `member` cannot pay: its multiplier back to nothing, the error sound,
+	// the cost shown (text 230) and the turn dialogs closed. Answers whether it was refused.
+	bool refuse_unpaid(Battle_Player *member, int cost);
+	// The inventory slot of the chosen item's row; -1 when the row or the slot is gone.
+	int chosen_slot() const;
+	// Target selection abandoned (the back key, the confirmation backed out of): back to the menu on
+	// the row of what was chosen.
+	void cancel_selection();
+	// The parts of the input routing.
+	void party_touch(Lattice_Event *event);
+	void switch_player(Lattice_Event *event);
+	void party_panel_touch(Lattice_Event *event);
+	void pause_check(Lattice_Event *event);
+	void entry_or_pass_on(Lattice_Event *event);
+	void move_entry_input(Lattice_Event *event);
+	void target_selection(Lattice_Event *event);
+	// Whether the active member may hand the turn entry on: it defends, its turn menu is up, or it
+	// has all the turns it may have.
+	bool may_switch_player();
+	// The zone a press on `target` hits (and in a multi-target selection its tick box), mirrored in
+	// a sneak attack.
+	bool press_hits(trestle::Battle_Entity *target, int px, int py) const;
 	// The move list of party member `index` in the running game.
 	std::vector<std::string> moves_of(int index) const;
 	// The label of a move in the current language.
@@ -230,15 +295,21 @@ private:
 	};
 	bool turn_alive(const trestle::Battle_Game::Turn *turn) const;
 	void refund(const Paid_Move &paid);
-	// The switch key may hand the turn entry to the next member: the active one is defending, has
-	// all its turns, or has not begun choosing.
-	bool may_switch_player();
 	void remove_ended_turn_arrows();
 	void drop_dialogs();
 
 	std::vector<Paid_Move> paid_moves;
-	bool no_moves_shown = false; // the active member has no move to enter, and was told
 };
+
+// The dialogs' callbacks; the record's datum is the battle.
+void turn_callback(void *result);
+void item_callback(void *result);
+void easy_callback(void *result);
+void multi_callback(void *result);
+void stats_callback(void *result);
+// The turn name of a move: "attack_" and its name lower case, its first apostrophe dropped and its
+// spaces made underscores ("Limbs a Flailin'" gives attack_limbs_a_flailin).
+std::string move_turn_name(const std::string &move);
 
 // The running battle when it is Bramblet's; null otherwise.
 Battle_Game *running_battle();

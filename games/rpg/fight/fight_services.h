@@ -1,5 +1,6 @@
 // What the fight's classes read of the game around them: a sound of the global object by name, a
-// sound played once, a text of the current language. Main thread only.
+// sound played once, a text of the current language, and what a fighter is to the turn entry.
+// Main thread only.
 #pragma once
 
 #include "rpg/shell/instance.h"
@@ -8,6 +9,12 @@
 
 namespace zin::audio {
 class Sound;
+}
+namespace zin::gui {
+class GUI;
+}
+namespace trestle {
+class Battle_Entity;
 }
 
 namespace bramblet {
@@ -19,5 +26,16 @@ zin::audio::Sound *game_sound(const std::string &name);
 void play_once(zin::audio::Sound *sound);
 // Text `id` in the current language; empty without the global object.
 std::string game_text(int id);
+// The global object's error sound, once.
+void play_error();
+// Hit points above 0.
+bool is_alive(trestle::Battle_Entity *entity);
+// Its sprite holds "attack_defend": the fighter defends.
+bool is_defending(trestle::Battle_Entity *entity);
+// The on-screen controller's third button no longer stands for the confirm key (when the on-screen
+// controller is on).
+void onscreen_confirm_off();
+// Asks an open dialog to close and forgets it; nothing for null.
+void close_screen(zin::gui::GUI *&screen);
 
 } // namespace bramblet

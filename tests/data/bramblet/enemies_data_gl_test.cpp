@@ -90,11 +90,11 @@ TEST(Enemy_Data_Files, ImagesSoundsAndMusicArePresent)
 {
 	struct Image_Need {
 		std::string name;
-		int w, h; // 0: any
+		int w, h; // 0: any; a backdrop is three rows taller than the screen, its last rows drawn below it
 	};
-	for (const Image_Need &need : {Image_Need{"misc/rainbow.tga", 0, 0}, Image_Need{"battle_bgs/cave1-1.tga", 240, 135},
-			 Image_Need{"battle_bgs/boss1-1.tga", 240, 135}, Image_Need{"battle_bgs/endboss-1.tga", 240, 135},
-			 Image_Need{"battle_bgs/endboss-2.tga", 240, 135}}) {
+	for (const Image_Need &need : {Image_Need{"misc/rainbow.tga", 0, 0}, Image_Need{"battle_bgs/cave1-1.tga", 240, 138},
+			 Image_Need{"battle_bgs/boss1-1.tga", 240, 138}, Image_Need{"battle_bgs/endboss-1.tga", 240, 138},
+			 Image_Need{"battle_bgs/endboss-2.tga", 240, 138}}) {
 		util::Size<int> size{0, 0};
 		const std::string path = data_path("gfx/images/" + need.name).string();
 		auto pixels = gfx::read_tga(path, size, nullptr, nullptr, nullptr, nullptr, true, {});

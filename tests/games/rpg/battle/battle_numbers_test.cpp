@@ -2,7 +2,8 @@
 // and its least 1, critical truncation, dodges (the red wasp's too), defence after a dodge, the
 // mirroring of floating numbers in a sneak attack, the strike and heal table, multiplier levels,
 // enemy blows and stats, the turn clock, notification sides, the error-sound throttle, the water
-// line, the choice of the next party member and the ripple rule.
+// line, the choice of the next party member, the ripple rule, the cycling of a target among the
+// candidates and the rows of the party panel that a press picks.
 #include "rpg/battle/battle_numbers.h"
 
 #include <gtest/gtest.h>
@@ -349,5 +350,59 @@ TEST(Battle_Numbers, RipplesComeWhenThePictureDipsInOrOutOrMovesSidewaysInTheWat
 		EXPECT_FALSE(tracker.update(110, 40, 47));
 		EXPECT_TRUE(tracker.update(120, 50, 47)) << "moves sideways into the water";
 		EXPECT_TRUE(tracker.update(130, 40, 47)) << "moves sideways out of it";
+	}
+}
+
+TEST(Turn_Rules, TargetsCycleByDirectionSideAndSneakAttack)
+{
+	enum { L = 1, R = 2, U = 3, D = 4 };
+	const struct {
+		int current, count, direction;
+		bool enemies, sneak;
+		int expected;
+	} cases[] = {
+		// Enemies run from right to left: left and up go on to the next (further left).
+		{0, 3, L, true, false, 1},
+		{0, 3, U, true, false, 1},
+		{0, 3, R, true, false, 2},
+		{2, 3, D, true, false, 1},
+		{2, 3, L, true, false, 0},
+		// The party in party order: left and up go back.
+		{1, 2, L, false, false, 0},
+		{0, 2, L, false, false, 1},
+		{0, 2, D, false, false, 1},
+		// A sneak attack mirrors the sides: right and up do what left and up did.
+		{0, 3, R, true, true, 1},
+		{0, 3, L, true, true, 2},
+		{0, 3, U, true, true, 1},
+		{0, 3, D, true, true, 2},
+		{0, 2, R, false, true, 1},
+		{0, 2, L, false, true, 1},
+		// One candidate, or none.
+		{0, 1, L, true, false, 0},
+		{0, 0, L, true, false, 0},
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(bramblet::cycle_target(c.current, c.count, c.direction, c.enemies, c.sneak), c.expected)
+			<< c.current << " of " << c.count << " dir " << c.direction << " enemies " << c.enemies << " sneak " << c.sneak;
+	}
+}
+
+TEST(Turn_Rules, ThePartyPanelsRowsLieInTheRightHalfOfTheBattleWindow)
+{
+	// 240 x 135 with an 8-pixel font: pad 12, half 108, rows from 135 - 6 - 30 + 3 = 102.
+	const bramblet::Party_Panel panel = bramblet::party_panel(240, 135, 8);
+	EXPECT_EQ(panel.x, 120);
+	EXPECT_EQ(panel.width, 108);
+	EXPECT_EQ(panel.top, 102);
+	const struct {
+		float x, y;
+		int row;
+	} cases[] = {
+		{120, 102, 0}, {227.9f, 109.9f, 0}, {150, 110, 1}, {150, 125.9f, 2}, {150, 126, 3}, {150, 134, 3},
+		{119.9f, 110, -1}, {228, 110, -1}, {150, 101.9f, -1},
+	};
+	for (const auto &c : cases) {
+		EXPECT_EQ(panel.row_at(c.x, c.y), c.row) << c.x << "," << c.y;
 	}
 }

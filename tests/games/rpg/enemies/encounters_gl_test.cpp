@@ -66,11 +66,14 @@ TEST_F(Encounters, EnemiesArePlacedStartedAndPayTheirGold)
 
 TEST_F(Encounters, EveryKindOfTheTableIsMadeByItsName)
 {
-	// A kind named by the table but made by nobody would leave its encounter unable to start.
+	// A kind named by the table but made by nobody would leave its encounter unable to start; one
+	// whose name text is missing would be listed in the battle window as the translation's "X".
 	for (const Encounter &e : bramblet::encounters()) {
 		for (const bramblet::Enemy_Place &place : e.enemies) {
 			std::unique_ptr<bramblet::Battle_Enemy> made(bramblet::make_enemy(place.kind));
-			EXPECT_NE(made, nullptr) << e.name << ": " << place.kind;
+			ASSERT_NE(made, nullptr) << e.name << ": " << place.kind;
+			EXPECT_NE(made->get_name(), "X") << place.kind << " has no name text";
+			EXPECT_FALSE(made->get_name().empty()) << place.kind;
 		}
 	}
 }

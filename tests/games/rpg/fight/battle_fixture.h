@@ -3,7 +3,8 @@
 // Tom, move entry by buttons (easy combos off), and an encounter of two puddles placed as the
 // first cave places them, whose sneak-attack roll a test may overrule. Helpers start the battle as
 // a scene does, run passes until something holds, and press keys as a player does, held for a
-// while, through the engine's event queue.
+// while, through the engine's event queue, and go through the turn menu and target selection as a
+// player does.
 #pragma once
 
 #include "games/rpg/shell/scene_fixture.h"
@@ -12,6 +13,8 @@
 #include "rpg/fight/battle_game.h"
 #include "rpg/fight/battle_player.h"
 #include "rpg/fight/enemy_puddle.h"
+#include "rpg/screens/choice_dialogs.h"
+#include "widgets/list.h"
 #include "rpg/shell/settings.h"
 
 #include "content/sprite.h"
@@ -161,6 +164,55 @@ public:
 		}
 		push(EVENT_KEY_UP, code);
 		pass();
+	}
+	// The turn menu while it is up, else null.
+	bramblet::Positioned_Multiple_Choice_GUI *turn_menu() const
+	{
+		return battle() ? dynamic_cast<bramblet::Positioned_Multiple_Choice_GUI *>(battle()->get_turn_gui()) : nullptr;
+	}
+	// The row the list of an open dialog has selected; -1 without one.
+	static int selected_row(zin::gui::GUI *dialog)
+	{
+		auto *choice = dynamic_cast<bramblet::Multiple_Choice_GUI *>(dialog);
+		return choice != nullptr ? choice->get_list()->get_selected() : -1;
+	}
+	// Picks `row` of an open list dialog as a player does: down or up to it, then the action key.
+	void pick_row(zin::gui::GUI *dialog, int row)
+	{
+		for (int i = 0; i < 6 && dialog != nullptr && selected_row(dialog) != row; i++) {
+			press(selected_row(dialog) < row ? globals->key_d : globals->key_u);
+		}
+		EXPECT_EQ(selected_row(dialog), row);
+		press(globals->key_action);
+	}
+	// Waits for the active member's turn menu and picks `row` of it (0 moves, 1 items, 2 stats).
+	bool choose_from_menu(int row, uint32_t ms = 5000)
+	{
+		run_until([&] { return battle() == nullptr || turn_menu() != nullptr || battle()->get_enemies().empty(); }, ms);
+		if (turn_menu() == nullptr) {
+			return false;
+		}
+		pick_row(turn_menu(), row);
+		return true;
+	}
+	// The turn menu's moves, then move entry open; answers whether it opened (with `ms` to wait for
+	// the menu).
+	bool open_moves(uint32_t ms = 5000)
+	{
+		if (!choose_from_menu(0, ms)) {
+			return false;
+		}
+		return run_until([&] { return battle() == nullptr || battle()->is_detecting_combo(); }, 500) && battle() != nullptr;
+	}
+	// Once target selection runs, the action key takes the target under the cursor (the first
+	// candidate unless moved).
+	bool confirm_target(uint32_t ms = 500)
+	{
+		if (!run_until([&] { return battle() == nullptr || battle()->is_selecting_target(); }, ms) || battle() == nullptr) {
+			return false;
+		}
+		press(globals->key_action);
+		return true;
 	}
 	std::vector<trestle::Battle_Player *> party() const { return battle()->get_players(); }
 	std::vector<trestle::Battle_Enemy *> enemies() const { return battle()->get_enemies(); }

@@ -1,5 +1,6 @@
 // Whole battles of two puddles against Pleasant and Tom, played in process through the real main
-// loop: moves entered as timed key presses through the real move detector, to victory (its
+// loop: moves chosen from the turn menu, entered as timed key presses through the real move
+// detector and aimed with the action key, to victory (its
 // messages read, the gold and rewards landing in the running game), to defeat (the game over runs
 // its course), and running away (a little gold lost, a move paid for and not performed paid back).
 #include "games/rpg/fight/battle_fixture.h"
@@ -50,13 +51,16 @@ TEST_F(Battle_Run, PunchesEnteredInTimeBeatBothPuddlesAndTheSpoilsLandInTheRunni
 
 	int punches = 0;
 	while (!enemies().empty() && punches < 60) {
-		ASSERT_TRUE(run_until([&] { return enemies().empty() || battle()->is_detecting_combo(); }, 5000))
-			<< "the active member's move entry opens";
+		const bool opened = open_moves();
 		if (enemies().empty()) {
 			break;
 		}
+		ASSERT_TRUE(opened) << "the active member's move entry opens from the turn menu";
 		EXPECT_FALSE(zin::plinth::convert_directions_to_focus_events) << "directions belong to the move";
 		press(punch_key);
+		if (!enemies().empty()) {
+			EXPECT_TRUE(confirm_target()) << "the punch is aimed";
+		}
 		punches++;
 	}
 	ASSERT_TRUE(enemies().empty()) << "both puddles fell to " << punches << " punches";
@@ -115,13 +119,18 @@ TEST_F(Battle_Run, RunningAwayCostsALittleGoldAndPaysBackAMoveNotYetPerformed)
 	Two_Puddles *fight = begin();
 	ASSERT_EQ(battle(), fight);
 	past_intro();
-	ASSERT_TRUE(run_until([&] { return battle()->is_detecting_combo(); }, 2000));
+	ASSERT_TRUE(open_moves());
 	trestle::Base_Stats *pleasant = party()[0]->get_stats();
 	ASSERT_EQ(pleasant->mp, 25);
 	press(globals->key_d);
 	press(SDLK_w);
-	// The next tick builds the turn and pays for it; the one after hands it out.
-	ASSERT_TRUE(run_until([&] { return pleasant->mp == 15; }, 200)) << "the move was recognised and paid for";
+	// Aimed, the move is paid for; the next tick hands it out, so the party runs before that.
+	ASSERT_TRUE(run_until([&] { return fight->is_selecting_target(); }, 200)) << "the move was recognised";
+	Lattice_Event aim;
+	aim.type = EVENT_KEY_DOWN;
+	aim.keyboard.code = globals->key_action;
+	fight->handle_event(&aim);
+	ASSERT_EQ(pleasant->mp, 15) << "paid for";
 	fight->run_away();
 	pass();
 	EXPECT_EQ(pleasant->mp, 25) << "the move never ran: its cost is back";
@@ -139,7 +148,7 @@ TEST_F(Battle_Run, AMoveTheMemberCannotPayIsRefusedWithItsCostShownAndTheEntryCl
 	game()->combos[0] = {"Fierce Punch"};
 	begin();
 	past_intro();
-	ASSERT_TRUE(run_until([&] { return battle()->is_detecting_combo(); }, 2000));
+	ASSERT_TRUE(open_moves());
 	party()[0]->get_stats()->mp = 3; // regeneration adds a point every two seconds or so
 	press(globals->key_d);
 	// The second press completes the move; the entry closes as the press is taken in.
@@ -152,6 +161,6 @@ TEST_F(Battle_Run, AMoveTheMemberCannotPayIsRefusedWithItsCostShownAndTheEntryCl
 	EXPECT_LE(party()[0]->get_stats()->mp, 4);
 	EXPECT_EQ(battle()->get_num_turns(party()[0]), 0);
 	EXPECT_FALSE(battle()->is_detecting_combo()) << "the entry closed";
-	// And it opens again for another try.
-	EXPECT_TRUE(run_until([&] { return battle()->is_detecting_combo(); }, 200));
+	// And the turn menu comes back for another try.
+	EXPECT_TRUE(run_until([&] { return turn_menu() != nullptr; }, 200));
 }

@@ -370,20 +370,22 @@ TEST_F(Fight_Parts, TheFirstSneakAttackWithButtonEntryPausesOnceWithTheExplanati
 	EXPECT_TRUE(trestle::Globals::is_mini_paused());
 }
 
-TEST_F(Fight_Parts, TheSwitchKeyHandsTheEntryToTheNextMemberBeforeAnythingIsEntered)
+TEST_F(Fight_Parts, TheSwitchKeyHandsTheTurnMenuToTheNextMember)
 {
 	Two_Puddles *fight = begin();
 	past_intro();
-	ASSERT_TRUE(run_until([&] { return fight->is_detecting_combo(); }, 1000));
+	ASSERT_TRUE(run_until([&] { return turn_menu() != nullptr; }, 1000));
 	EXPECT_EQ(fight->get_active_player(), 0);
 	push(EVENT_KEY_DOWN, globals->key_switch);
 	push(EVENT_KEY_UP, globals->key_switch);
 	pass();
 	EXPECT_EQ(fight->get_active_player(), 1);
-	ASSERT_TRUE(run_until([&] { return fight->is_detecting_combo(); }, 1000)) << "Tom's entry opens";
+	ASSERT_TRUE(open_moves()) << "Tom's entry opens";
+	ASSERT_TRUE(run_until([] { return zin::plinth::guis.empty(); }, 200)) << "the menu has gone";
 	EXPECT_TRUE(globals->can_walk()) << "the direction presses belong to the move while it is entered";
 	// Tom kicks.
 	press(SDLK_s);
+	ASSERT_TRUE(confirm_target());
 	ASSERT_TRUE(run_until([&] { return fight->get_num_turns(party()[1]) > 0; }, 500));
 	fight->close_guis();
 	EXPECT_FALSE(globals->can_walk()) << "no walking in a battle otherwise";
@@ -621,27 +623,27 @@ TEST_F(Fight_Parts, InAWaterBattleAMemberLeavesOneRippleAtATimeAsItMoves)
 	ASSERT_TRUE(run_until([&] { return mine() == 0; }, 1500)) << "a ripple fades by itself";
 }
 
-TEST_F(Fight_Parts, AMemberWithoutMovesIsToldOnceAndTheEntryCanMoveOn)
+TEST_F(Fight_Parts, AMemberWithoutMovesIsToldSoAndIsBackAtTheTurnMenu)
 {
 	game()->combos[1].clear();
 	Two_Puddles *fight = begin();
 	past_intro();
-	ASSERT_TRUE(run_until([&] { return fight->is_detecting_combo(); }, 1000));
-	zin::gfx::cancel_all_notifications();
+	ASSERT_TRUE(run_until([&] { return turn_menu() != nullptr; }, 1000));
 	push(EVENT_KEY_DOWN, globals->key_switch);
 	push(EVENT_KEY_UP, globals->key_switch);
-	run_for(300);
+	pass();
 	EXPECT_EQ(fight->get_active_player(), 1);
-	EXPECT_FALSE(fight->is_detecting_combo());
-	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(375));
 	zin::gfx::cancel_all_notifications();
-	run_for(300);
-	EXPECT_EQ(zin::gfx::get_current_notification(), "") << "said once";
+	ASSERT_TRUE(choose_from_menu(0));
+	ASSERT_TRUE(run_until([&] { return !zin::gfx::get_current_notification().empty(); }, 300));
+	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(375));
+	EXPECT_FALSE(fight->is_detecting_combo());
+	ASSERT_TRUE(run_until([&] { return turn_menu() != nullptr; }, 300)) << "the turn menu again";
 	push(EVENT_KEY_DOWN, globals->key_switch);
 	push(EVENT_KEY_UP, globals->key_switch);
 	pass();
 	EXPECT_EQ(fight->get_active_player(), 0);
-	EXPECT_TRUE(run_until([&] { return fight->is_detecting_combo(); }, 500)) << "Pleasant's entry opens again";
+	EXPECT_TRUE(open_moves()) << "Pleasant's entry opens";
 }
 
 TEST_F(Fight_Parts, TheMoveListsKnowThePartysMagicAndWhoIsChoosingDuringABattle)
@@ -660,7 +662,7 @@ TEST_F(Fight_Parts, WrongPressesSoundTheErrorAtMostTwiceASecondAndSetTheMultipli
 {
 	Two_Puddles *fight = begin();
 	past_intro();
-	ASSERT_TRUE(run_until([&] { return fight->is_detecting_combo(); }, 1000));
+	ASSERT_TRUE(open_moves());
 	auto *pleasant = dynamic_cast<bramblet::Battle_Player *>(party()[0]);
 	pleasant->inc_mult_level();
 	bramblet::Globals *g = bramblet::game_globals();
@@ -688,5 +690,6 @@ TEST_F(Fight_Parts, WrongPressesSoundTheErrorAtMostTwiceASecondAndSetTheMultipli
 	pass();
 	EXPECT_FALSE(fight->is_detecting_combo());
 	EXPECT_TRUE(zin::plinth::convert_directions_to_focus_events);
-	EXPECT_TRUE(run_until([&] { return fight->is_detecting_combo(); }, 200));
+	ASSERT_TRUE(run_until([&] { return turn_menu() != nullptr; }, 200)) << "the turn menu again";
+	EXPECT_EQ(selected_row(turn_menu()), 0) << "on its moves row";
 }

@@ -1,0 +1,398 @@
+// The battle screen's input routing (see battle_game.h): who may act on an input event, member
+// switching by touch, panel rows and the switch key, the pause key, target selection by keys, mouse,
+// touch and controller (tick boxes for moves that strike several), move entry and its cancel, or the
+// battle's steps.
+#include "rpg/fight/battle_game.h"
+
+#include "rpg/battle/battle_numbers.h"
+#include "rpg/fight/battle_enemy.h"
+#include "rpg/fight/battle_player.h"
+#include "rpg/fight/combo_drawer.h"
+#include "rpg/fight/fight_services.h"
+#include "rpg/shell/game_queries.h"
+#include "rpg/shell/globals.h"
+#include "rpg/shell/instance.h"
+
+#include "audio/mml.h"
+#include "content/font.h"
+#include "content/sprite.h"
+#include "core/plinth_state.h"
+#include "gfx/image.h"
+#include "gui/input.h"
+#include "rpg_framework/globals.h"
+#include "rpg_framework/onscreen_controller.h"
+
+#include <algorithm>
+
+namespace bramblet {
+
+namespace {
+
+bool key_down(const Lattice_Event *event, int code)
+{
+	return event->type == EVENT_KEY_DOWN && !event->keyboard.is_repeat && event->keyboard.code == code;
+}
+
+bool button_down(const Lattice_Event *event, int button)
+{
+	return event->type == EVENT_JOY_DOWN && !event->joystick.is_repeat && event->joystick.button == button;
+}
+
+bool is_press(const Lattice_Event *event)
+{
+	return event->type == EVENT_MOUSE_DOWN;
+}
+
+// The opaque box of an image relative to its top-left: x, y, width, height.
+zin::util::Rectangle<int> opaque_box(zin::gfx::Image *image)
+{
+	if (image == nullptr) {
+		return {};
+	}
+	zin::util::Point<int> top_left, bottom_right;
+	image->get_bounds(top_left, bottom_right);
+	return {top_left.x, top_left.y, bottom_right.x - top_left.x, bottom_right.y - top_left.y};
+}
+
+bool inside(int px, int py, int x, int y, int w, int h)
+{
+	return px >= x && px < x + w && py >= y && py < y + h;
+}
+
+} // namespace
+
+bool Battle_Game::may_switch_player()
+{
+	const std::vector<trestle::Battle_Player *> players = get_players();
+	if (players.empty() || active_player >= int(players.size())) {
+		return false;
+	}
+	trestle::Battle_Player *active = players[size_t(active_player)];
+	return is_defending(active) || (choosing_turn && turn_choice == 0) ||
+		get_num_turns(active) >= active->get_max_turns();
+}
+
+void Battle_Game::entry_or_pass_on(Lattice_Event *event)
+{
+	if (detecting_combo) {
+		move_entry_input(event);
+	}
+	else {
+		Game::handle_event(event);
+	}
+}
+
+void Battle_Game::pause_check(Lattice_Event *event)
+{
+	if (detecting_combo) {
+		move_entry_input(event);
+		return;
+	}
+	trestle::Globals *g = trestle::globals;
+	if (key_down(event, g->key_pause) || button_down(event, g->joy_pause)) {
+		if (item_gui_just_closed || easy_gui_just_closed || multi_confirm_just_closed || stats_gui_just_closed) {
+			Game::handle_event(event);
+		}
+		else {
+			g->mini_pause(false, false);
+		}
+		return;
+	}
+	Game::handle_event(event);
+}
+
+void Battle_Game::party_touch(Lattice_Event *event)
+{
+	if (!is_press(event)) {
+		return;
+	}
+	const int px = int(event->mouse.x), py = int(event->mouse.y);
+	const std::vector<trestle::Battle_Player *> players = get_players();
+	for (int i = 0; i < int(players.size()); i++) {
+		auto *member = dynamic_cast<Battle_Player *>(players[size_t(i)]);
+		zin::gfx::Sprite *sprite = member != nullptr ? member->get_sprite() : nullptr;
+		zin::gfx::Image *image = sprite != nullptr ? sprite->get_current_image() : nullptr;
+		if (image == nullptr) {
+			continue;
+		}
+		const zin::util::Point<float> at = member->get_sprite_pos();
+		const int w = image->size.w, h = image->size.h;
+		int x = int(at.x);
+		if (sneak_attack) {
+			x = zin::plinth::screen_size.w - x - w;
+		}
+		if (inside(px, py, x, int(at.y), w, h) && !trestle::globals->dialogue_active(this, false, true)) {
+			if (may_switch_player()) {
+				next_player(i, false);
+			}
+			return;
+		}
+	}
+}
+
+void Battle_Game::switch_player(Lattice_Event *event)
+{
+	if (may_switch_player()) {
+		next_player(-1, false);
+	}
+	if (detecting_combo) {
+		move_entry_input(event);
+	}
+}
+
+void Battle_Game::party_panel_touch(Lattice_Event *event)
+{
+	const Party_Panel panel = party_panel(zin::plinth::screen_size.w, zin::plinth::screen_size.h, zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 8);
+	const int row = panel.row_at(event->mouse.x, event->mouse.y);
+	if (row == 3) {
+		pause_check(event);
+		return;
+	}
+	Globals::Instance *game = running_game();
+	if (row >= 0 && !trestle::globals->dialogue_active(this, false, true) && game != nullptr &&
+		row < int(game->players.size())) {
+		next_player(row, false);
+	}
+	entry_or_pass_on(event);
+}
+
+void Battle_Game::move_entry_input(Lattice_Event *event)
+{
+	trestle::Globals *g = trestle::globals;
+	if (event->type == EVENT_KEY_DOWN && zin::input::is_joystick_connected() && get_key_name(event->keyboard.code).empty()) {
+		return;
+	}
+	if (key_down(event, g->key_cancel) || button_down(event, g->joy_cancel)) {
+		end_combo();
+		choosing_turn = false;
+		play_once(g->button_sfx);
+		combo_drawer->end_now();
+		turn_gui_selected = 0;
+		remove_notification(NOTIFY_PARTY);
+		return;
+	}
+	if (combo_detector == nullptr) {
+		return;
+	}
+	combo_detector->handle_event(event);
+	check_combo();
+}
+
+bool Battle_Game::press_hits(trestle::Battle_Entity *target, int px, int py) const
+{
+	const int screen_w = zin::plinth::screen_size.w;
+	const int quarter = int(zin::plinth::tile_size * 0.25);
+	Globals *g = game_globals();
+	zin::gfx::Image *check = g != nullptr && g->multi_check_checked != nullptr ? g->multi_check_checked->get_current_image() : nullptr;
+	const int cw = check != nullptr ? check->size.w : 0, ch = check != nullptr ? check->size.h : 0;
+	zin::gfx::Sprite *sprite = target->get_sprite();
+	zin::gfx::Image *image = sprite != nullptr ? sprite->get_current_image() : nullptr;
+	if (image == nullptr) {
+		return false;
+	}
+	const zin::util::Rectangle<int> box = opaque_box(image);
+	if (auto *member = dynamic_cast<trestle::Battle_Player *>(target)) {
+		const zin::util::Point<float> at = member->get_draw_pos();
+		const int w = image->size.w, h = image->size.h;
+		int x = int(at.x);
+		if (sneak_attack) {
+			x = screen_w - x - w;
+		}
+		if (inside(px, py, x, int(at.y), w, h)) {
+			return true;
+		}
+		if (multi_target && check != nullptr) {
+			int cx = int(float(int(at.x) - cw + box.x) - zin::plinth::tile_size * 0.25f);
+			if (sneak_attack) {
+				cx = screen_w - cx - cw;
+			}
+			const int cy = int(at.y - zin::plinth::tile_size * 0.25f);
+			return inside(px, py, cx, cy, cw, ch);
+		}
+		return false;
+	}
+	auto *enemy = dynamic_cast<trestle::Battle_Enemy *>(target);
+	if (enemy == nullptr) {
+		return false;
+	}
+	const zin::util::Point<int> at = enemy->get_position();
+	const int margin = enemy->get_click_zone_inc();
+	const int w = box.w + 2 * margin, h = box.h + 2 * margin;
+	int x = box.x + at.x - margin;
+	if (sneak_attack) {
+		x = screen_w - x - w;
+	}
+	if (inside(px, py, x, box.y + at.y - margin, w, h)) {
+		return true;
+	}
+	if (multi_target && check != nullptr) {
+		int cx = box.x + at.x + box.w + quarter;
+		if (sneak_attack) {
+			cx = screen_w - cx - cw;
+		}
+		return inside(px, py, cx, at.y + box.y - quarter, cw, ch);
+	}
+	return false;
+}
+
+void Battle_Game::target_selection(Lattice_Event *event)
+{
+	fixup_selection();
+	if (!selecting_target) {
+		entry_or_pass_on(event);
+		return;
+	}
+	trestle::Globals *g = trestle::globals;
+	auto after = [&] {
+		if (detecting_combo) {
+			move_entry_input(event);
+		}
+	};
+	if (is_press(event)) {
+		const int px = int(event->mouse.x), py = int(event->mouse.y);
+		trestle::Battle_Entity *hit = nullptr;
+		if (!targeting_enemies) {
+			for (trestle::Battle_Player *member : get_players()) {
+				if (press_hits(member, px, py)) {
+					hit = member;
+					break;
+				}
+			}
+		}
+		else {
+			std::vector<trestle::Battle_Entity *> enemies;
+			for (trestle::Battle_Enemy *enemy : get_enemies()) {
+				enemies.push_back(enemy);
+			}
+			std::stable_sort(enemies.begin(), enemies.end(), entity_y_compare);
+			for (auto it = enemies.rbegin(); it != enemies.rend(); ++it) {
+				auto *mine = dynamic_cast<Battle_Enemy *>(*it);
+				if ((*it)->get_stats()->hp >= untargetable_hp && !(mine != nullptr && mine->clickable_at_any_hp())) {
+					continue;
+				}
+				if (press_hits(*it, px, py)) {
+					hit = *it;
+					break;
+				}
+			}
+		}
+		if (hit == nullptr) {
+			entry_or_pass_on(event);
+			return;
+		}
+		// The click confirms as the action key does.
+		selected_target = hit;
+		*event = Lattice_Event();
+		event->type = EVENT_KEY_DOWN;
+		event->keyboard.code = g->key_action;
+		event->keyboard.simulated = true;
+	}
+	if (key_down(event, g->key_action) || button_down(event, g->joy_action)) {
+		if (!multi_target) {
+			if (selected_target != nullptr) {
+				if (turn_choice == 1) {
+					build_move_turn({selected_target});
+				}
+				else if (turn_choice == 2) {
+					build_item_turn({selected_target});
+				}
+			}
+		}
+		else if (selected_target != nullptr) {
+			auto it = std::find(multi_targets.begin(), multi_targets.end(), selected_target);
+			if (it == multi_targets.end()) {
+				multi_targets.push_back(selected_target);
+			}
+			else {
+				multi_targets.erase(it);
+			}
+			play_once(g->button_sfx);
+		}
+		after();
+		return;
+	}
+	if (key_down(event, g->key_back) || button_down(event, g->joy_back)) {
+		cancel_selection();
+		multi_confirm_gui = nullptr;
+		onscreen_confirm_off();
+		after();
+		return;
+	}
+	if (event->type == EVENT_FOCUS) {
+		std::vector<trestle::Battle_Entity *> list;
+		if (targeting_enemies) {
+			list = enemy_candidates();
+		}
+		else {
+			for (trestle::Battle_Player *member : get_players()) {
+				list.push_back(member);
+			}
+		}
+		auto it = std::find(list.begin(), list.end(), selected_target);
+		const int current = it == list.end() ? 0 : int(it - list.begin());
+		if (!list.empty()) {
+			selected_target =
+				list[size_t(cycle_target(current, int(list.size()), event->focus.direction, targeting_enemies, sneak_attack))];
+		}
+		if (zin::plinth::widget_sfx != nullptr) {
+			zin::plinth::widget_sfx->play(false);
+		}
+		after();
+		return;
+	}
+	entry_or_pass_on(event);
+}
+
+void Battle_Game::handle_event(Lattice_Event *event)
+{
+	trestle::Globals *g = trestle::globals;
+	const bool stats_open = stats_gui != nullptr;
+	if (!selecting_target && !stats_open) {
+		party_touch(event);
+	}
+	if (done) {
+		entry_or_pass_on(event);
+	}
+	else if (stats_open) {
+		if (selecting_target) {
+			target_selection(event);
+		}
+		else if (is_press(event)) {
+			party_panel_touch(event);
+		}
+		else {
+			pause_check(event);
+		}
+	}
+	else if (key_down(event, g->key_switch) || button_down(event, g->joy_switch)) {
+		switch_player(event);
+	}
+	else if (selecting_target) {
+		target_selection(event);
+	}
+	else if (detecting_combo) {
+		if (is_press(event)) {
+			party_panel_touch(event);
+		}
+		else {
+			move_entry_input(event);
+		}
+	}
+	else if (trestle::is_onscreen_controller_enabled() && event->type == EVENT_FOCUS) {
+		if (event->focus.direction == FOCUS_RIGHT) {
+			switch_player(event);
+		}
+		else {
+			Game::handle_event(event);
+		}
+	}
+	else if (is_press(event)) {
+		party_panel_touch(event);
+	}
+	else {
+		pause_check(event);
+	}
+	item_gui_just_closed = easy_gui_just_closed = multi_confirm_just_closed = stats_gui_just_closed = false;
+}
+
+} // namespace bramblet

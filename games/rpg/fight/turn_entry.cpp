@@ -1,0 +1,680 @@
+// The party's turn entry on the battle screen (see battle_game.h): the turn menu and its lists, the
+// move and item turns built from them, and target selection kept valid as fighters fall (the input
+// that drives it is routed in battle_input.cpp).
+//
+// Beyond the plain flow, a few things are held firm here: a target selection whose member falls,
+// or that is left without any candidate, ends the entry so that the turn menu comes back; a move
+// whose magic points were drained while its target was being chosen is refused as at entry; a
+// row or slot of the item list that no longer holds a usable item ends the entry without using
+// anything; and a member without moves is told so and goes back to the turn menu.
+#include "rpg/fight/battle_game.h"
+
+#include "rpg/battle/battle_numbers.h"
+#include "rpg/battle/move_table.h"
+#include "rpg/fight/battle_enemy.h"
+#include "rpg/fight/battle_player.h"
+#include "rpg/fight/combo_drawer.h"
+#include "rpg/fight/fight_services.h"
+#include "rpg/screens/battle_popups.h"
+#include "rpg/screens/choice_dialogs.h"
+#include "rpg/shell/game_queries.h"
+#include "rpg/shell/globals.h"
+#include "rpg/shell/instance.h"
+#include "rpg/shell/settings.h"
+
+#include "audio/mml.h"
+#include "content/notification.h"
+#include "content/sprite.h"
+#include "core/plinth_state.h"
+#include "core/random.h"
+#include "core/text.h"
+#include "content/font.h"
+#include "gfx/image.h"
+#include "gui/gui.h"
+#include "gui/input.h"
+#include "rpg_framework/globals.h"
+#include "rpg_framework/onscreen_controller.h"
+#include "widgets/quantity_list.h"
+
+#include <algorithm>
+
+namespace bramblet {
+
+namespace {
+
+constexpr int text_moves = 169;
+constexpr int text_items = 170;
+constexpr int text_stats = 181;
+constexpr int text_no_items = 174;
+constexpr int text_no_moves = 375;
+constexpr int text_not_enough_mp = 230;
+constexpr int text_already_acting = 573;
+constexpr int text_easy_tip = 408;
+constexpr int text_first_move = 409;
+constexpr int milestone_first_target = 25;
+constexpr int star_max_hp = 1999;
+constexpr int defend_cost = 100;
+constexpr int item_star = 13;     // thrown at one random enemy
+constexpr int item_all = 5;       // strikes every enemy
+constexpr int item_aimed = 7;     // one enemy, chosen
+
+bool milestone_done(int milestone)
+{
+	Globals::Instance *game = running_game();
+	return game == nullptr || game->is_milestone_complete(milestone);
+}
+
+int font_height()
+{
+	return zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 8;
+}
+
+bool party_all_down(const std::vector<trestle::Battle_Player *> &players)
+{
+	return std::none_of(players.begin(), players.end(), [](trestle::Battle_Player *p) { return is_alive(p); });
+}
+
+// The placement of the three dialogs: the bottom left corner, 5 % in.
+Positioned_Multiple_Choice_GUI *make_corner_list(std::vector<std::string> choices, int escape_choice,
+	void (*callback)(void *), void *data, int width, float width_fraction, Widget_List *list, bool tip)
+{
+	const zin::util::Size<int> screen = zin::plinth::screen_size;
+	const int pad_x = int(screen.w * 0.05);
+	const int pad_y = int(screen.h * 0.05);
+	auto *dialog = new Positioned_Multiple_Choice_GUI(false, "", std::move(choices), escape_choice, -1, 1, pad_x, 0, 0,
+		pad_y, 0.0f, 0.0f, callback, data, 3, width, list == nullptr, width_fraction, list, false, 3, tip);
+	dialog->set_transition(false);
+	Widget_List *rows = dialog->get_list();
+	rows->set_text_shadow_colour(zin::plinth::palette[23]);
+	rows->set_row_h(font_height());
+	rows->set_arrow_colour(zin::plinth::palette[8]);
+	return dialog;
+}
+
+// The list widget of the item and easy move lists.
+template <class List>
+List *make_row_list()
+{
+	auto *list = new List(1.0f, font_height() * 3);
+	list->set_arrow_shadow_colour(SDL_Color{0, 0, 0, 255});
+	list->set_arrow_offsets({0.0f, -5.0f}, {0.0f, 0.0f});
+	return list;
+}
+
+void show_dialog(Positioned_Multiple_Choice_GUI *dialog)
+{
+	dialog->resize(zin::plinth::screen_size);
+	zin::plinth::guis.push_back(dialog);
+}
+
+int list_width()
+{
+	const int w = zin::plinth::screen_size.w;
+	return int(w - w * 0.1 - 6 - 10);
+}
+
+} // namespace
+
+std::string move_turn_name(const std::string &move)
+{
+	return "attack_" + get_combo_action_key(move);
+}
+
+// ---- The dialogs' callbacks ----
+
+void turn_callback(void *result)
+{
+	auto *r = static_cast<Choice_Result *>(result);
+	static_cast<Battle_Game *>(r->data)->set_turn(r->choice);
+}
+
+void item_callback(void *result)
+{
+	auto *r = static_cast<Choice_Result *>(result);
+	static_cast<Battle_Game *>(r->data)->set_item(r->choice);
+}
+
+void easy_callback(void *result)
+{
+	auto *r = static_cast<Choice_Result *>(result);
+	static_cast<Battle_Game *>(r->data)->set_easy(r->choice);
+}
+
+void multi_callback(void *result)
+{
+	auto *r = static_cast<Flag_Result *>(result);
+	static_cast<Battle_Game *>(r->data)->multi_confirm(r->flag);
+}
+
+void stats_callback(void *result)
+{
+	static_cast<Battle_Game *>(static_cast<Flag_Result *>(result)->data)->null_pstats();
+}
+
+// ---- Candidates ----
+
+std::vector<trestle::Battle_Entity *> Battle_Game::enemy_candidates() const
+{
+	std::vector<trestle::Battle_Entity *> candidates;
+	for (trestle::Battle_Enemy *enemy : get_enemies()) {
+		candidates.push_back(enemy);
+	}
+	std::stable_sort(candidates.begin(), candidates.end(), enemy_x_compare);
+	if (candidates.size() >= 2) {
+		std::erase_if(candidates, [](trestle::Battle_Entity *e) { return e->get_stats()->hp >= untargetable_hp; });
+	}
+	return candidates;
+}
+
+// ---- The dialogs ----
+
+void Battle_Game::open_turn_menu()
+{
+	choosing_turn = true;
+	enemy_stats_shown = false;
+	turn_choice = 0;
+	auto *menu = make_corner_list({game_text(text_moves), game_text(text_items), game_text(text_stats)}, -1,
+		turn_callback, this, 1, 0.571f, nullptr, !milestone_done(milestone_first_target));
+	menu->get_list()->set_selected(turn_gui_selected);
+	menu->get_list()->set_top(turn_gui_top);
+	turn_gui_selected = 0;
+	turn_gui_top = 0;
+	show_dialog(menu);
+	turn_gui = menu;
+	turn_gui_closed = false;
+}
+
+void Battle_Game::open_item_list()
+{
+	player_stats_shown = enemy_stats_shown = false;
+	item_slots.clear();
+	std::vector<int> quantities;
+	std::vector<std::string> names;
+	if (Globals::Instance *game = running_game()) {
+		const auto &slots = game->inventory.get_all();
+		for (int i = 0; i < int(slots.size()); i++) {
+			const trestle::Object &o = slots[size_t(i)];
+			if (o.type == trestle::OBJECT_ITEM && o.used < o.quantity) {
+				item_slots.push_back(i);
+				quantities.push_back(o.quantity - o.used);
+				names.push_back(o.name);
+			}
+		}
+	}
+	if (item_slots.empty()) {
+		choosing_turn = false;
+		zin::gfx::add_notification(game_text(text_no_items));
+		play_error();
+		player_stats_shown = enemy_stats_shown = true;
+		return;
+	}
+	auto *list = make_row_list<Widget_Quantity_List>();
+	auto *dialog = make_corner_list(names, -3, item_callback, this, list_width(), 0.571f, list, false);
+	list->set_items_extra(quantities, names, {});
+	show_dialog(dialog);
+	item_gui = dialog;
+}
+
+void Battle_Game::open_easy_list(Battle_Player *player)
+{
+	player_stats_shown = enemy_stats_shown = false;
+	std::vector<int> costs;
+	std::vector<std::string> labels;
+	for (const std::string &name : moves_of(get_player_index(player))) {
+		costs.push_back(get_combo_cost(name));
+		labels.push_back(move_label(name));
+	}
+	if (labels.empty()) {
+		choosing_turn = false;
+		zin::gfx::add_notification(game_text(text_no_moves));
+		play_error();
+		player_stats_shown = enemy_stats_shown = true;
+		return;
+	}
+	auto *list = make_row_list<Widget_Combo_List>();
+	if (!milestone_done(milestone_first_target)) {
+		list->set_tips({game_text(text_easy_tip)});
+	}
+	auto *dialog = make_corner_list(labels, -3, easy_callback, this, list_width(), 0.75f, list, false);
+	list->set_items_extra(costs, labels, {});
+	show_dialog(dialog);
+	easy_gui = dialog;
+}
+
+// ---- get_turn ----
+
+trestle::Battle_Game::Turn *Battle_Game::get_turn(Battle_Player *player)
+{
+	if (is_defending(player) || trestle::Globals::is_mini_paused()) {
+		return nullptr;
+	}
+	const std::vector<trestle::Battle_Player *> players = get_players();
+	if (party_all_down(players)) {
+		if (choosing_turn) {
+			end_turn_entry();
+			remove_notification(NOTIFY_PARTY);
+		}
+		return nullptr;
+	}
+	const int index = get_player_index(player);
+	if (active_player >= int(players.size()) || !is_alive(players[size_t(active_player)])) {
+		next_player(-1, true);
+		end_turn_entry();
+		remove_notification(NOTIFY_PARTY);
+		return nullptr;
+	}
+	if (index != active_player) {
+		return nullptr;
+	}
+	if (ready_turn != nullptr) {
+		Turn *turn = ready_turn;
+		ready_turn = nullptr;
+		choosing_turn = false;
+		return turn;
+	}
+	if (!choosing_turn) {
+		open_turn_menu();
+		return nullptr;
+	}
+	if (turn_choice == 1) {
+		if (chosen_combo < 0) {
+			if (!easy_combos) {
+				if (detecting_combo) {
+					return nullptr;
+				}
+				if (moves_of(index).empty()) {
+					// Nothing to enter: told so, and back to the turn menu.
+					choosing_turn = false;
+					zin::gfx::add_notification(game_text(text_no_moves));
+					play_error();
+					return nullptr;
+				}
+				start_combo_entry(player);
+			}
+			else if (easy_gui == nullptr) {
+				open_easy_list(player);
+			}
+			return nullptr;
+		}
+		choose_move_target(player);
+		return nullptr;
+	}
+	if (turn_choice == 2) {
+		if (chosen_item < 0) {
+			if (item_gui == nullptr) {
+				open_item_list();
+			}
+			return nullptr;
+		}
+		return use_item(player);
+	}
+	return nullptr;
+}
+
+void Battle_Game::choose_move_target(Battle_Player *player)
+{
+	if (selecting_target) {
+		return;
+	}
+	if (detecting_combo) {
+		end_combo();
+	}
+	acting_player = player;
+	const std::vector<std::string> moves = moves_of(get_player_index(player));
+	if (chosen_combo >= int(moves.size())) {
+		end_turn_entry();
+		return;
+	}
+	const std::string name = moves[size_t(chosen_combo)];
+	if (zin::util::lowercase(name) == "defend") {
+		choosing_turn = false;
+		if (get_num_turns(player) > 0) {
+			play_error();
+			zin::gfx::add_notification(game_text(text_already_acting));
+		}
+		else {
+			play_once(game_sound("defend"));
+			if (player->get_sprite() != nullptr) {
+				player->get_sprite()->set_animation("attack_defend");
+			}
+			player->get_stats()->mp -= defend_cost;
+		}
+		chosen_combo = -1;
+		return;
+	}
+	std::vector<trestle::Battle_Entity *> candidates;
+	if (!get_combo_friendly(name)) {
+		targeting_enemies = true;
+		candidates = enemy_candidates();
+	}
+	else {
+		targeting_enemies = false;
+		for (trestle::Battle_Player *member : get_players()) {
+			candidates.push_back(member);
+		}
+	}
+	selected_target = candidates.empty() ? nullptr : candidates.front();
+	selecting_target = true;
+	multi_target = get_combo_multi(name);
+	if (multi_target) {
+		if (trestle::is_onscreen_controller_enabled()) {
+			trestle::set_onscreen_controller_b3_enabled(true, trestle::globals->key_confirm);
+		}
+		auto *confirm = new Battle_Multi_Confirm_GUI(multi_callback, this);
+		confirm->resize(zin::plinth::screen_size);
+		zin::plinth::guis.push_back(confirm);
+		multi_confirm_gui = confirm;
+	}
+}
+
+int Battle_Game::chosen_slot() const
+{
+	Globals::Instance *game = running_game();
+	if (game == nullptr || chosen_item < 0 || chosen_item >= int(item_slots.size())) {
+		return -1;
+	}
+	const int slot = item_slots[size_t(chosen_item)];
+	if (slot < 0 || slot >= trestle::Inventory::SIZE) {
+		return -1;
+	}
+	const trestle::Object &o = game->inventory.get_all()[size_t(slot)];
+	return o.type == trestle::OBJECT_ITEM && o.used < o.quantity ? slot : -1;
+}
+
+trestle::Battle_Game::Turn *Battle_Game::use_item(Battle_Player *player)
+{
+	if (selecting_target) {
+		return nullptr;
+	}
+	const int slot = chosen_slot();
+	if (slot < 0) {
+		// The row no longer holds a usable item: nothing is used.
+		choosing_turn = false;
+		chosen_item = -1;
+		remove_notification(NOTIFY_PARTY);
+		return nullptr;
+	}
+	trestle::Object &object = running_game()->inventory.get_all()[size_t(slot)];
+	auto item_turn = [&](std::vector<trestle::Battle_Entity *> targets) {
+		object.used++;
+		auto *turn = new Turn();
+		turn->actor = player;
+		turn->type = TURN_ITEM;
+		turn->name = zin::util::itos(slot);
+		turn->targets = std::move(targets);
+		add_notification(NOTIFY_PARTY, object.name, 1000);
+		choosing_turn = false;
+		chosen_item = -1;
+		return turn;
+	};
+	std::vector<trestle::Battle_Entity *> enemies;
+	for (trestle::Battle_Enemy *enemy : get_enemies()) {
+		enemies.push_back(enemy);
+	}
+	std::stable_sort(enemies.begin(), enemies.end(), enemy_x_compare);
+	switch (object.id) {
+	case item_star: {
+		std::erase_if(enemies, [](trestle::Battle_Entity *e) {
+			auto *mine = dynamic_cast<Battle_Enemy *>(e);
+			return e->get_stats()->fixed.max_hp > star_max_hp && !(mine != nullptr && mine->star_target_at_any_hp());
+		});
+		if (enemies.empty()) {
+			choosing_turn = false;
+			chosen_item = -1;
+			remove_notification(NOTIFY_PARTY);
+			return nullptr;
+		}
+		trestle::Battle_Entity *target = enemies[size_t(engine_random().rand(0, int(enemies.size()) - 1))];
+		return item_turn({target});
+	}
+	case item_all:
+		std::erase_if(enemies, [](trestle::Battle_Entity *e) { return e->get_stats()->hp >= untargetable_hp; });
+		return item_turn(enemies);
+	case item_aimed: {
+		const std::vector<trestle::Battle_Entity *> candidates = enemy_candidates();
+		selecting_target = true;
+		targeting_enemies = true;
+		multi_target = false;
+		selected_target = candidates.empty() ? nullptr : candidates.front();
+		acting_player = player;
+		return nullptr;
+	}
+	default: {
+		const std::vector<trestle::Battle_Player *> members = get_players();
+		selecting_target = true;
+		targeting_enemies = false;
+		multi_target = false;
+		selected_target = members.empty() ? nullptr : members.front();
+		acting_player = player;
+		return nullptr;
+	}
+	}
+}
+
+// ---- Building turns ----
+
+void Battle_Game::build_move_turn(std::vector<trestle::Battle_Entity *> targets)
+{
+	Battle_Player *player = acting_player;
+	const std::vector<std::string> moves = player != nullptr ? moves_of(get_player_index(player)) : std::vector<std::string>();
+	if (chosen_combo < 0 || chosen_combo >= int(moves.size())) {
+		close_guis();
+		return;
+	}
+	const std::string name = moves[size_t(chosen_combo)];
+	const int cost = get_combo_cost(name);
+	if (refuse_unpaid(player, cost)) {
+		return; // drained while the target was being chosen: refused as at entry
+	}
+	trestle::Base_Stats *s = player->get_stats();
+	Globals::Instance *game = running_game();
+	if (game != nullptr && !game->is_milestone_complete(milestone_first_target)) {
+		zin::gfx::add_notification(game_text(text_first_move));
+		game->set_milestone_complete(milestone_first_target, true);
+	}
+	auto *turn = new Turn();
+	turn->actor = player;
+	turn->type = TURN_ACTION;
+	turn->name = move_turn_name(name);
+	turn->targets = std::move(targets);
+	s->mp -= cost;
+	add_notification(NOTIFY_PARTY, move_label(name), 1000);
+	chosen_combo = -1;
+	delete ready_turn;
+	ready_turn = turn;
+	selecting_target = false;
+	play_once(trestle::globals->button_sfx);
+	add_paid_turn(turn, cost);
+}
+
+void Battle_Game::build_item_turn(std::vector<trestle::Battle_Entity *> targets)
+{
+	const int slot = chosen_slot();
+	if (acting_player == nullptr || slot < 0) {
+		close_guis();
+		return;
+	}
+	trestle::Object &object = running_game()->inventory.get_all()[size_t(slot)];
+	object.used++;
+	auto *turn = new Turn();
+	turn->actor = acting_player;
+	turn->type = TURN_ITEM;
+	turn->name = zin::util::itos(slot);
+	turn->targets = std::move(targets);
+	add_notification(NOTIFY_PARTY, object.name, 1000);
+	delete ready_turn;
+	ready_turn = turn;
+	selecting_target = false;
+	play_once(trestle::globals->button_sfx);
+	chosen_item = -1;
+}
+
+// ---- The dialogs' answers ----
+
+void Battle_Game::set_turn(int choice)
+{
+	player_stats_shown = enemy_stats_shown = true;
+	turn_gui_closed = true;
+	turn_gui = nullptr;
+	if (party_all_down(get_players())) {
+		choosing_turn = false;
+		return;
+	}
+	if (choice < 0) {
+		choosing_turn = false;
+	}
+	else if (choice == 0) {
+		turn_choice = 1;
+	}
+	else if (choice == 1) {
+		turn_choice = 2;
+	}
+	else {
+		auto *stats = new Player_Stats_GUI(active_player, stats_callback, this);
+		zin::plinth::guis.push_back(stats);
+		stats_gui = stats;
+		trestle::globals->pause_key_enabled = false;
+	}
+}
+
+void Battle_Game::set_item(int choice)
+{
+	player_stats_shown = enemy_stats_shown = true;
+	item_gui = nullptr;
+	if (party_all_down(get_players())) {
+		choosing_turn = false;
+		return;
+	}
+	if (choice < 0) {
+		item_gui_just_closed = true;
+		choosing_turn = false;
+		turn_gui_selected = 1;
+		return;
+	}
+	chosen_item = choice;
+	if (const int slot = chosen_slot(); slot >= 0) {
+		add_notification(NOTIFY_PARTY, running_game()->inventory.get_all()[size_t(slot)].name, forever_ms);
+	}
+}
+
+void Battle_Game::set_easy(int choice)
+{
+	player_stats_shown = enemy_stats_shown = true;
+	easy_gui = nullptr;
+	if (party_all_down(get_players())) {
+		choosing_turn = false;
+		return;
+	}
+	if (choice < 0) {
+		easy_gui_just_closed = true;
+		choosing_turn = false;
+		turn_gui_selected = 0;
+		return;
+	}
+	const std::vector<trestle::Battle_Player *> players = get_players();
+	auto *active = active_player < int(players.size()) ? dynamic_cast<Battle_Player *>(players[size_t(active_player)]) : nullptr;
+	const std::vector<std::string> moves = moves_of(active_player);
+	if (active == nullptr || choice >= int(moves.size())) {
+		close_guis();
+		return;
+	}
+	chosen_combo = choice;
+	const std::string &name = moves[size_t(choice)];
+	if (refuse_unpaid(active, get_combo_cost(name))) {
+		return;
+	}
+	play_once(trestle::globals->button_sfx);
+	const bool defend = zin::util::lowercase(name) == "defend";
+	add_notification(NOTIFY_PARTY, move_label(name), defend ? 1000 : forever_ms);
+}
+
+bool Battle_Game::refuse_unpaid(Battle_Player *member, int cost)
+{
+	if (member->get_stats()->mp >= cost) {
+		return false;
+	}
+	member->reset_mult_level();
+	play_error();
+	zin::gfx::add_notification(trestle::globals->format_translation(text_not_enough_mp, {cost}));
+	close_guis();
+	return true;
+}
+
+void Battle_Game::cancel_selection()
+{
+	selecting_target = false;
+	choosing_turn = false;
+	play_once(trestle::globals->button_sfx);
+	item_gui = nullptr;
+	easy_gui = nullptr;
+	turn_gui_selected = turn_choice != 1 ? 1 : 0;
+	chosen_item = -1;
+	chosen_combo = -1;
+	remove_notification(NOTIFY_PARTY);
+}
+
+void Battle_Game::multi_confirm(bool confirmed)
+{
+	fixup_targets(acting_player, multi_targets, targeting_enemies, false);
+	if (multi_targets.empty() || !confirmed || !selecting_target) {
+		cancel_selection();
+		multi_confirm_just_closed = true;
+	}
+	else if (turn_choice == 2) {
+		build_item_turn(multi_targets);
+	}
+	else {
+		build_move_turn(multi_targets);
+	}
+	multi_confirm_gui = nullptr;
+	multi_targets.clear();
+	onscreen_confirm_off();
+}
+
+// ---- Keeping the selection valid ----
+
+void Battle_Game::fixup_selection()
+{
+	if (!selecting_target) {
+		return;
+	}
+	const std::vector<trestle::Battle_Player *> players = get_players();
+	if (active_player >= int(players.size()) || !is_alive(players[size_t(active_player)])) {
+		next_player(-1, false);
+		end_turn_entry();
+		remove_notification(NOTIFY_PARTY);
+		return;
+	}
+	if (!targeting_enemies) {
+		return; // dead members stay selectable: they may be revived
+	}
+	const std::vector<trestle::Battle_Entity *> candidates = enemy_candidates();
+	if (candidates.empty()) {
+		// Nothing left to aim at: the entry ends, and the turn menu comes back.
+		end_turn_entry();
+		remove_notification(NOTIFY_PARTY);
+		turn_choice = 0;
+		return;
+	}
+	auto it = std::find(candidates.begin(), candidates.end(), selected_target);
+	if (it == candidates.end()) {
+		selected_target = candidates.front();
+	}
+	else if (!is_alive(selected_target)) {
+		auto next = std::find_if(candidates.begin(), candidates.end(), [this](trestle::Battle_Entity *e) {
+			return e != selected_target && is_alive(e) && e->get_stats()->hp < untargetable_hp;
+		});
+		if (next == candidates.end()) {
+			end_turn_entry();
+			remove_notification(NOTIFY_PARTY);
+			turn_choice = 0;
+			return;
+		}
+		selected_target = *next;
+		onscreen_confirm_off();
+	}
+	// Ticked targets that have left are dropped.
+	std::erase_if(multi_targets, [this](trestle::Battle_Entity *e) { return !holds(e); });
+}
+
+} // namespace bramblet
