@@ -346,13 +346,24 @@ TEST_F(Third_Cave, EachMapDrawsItsBattlesInWaterOrOnLand)
 		typeid(bramblet::Battle_1Clone2Bone)};
 	const A seven = {typeid(bramblet::Battle_1CutiePie1Clone), typeid(bramblet::Battle_2CutiePie),
 		typeid(bramblet::Battle_1Clone2Bone)};
+	// By the falls: the water's own encounters in a pool, the bones on dry ground, auras on both.
+	const A four_water = {typeid(bramblet::Battle_6Snapper), typeid(bramblet::Battle_2Aura)};
+	const A four_land = {typeid(bramblet::Battle_3Bone), typeid(bramblet::Battle_2Aura)};
+	const A five_water = {typeid(bramblet::Battle_6Snapper), typeid(bramblet::Battle_1Thirsty),
+		typeid(bramblet::Battle_2Aura)};
+	const A five_land = {typeid(bramblet::Battle_3Bone), typeid(bramblet::Battle_1CutiePie1Bone),
+		typeid(bramblet::Battle_2Aura)};
+	// Each case enters its map anew, so no map comes twice in a row.
 	const struct {
 		const char *area;
 		Tile lead;
 		const A *kinds;
 	} cases[] = {{"cave3_3", {30, 9}, &water}, {"cave3_6", {2, 16}, &six}, {"cave3_3", {15, 18}, &land},
 		{"cave3_7", {2, 10}, &seven}, {"cave3_8", {2, 7}, nullptr}, {"cave3_1", {10, 6}, nullptr},
-		{"cave3_2", {12, 9}, nullptr}, {"cave3_boss", {2, 7}, nullptr}};
+		{"cave3_2", {12, 9}, nullptr}, {"cave3_boss", {2, 7}, nullptr}, {"cave3_4", {14, 8}, &four_water},
+		{"cave3_5", {16, 10}, &five_water}, {"cave3_4", {3, 8}, &four_land}, {"cave3_5", {14, 17}, &five_water},
+		{"cave3_4", {22, 7}, &four_water}, {"cave3_5", {26, 6}, &five_land}, {"cave3_falls", {4, 10}, &four_land},
+		{"cave3_5", {15, 19}, &five_land}};
 	new_game(0);
 	settle();
 	for (int scene : {tc::milestone_arrived, tc::milestone_wit_joined, tc::milestone_bumper}) {
