@@ -103,14 +103,4 @@ void falling_shadow(trestle::Map_Entity *entity, zin::util::Size<int> size)
 	}
 }
 
-trestle::Step *drop_in(Scene_Task &task, trestle::Map_Entity *entity, const std::string &animation, float height)
-{
-	if (entity == nullptr) {
-		return nullptr;
-	}
-	task.animation(entity, animation);
-	task.sound("fall");
-	return task.arc(entity, {0.0f, -height}, {0.0f, 0.0f}, 3.0f, 1100);
-}
-
 } // namespace bramblet::third_cave

@@ -270,23 +270,11 @@ TEST_F(Third_Cave, TheTeacherBringsWitWhoJoinsWithHisRecordBeltsAndMoves)
 	EXPECT_TRUE(on_map("Wit"));
 	ASSERT_TRUE(play_scene());
 	EXPECT_FALSE(on_map("sensei"));
+	expect_third_member({"Wit", 150, 100, 50, 25, 30, 6,
+		{"Karate Chop", "Thunderclap", "Cartwheel", "Beatdown", "Windmill", "The Claw", "Heal"}});
 	ASSERT_EQ(globals->instance->players.size(), 3u);
-	const trestle::Player_Stats &wit = globals->instance->players[2];
-	EXPECT_EQ(wit.base.get_name(), "Wit");
-	EXPECT_EQ(wit.level, 1);
-	EXPECT_EQ(wit.experience, 0);
-	EXPECT_EQ(wit.base.fixed.max_hp, 150);
-	EXPECT_EQ(wit.base.fixed.max_mp, 100);
-	EXPECT_EQ(wit.base.fixed.attack, 50);
-	EXPECT_EQ(wit.base.fixed.defence, 25);
-	EXPECT_EQ(wit.base.fixed.get_extra(0), 30);
-	EXPECT_EQ(wit.base.hp, 150);
-	EXPECT_EQ(wit.base.mp, 100);
-	EXPECT_EQ(wit.armour.id, 6);
-	ASSERT_NE(wit.sprite, nullptr);
-	ASSERT_EQ(running()->combos.size(), 3u);
-	EXPECT_EQ(running()->combos[2], (std::vector<std::string>{"Karate Chop", "Thunderclap", "Cartwheel", "Beatdown",
-										"Windmill", "The Claw", "Heal"}));
+	EXPECT_EQ(globals->instance->players[2].experience, 0);
+	ASSERT_NE(globals->instance->players[2].sprite, nullptr);
 	std::map<int, int> belts_after;
 	for (const trestle::Object &o : inventory.get_all()) {
 		if (o.type == trestle::OBJECT_ARMOUR) {
