@@ -15,10 +15,12 @@
 
 #include "audio/mml.h"
 #include "content/tilemap.h"
+#include "gfx/image.h"
 
 #include <cmath>
 #include <memory>
 #include <set>
+#include <string>
 #include <typeindex>
 
 using namespace exploration_test;
@@ -83,6 +85,15 @@ public:
 		lead()->set_offset({0.0f, 0.0f});
 		area()->get_hooks()->run();
 		return bramblet::waterfall_sound()->get_master_volume();
+	}
+};
+
+// The file of a battle's first background frame; empty without one.
+struct Backdrop_Of : trestle::Battle_Game {
+	static std::string first_frame(const trestle::Battle_Game &battle)
+	{
+		const std::vector<zin::gfx::Image *> &frames = battle.*(&Backdrop_Of::backgrounds);
+		return frames.empty() ? "" : frames[0]->filename;
 	}
 };
 
@@ -269,7 +280,12 @@ TEST_F(Water, TheMenuAndABattleStopTheWaterfall)
 		typeid(bramblet::Battle_2Aura)};
 	const Types on_land = {typeid(bramblet::Battle_3Bone), typeid(bramblet::Battle_1CutiePie1Bone),
 		typeid(bramblet::Battle_2Aura)};
-	for (const auto &[tile, types] : {std::pair{Tile(16, 10), &in_water}, std::pair{Tile(20, 12), &on_land}}) {
+	const struct {
+		Tile tile;
+		const Types *types;
+		const char *aura_backdrop;
+	} places[] = {{{16, 10}, &in_water, "battle_bgs/cave3water-1.tga"}, {{20, 12}, &on_land, "battle_bgs/cave3-1.tga"}};
+	for (const auto &[tile, types, aura_backdrop] : places) {
 		SCOPED_TRACE(std::to_string(tile.x) + "," + std::to_string(tile.y));
 		const float volume = volume_at(tile);
 		ASSERT_GT(volume, 0.0f);
@@ -278,6 +294,10 @@ TEST_F(Water, TheMenuAndABattleStopTheWaterfall)
 			std::unique_ptr<trestle::Battle_Game> battle(area()->get_random_battle());
 			ASSERT_NE(battle, nullptr);
 			seen.insert(typeid(*battle));
+			if (typeid(*battle) == typeid(bramblet::Battle_2Aura)) {
+				EXPECT_NE(Backdrop_Of::first_frame(*battle).find(aura_backdrop), std::string::npos)
+					<< Backdrop_Of::first_frame(*battle);
+			}
 			EXPECT_FALSE(sound->is_playing()) << "a battle begins";
 			mode->battle_ended(nullptr);
 			EXPECT_TRUE(sound->is_playing()) << "the battle is over";
