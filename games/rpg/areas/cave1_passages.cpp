@@ -62,15 +62,8 @@ trestle::Battle_Game *make_encounter(Battle_Table table, int kind)
 
 trestle::Battle_Game *next_random_battle(trestle::Area_Hooks &hooks, Battle_Table table)
 {
-	if (hooks.rand_battle_table.empty()) {
-		hooks.gen_rand_battle_table(battle_kinds);
-	}
-	int kind = 0;
-	if (!hooks.rand_battle_table.empty()) {
-		kind = hooks.rand_battle_table.back();
-		hooks.rand_battle_table.pop_back();
-	}
-	return make_encounter(table, kind);
+	const int kind = next_battle_kind(hooks, battle_kinds);
+	return make_encounter(table, kind < 0 ? 0 : kind);
 }
 
 // ---- "cave1_3"

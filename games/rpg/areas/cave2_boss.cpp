@@ -203,12 +203,7 @@ void add_tok(void *data)
 	if (zin::audio::Sound *raising = g ? g->sound("elevator_raising.flac") : nullptr) {
 		c.add(new trestle::Play_Sound_Step(raising, false, true, c.get()));
 	}
-	c.callback(cave2_boss_inc_angle_and_move, hooks);
-	c.wait(turn_ms);
-	for (int i = 1; i < ride_turns; i++) {
-		c.callback(cave2_boss_inc_angle, hooks);
-		c.wait(turn_ms);
-	}
+	c.turn_beats(cave2_boss_inc_angle_and_move, cave2_boss_inc_angle, hooks, ride_turns - 1, turn_ms);
 	c.callback(change_to_cave3, area);
 	for (auto [task, member] : {std::pair(a, p0), std::pair(b, p1)}) {
 		task.wait_for(d1);

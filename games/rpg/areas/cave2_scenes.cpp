@@ -69,18 +69,8 @@ Backdrop lava_gallery_backdrop(int lead_y)
 trestle::Battle_Game *next_lava_battle(trestle::Area_Hooks &hooks, const std::array<const char *, 4> &encounters,
 	const Backdrop &backdrop)
 {
-	if (hooks.rand_battle_table.empty()) {
-		hooks.gen_rand_battle_table(4);
-	}
-	int kind = 0;
-	if (!hooks.rand_battle_table.empty()) {
-		kind = hooks.rand_battle_table.back();
-		hooks.rand_battle_table.pop_back();
-	}
-	if (kind < 0 || kind > 3) {
-		kind = 0;
-	}
-	return make_encounter(encounters[size_t(kind)], backdrop.name, backdrop.frame_time);
+	const int kind = next_battle_kind(hooks, int(encounters.size()));
+	return make_encounter(encounters[size_t(kind < 0 ? 0 : kind)], backdrop.name, backdrop.frame_time);
 }
 
 } // namespace bramblet

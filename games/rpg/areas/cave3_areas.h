@@ -14,13 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace trestle {
-class Step;
-}
-
 namespace bramblet {
-
-class Scene_Task;
 
 // "cave3_1": the landing. The arrival scene on the first entry, tok's shop and Tik's line on
 // every later one, and Jellybean running off east once.
@@ -168,9 +162,5 @@ std::vector<zin::util::Way_Point> way_points_with_redirects(trestle::Area_Hooks 
 	std::vector<std::pair<zin::util::Point<int>, zin::util::Point<int>>> redirects);
 // The entity's shadow of `size` pixels, placed and lifted with it as a falling thing's is.
 void falling_shadow(trestle::Map_Entity *entity, zin::util::Size<int> size);
-// Beats of `task`: `entity` shows `animation` and falls with the fall sound from `height` tiles
-// above its tile down onto it in 1100 ms, along an arc three tiles high. Answers the fall's step
-// (null when the entity is missing and the beats are left out).
-trestle::Step *drop_in(Scene_Task &task, trestle::Map_Entity *entity, const std::string &animation, float height);
 
 } // namespace bramblet::third_cave

@@ -138,12 +138,7 @@ void arrival_scene(Area_Hooks_Cave3_1 *hooks, trestle::Area *area)
 	Scene scene;
 	Scene_Task a = scene.task();
 	a.wait(1000);
-	a.callback(cave3_1_inc_angle_and_move, hooks);
-	a.wait(quarter_turn_ms);
-	for (int i = 0; i < quarter_turns_after_the_first; i++) {
-		a.callback(cave3_1_inc_angle, hooks);
-		a.wait(quarter_turn_ms);
-	}
+	a.turn_beats(cave3_1_inc_angle_and_move, cave3_1_inc_angle, hooks, quarter_turns_after_the_first, quarter_turn_ms);
 	a.callback(end_elevator_sample, nullptr);
 	a.callback(pop_tik, nullptr);
 	trestle::Step *following = a.callback(set_following, reinterpret_cast<void *>(std::uintptr_t(1)));
@@ -164,12 +159,7 @@ void arrival_scene(Area_Hooks_Cave3_1 *hooks, trestle::Area *area)
 	a.speech(speaker_pleasant, 429, top);
 	sample(a, "elevator_start.flac", true, false);
 	sample(a, "elevator_raising.flac", false, true);
-	a.callback(cave3_1_dec_angle_and_move, hooks);
-	a.wait(quarter_turn_ms);
-	for (int i = 0; i < quarter_turns_after_the_first; i++) {
-		a.callback(cave3_1_dec_angle, hooks);
-		a.wait(quarter_turn_ms);
-	}
+	a.turn_beats(cave3_1_dec_angle_and_move, cave3_1_dec_angle, hooks, quarter_turns_after_the_first, quarter_turn_ms);
 	a.wait(3000);
 	a.callback(end_elevator_sample, nullptr);
 	a.callback(remove_elevator, hooks);

@@ -134,7 +134,7 @@ void add_stalactite(void *number)
 	falling_shadow(stalactite, {20, 10});
 	Scene scene;
 	Scene_Task task = scene.task();
-	drop_in(task, stalactite, "full", drop_height);
+	task.drop_in(stalactite, "full", drop_height);
 	task.callback(stalactite_landed, number);
 	task.sound("crash");
 	task.rumble(500);
@@ -153,7 +153,7 @@ void add_kiddies(void *)
 		}
 		falling_shadow(kiddie, {20, 10});
 		Scene_Task task = scene.task();
-		drop_in(task, kiddie, "fall", drop_height);
+		task.drop_in(kiddie, "fall", drop_height);
 		task.sound("land");
 		task.animation(kiddie, "idle");
 	}

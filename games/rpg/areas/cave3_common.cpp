@@ -48,18 +48,12 @@ trestle::Battle_Game *next_encounter(trestle::Area_Hooks &hooks, const std::stri
 	if (kinds.empty()) {
 		return nullptr;
 	}
-	if (hooks.rand_battle_table.empty()) {
-		hooks.gen_rand_battle_table(int(kinds.size()));
-	}
-	if (hooks.rand_battle_table.empty()) {
+	const int kind = next_battle_kind(hooks, int(kinds.size()));
+	if (kind < 0) {
 		return nullptr;
 	}
-	const int kind = hooks.rand_battle_table.back();
-	hooks.rand_battle_table.pop_back();
-	if (kind < 0 || kind >= int(kinds.size())) {
-		return nullptr;
-	}
-	return make_encounter(in_water ? kinds[size_t(kind)].in_water : kinds[size_t(kind)].on_land);
+	const Encounter_Kind &k = kinds[size_t(kind)];
+	return in_water ? make_encounter(k.in_water, k.water_background) : make_encounter(k.on_land, k.land_background);
 }
 
 trestle::Map_Entity *add_scene_entity(trestle::Area *area, const std::string &name, zin::util::Point<int> tile,
@@ -107,16 +101,6 @@ void falling_shadow(trestle::Map_Entity *entity, zin::util::Size<int> size)
 		entity->set_sub_offset_from_shadow_pos(true);
 		entity->set_auto_shadow_pos(true);
 	}
-}
-
-trestle::Step *drop_in(Scene_Task &task, trestle::Map_Entity *entity, const std::string &animation, float height)
-{
-	if (entity == nullptr) {
-		return nullptr;
-	}
-	task.animation(entity, animation);
-	task.sound("fall");
-	return task.arc(entity, {0.0f, -height}, {0.0f, 0.0f}, 3.0f, 1100);
 }
 
 } // namespace bramblet::third_cave

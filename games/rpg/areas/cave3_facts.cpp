@@ -83,6 +83,18 @@ std::vector<Encounter_Kind> encounters(const std::string &area)
 		return {{"Battle_1CutiePie1Clone", "Battle_1CutiePie1Clone"}, {"Battle_2CutiePie", "Battle_2CutiePie"},
 			{"Battle_1Clone2Bone", "Battle_1Clone2Bone"}};
 	}
+	// By the falls: the water's own encounters, and the auras over the water's or the rock's background.
+	const Encounter_Kind snappers = {"Battle_6Snapper", "Battle_3Bone"};
+	const Encounter_Kind auras = {"Battle_2Aura", "Battle_2Aura", "cave3water-", "cave3-"};
+	if (area == "cave3_4") {
+		return {snappers, auras};
+	}
+	if (area == "cave3_5") {
+		return {snappers, {"Battle_1Thirsty", "Battle_1CutiePie1Bone"}, auras};
+	}
+	if (area == "cave3_falls") {
+		return {{"Battle_3Bone", "Battle_3Bone"}, {"Battle_2Aura", "Battle_2Aura", "cave3-", "cave3-"}};
+	}
 	return {};
 }
 

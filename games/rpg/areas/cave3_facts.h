@@ -67,10 +67,13 @@ struct Chest_Place {
 const std::vector<Chest_Place> &chests();
 
 // The encounters of a map's random battles by kind: in water, and on dry ground (the same where
-// the map doesn't tell them apart). None for a map without battles.
+// the map doesn't tell them apart), each with its battle background where the encounter takes one
+// (empty: its own). None for a map without battles.
 struct Encounter_Kind {
 	std::string in_water;
 	std::string on_land;
+	std::string water_background = "";
+	std::string land_background = "";
 };
 std::vector<Encounter_Kind> encounters(const std::string &area);
 

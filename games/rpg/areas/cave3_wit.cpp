@@ -56,11 +56,8 @@ void add_wit(void *)
 	Scene scene;
 	Scene_Task task = scene.task();
 	task.animation(sensei, "stand_e");
-	drop_in(task, wit, "fall", drop_height);
-	task.sound("land");
-	task.animation(wit, "crouch_s");
-	task.wait(1000);
-	task.animation(wit, "stand_w");
+	task.drop_in(wit, "fall", drop_height);
+	task.land(wit, "stand_w");
 	task.speech(speaker_wit, 461, top);
 	if (sensei) {
 		task.sound("laugh.flac");
@@ -107,12 +104,9 @@ void add_sensei_cave3(void *)
 	if (sensei) {
 		sensei->set_shadow(true, {12, 6});
 		sensei->set_sub_offset_from_shadow_pos(true);
-		drop_in(task, sensei, "fall", drop_height);
-		task.sound("land");
+		task.drop_in(sensei, "fall", drop_height);
 		task.music("music/sensei.mml");
-		task.animation(sensei, "crouch_s");
-		task.wait(1000);
-		task.animation(sensei, "stand_w");
+		task.land(sensei, "stand_w");
 		talk(task, {{speaker_master, 454}, {speaker_tom, 455}, {speaker_master, 456}, {speaker_pleasant, 457},
 					   {speaker_master, 458}, {speaker_tom, 459}, {speaker_master, 460}});
 	}

@@ -1,6 +1,7 @@
 // The maps beside the falls ("cave3_4", "cave3_falls", "cave3_5"), each built by its own constructor
 // from the factory (area_hooks_factory.h): the waterfall family with those maps' exits, staircases,
-// water and sound points (falls_maps.cpp), and no scenes of their own. The other areas' scripts
+// water and sound points (falls_maps.cpp), their random battles from the cave's table
+// (cave3_facts.h), and no scenes of their own. The other areas' scripts
 // are whole: the first world's (first_areas.h), the second cave's (cave2_areas.h), the third
 // cave's (cave3_areas.h) and the last hall's (end_area.h).
 #pragma once

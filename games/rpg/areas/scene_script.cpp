@@ -138,15 +138,38 @@ trestle::Step *Scene_Task::resume_presses()
 	return add(new trestle::Pause_Presses_Step(false, true, task));
 }
 
+trestle::Step *Scene_Task::drop_in(trestle::Map_Entity *entity, const std::string &name, float height)
+{
+	if (entity == nullptr) {
+		return nullptr;
+	}
+	animation(entity, name);
+	sound("fall");
+	return arc(entity, {0.0f, -height}, {0.0f, 0.0f}, 3.0f, 1100);
+}
+
+void Scene_Task::land(trestle::Map_Entity *entity, const std::string &stand)
+{
+	sound("land");
+	animation(entity, "crouch_s");
+	wait(1000);
+	animation(entity, stand);
+}
+
+void Scene_Task::turn_beats(void (*first)(void *), void (*next)(void *), void *data, int more, int milliseconds)
+{
+	callback(first, data);
+	wait(milliseconds);
+	for (int i = 0; i < more; i++) {
+		callback(next, data);
+		wait(milliseconds);
+	}
+}
+
 void Scene_Task::master_falls(trestle::Map_Entity *sensei)
 {
-	animation(sensei, "fall");
-	sound("fall");
-	arc(sensei, {0.0f, -6.0f}, {0.0f, 0.0f}, 3.0f, 1100);
-	sound("land");
-	animation(sensei, "crouch_s");
-	wait(1000);
-	animation(sensei, "stand_s");
+	drop_in(sensei, "fall", 6.0f);
+	land(sensei, "stand_s");
 }
 
 trestle::Step *Scene_Task::autosave()

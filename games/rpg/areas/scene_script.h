@@ -66,8 +66,16 @@ public:
 	// The lead's presses resume, held directions pressed again.
 	trestle::Step *resume_presses();
 	trestle::Step *autosave();
-	// The master drops from six tiles above onto his tile: falling, the fall's and the landing's
-	// sounds, a crouch for a second, then standing facing south.
+	// `entity` shows `animation` and falls with the fall sound from `height` tiles above its tile
+	// down onto it in 1100 ms, along an arc three tiles high. Answers the fall's step (null when the
+	// entity is missing and the beats are left out).
+	trestle::Step *drop_in(trestle::Map_Entity *entity, const std::string &animation, float height);
+	// A fall's end: the landing's sound, `entity` crouching for a second, then showing `stand`.
+	void land(trestle::Map_Entity *entity, const std::string &stand);
+	// Beats of a turning ride, each followed by a wait of `milliseconds`: `first` once, then `next`
+	// `more` times, each called with `data`.
+	void turn_beats(void (*first)(void *), void (*next)(void *), void *data, int more, int milliseconds);
+	// The master drops from six tiles above onto his tile and lands facing south.
 	void master_falls(trestle::Map_Entity *sensei);
 	// Appends a step made by the caller for this task.
 	trestle::Step *add(trestle::Step *step);

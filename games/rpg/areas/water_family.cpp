@@ -1,5 +1,7 @@
 // The water cave's tiles, drops and waterfall (see water_family.h).
 #include "rpg/areas/water_family.h"
+#include "rpg/areas/cave3_areas.h"
+#include "rpg/areas/cave3_facts.h"
 
 #include "rpg/shell/globals.h"
 
@@ -345,37 +347,18 @@ void Waterfall_Area_Hooks::end()
 
 bool Waterfall_Area_Hooks::has_battles()
 {
-	return encounter_kinds() > 0;
+	return area && !third_cave::encounters(area->get_name()).empty();
 }
 
 trestle::Battle_Game *Waterfall_Area_Hooks::get_random_battle()
 {
-	const int kinds = encounter_kinds();
-	if (kinds <= 0) {
+	if (!has_battles()) {
 		return nullptr;
 	}
-	if (rand_battle_table.empty()) {
-		gen_rand_battle_table(kinds);
+	if (zin::audio::MML *sound = waterfall_sound()) {
+		sound->stop();
 	}
-	const int kind = rand_battle_table.back();
-	rand_battle_table.pop_back();
-	trestle::Battle_Game *battle = make_encounter(kind, lead_in_water());
-	if (battle) {
-		if (zin::audio::MML *sound = waterfall_sound()) {
-			sound->stop();
-		}
-	}
-	return battle;
-}
-
-trestle::Battle_Game *Waterfall_Area_Hooks::make_encounter(int, bool)
-{
-	return nullptr;
-}
-
-int Waterfall_Area_Hooks::encounter_kinds()
-{
-	return 0;
+	return third_cave::next_encounter(*this, area->get_name(), lead_in_water());
 }
 
 void Waterfall_Area_Hooks::play_waterfall()

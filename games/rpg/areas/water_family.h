@@ -143,17 +143,12 @@ public:
 	bool on_tile(trestle::Map_Entity *entity) override;
 	// Stops the waterfall unless the party goes on to a waterfall neighbour.
 	void end() override;
-	// Whether the map names any encounter.
+	// Whether the cave's table names encounters for this map (cave3_facts.h).
 	bool has_battles() override;
 	// A battle by the falls stops the waterfall (the exploration mode plays it again after the
-	// battle). None while the map names no encounter.
+	// battle), then the map's next encounter from the cave's table, in water where the lead stands
+	// in one of the area's water rectangles. None while the table names none for the map.
 	trestle::Battle_Game *get_random_battle() override;
-
-	// The next encounter of kind `kind` (0 to `encounter_kinds` - 1), for a lead in water or not;
-	// null here: the maps' encounters come with their enemies.
-	virtual trestle::Battle_Game *make_encounter(int kind, bool in_water);
-	// How many kinds of encounter the map has; 0 here.
-	virtual int encounter_kinds();
 
 	// Leaving this map does not stop the sound.
 	bool keep_waterfall = false;

@@ -95,4 +95,20 @@ void delete_sensei(void *)
 	}
 }
 
+int next_battle_kind(trestle::Area_Hooks &hooks, int kinds)
+{
+	if (kinds <= 0) {
+		return -1;
+	}
+	if (hooks.rand_battle_table.empty()) {
+		hooks.gen_rand_battle_table(kinds);
+	}
+	if (hooks.rand_battle_table.empty()) {
+		return -1;
+	}
+	const int kind = hooks.rand_battle_table.back();
+	hooks.rand_battle_table.pop_back();
+	return kind >= 0 && kind < kinds ? kind : -1;
+}
+
 } // namespace bramblet

@@ -54,4 +54,9 @@ void set_following(void *data);
 // nothing when there is none. `data` is not used.
 void delete_sensei(void *data);
 
+// The next kind of a map's random battles, 0 to `kinds` - 1: the hooks' table refilled
+// (`gen_rand_battle_table`) when it is empty, its last entry taken off. -1 when `kinds` is not
+// positive or the table holds no kind in range.
+int next_battle_kind(trestle::Area_Hooks &hooks, int kinds);
+
 } // namespace bramblet

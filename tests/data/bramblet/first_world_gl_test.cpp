@@ -8,6 +8,7 @@
 // and their least frames; every text id; the villagers' dialogue files; the music and sounds the
 // scripts load by name. A failure names the map, tile, sprite or text.
 #include "bramblet_data.h"
+#include "sprite_needs.h"
 
 #include "rpg/areas/cave2_facts.h"
 #include "rpg/areas/first_world_facts.h"
@@ -121,30 +122,6 @@ std::vector<Writes> scripted_writes()
 		all.push_back({"cave1_boss", "raising step " + std::to_string(step), fw::raise_bridge_writes(step)});
 	}
 	return all;
-}
-
-// Each sprite loads, rests on its first animation when one is named, and has every animation
-// named with at least its frames.
-void check_sprites(const std::vector<fw::Sprite_Need> &needs)
-{
-	for (const fw::Sprite_Need &need : needs) {
-		std::unique_ptr<gfx::Sprite> sprite;
-		try {
-			sprite = std::make_unique<gfx::Sprite>(need.sprite);
-		}
-		catch (const util::Error &e) {
-			ADD_FAILURE() << "sprite " << need.sprite << ": " << e.error_message;
-			continue;
-		}
-		if (!need.first.empty()) {
-			EXPECT_EQ(sprite->get_animation(), need.first) << "sprite " << need.sprite << " rests on another animation";
-		}
-		for (const fw::Animation_Need &a : need.animations) {
-			gfx::Sprite::Animation *animation = sprite->get_animation(a.name);
-			ASSERT_TRUE(animation) << "sprite " << need.sprite << " has no animation " << a.name;
-			EXPECT_GE(int(animation->frames.size()), a.frames) << "sprite " << need.sprite << ", " << a.name;
-		}
-	}
 }
 
 } // namespace

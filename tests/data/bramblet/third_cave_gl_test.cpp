@@ -6,6 +6,7 @@
 // text id in English and French; the music and sounds. A failure names the map, tile, sprite or
 // text.
 #include "bramblet_data.h"
+#include "sprite_needs.h"
 
 #include "rpg/areas/cave3_facts.h"
 #include "rpg/areas/water_family.h"
@@ -117,21 +118,7 @@ TEST_F(Third_Cave_Data, DropsHavePuddlesToFallOnInEveryMapOfTheCave)
 
 TEST_F(Third_Cave_Data, SpritesPlayEveryAnimationTheScenesName)
 {
-	for (const bramblet::first_world::Sprite_Need &need : tc::sprites()) {
-		std::unique_ptr<gfx::Sprite> sprite;
-		try {
-			sprite = std::make_unique<gfx::Sprite>(need.sprite);
-		}
-		catch (const util::Error &e) {
-			ADD_FAILURE() << "sprite " << need.sprite << ": " << e.error_message;
-			continue;
-		}
-		for (const bramblet::first_world::Animation_Need &a : need.animations) {
-			gfx::Sprite::Animation *animation = sprite->get_animation(a.name);
-			ASSERT_TRUE(animation) << "sprite " << need.sprite << " has no animation " << a.name;
-			EXPECT_GE(int(animation->frames.size()), a.frames) << "sprite " << need.sprite << ", " << a.name;
-		}
-	}
+	check_sprites(tc::sprites());
 	// Bumper's charge is played to its end three times before the battle: it must end.
 	gfx::Sprite bumper("bumper");
 	ASSERT_TRUE(bumper.set_animation("attack"));

@@ -155,6 +155,31 @@ public:
 	{
 		return zin::plinth::guis.empty() ? nullptr : dynamic_cast<bramblet::Yes_No_GUI *>(zin::plinth::guis.back());
 	}
+	// What a companion joins the party with.
+	struct Joined_Member {
+		std::string name;
+		int max_hp, max_mp, attack, defence, extra0, armour;
+		std::vector<std::string> moves;
+	};
+	// The party has three members, the third `expected` at level 1 with full hit and magic points,
+	// and the third move list is its.
+	void expect_third_member(const Joined_Member &expected)
+	{
+		ASSERT_EQ(globals->instance->players.size(), 3u);
+		const trestle::Player_Stats &third = globals->instance->players[2];
+		EXPECT_EQ(third.base.get_name(), expected.name);
+		EXPECT_EQ(third.level, 1);
+		EXPECT_EQ(third.base.fixed.max_hp, expected.max_hp);
+		EXPECT_EQ(third.base.fixed.max_mp, expected.max_mp);
+		EXPECT_EQ(third.base.fixed.attack, expected.attack);
+		EXPECT_EQ(third.base.fixed.defence, expected.defence);
+		EXPECT_EQ(third.base.fixed.get_extra(0), expected.extra0);
+		EXPECT_EQ(third.base.hp, expected.max_hp);
+		EXPECT_EQ(third.base.mp, expected.max_mp);
+		EXPECT_EQ(third.armour.id, expected.armour);
+		ASSERT_EQ(running()->combos.size(), 3u);
+		EXPECT_EQ(running()->combos[2], expected.moves);
+	}
 
 	std::vector<std::string> read;
 };

@@ -270,23 +270,11 @@ TEST_F(Third_Cave, TheTeacherBringsWitWhoJoinsWithHisRecordBeltsAndMoves)
 	EXPECT_TRUE(on_map("Wit"));
 	ASSERT_TRUE(play_scene());
 	EXPECT_FALSE(on_map("sensei"));
+	expect_third_member({"Wit", 150, 100, 50, 25, 30, 6,
+		{"Karate Chop", "Thunderclap", "Cartwheel", "Beatdown", "Windmill", "The Claw", "Heal"}});
 	ASSERT_EQ(globals->instance->players.size(), 3u);
-	const trestle::Player_Stats &wit = globals->instance->players[2];
-	EXPECT_EQ(wit.base.get_name(), "Wit");
-	EXPECT_EQ(wit.level, 1);
-	EXPECT_EQ(wit.experience, 0);
-	EXPECT_EQ(wit.base.fixed.max_hp, 150);
-	EXPECT_EQ(wit.base.fixed.max_mp, 100);
-	EXPECT_EQ(wit.base.fixed.attack, 50);
-	EXPECT_EQ(wit.base.fixed.defence, 25);
-	EXPECT_EQ(wit.base.fixed.get_extra(0), 30);
-	EXPECT_EQ(wit.base.hp, 150);
-	EXPECT_EQ(wit.base.mp, 100);
-	EXPECT_EQ(wit.armour.id, 6);
-	ASSERT_NE(wit.sprite, nullptr);
-	ASSERT_EQ(running()->combos.size(), 3u);
-	EXPECT_EQ(running()->combos[2], (std::vector<std::string>{"Karate Chop", "Thunderclap", "Cartwheel", "Beatdown",
-										"Windmill", "The Claw", "Heal"}));
+	EXPECT_EQ(globals->instance->players[2].experience, 0);
+	ASSERT_NE(globals->instance->players[2].sprite, nullptr);
 	std::map<int, int> belts_after;
 	for (const trestle::Object &o : inventory.get_all()) {
 		if (o.type == trestle::OBJECT_ARMOUR) {
@@ -346,13 +334,24 @@ TEST_F(Third_Cave, EachMapDrawsItsBattlesInWaterOrOnLand)
 		typeid(bramblet::Battle_1Clone2Bone)};
 	const A seven = {typeid(bramblet::Battle_1CutiePie1Clone), typeid(bramblet::Battle_2CutiePie),
 		typeid(bramblet::Battle_1Clone2Bone)};
+	// By the falls: the water's own encounters in a pool, the bones on dry ground, auras on both.
+	const A four_water = {typeid(bramblet::Battle_6Snapper), typeid(bramblet::Battle_2Aura)};
+	const A four_land = {typeid(bramblet::Battle_3Bone), typeid(bramblet::Battle_2Aura)};
+	const A five_water = {typeid(bramblet::Battle_6Snapper), typeid(bramblet::Battle_1Thirsty),
+		typeid(bramblet::Battle_2Aura)};
+	const A five_land = {typeid(bramblet::Battle_3Bone), typeid(bramblet::Battle_1CutiePie1Bone),
+		typeid(bramblet::Battle_2Aura)};
+	// Each case enters its map anew, so no map comes twice in a row.
 	const struct {
 		const char *area;
 		Tile lead;
 		const A *kinds;
 	} cases[] = {{"cave3_3", {30, 9}, &water}, {"cave3_6", {2, 16}, &six}, {"cave3_3", {15, 18}, &land},
 		{"cave3_7", {2, 10}, &seven}, {"cave3_8", {2, 7}, nullptr}, {"cave3_1", {10, 6}, nullptr},
-		{"cave3_2", {12, 9}, nullptr}, {"cave3_boss", {2, 7}, nullptr}};
+		{"cave3_2", {12, 9}, nullptr}, {"cave3_boss", {2, 7}, nullptr}, {"cave3_4", {14, 8}, &four_water},
+		{"cave3_5", {16, 10}, &five_water}, {"cave3_4", {3, 8}, &four_land}, {"cave3_5", {14, 17}, &five_water},
+		{"cave3_4", {22, 7}, &four_water}, {"cave3_5", {26, 6}, &five_land}, {"cave3_falls", {4, 10}, &four_land},
+		{"cave3_5", {15, 19}, &five_land}};
 	new_game(0);
 	settle();
 	for (int scene : {tc::milestone_arrived, tc::milestone_wit_joined, tc::milestone_bumper}) {

@@ -4,7 +4,8 @@
 // earlier than 5 s after entering, drawn in palette colour 28 down onto a water cell and ending in
 // its ripple, then the next one scheduled; the waterfall's volume by the lead's distance, the sound
 // carried from "cave3_4" into "cave3_falls" and "cave3_5" and back and stopped on leaving for
-// "cave3_6", stopped behind the menu and while a battle by the falls begins.
+// "cave3_6", stopped behind the menu and while a battle by the falls begins (the encounter the
+// pool's or the dry ground's), back at its volume after the battle.
 #include "games/rpg/exploration_fixture.h"
 
 #include "rpg/areas/later_areas.h"
@@ -14,9 +15,13 @@
 
 #include "audio/mml.h"
 #include "content/tilemap.h"
+#include "gfx/image.h"
 
 #include <cmath>
 #include <memory>
+#include <set>
+#include <string>
+#include <typeindex>
 
 using namespace exploration_test;
 using Tile = zin::util::Point<int>;
@@ -83,19 +88,13 @@ public:
 	}
 };
 
-// A map by the falls with encounters: kind 1 of a stand-in battle, noting where the lead stood.
-class Falls_With_Battles : public bramblet::Area_Hooks_Cave3_5 {
-public:
-	using Area_Hooks_Cave3_5::Area_Hooks_Cave3_5;
-	trestle::Battle_Game *make_encounter(int kind, bool in_water) override
+// The file of a battle's first background frame; empty without one.
+struct Backdrop_Of : trestle::Battle_Game {
+	static std::string first_frame(const trestle::Battle_Game &battle)
 	{
-		kinds.push_back(kind);
-		waters.push_back(in_water);
-		return new bramblet::Battle_2RedWasp(in_water ? "cave3water-" : "cave3-", 0);
+		const std::vector<zin::gfx::Image *> &frames = battle.*(&Backdrop_Of::backgrounds);
+		return frames.empty() ? "" : frames[0]->filename;
 	}
-	int encounter_kinds() override { return 3; }
-	std::vector<int> kinds;
-	std::vector<bool> waters;
 };
 
 } // namespace
@@ -272,35 +271,40 @@ TEST_F(Water, TheMenuAndABattleStopTheWaterfall)
 	EXPECT_TRUE(sound->is_playing()) << "the menu closed";
 	EXPECT_FALSE(mode->is_paused());
 
-	// The stand-in maps name no encounter yet: no battle, and the falls play on.
-	EXPECT_FALSE(area()->has_battles());
-	EXPECT_EQ(area()->get_random_battle(), nullptr);
-	EXPECT_TRUE(sound->is_playing());
-
-	// With encounters: standing in the pool, then on dry ground.
-	delete area()->get_hooks();
-	auto *with_battles = new Falls_With_Battles(area());
-	area()->set_hooks(with_battles);
+	// A battle, standing in the pool (15, 7, 3, 12) and then on dry ground: each stops the falls;
+	// after it the exploration mode plays them again, silent until the map's next tick gives back
+	// the volume of the lead's distance.
 	EXPECT_TRUE(area()->has_battles());
-	with_battles->started();
-	ASSERT_TRUE(sound->is_playing());
-	lead()->set_position({16, 10}); // inside (15, 7, 3, 12)
-	std::unique_ptr<trestle::Battle_Game> battle(area()->get_random_battle());
-	ASSERT_NE(battle, nullptr);
-	EXPECT_FALSE(sound->is_playing()) << "a battle begins";
-	// After the battle the exploration mode plays it again, silent until the map's next tick.
-	mode->battle_ended(nullptr);
-	EXPECT_TRUE(sound->is_playing());
-	lead()->set_position({26, 6}); // dry ground
-	battle.reset(area()->get_random_battle());
-	ASSERT_NE(battle, nullptr);
-	EXPECT_EQ(with_battles->waters, (std::vector<bool>{true, false}));
-	// The kinds come from the shuffled table, each of 0 to 2.
-	for (int i = 0; i < 10; i++) {
-		battle.reset(area()->get_random_battle());
-	}
-	for (int kind : with_battles->kinds) {
-		EXPECT_GE(kind, 0);
-		EXPECT_LE(kind, 2);
+	using Types = std::set<std::type_index>;
+	const Types in_water = {typeid(bramblet::Battle_6Snapper), typeid(bramblet::Battle_1Thirsty),
+		typeid(bramblet::Battle_2Aura)};
+	const Types on_land = {typeid(bramblet::Battle_3Bone), typeid(bramblet::Battle_1CutiePie1Bone),
+		typeid(bramblet::Battle_2Aura)};
+	const struct {
+		Tile tile;
+		const Types *types;
+		const char *aura_backdrop;
+	} places[] = {{{16, 10}, &in_water, "battle_bgs/cave3water-1.tga"}, {{20, 12}, &on_land, "battle_bgs/cave3-1.tga"}};
+	for (const auto &[tile, types, aura_backdrop] : places) {
+		SCOPED_TRACE(std::to_string(tile.x) + "," + std::to_string(tile.y));
+		const float volume = volume_at(tile);
+		ASSERT_GT(volume, 0.0f);
+		Types seen;
+		for (int i = 0; i < 8; i++) {
+			std::unique_ptr<trestle::Battle_Game> battle(area()->get_random_battle());
+			ASSERT_NE(battle, nullptr);
+			seen.insert(typeid(*battle));
+			if (typeid(*battle) == typeid(bramblet::Battle_2Aura)) {
+				EXPECT_NE(Backdrop_Of::first_frame(*battle).find(aura_backdrop), std::string::npos)
+					<< Backdrop_Of::first_frame(*battle);
+			}
+			EXPECT_FALSE(sound->is_playing()) << "a battle begins";
+			mode->battle_ended(nullptr);
+			EXPECT_TRUE(sound->is_playing()) << "the battle is over";
+			EXPECT_EQ(sound->get_master_volume(), 0.0f);
+			area()->get_hooks()->run();
+			EXPECT_FLOAT_EQ(sound->get_master_volume(), volume);
+		}
+		EXPECT_EQ(seen, *types);
 	}
 }
