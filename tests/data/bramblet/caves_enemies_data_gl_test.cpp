@@ -133,7 +133,7 @@ TEST_F(Cave_Enemies_Data, EffectPicturesBackdropsAndPalettesLoad)
 		try {
 			gfx::Image image(file);
 			EXPECT_EQ(image.size.w, 240) << file;
-			EXPECT_EQ(image.size.h, 135) << file;
+			EXPECT_EQ(image.size.h, 138) << file << ": three rows taller than the screen, drawn below it";
 		}
 		catch (const util::Error &e) {
 			ADD_FAILURE() << "backdrop " << file << ": " << e.error_message;
