@@ -166,8 +166,8 @@ std::string battle_state(Battle_Game &battle)
 				rows_of(*choice->get_list()).c_str());
 		}
 	}
-	if (battle.get_turn_gui() != nullptr) {
-		return zin::util::string_format("battle menu member=%d row=%d", member, battle.get_turn_gui_selected());
+	if (auto *menu = dynamic_cast<Multiple_Choice_GUI *>(battle.get_turn_gui()); menu && menu->get_list()) {
+		return zin::util::string_format("battle menu member=%d row=%d", member, menu->get_list()->get_selected());
 	}
 	if (battle.get_players().empty() || trestle::Globals::get_ticks() < battle.get_intro_end()) {
 		return "battle intro";
@@ -227,8 +227,21 @@ std::string area_state(trestle::Area_Game &mode)
 std::string current_state()
 {
 	trestle::Globals *g = trestle::globals;
-	if (!zin::plinth::guis.empty()) {
-		return screen_state(*zin::plinth::guis.back());
+	Battle_Game *battle = running_battle();
+	// A screen closing is no longer what the player is in.
+	zin::gui::GUI *top = nullptr;
+	for (auto it = zin::plinth::guis.rbegin(); it != zin::plinth::guis.rend() && top == nullptr; ++it) {
+		if (!(*it)->is_transitioning_out()) {
+			top = *it;
+		}
+	}
+	if (top != nullptr) {
+		// The turn entry's dialogs are the battle's.
+		const bool turn_entry = battle && (top == battle->get_turn_gui() || top == battle->get_item_gui() ||
+			top == battle->get_easy_gui() || top == battle->get_multi_confirm_gui() || top == battle->get_stats_gui());
+		if (!turn_entry) {
+			return screen_state(*top);
+		}
 	}
 	if (g == nullptr) {
 		return "none";
@@ -239,7 +252,7 @@ std::string current_state()
 	if (g->shop_game) {
 		return "shop";
 	}
-	if (Battle_Game *battle = running_battle()) {
+	if (battle) {
 		if (Dialogue_Step *d = open_dialogue(battle)) {
 			return speech_state(*d, "battle");
 		}
@@ -276,6 +289,8 @@ struct Memory {
 	std::vector<std::string> members;
 	trestle::Battle_Game *battle = nullptr;
 	bool battle_enemies_left = true;
+	bool battle_done = false;
+	std::vector<std::string> enemy_points;
 	bool battle_party_standing = true;
 	const void *game = nullptr;
 	int generation = 0;
@@ -425,9 +440,11 @@ void watch_battle(Memory &m)
 	auto *battle = trestle::globals ? dynamic_cast<trestle::Battle_Game *>(trestle::globals->battle_game) : nullptr;
 	if (battle != m.battle) {
 		if (m.battle != nullptr) {
-			line(std::string("battle-end ") + (!m.battle_enemies_left ? "won" : !m.battle_party_standing ? "lost" : "ran"));
+			const bool won = m.battle_party_standing && (!m.battle_enemies_left || m.battle_done);
+			line(std::string("battle-end ") + (won ? "won" : !m.battle_party_standing ? "lost" : "ran"));
 		}
 		m.battle = battle;
+		m.enemy_points.clear();
 		if (battle) {
 			auto *encounter = dynamic_cast<Encounter_Battle *>(battle);
 			line(zin::util::string_format("battle-start %s boss=%d",
@@ -440,6 +457,19 @@ void watch_battle(Memory &m)
 	}
 	const std::vector<trestle::Battle_Enemy *> enemies = battle->get_enemies();
 	m.battle_enemies_left = !enemies.empty();
+	std::vector<std::string> points;
+	for (size_t i = 0; i < enemies.size(); i++) {
+		const trestle::Base_Stats *stats = enemies[i]->get_stats();
+		points.push_back(zin::util::string_format("enemy %d %s %d", int(i), escape(enemies[i]->get_name()).c_str(),
+			stats ? stats->hp : 0));
+	}
+	for (size_t i = 0; i < points.size(); i++) {
+		if (i >= m.enemy_points.size() || m.enemy_points[i] != points[i]) {
+			line(points[i]);
+		}
+	}
+	m.enemy_points = points;
+	m.battle_done = battle->is_done();
 	bool standing = false;
 	if (Globals::Instance *game = running_game()) {
 		for (const trestle::Player_Stats &p : game->players) {

@@ -20,7 +20,8 @@
 //                                    on entering an area
 //   state WHAT [key=value...]        what the player is in now, written on every change:
 //     title                            the title screen
-//     screen CLASS                     another screen or dialog on top (its class name)
+//     screen CLASS                     another screen or dialog on top (its class name); a screen
+//                                      that is closing counts as gone
 //     yes_no focus=1|2 text=T          a yes/no question, the first or second answer focused
 //     notice text=T                    a notice with one button
 //     choice row=R rows=N items=A|B    a list of answers (a question's, a shopkeeper's), row R focused
@@ -50,8 +51,10 @@
 //     battle over                      the fight is decided; its messages come next
 //     none                             nothing of the above (between modes)
 //   battle-start NAME boss=0|1       a battle began (its encounter's name)
-//   battle-end won|lost|ran          it ended
+//   battle-end won|lost|ran          it ended: won (a member stands, and the enemies are gone or the
+//                                    fight was decided by its own rule), lost (nobody stands) or ran
 //   member N NAME HP MAXHP MP MAXMP  party member N's points (0 the lead), whenever they change
+//   enemy I NAME HP                  in a battle, enemy I's hit points, whenever they change
 //   milestone N                      milestone N was completed
 //   chest X Y                        the chest on (X, Y) was opened
 //

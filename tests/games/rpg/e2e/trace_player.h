@@ -36,6 +36,15 @@
 //                                    question), back to the map
 //     area_picture(name)             a screenshot of the map kept as `name`.png, checked not blank
 //                                    and unlike the earlier ones
+//     use_save(file, slot)           before `start_program`: a save file the game wrote (a fixture)
+//                                    put in slot 0..2 of the program's user folder, for `load_game`
+//     keep_save(slot, name)          copies the save of slot 0..2 to saves/<name>.dat beside the
+//                                    screenshots, to be committed as the next part's fixture
+//
+// The saves each part of the journey ends with are kept under tests/data/bramblet/saves/
+// (BRAMBLET_SAVES_DIR in the tests): "first_world_end.dat", the party at the first cave's east
+// exit, entered into "cave2_1".
+//
 //   Every wait has a time-out and fails with the trace's last lines; `wait_seconds` (from the base
 //   fixture) is the default, generous for a loaded machine.
 //
@@ -292,6 +301,24 @@ protected:
 		wait_until("the saved game's map", [&] { return !trace.area.empty() && trace.lead.has_value(); });
 	}
 
+	// A save file the game wrote, as slot `slot` (0..2) of the user folder; before `start_program`.
+	void use_save(const std::filesystem::path &file, int slot)
+	{
+		ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
+		std::filesystem::create_directories(save_folder());
+		std::filesystem::copy_file(file, save_folder() / ("save" + std::to_string(slot + 1) + ".dat"),
+			std::filesystem::copy_options::overwrite_existing);
+	}
+	// The save of slot `slot` copied to saves/`name`.dat beside the screenshots; answers the copy.
+	std::filesystem::path keep_save(int slot, const std::string &name)
+	{
+		const std::filesystem::path from = save_folder() / ("save" + std::to_string(slot + 1) + ".dat");
+		const std::filesystem::path to = std::filesystem::path(SCREENSHOT_DIR).parent_path() / "saves" / (name + ".dat");
+		std::filesystem::create_directories(to.parent_path());
+		std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+		return to;
+	}
+
 	// ---- Waiting ----
 	bool state_is(const std::string &prefix)
 	{
@@ -379,9 +406,20 @@ protected:
 			}
 			const std::string before = trace.state;
 			window.key(XK_Return);
-			// The next page, the end, or (in a battle's first moments) nothing yet.
-			test_support::wait_for([&] { return !state_is("speech") || trace.state != before; }, 2);
+			// The next page, the end, or (in a speech's first moments) nothing yet.
+			wait_ms([&] { return !state_is("speech") || trace.state != before; }, 700);
 		}
+	}
+	// Polls `ready` every 50 ms for up to `ms`; answers whether it held.
+	bool wait_ms(const std::function<bool()> &ready, int ms)
+	{
+		for (int t = 0; t < ms; t += 50) {
+			if (ready()) {
+				return true;
+			}
+			pause_ms(50);
+		}
+		return ready();
 	}
 	void answer_yes_no(bool yes)
 	{
@@ -712,6 +750,14 @@ protected:
 		}
 		return best;
 	}
+	int standing_members() const
+	{
+		int n = 0;
+		for (const auto &[index, line] : trace.members) {
+			n += line.words.size() >= 3 && std::atoi(line.words[2].c_str()) > 0;
+		}
+		return n;
+	}
 	// The name of the member who should eat something (down, or at a third of its points or
 	// less); empty when nobody. A member's points changing makes the item list worth a look again.
 	std::string needs_healing()
@@ -764,9 +810,20 @@ protected:
 	// Answers the encounter's name. The choice of move can be replaced through `choose_move`.
 	std::string fight(int seconds = 600)
 	{
-		mark();
-		wait_line("battle-start", {}, wait_seconds);
-		const std::string name = seen_since("battle-start") ? seen_since("battle-start")->words.at(0) : "";
+		// From the battle's start on (it may have started before the call).
+		wait_until("a battle", [&] {
+			for (size_t i = trace.lines.size(); i-- > 0;) {
+				if (trace.lines[i].kind == "battle-end") {
+					return false;
+				}
+				if (trace.lines[i].kind == "battle-start") {
+					marked = i;
+					return true;
+				}
+			}
+			return false;
+		});
+		const std::string name = trace.lines[marked].words.at(0);
 		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
 		std::string last_state;
 		auto last_change = std::chrono::steady_clock::now();
@@ -796,8 +853,16 @@ protected:
 				pause_ms(300);
 			}
 			else if (s.rfind("battle menu", 0) == 0) {
-				settle_screen();
+				pause_ms(500); // the menu's opening
 				if (!state_is("battle menu")) {
+					continue;
+				}
+				// Each member in turn: the switch key hands the entry to the other one.
+				const int member = trace.state_line.number("member");
+				if (member == last_actor && switches < 1 && standing_members() > 1) {
+					switches++;
+					window.key(XK_comma);
+					test_support::wait_for([&] { return !state_is("battle menu") || trace.state_line.number("member") != member; }, 2);
 					continue;
 				}
 				heal_target = needs_healing();
@@ -813,6 +878,8 @@ protected:
 				test_support::wait_for([&] { return trace.poll(), trace.state != before; }, 3);
 			}
 			else if (s.rfind("battle entry", 0) == 0) {
+				last_actor = trace.state_line.number("member");
+				switches = 0;
 				const Move m = choose_move ? choose_move(trace.state_line) : pick_move(trace.state_line);
 				if (m.buttons.empty()) {
 					fail_now("no move to enter in " + name);
@@ -922,6 +989,20 @@ protected:
 		area_pictures.emplace_back(name, shot);
 	}
 
+	// The trace is kept beside the screenshots as <suite>.<test>.trace.txt.
+	void TearDown() override
+	{
+		const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+		if (info && std::filesystem::exists(trace_path())) {
+			std::filesystem::create_directories(SCREENSHOT_DIR);
+			std::error_code ignored;
+			std::filesystem::copy_file(trace_path(),
+				std::filesystem::path(SCREENSHOT_DIR) / (std::string(info->test_suite_name()) + "." + info->name() + ".trace.txt"),
+				std::filesystem::copy_options::overwrite_existing, ignored);
+		}
+		Menu_Program_Test::TearDown();
+	}
+
 	Trace trace;
 	size_t marked = 0;
 	// The turn entry's healing: who, whether a caramel is wanted, and whether the item list had
@@ -931,6 +1012,8 @@ protected:
 	bool items_refused = false;
 	std::string last_points;
 	int target_moves = 0;
+	int last_actor = -1; // the member who entered the last move
+	int switches = 0;    // switch presses since
 	int battles_won = 0;
 	std::function<Move(const Trace_Line &entry)> choose_move;
 	std::vector<std::pair<std::string, Screenshot>> area_pictures;
