@@ -38,6 +38,8 @@
 //                                    and unlike the earlier ones
 //     use_save(file, slot)           before `start_program`: a save file the game wrote (a fixture)
 //                                    put in slot 0..2 of the program's user folder, for `load_game`
+//     use_strict_timing()            before `start_program`: the settings' moves typed, as a new
+//                                    game's question leaves them
 //     keep_save(slot, name)          copies the save of slot 0..2 to saves/<name>.dat beside the
 //                                    screenshots, to be committed as the next part's fixture
 //
@@ -308,6 +310,14 @@ protected:
 		std::filesystem::create_directories(save_folder());
 		std::filesystem::copy_file(file, save_folder() / ("save" + std::to_string(slot + 1) + ".dat"),
 			std::filesystem::copy_options::overwrite_existing);
+	}
+	// Before `start_program`: the player's settings as a new game's second question leaves them
+	// with strict button timing (moves typed, not chosen from a list), for a saved game loaded in a
+	// fresh user folder.
+	void use_strict_timing()
+	{
+		std::filesystem::create_directories(user_folder());
+		std::ofstream(user_folder() / "config.json") << "{\"misc\": {\"easy_combos\": false}}\n";
 	}
 	// The save of slot `slot` copied to saves/`name`.dat beside the screenshots; answers the copy.
 	std::filesystem::path keep_save(int slot, const std::string &name)
@@ -1019,10 +1029,14 @@ protected:
 	std::vector<std::pair<std::string, Screenshot>> area_pictures;
 
 	// Fails the test with `what`, the state and the trace's last lines, and stops the play: the
-	// exception ends the test body (Google Test reports it too).
+	// exception ends the test body (Google Test reports it too). The window's picture is kept.
 	[[noreturn]] void fail_now(const std::string &what)
 	{
 		trace.poll();
+		// What the window showed, kept as <suite>.<test>.failure.png.
+		if (const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+			save_picture(std::string(info->test_suite_name()) + "." + info->name() + ".failure", shoot());
+		}
 		ADD_FAILURE() << what << "\nstate: " << trace.state << "\nlast trace lines:\n" << trace.tail()
 					  << "\nthe program said: " << errors();
 		throw std::runtime_error("the play stopped: " + what);

@@ -13,6 +13,7 @@
 #include "rpg/areas/elevator.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/play/aftermath.h"
+#include "rpg/play/area_game.h"
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/shell/globals.h"
 
@@ -558,4 +559,24 @@ TEST_F(Second_Cave, RevisitsKeepTheirPropsAndPutTheChestsBack)
 	EXPECT_EQ(count("Tik"), 1);
 	EXPECT_EQ(count("tok"), 1);
 	EXPECT_EQ(count("bag"), 1);
+}
+
+TEST_F(Second_Cave, APartyScrolledThroughAGapOneTileWideStaysTogether)
+{
+	// Out of the rocks' hall along its bottom row, the companions behind the lead round the corner,
+	// into the gallery below through a gap one tile wide with walls on both sides: a companion left
+	// in the wall or outside the map would never catch up, and the master's lineup further on would
+	// wait for it for ever.
+	party_of_three_on("cave2_4", {{22, 42}, {22, 41}, {22, 40}}, trestle::DIR_S);
+	walk(globals->key_d, 3);
+	walk(globals->key_r, 4);
+	ASSERT_TRUE(passes_until([this] { return area_name() == "cave2_5" && !mode()->changing_areas(); }, 10000))
+		<< area_name() << " " << lead_tile().x << ", " << lead_tile().y;
+	// Down the gallery: each companion keeps to the one before it.
+	walk(globals->key_d, 6);
+	for (int i = 1; i < 3; i++) {
+		const Tile ahead = member(i - 1)->get_position(), at = member(i)->get_position();
+		EXPECT_LE(std::abs(ahead.x - at.x) + std::abs(ahead.y - at.y), 1) << i << " at " << at.x << ", " << at.y;
+		EXPECT_FALSE(area()->get_tilemap()->is_solid(-1, at)) << i << " in a wall at " << at.x << ", " << at.y;
+	}
 }
