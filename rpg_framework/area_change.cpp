@@ -208,15 +208,14 @@ bool Area_Game::run_scroll()
 			if (member == nullptr) {
 				continue;
 			}
-			// The party keeps its formation around the lead's destination. A follower in line right
-			// behind the one before it walks in after it even from beyond the edge; one whose place
-			// would be elsewhere off the new map or in its walls lands on the tile of the one before
-			// it instead and closes up from there (from there nobody could lead it back).
+			// The party keeps its formation around the lead's destination, but a follower whose
+			// place would be off the new map or in its walls lands on the tile of the one before it
+			// and closes up from there as the party walks on: from outside the map nobody could
+			// lead it back.
 			const zin::util::Point<int> at = member->get_position();
 			zin::util::Point<int> place(destination.x + at.x - lead_tile.x, destination.y + at.y - lead_tile.y);
 			const zin::gfx::Tilemap *tilemap = next_area->get_tilemap();
-			const bool in_line = place == add_direction(ahead, facing, -1);
-			if (member != lead && !in_line && tilemap && tilemap->is_solid(-1, place)) {
+			if (member != lead && tilemap && tilemap->is_solid(-1, place)) {
 				place = ahead;
 			}
 			ahead = place;

@@ -3,12 +3,11 @@
 // the areas that hold them own them), runs the area and the mode's systems once per logic tick,
 // and carries out the changes of area the area's hooks ask for: a scroll, in which the party walks
 // one tile across the map's edge at the lead's speed, the followers lined up behind it (one whose
-// place would be off the new map or in its walls, and not in line behind the one before it, lands
-// where that one does), or a fade, in which the areas switch at the first tick past the middle of
-// the fade. The area left is kept in the running game as its save text and built again from it on
-// the next visit; a first visit reads the map. The mode pauses behind the menu or a shop (fading
-// in, in force, fading out through the appear effect, with quieter music), and ends itself some
-// time after game over.
+// place would be off the new map or in its walls lands where the one before it does), or a fade,
+// in which the areas switch at the first tick past the middle of the fade. The area left is kept
+// in the running game as its save text and built again from it on the next visit; a first visit
+// reads the map. The mode pauses behind the menu or a shop (fading in, in force, fading out
+// through the appear effect, with quieter music), and ends itself some time after game over.
 //
 // The game supplies the hooks, the menu and shop modes and the drawing (which reads the fields
 // below for the fades and scrolls), and may replace the factories. Main thread only.

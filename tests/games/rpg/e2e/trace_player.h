@@ -795,15 +795,18 @@ protected:
 		return who;
 	}
 	// The row of the item list (rows joined with '|') to use on `heal_target`: a caramel for a
-	// member who is down, else anything but caramels and carrots; -1 for none.
+	// member who is down, else a food that gives hit points back (not a weapon to throw, nor one
+	// for magic points); -1 for none.
 	int item_row(const std::string &rows) const
 	{
+		static const char *const foods[] = {"Apple", "Plum", "Melon", "Rice Ball"};
 		std::stringstream list(rows);
 		std::string item;
 		for (int row = 0; std::getline(list, item, '|'); row++) {
 			const bool caramel = item.find("Caramel") != std::string::npos;
-			const bool carrot = item.find("Carrot") != std::string::npos;
-			if (heal_revives ? caramel : !caramel && !carrot) {
+			const bool food = std::any_of(std::begin(foods), std::end(foods),
+				[&](const char *name) { return item.find(name) != std::string::npos; });
+			if (heal_revives ? caramel : food) {
 				return row;
 			}
 		}
