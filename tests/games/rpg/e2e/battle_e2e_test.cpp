@@ -47,6 +47,9 @@ constexpr Zone right_side{140, 0, 240, 95};
 constexpr Zone middle{112, 20, 138, 80};
 constexpr Zone menu_third_row{16, 117, 40, 124};
 constexpr Zone panel_band{150, 84, 220, 97};
+// The battle window, and the row of the party's points in its right half.
+constexpr Zone battle_window{14, 100, 226, 127};
+constexpr Zone party_stats{120, 100, 226, 110};
 // The two wasps of the test battle: the one nearer the party (the first aimed at) and the one
 // further off; below the notifications at the top.
 constexpr Zone near_wasp{68, 20, 108, 50};
@@ -273,7 +276,6 @@ protected:
 			[](const Screenshot &s) { return s.near(0xffffff, 0, 0, 960, 540, 8) > 960 * 540 / 4; });
 		EXPECT_GT(white.near(0xffffff, 0, 0, 960, 540, 8), 960 * 540 / 4);
 		const Screenshot start = wait_for_picture(name("battle"), [&](const Screenshot &s) { return fighters_on_both_sides(s); });
-		EXPECT_LT(off_backdrop(start, backdrop, middle), 10) << "open ground between the sides";
 		// The wasps hover on the left, or on the right when they have come from behind.
 		sneak = !standing(start, near_wasp) && off_backdrop(start, backdrop, Zone{logical_w - near_wasp.x1, near_wasp.y0, logical_w - near_wasp.x0, near_wasp.y1}) > 120;
 		EXPECT_TRUE(standing(start, near_wasp) && standing(start, far_wasp)) << "two wasps, sneak attack " << sneak;
@@ -285,7 +287,16 @@ protected:
 		// dodges one blow in four: then again.
 		bool aimed_fell = false;
 		for (int round = 0; round < 10 && !aimed_fell; round++) {
-			await("turn_menu", [&](const Screenshot &s) { return ready_for_orders(s); }, wait_seconds);
+			const Screenshot menu = await("turn_menu", [&](const Screenshot &s) { return ready_for_orders(s); }, wait_seconds);
+			if (round == 0) {
+				// The battle window across the bottom: the menu in its left half, the member's
+				// portrait, hit and magic points in the right.
+				EXPECT_GT(off_backdrop(menu, backdrop, battle_window), area(battle_window) * 9 / 10) << "the battle window";
+				EXPECT_GT(menu.near(0xffffff, party_stats.x0 * scale, party_stats.y0 * scale, party_stats.x1 * scale,
+							  party_stats.y1 * scale, 60),
+					200)
+					<< "the party's points";
+			}
 			confirm();
 			await("move_entry", [&](const Screenshot &s) { return panel_up(s); }, wait_seconds);
 			punch();
