@@ -22,6 +22,7 @@
 #include "content/tilemap.h"
 #include "rpg_framework/save_game.h"
 #include "rpg_framework/battle_entity.h"
+#include "rpg_framework/chest.h"
 
 #include <filesystem>
 #include <map>
@@ -391,6 +392,29 @@ TEST_F(Third_Cave, ThePassagesPlaceTheirChestsOnTheFirstVisitOnly)
 	go_to("cave3_6", {{1, 16}}, trestle::DIR_E);
 	EXPECT_EQ(count_named("chest1"), 1);
 	EXPECT_EQ(count_named("chest4"), 0) << "the saved area is not filled again";
+}
+
+TEST_F(Third_Cave, TheChestBehindTheFallsIsPlacedOnceAlsoAfterALoad)
+{
+	new_game(0);
+	settle();
+	go_to("cave3_falls", {{4, 10}}, trestle::DIR_N);
+	ASSERT_EQ(count_named("chest1"), 1);
+	trestle::Chest *chest = dynamic_cast<trestle::Chest *>(area()->find_entity("chest1"));
+	ASSERT_NE(chest, nullptr);
+	EXPECT_EQ(chest->get_position(), Tile(4, 5));
+	EXPECT_EQ(chest->get_object().type, trestle::OBJECT_ARMOUR);
+	EXPECT_EQ(chest->get_object().id, 7);
+	EXPECT_EQ(chest->get_object().quantity, 3);
+	// Back again, and saved and loaded there: still one.
+	go_to("cave3_4", {{22, 7}}, trestle::DIR_S);
+	go_to("cave3_falls", {{4, 10}}, trestle::DIR_N);
+	EXPECT_EQ(count_named("chest1"), 1);
+	ASSERT_TRUE(bramblet::save());
+	load_slot(0);
+	settle();
+	ASSERT_EQ(area_name(), "cave3_falls");
+	EXPECT_EQ(count_named("chest1"), 1);
 }
 
 TEST_F(Third_Cave, TheStaircasesWayPointsEndPathsOnTheStepsAndLeadByTheCorner)
