@@ -14,6 +14,7 @@
 #include "rpg/shell/language.h"
 #include "rpg/shell/look.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/trace.h"
 
 #include "core/error.h"
 #include "core/log.h"
@@ -79,8 +80,10 @@ int start_play_and_end(const std::function<void()> &sdl_started)
 	apply_direction_keys(player);
 	globals->load_translation();
 	configure_widgets(*globals);
+	trace::start();
 
 	trestle::go();
+	trace::stop();
 
 	save_settings();
 	trestle::end();

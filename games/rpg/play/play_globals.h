@@ -10,6 +10,8 @@ class Play_Globals : public Screen_Globals {
 public:
 	// `bramblet::start_exploration` (start_exploration.h).
 	void start_exploration(zin::util::JSON::Node *saved_area) override;
+	// The shell's tick, then a look for the play trace (trace_watch.h).
+	void run() override;
 };
 
 } // namespace bramblet

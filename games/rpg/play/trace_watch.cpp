@@ -1,0 +1,528 @@
+// The play trace's watcher (see trace_watch.h).
+#include "rpg/play/trace_watch.h"
+
+#include "rpg/battle/move_table.h"
+#include "rpg/fight/battle_game.h"
+#include "rpg/enemies/encounters.h"
+#include "rpg/scenes/credits_step.h"
+#include "rpg/screens/choice_dialogs.h"
+#include "rpg/screens/message_dialogs.h"
+#include "rpg/screens/title.h"
+#include "rpg/shell/dialogue_step.h"
+#include "rpg/shell/game_queries.h"
+#include "rpg/shell/instance.h"
+#include "rpg/shell/trace.h"
+
+#include "content/tilemap.h"
+#include "core/plinth_state.h"
+#include "core/text.h"
+#include "gui/gui.h"
+#include "rpg_framework/area.h"
+#include "rpg_framework/area_game.h"
+#include "rpg_framework/battle_entity.h"
+#include "rpg_framework/chest.h"
+#include "rpg_framework/input_step.h"
+#include "rpg_framework/map_entity.h"
+#include "widgets/list.h"
+#include "widgets/text_button.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <typeinfo>
+#include <vector>
+
+namespace bramblet::trace {
+
+namespace {
+
+const char *direction_name(trestle::Direction d)
+{
+	switch (d) {
+		case trestle::DIR_N: return "up";
+		case trestle::DIR_E: return "right";
+		case trestle::DIR_S: return "down";
+		case trestle::DIR_W: return "left";
+		default: return "none";
+	}
+}
+
+// The class name of an object, without its namespace.
+template <typename Base>
+std::string class_name(const Base &object)
+{
+	int status = 0;
+	std::unique_ptr<char, void (*)(void *)> demangled(
+		abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status), std::free);
+	std::string name = status == 0 && demangled ? demangled.get() : typeid(object).name();
+	const size_t colon = name.rfind("::");
+	return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+std::string join(const std::vector<std::string> &words, char separator)
+{
+	std::string out;
+	for (const std::string &w : words) {
+		if (!out.empty()) {
+			out += separator;
+		}
+		out += w;
+	}
+	return out;
+}
+
+// The rows of a list, escaped and joined with '|'.
+std::string rows_of(const Widget_List &list)
+{
+	std::vector<std::string> rows;
+	for (const std::string &row : list.get_items()) {
+		rows.push_back(escape(row));
+	}
+	return join(rows, '|');
+}
+
+// What a player sees of an open speech.
+std::string speech_state(Dialogue_Step &dialogue, const char *where)
+{
+	const std::string &text = dialogue.get_text();
+	// The last page starts after the last page break.
+	const size_t last_break = text.rfind('^');
+	int last_page_start = 0;
+	if (last_break != std::string::npos) {
+		for (size_t i = 0; i <= last_break; i++) {
+			last_page_start += (static_cast<unsigned char>(text[i]) & 0xc0) != 0x80;
+		}
+	}
+	const bool last = dialogue.get_page_start() >= last_page_start;
+	return zin::util::string_format("speech where=%s typing=%d end=%d text=%s", where, dialogue.is_typing() ? 1 : 0,
+		last ? 1 : 0, escape(text).c_str());
+}
+
+Dialogue_Step *open_dialogue(trestle::Game *mode)
+{
+	if (mode == nullptr) {
+		return nullptr;
+	}
+	for (Dialogue_Step *d : active_dialogues(mode)) {
+		if (d->is_initialised() && !d->is_done()) {
+			return d;
+		}
+	}
+	return nullptr;
+}
+
+// The moves member `index` may enter, as "key:cost:b-b-b".
+std::string move_words(int index, bool mirrored)
+{
+	Globals::Instance *game = running_game();
+	if (game == nullptr || index < 0 || index >= int(game->combos.size())) {
+		return "";
+	}
+	std::vector<std::string> moves;
+	for (const std::string &name : game->combos[size_t(index)]) {
+		std::vector<std::string> buttons;
+		for (const Combo_Event &e : get_combo(name, game->difficulty)) {
+			int b = e.button;
+			if (mirrored && (b == COMBO_LEFT || b == COMBO_RIGHT)) {
+				b = b == COMBO_LEFT ? COMBO_RIGHT : COMBO_LEFT;
+			}
+			buttons.push_back(std::to_string(b));
+		}
+		moves.push_back(get_combo_action_key(name) + ":" + std::to_string(get_combo_cost(name)) + ":" + join(buttons, '-'));
+	}
+	return join(moves, ',');
+}
+
+std::string battle_state(Battle_Game &battle)
+{
+	const int member = battle.get_active_player();
+	if (battle.is_done()) {
+		return "battle over";
+	}
+	if (battle.is_detecting_combo()) {
+		int mp = 0;
+		Globals::Instance *game = running_game();
+		if (game && member >= 0 && member < int(game->players.size())) {
+			mp = game->players[size_t(member)].base.mp;
+		}
+		return zin::util::string_format("battle entry member=%d mp=%d moves=%s", member, mp,
+			move_words(member, battle.is_sneak_attack()).c_str());
+	}
+	if (battle.is_selecting_target()) {
+		const trestle::Battle_Entity *at = battle.get_selected_target();
+		return zin::util::string_format("battle target member=%d enemies=%d multi=%d at=%s", member,
+			battle.is_targeting_enemies() ? 1 : 0, battle.is_multi_target() ? 1 : 0,
+			at ? escape(at->get_name()).c_str() : "");
+	}
+	for (zin::gui::GUI *list : {battle.get_item_gui(), battle.get_easy_gui()}) {
+		auto *choice = dynamic_cast<Multiple_Choice_GUI *>(list);
+		if (choice && choice->get_list()) {
+			return zin::util::string_format("battle list member=%d row=%d rows=%s", member, choice->get_list()->get_selected(),
+				rows_of(*choice->get_list()).c_str());
+		}
+	}
+	if (auto *menu = dynamic_cast<Multiple_Choice_GUI *>(battle.get_turn_gui()); menu && menu->get_list()) {
+		return zin::util::string_format("battle menu member=%d row=%d", member, menu->get_list()->get_selected());
+	}
+	if (battle.get_players().empty() || trestle::Globals::get_ticks() < battle.get_intro_end()) {
+		return "battle intro";
+	}
+	return "battle wait";
+}
+
+std::string screen_state(zin::gui::GUI &top)
+{
+	if (dynamic_cast<Title_GUI *>(&top)) {
+		return "title";
+	}
+	if (auto *question = dynamic_cast<Yes_No_GUI *>(&top)) {
+		const Lattice_Widget *focus = question->gui ? question->gui->get_focus() : nullptr;
+		return zin::util::string_format("yes_no focus=%d", focus == question->get_b2() ? 2 : 1);
+	}
+	if (dynamic_cast<Notification_GUI *>(&top)) {
+		return "notice";
+	}
+	if (auto *choice = dynamic_cast<Multiple_Choice_GUI *>(&top); choice && choice->get_list()) {
+		return zin::util::string_format("choice row=%d rows=%d items=%s", choice->get_list()->get_selected(),
+			choice->get_list()->get_size(), rows_of(*choice->get_list()).c_str());
+	}
+	return "screen " + class_name(top);
+}
+
+std::string area_state(trestle::Area_Game &mode)
+{
+	if (mode.get_gameover()) {
+		return "gameover";
+	}
+	if (!steps_of_kind<Credits_Step>(&mode).empty()) {
+		return "credits";
+	}
+	if (mode.is_fading()) {
+		return "fade";
+	}
+	if (mode.is_scrolling()) {
+		return "scroll";
+	}
+	if (Dialogue_Step *d = open_dialogue(&mode)) {
+		return speech_state(*d, "map");
+	}
+	trestle::Map_Entity *lead = mode.get_player(0);
+	trestle::Map_Entity_Input_Step *input = lead ? lead->get_input_step() : nullptr;
+	if (input == nullptr) {
+		return "held";
+	}
+	auto *player_input = dynamic_cast<trestle::Player_Input_Step *>(input);
+	if (input->are_presses_paused() || input->is_following_path() || (player_input && player_input->is_input_paused()) ||
+		(input->get_task() && input->get_task()->is_paused())) {
+		return "held";
+	}
+	return "free";
+}
+
+std::string current_state()
+{
+	trestle::Globals *g = trestle::globals;
+	Battle_Game *battle = running_battle();
+	// A screen closing is no longer what the player is in.
+	zin::gui::GUI *top = nullptr;
+	for (auto it = zin::plinth::guis.rbegin(); it != zin::plinth::guis.rend() && top == nullptr; ++it) {
+		if (!(*it)->is_transitioning_out()) {
+			top = *it;
+		}
+	}
+	if (top != nullptr) {
+		// The turn entry's dialogs are the battle's.
+		const bool turn_entry = battle && (top == battle->get_turn_gui() || top == battle->get_item_gui() ||
+			top == battle->get_easy_gui() || top == battle->get_multi_confirm_gui() || top == battle->get_stats_gui());
+		if (!turn_entry) {
+			return screen_state(*top);
+		}
+	}
+	if (g == nullptr) {
+		return "none";
+	}
+	if (g->menu_game) {
+		return "menu";
+	}
+	if (g->shop_game) {
+		return "shop";
+	}
+	if (battle) {
+		if (Dialogue_Step *d = open_dialogue(battle)) {
+			return speech_state(*d, "battle");
+		}
+		return battle_state(*battle);
+	}
+	if (g->area_game) {
+		return area_state(*g->area_game);
+	}
+	return "none";
+}
+
+struct Heading {
+	zin::util::Point<int> tile;
+	trestle::Direction facing;
+};
+
+struct Seen_Entity {
+	zin::util::Point<int> tile;
+	bool solid;
+};
+
+// What the last look saw.
+struct Memory {
+	trestle::Area *area = nullptr;
+	std::string area_name;
+	std::vector<std::string> grid;
+	std::map<const trestle::Map_Entity *, Seen_Entity> entities;
+	std::map<const trestle::Map_Entity *, std::string> entity_names;
+	std::set<const trestle::Map_Entity *> open_chests;
+	zin::util::Point<int> lead_tile{-1000, -1000};
+	trestle::Direction lead_facing = trestle::DIR_NONE;
+	std::optional<Heading> lead_heading; // the tile a walk under way heads for
+	std::string state;
+	std::vector<bool> milestones;
+	std::vector<std::string> members;
+	trestle::Battle_Game *battle = nullptr;
+	bool battle_enemies_left = true;
+	bool battle_done = false;
+	std::vector<std::string> enemy_points;
+	bool battle_party_standing = true;
+	const void *game = nullptr;
+	int generation = 0;
+};
+
+Memory &memory()
+{
+	static Memory m;
+	return m;
+}
+
+// The rows of the area's tile map, '#' solid and '.' free.
+std::vector<std::string> grid_of(trestle::Area &area)
+{
+	zin::gfx::Tilemap *tilemap = area.get_tilemap();
+	const zin::util::Size<int> size = tilemap ? tilemap->get_size() : zin::util::Size<int>(0, 0);
+	std::vector<std::string> rows;
+	for (int y = 0; y < size.h; y++) {
+		std::string cells(size_t(size.w), '.');
+		for (int x = 0; x < size.w; x++) {
+			if (tilemap->is_solid(-1, {x, y})) {
+				cells[size_t(x)] = '#';
+			}
+		}
+		rows.push_back(std::move(cells));
+	}
+	return rows;
+}
+
+// The area's name and size on entering it, then every row that differs from `grid` (all of them
+// on entering); `grid` becomes the area's.
+void write_grid(trestle::Area &area, std::vector<std::string> &grid, bool entered)
+{
+	std::vector<std::string> now = grid_of(area);
+	if (entered) {
+		const int w = now.empty() ? 0 : int(now.front().size());
+		line(zin::util::string_format("area %s %d %d", area.get_name().c_str(), w, int(now.size())));
+		grid.clear();
+	}
+	for (size_t y = 0; y < now.size(); y++) {
+		if (y >= grid.size() || grid[y] != now[y]) {
+			line(zin::util::string_format("row %d %s", int(y), now[y].c_str()));
+		}
+	}
+	grid = std::move(now);
+}
+
+void watch_area(Memory &m)
+{
+	trestle::Area_Game *mode = trestle::globals ? trestle::globals->area_game : nullptr;
+	trestle::Area *area = mode ? mode->get_current_area() : nullptr;
+	const bool entered = area != m.area || (area && area->get_name() != m.area_name);
+	if (entered) {
+		m.area = area;
+		m.area_name = area ? area->get_name() : "";
+		m.entities.clear();
+		m.entity_names.clear();
+		m.open_chests.clear();
+		m.lead_tile = {-1000, -1000};
+	}
+	if (area == nullptr) {
+		return;
+	}
+	write_grid(*area, m.grid, entered);
+	const std::vector<trestle::Map_Entity *> party = mode->get_players();
+	std::set<const trestle::Map_Entity *> present;
+	for (trestle::Map_Entity *e : area->get_entities()) {
+		if (std::find(party.begin(), party.end(), e) != party.end()) {
+			continue;
+		}
+		present.insert(e);
+		const Seen_Entity now{e->get_position(), e->is_solid()};
+		auto seen = m.entities.find(e);
+		if (seen == m.entities.end() || seen->second.tile != now.tile || seen->second.solid != now.solid) {
+			m.entities[e] = now;
+			m.entity_names[e] = e->get_name();
+			line(zin::util::string_format("entity %s %d %d %d", escape(e->get_name()).c_str(), now.tile.x, now.tile.y,
+				now.solid ? 1 : 0));
+		}
+		auto *chest = dynamic_cast<trestle::Chest *>(e);
+		if (chest && chest->is_open() && m.open_chests.insert(e).second && !entered) {
+			line(zin::util::string_format("chest %d %d", now.tile.x, now.tile.y));
+		}
+		else if (chest && chest->is_open()) {
+			m.open_chests.insert(e);
+		}
+	}
+	for (auto it = m.entities.begin(); it != m.entities.end();) {
+		if (present.count(it->first) == 0) {
+			line("gone " + escape(m.entity_names[it->first]));
+			m.entity_names.erase(it->first);
+			it = m.entities.erase(it);
+		}
+		else {
+			++it;
+		}
+	}
+	trestle::Map_Entity *lead = mode->get_player(0);
+	if (lead == nullptr || mode->changing_areas()) {
+		m.lead_heading.reset();
+		return;
+	}
+	const auto arrive = [&m](zin::util::Point<int> tile, trestle::Direction facing) {
+		m.lead_tile = tile;
+		m.lead_facing = facing;
+		line(zin::util::string_format("lead %d %d %s", tile.x, tile.y, direction_name(facing)));
+	};
+	// A walk that goes on from tile to tile never stands still: the tile it headed for was reached
+	// when it heads for another.
+	if (m.lead_heading && m.lead_heading->tile != lead->get_position() && m.lead_heading->tile != m.lead_tile) {
+		arrive(m.lead_heading->tile, m.lead_heading->facing);
+	}
+	if (lead->is_moving()) {
+		m.lead_heading = Heading{lead->get_position(), lead->get_direction()};
+	}
+	else {
+		m.lead_heading.reset();
+		if (lead->get_position() != m.lead_tile || lead->get_direction() != m.lead_facing) {
+			arrive(lead->get_position(), lead->get_direction());
+		}
+	}
+}
+
+void watch_game(Memory &m)
+{
+	Globals::Instance *game = running_game();
+	if (game != m.game) {
+		m.game = game;
+		m.milestones.clear();
+		m.members.clear();
+		if (game) {
+			// What the game had when it began (a loaded game's story so far) is told once.
+			std::string complete = "milestones";
+			for (int i = 0; i < game->num_milestones(); i++) {
+				m.milestones.push_back(game->is_milestone_complete(i));
+				if (m.milestones.back()) {
+					complete += " " + std::to_string(i);
+				}
+			}
+			line(complete);
+		}
+	}
+	if (game == nullptr) {
+		return;
+	}
+	for (int i = 0; i < game->num_milestones(); i++) {
+		const bool done = game->is_milestone_complete(i);
+		if (size_t(i) >= m.milestones.size()) {
+			m.milestones.push_back(done);
+		}
+		else if (done && !m.milestones[size_t(i)]) {
+			line(zin::util::string_format("milestone %d", i));
+		}
+		m.milestones[size_t(i)] = done;
+	}
+	m.members.resize(game->players.size());
+	for (size_t i = 0; i < game->players.size(); i++) {
+		const trestle::Base_Stats &s = game->players[i].base;
+		const std::string now = zin::util::string_format("member %d %s %d %d %d %d", int(i), escape(s.get_name()).c_str(), s.hp,
+			s.fixed.max_hp, s.mp, s.fixed.max_mp);
+		if (now != m.members[i]) {
+			m.members[i] = now;
+			line(now);
+		}
+	}
+}
+
+void watch_battle(Memory &m)
+{
+	auto *battle = trestle::globals ? dynamic_cast<trestle::Battle_Game *>(trestle::globals->battle_game) : nullptr;
+	if (battle != m.battle) {
+		if (m.battle != nullptr) {
+			const bool won = m.battle_party_standing && (!m.battle_enemies_left || m.battle_done);
+			line(std::string("battle-end ") + (won ? "won" : !m.battle_party_standing ? "lost" : "ran"));
+		}
+		m.battle = battle;
+		m.enemy_points.clear();
+		if (battle) {
+			auto *encounter = dynamic_cast<Encounter_Battle *>(battle);
+			line(zin::util::string_format("battle-start %s boss=%d",
+				encounter ? encounter->get_encounter().name.c_str() : class_name(*battle).c_str(),
+				battle->is_boss_battle() ? 1 : 0));
+		}
+	}
+	if (battle == nullptr) {
+		return;
+	}
+	const std::vector<trestle::Battle_Enemy *> enemies = battle->get_enemies();
+	m.battle_enemies_left = !enemies.empty();
+	std::vector<std::string> points;
+	for (size_t i = 0; i < enemies.size(); i++) {
+		const trestle::Base_Stats *stats = enemies[i]->get_stats();
+		points.push_back(zin::util::string_format("enemy %d %s %d", int(i), escape(enemies[i]->get_name()).c_str(),
+			stats ? stats->hp : 0));
+	}
+	for (size_t i = 0; i < points.size(); i++) {
+		if (i >= m.enemy_points.size() || m.enemy_points[i] != points[i]) {
+			line(points[i]);
+		}
+	}
+	m.enemy_points = points;
+	m.battle_done = battle->is_done();
+	bool standing = false;
+	if (Globals::Instance *game = running_game()) {
+		for (const trestle::Player_Stats &p : game->players) {
+			standing = standing || p.base.hp > 0;
+		}
+	}
+	m.battle_party_standing = standing;
+}
+
+} // namespace
+
+void watch()
+{
+	if (!on()) {
+		return;
+	}
+	Memory &m = memory();
+	if (m.generation != generation()) {
+		m = Memory{};
+		m.generation = generation();
+	}
+	watch_battle(m);
+	watch_area(m);
+	watch_game(m);
+	const std::string state = current_state();
+	if (state != m.state) {
+		m.state = state;
+		line("state " + state);
+	}
+}
+
+} // namespace bramblet::trace

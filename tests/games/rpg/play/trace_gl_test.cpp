@@ -1,0 +1,123 @@
+// The play trace written while the exploration harness plays: a walk of two tiles west and a
+// speech read page by page, each seen in the file as the lines a test of the real program reads.
+#include "games/rpg/scene_player.h"
+
+#include "rpg/shell/trace.h"
+
+#include "content/tilemap.h"
+
+#include <fstream>
+#include <sstream>
+
+using namespace exploration_test;
+using Tile = zin::util::Point<int>;
+
+namespace {
+
+class Play_Trace : public Scene_Player_Suite {
+public:
+	void SetUp() override
+	{
+		Scene_Player_Suite::SetUp();
+		path = std::filesystem::temp_directory_path() / ("bramblet_trace_" + std::to_string(getpid()) + ".txt");
+		std::filesystem::remove(path);
+		bramblet::trace::start(path.string());
+	}
+	void TearDown() override
+	{
+		bramblet::trace::stop();
+		std::filesystem::remove(path);
+		Scene_Player_Suite::TearDown();
+	}
+	// The lines written so far, without their clock.
+	std::vector<std::string> lines() const
+	{
+		std::ifstream in(path);
+		std::vector<std::string> out;
+		for (std::string line; std::getline(in, line);) {
+			out.push_back(line.substr(line.find(' ') + 1));
+		}
+		return out;
+	}
+	// The lines of `kind` (the first word), in order.
+	std::vector<std::string> of_kind(const std::string &kind) const
+	{
+		std::vector<std::string> out;
+		for (const std::string &l : lines()) {
+			if (l.rfind(kind + " ", 0) == 0) {
+				out.push_back(l);
+			}
+		}
+		return out;
+	}
+	std::filesystem::path path;
+};
+
+TEST_F(Play_Trace, AWalkWritesTheAreaItsGridAndEachArrival)
+{
+	new_game(0);
+	settle();
+	const Tile start = lead_tile();
+	walk(globals->key_l, 2);
+	ASSERT_EQ(lead_tile(), Tile(start.x - 2, start.y));
+	settle();
+
+	const std::vector<std::string> all = lines();
+	zin::gfx::Tilemap *map = area()->get_tilemap();
+	const std::string size = std::to_string(map->get_size().w) + " " + std::to_string(map->get_size().h);
+	ASSERT_FALSE(all.empty());
+	EXPECT_EQ(all.front(), "area start " + size);
+	const std::vector<std::string> rows = of_kind("row");
+	ASSERT_EQ(int(rows.size()), map->get_size().h);
+	for (int y = 0; y < map->get_size().h; y++) {
+		std::string cells;
+		for (int x = 0; x < map->get_size().w; x++) {
+			cells += map->is_solid(-1, {x, y}) ? '#' : '.';
+		}
+		EXPECT_EQ(rows[size_t(y)], "row " + std::to_string(y) + " " + cells);
+	}
+	const std::vector<std::string> arrivals = of_kind("lead");
+	ASSERT_GE(arrivals.size(), 3u);
+	const auto tile = [](Tile t, const char *facing) {
+		return "lead " + std::to_string(t.x) + " " + std::to_string(t.y) + " " + facing;
+	};
+	EXPECT_EQ(arrivals[arrivals.size() - 2], tile({start.x - 1, start.y}, "left"));
+	EXPECT_EQ(arrivals.back(), tile({start.x - 2, start.y}, "left"));
+	EXPECT_EQ(of_kind("state").back(), "state free");
+	EXPECT_FALSE(of_kind("entity").empty()) << "the yard's props";
+	EXPECT_EQ(of_kind("member").front().substr(0, 11), "member 0 Pl");
+}
+
+TEST_F(Play_Trace, ASpeechIsTypingThenCompleteThenGone)
+{
+	new_game(0);
+	settle();
+	globals->do_dialogue("", "One two three four five six seven eight nine ten eleven twelve", trestle::DIALOGUE_SPEECH,
+		trestle::DIALOGUE_AUTO, nullptr);
+	run_for(100);
+	ASSERT_FALSE(of_kind("state").empty());
+	EXPECT_EQ(of_kind("state").back(),
+		"state speech where=map typing=1 end=1 text=One\\stwo\\sthree\\sfour\\sfive\\ssix\\sseven\\seight\\snine\\sten\\seleven\\stwelve");
+	key(globals->key_action);
+	EXPECT_NE(of_kind("state").back().find("typing=0"), std::string::npos) << of_kind("state").back();
+	key(globals->key_action);
+	run_for(500);
+	EXPECT_EQ(of_kind("state").back(), "state free");
+}
+
+TEST_F(Play_Trace, NothingIsWrittenWithoutAFile)
+{
+	bramblet::trace::stop();
+	EXPECT_FALSE(bramblet::trace::on());
+	new_game(0);
+	settle();
+	EXPECT_TRUE(!std::filesystem::exists(path) || std::filesystem::file_size(path) == 0);
+}
+
+TEST(Trace_Escape, SpacesBreaksAndBackslashesBecomeOneWord)
+{
+	EXPECT_EQ(bramblet::trace::escape("a b\nc\\d"), "a\\sb\\nc\\\\d");
+	EXPECT_EQ(bramblet::trace::escape(""), "");
+}
+
+} // namespace
