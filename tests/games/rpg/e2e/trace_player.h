@@ -901,7 +901,16 @@ protected:
 					continue;
 				}
 				target_moves = 0;
-				window.key(XK_Return);
+				// A move on several targets: the action key marks the one aimed at, the confirm key
+				// (Space) sends the move on those marked. On one target the action key sends it.
+				if (trace.state_line.number("multi") == 1) {
+					window.key(XK_Return);
+					pause_ms(200);
+					window.key(XK_space);
+				}
+				else {
+					window.key(XK_Return);
+				}
 				test_support::wait_for([&] { return !state_is("battle target"); }, 3);
 			}
 			else if (s.rfind("battle list", 0) == 0) {
