@@ -37,17 +37,24 @@ protected:
 		trace.poll();
 		return trace.lines.empty() ? 0 : trace.lines.back().ms;
 	}
-	// The clock of the first line of `kind` (with those first words) from index `from` on; -1.
-	long clock_of(const std::string &kind, const std::vector<std::string> &words = {}, size_t from = 0)
+	// The index of the first line of `kind` (with those first words) from index `from` on; the
+	// number of lines when there is none.
+	size_t line_of(const std::string &kind, const std::vector<std::string> &words = {}, size_t from = 0)
 	{
 		trace.poll();
 		for (size_t i = from; i < trace.lines.size(); i++) {
 			const Trace_Line &l = trace.lines[i];
 			if (l.kind == kind && l.words.size() >= words.size() && std::equal(words.begin(), words.end(), l.words.begin())) {
-				return l.ms;
+				return i;
 			}
 		}
-		return -1;
+		return trace.lines.size();
+	}
+	// The clock of that line; -1 when there is none.
+	long clock_of(const std::string &kind, const std::vector<std::string> &words = {}, size_t from = 0)
+	{
+		const size_t i = line_of(kind, words, from);
+		return i < trace.lines.size() ? trace.lines[i].ms : -1;
 	}
 	// Notes a part's length on the program's clock, from `since`, under `what`.
 	void part(const std::string &what, long since)
@@ -158,12 +165,14 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	// come up behind, then the master with a belt for each member, who leaves again.
 	walk_to({24, 4}, true);
 	wait_until("the last hall", [&] { return trace.area == "end"; });
-	const long arrival = clock_now();
-	part("the way out of the lair", start);
+	// (The walk may have read the arrival's speeches already: the parts are timed by the trace.)
+	const size_t hall = line_of("area", {"end"}, loaded_at);
+	const long arrival = clock_of("area", {"end"}, loaded_at);
+	parts.emplace_back("the way out of the lair", arrival - start);
 	ASSERT_TRUE(trace.lead.has_value());
 	wait_line("milestone", {"32"});
 	play_on();
-	part("the arrival scene in the last hall", arrival);
+	parts.emplace_back("the arrival scene in the last hall", clock_of("state", {"free"}, hall) - arrival);
 	ASSERT_EQ(*trace.lead, (Tile{8, 25})) << trace.tail();
 	ASSERT_TRUE(trace.entities.count("tok") && trace.entities.count("Tik")) << trace.tail();
 	EXPECT_EQ(trace.entities["tok"].tile, (Tile{7, 25}));
