@@ -43,7 +43,8 @@
 //
 // The saves each part of the journey ends with are kept under tests/data/bramblet/saves/
 // (BRAMBLET_SAVES_DIR in the tests): "first_world_end.dat", the party at the first cave's east
-// exit, entered into "cave2_1".
+// exit, entered into "cave2_1"; "before_the_last_hall.dat", the party of three beside the lair's
+// way out to the last hall (written by play/journey_saves_gl_test.cpp).
 //
 //   Every wait has a time-out and fails with the trace's last lines; `wait_seconds` (from the base
 //   fixture) is the default, generous for a loaded machine.
