@@ -199,8 +199,8 @@ std::string area_state(trestle::Area_Game &mode)
 	if (mode.get_gameover()) {
 		return "gameover";
 	}
-	if (!steps_of_kind<Credits_Step>(&mode).empty()) {
-		return "credits";
+	if (const std::vector<Credits_Step *> credits = steps_of_kind<Credits_Step>(&mode); !credits.empty()) {
+		return zin::util::string_format("credits page=%d", credits.front()->get_page());
 	}
 	if (mode.is_fading()) {
 		return "fade";

@@ -35,7 +35,7 @@
 //                                      path it was given)
 //     free                             the lead may walk
 //     gameover                         the party fell and the game is over
-//     credits                          the credits roll
+//     credits page=P                   the credits roll, page P (0 to 5) on the screen
 //     battle intro                     a battle runs but nobody may act yet
 //     battle menu member=N row=R       the turn menu of party member N is up, row R focused
 //                                      (0 moves, 1 items, 2 statistics)

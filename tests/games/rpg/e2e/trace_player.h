@@ -44,7 +44,8 @@
 //
 // The saves each part of the journey ends with are kept under tests/data/bramblet/saves/
 // (BRAMBLET_SAVES_DIR in the tests): "first_world_end.dat", the party at the first cave's east
-// exit, entered into "cave2_1".
+// exit, entered into "cave2_1"; "before_the_last_hall.dat", the party of three beside the lair's
+// way out to the last hall (written by play/journey_saves_gl_test.cpp).
 //
 // A part of the journey as a test (see first_world_e2e_test.cpp):
 //   use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
@@ -921,7 +922,16 @@ protected:
 					continue;
 				}
 				target_moves = 0;
-				window.key(XK_Return);
+				// A move on several targets: the action key marks the one aimed at, the confirm key
+				// (Space) sends the move on those marked. On one target the action key sends it.
+				if (trace.state_line.number("multi") == 1) {
+					window.key(XK_Return);
+					pause_ms(200);
+					window.key(XK_space);
+				}
+				else {
+					window.key(XK_Return);
+				}
 				test_support::wait_for([&] { return !state_is("battle target"); }, 3);
 			}
 			else if (s.rfind("battle list", 0) == 0) {
