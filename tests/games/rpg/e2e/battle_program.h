@@ -307,11 +307,21 @@ protected:
 	}
 
 	// From the turn menu: the moves' row opens move entry, where a punch is entered; answers
-	// whether the target is being chosen then (the panel gone, no list up).
+	// whether the target is being chosen then (the panel gone, no list up). A press that the menu
+	// let pass (it was still coming up) is made again while the menu stays.
 	bool enter_punch(const std::string &what)
 	{
-		confirm();
-		if (!panel_up(await(what + "_move_entry", panel_up, wait_seconds))) {
+		Screenshot shot;
+		test_support::wait_for(
+			[&] {
+				confirm();
+				shot = await(what + "_menu_left", [](const Screenshot &s) { return !menu_up(s); }, 3);
+				return !menu_up(shot);
+			},
+			wait_seconds);
+		shot = await(what + "_move_entry", panel_up, 5);
+		if (!panel_up(shot)) {
+			save_picture(name(what + "_no_move_entry"), shot);
 			return false;
 		}
 		punch();

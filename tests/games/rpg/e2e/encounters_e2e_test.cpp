@@ -16,6 +16,8 @@
 // on the left (the boss's most telling colour, one its backdrop lacks, covers about as many pixels,
 // across about as wide a span, as in its sprite at the window's scale); the ordinary battle's two
 // wasps (on either side: it may be a sneak attack); the water battle's thirsty enemy in its pool.
+// The bosses that are not killed the ordinary way (all but the big tuna) are still on the field
+// once their fight is won, the window gone.
 // Every wait has a time-out, and a failure names the encounter and the step.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
@@ -52,6 +54,8 @@ struct Fight {
 	std::string backdrop;
 	std::string sprite;
 	int count = 1;
+	// The boss is still on the field when the fight is won (it is not killed the ordinary way).
+	bool boss_stays = false;
 };
 
 Fight plain(const char *encounter)
@@ -100,6 +104,9 @@ std::vector<Fight> all_fights()
 		}
 		if (f.encounter == "Battle_BigTuna") {
 			f.ending = Ending::TITLE;
+		}
+		else if (f.look == Look::BOSS) {
+			f.boss_stays = true;
 		}
 	}
 	return fights;
@@ -238,7 +245,7 @@ protected:
 			wait_for_settled_picture(name("battle"), [](const Screenshot &s) { return battle_window_up(s) || dialogue_up(s); });
 			return;
 		}
-		const Expected e = expected_of(fight);
+		const Expected e = expected = expected_of(fight);
 		const Box enemies = fight.look == Look::BOSS ? enemy_side : field;
 		const Screenshot shot = wait_for_settled_picture(name("battle"), [&](const Screenshot &s) {
 			return exact_in(s, e.backdrop_colour, whole) > e.backdrop_pixels / 3 && exact_in(s, e.boss_colour, enemies) > e.boss_pixels / 2;
@@ -326,6 +333,10 @@ protected:
 				save_picture(name("end"), shoot());
 				return true;
 			}
+			if (turns > 0 && victory.empty() && won_on_the_field(fight, s)) {
+				victory = s;
+				save_picture(name("victory"), s);
+			}
 			if (panel_up(s)) {
 				punch();
 				await("entered", [](const Screenshot &now) { return !panel_up(now); }, 5);
@@ -346,7 +357,16 @@ protected:
 		return false;
 	}
 
+	// The field after the fight is won: the window has gone, its backdrop is there, nobody speaks.
+	bool won_on_the_field(const Fight &fight, const Screenshot &s) const
+	{
+		return fight.look != Look::BATTLE && !battle_window_up(s) && !panel_up(s) && !any_dialogue(s) &&
+			exact_in(s, expected.backdrop_colour, whole) > expected.backdrop_pixels / 3;
+	}
+
 	std::string step;
+	Expected expected;
+	Screenshot victory;
 };
 
 TEST_P(Encounter_Fight, IsFoughtToItsEndWithKeys)
@@ -366,6 +386,11 @@ TEST_P(Encounter_Fight, IsFoughtToItsEndWithKeys)
 	check_picture(fight);
 
 	EXPECT_TRUE(play(fight, 150)) << fight.encounter << " never ended; the last step: " << step << "; the program said: " << errors();
+	if (fight.boss_stays) {
+		// Won with the boss still there, as large as a fifth of its first picture at least.
+		ASSERT_FALSE(victory.empty()) << "the won field was never seen";
+		EXPECT_GT(exact_in(victory, expected.boss_colour, enemy_side), expected.boss_pixels / 5) << "the boss stays on the field";
+	}
 
 	window.close();
 	EXPECT_EQ(exit_status(), 0) << errors();
