@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <map>
-#include <regex>
 
 using namespace test_support;
 using namespace bramblet_test;
@@ -151,8 +150,12 @@ Colours colours_of(const std::string &file, int columns = 0)
 int frame_width(const std::string &sprite, const std::string &animation)
 {
 	const std::string s = read_bytes(std::string(BRAMBLET_DIR) + "/data/gfx/sprites/" + sprite + "/" + animation + ".json");
-	std::smatch m;
-	return std::regex_search(s, m, std::regex("\"w\":\\s*(\\d+)")) ? std::stoi(m[1]) : 0;
+	const size_t key = s.find("\"w\":");
+	if (key == std::string::npos) {
+		return 0;
+	}
+	const size_t digits = s.find_first_of("0123456789", key);
+	return digits == std::string::npos ? 0 : std::atoi(s.c_str() + digits);
 }
 
 // What the picture of a fight must hold: the boss's telling colour, how many window pixels of it
