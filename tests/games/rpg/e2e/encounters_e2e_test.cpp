@@ -271,8 +271,11 @@ protected:
 					step = "feeding member " + std::to_string(row);
 					down();
 					confirm();
-					pause_ms(500);
-					if (!menu_up(await("item_list", menu_up, 5))) {
+					// The item list stands where the turn menu stood.
+					const auto item_list = [&](const Screenshot &s) {
+						return menu_up(s) && s.differing(menu, 60, 404, 470, 500) > 500;
+					};
+					if (!item_list(await("item_list", item_list, 5))) {
 						return;
 					}
 					confirm();
