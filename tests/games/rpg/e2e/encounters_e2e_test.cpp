@@ -9,7 +9,7 @@
 // once the boss, pinned at a million hit points, stands alone; the master's tutorial when his
 // script is through (Tom strikes too, the master's fire leaves both at one hit point and each eats
 // an apple before his closing words); then the map comes back, after the boss's aftermath scene.
-// The big tuna's ends the game: the ending's words, the credits and the title.
+// The big tuna's ends the game: the ending's words, the credits (no press meanwhile) and the title.
 //
 // The picture of each fight is kept under screenshots/; those of the boss fights, of one ordinary
 // battle and of a water battle are checked: the fight's own backdrop, and its boss whole and large
@@ -343,6 +343,17 @@ protected:
 				victory = s;
 				save_picture(name("victory"), s);
 			}
+			// The credits read no input: from them on the player only waits for the title (a press
+			// there would start a game).
+			if (fight.ending == Ending::TITLE && (credits_seen || s.near(credits_black, 0, 0, 960, 540, 8) > 960 * 540 / 2)) {
+				if (!credits_seen) {
+					save_picture(name("credits"), s);
+				}
+				credits_seen = true;
+				step = "waiting for the title after the credits";
+				pause_ms(300);
+				continue;
+			}
 			if (panel_up(s)) {
 				punch();
 				await("entered", [](const Screenshot &now) { return !panel_up(now); }, 5);
@@ -370,9 +381,13 @@ protected:
 			exact_in(s, expected.backdrop_colour, whole) > expected.backdrop_pixels / 3;
 	}
 
+	// The credits' background.
+	static constexpr uint32_t credits_black = 0x141020;
+
 	std::string step;
 	Expected expected;
 	Screenshot victory;
+	bool credits_seen = false;
 };
 
 TEST_P(Encounter_Fight, IsFoughtToItsEndWithKeys)
