@@ -1,6 +1,8 @@
 // The three maps by the falls ("cave3_4", "cave3_5" and "cave3_falls", see later_areas.h): their
-// exits, staircases, water and sound points on the waterfall family (water_family.h).
+// exits, staircases, water and sound points on the waterfall family (water_family.h), and the
+// grotto's chest.
 #include "rpg/areas/later_areas.h"
+#include "rpg/areas/scene_script.h"
 
 #include "rpg_framework/area.h"
 
@@ -54,6 +56,15 @@ Area_Hooks_Cave3_5::Area_Hooks_Cave3_5(trestle::Area *area) : Waterfall_Area_Hoo
 Area_Hooks_Cave3_Falls::Area_Hooks_Cave3_Falls(trestle::Area *area) : Waterfall_Area_Hooks(area, {}, {"cave3_4"})
 {
 	fade_zones.push_back({{4, 10, 1, 1}, "cave3_4", party_on({22, 7}), party_facing(trestle::DIR_S)});
+}
+
+bool Area_Hooks_Cave3_Falls::start(bool new_game, bool was_loaded, std::string saved_text)
+{
+	Waterfall_Area_Hooks::start(new_game, was_loaded, std::move(saved_text));
+	if (area && area->find_entity("chest1") == nullptr) {
+		add_chest(area, "chest1", {4, 5}, trestle::OBJECT_ARMOUR, 7, 3, "chest");
+	}
+	return true;
 }
 
 } // namespace bramblet

@@ -24,6 +24,9 @@ class Area_Hooks_Cave3_Falls : public Waterfall_Area_Hooks {
 public:
 	// Exits, staircases, water and sound points: falls_maps.cpp.
 	explicit Area_Hooks_Cave3_Falls(trestle::Area *area);
+	// The cave's music, then the grotto's chest (three purple belts on (4, 5)) unless the area
+	// holds one of its name already: a grotto made again from its saved state keeps its own. True.
+	bool start(bool new_game, bool was_loaded, std::string saved_text) override;
 };
 
 // "cave3_5": beside the falls.
