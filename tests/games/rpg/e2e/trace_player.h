@@ -26,6 +26,7 @@
 //                                    planned on the grid (breadth first around solid entities),
 //                                    settling whatever interrupts and planning again when a step
 //                                    is refused
+//     walk_until(x, y, done)         the same, ending early once `done()` holds
 //     walk_path({{x,y},...})         the same through each tile in turn
 //     step_to_exit(x, y, area)       walks onto an exit tile and waits for the next area
 //     activate(x, y)                 walks next to the tile, faces it and presses the action key
@@ -148,6 +149,7 @@ public:
 	std::string state = "none";
 	Trace_Line state_line;
 	std::vector<int> milestones;  // in the order they were completed
+	std::set<int> had_milestones; // complete when the game began
 	std::vector<std::string> areas; // in the order they were entered
 	std::map<int, Trace_Line> members;
 
@@ -184,7 +186,10 @@ public:
 		}
 		return false;
 	}
-	bool has_milestone(int n) const { return std::find(milestones.begin(), milestones.end(), n) != milestones.end(); }
+	bool has_milestone(int n) const
+	{
+		return had_milestones.count(n) || std::find(milestones.begin(), milestones.end(), n) != milestones.end();
+	}
 
 	// The last `n` lines, for failure messages.
 	std::string tail(size_t n = 30) const
@@ -233,6 +238,11 @@ private:
 				state += (state.empty() ? "" : " ") + word;
 			}
 			state_line = line;
+		}
+		else if (line.kind == "milestones") {
+			for (const std::string &n : w) {
+				had_milestones.insert(std::atoi(n.c_str()));
+			}
 		}
 		else if (line.kind == "milestone" && !w.empty()) {
 			milestones.push_back(std::atoi(w[0].c_str()));
@@ -569,7 +579,9 @@ protected:
 
 	// Walks the lead to `goal` on the current area. Battles and speeches on the way are dealt with.
 	// With `may_leave` the walk ends, without failing, when the party leaves the area (an exit).
-	void walk_to(Tile goal, bool may_leave = false, int seconds = -1)
+	void walk_to(Tile goal, bool may_leave = false, int seconds = -1) { walk_until(goal, nullptr, may_leave, seconds); }
+	// The same, ending early (without failing) once `done` holds: a scene a tile on the way starts.
+	void walk_until(Tile goal, const std::function<bool()> &done, bool may_leave = false, int seconds = -1)
 	{
 		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds < 0 ? wait_seconds * 4 : seconds);
 		std::set<Tile> avoid;
@@ -587,7 +599,7 @@ protected:
 				fail_now("walking to (" + std::to_string(goal.x) + ", " + std::to_string(goal.y) + ") on " + area +
 					", the party left for " + trace.area);
 			}
-			if (trace.lead && *trace.lead == goal) {
+			if ((trace.lead && *trace.lead == goal) || (done && done())) {
 				return;
 			}
 			if (std::chrono::steady_clock::now() > deadline) {
