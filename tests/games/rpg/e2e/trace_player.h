@@ -46,6 +46,17 @@
 // (BRAMBLET_SAVES_DIR in the tests): "first_world_end.dat", the party at the first cave's east
 // exit, entered into "cave2_1".
 //
+// A part of the journey as a test (see first_world_e2e_test.cpp):
+//   use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
+//   start_program(0);                       // its own place on the shared screen, 0..3
+//   load_game(0);
+//   settle();
+//   step_to_exit({23, 6}, "cave2_2");       // battles and speeches on the way are dealt with
+//   activate({5, 3});  settle();            // speak to someone, read what is said
+//   ASSERT_TRUE(trace.has_milestone(17)) << trace.tail();
+//   save_in_slot(1);  keep_save(1, "second_cave_end");
+// Read the area's grid in the trace (the test's .trace.txt beside the screenshots) to find tiles.
+//
 //   Every wait has a time-out and fails with the trace's last lines; `wait_seconds` (from the base
 //   fixture) is the default, generous for a loaded machine.
 //
@@ -297,10 +308,7 @@ protected:
 		press_until(XK_Return, [&] { return !state_is("title"); }, "the title's start");
 		wait_state("screen", wait_seconds);
 		settle_screen();
-		for (int i = 0; i < slot; i++) {
-			window.key(XK_Down);
-			pause_ms(300);
-		}
+		focus_slot(slot);
 		press_until(XK_Return, [&] { return state_is("choice") || state_is("yes_no"); }, "the slot's question");
 		if (state_is("choice")) {
 			choose(0);
@@ -961,14 +969,7 @@ protected:
 		move_focus(XK_Up, "save_menu_quit", menu_quit_arrow);
 		move_focus(XK_Up, "save_menu_save", menu_save_arrow);
 		press(XK_Return, "save_slots", slots_shown);
-		for (int i = 0; i < 3; i++) {
-			if (arrow_at(shoot(), slot_arrow[slot])) {
-				break;
-			}
-			window.key(XK_Down);
-			pause_ms(500);
-		}
-		wait_for_picture("save_slot_focused", [&](const Screenshot &s) { return arrow_at(s, slot_arrow[slot]); });
+		focus_slot(slot);
 		const std::filesystem::path file = save_folder() / ("save" + std::to_string(slot + 1) + ".dat");
 		const auto before = std::filesystem::exists(file) ? std::filesystem::last_write_time(file) : std::filesystem::file_time_type{};
 		window.key(XK_Return);
@@ -984,6 +985,16 @@ protected:
 		press_until(XK_Return, [&] { return !state_is("notice"); }, "the saved notice");
 		// Back: the menu, then the map.
 		press_until(XK_Escape, [&] { return state_is("free"); }, "the way back to the map");
+	}
+
+	// On the save slots: the focus arrow moved down to slot `slot` (0..2), seen in the picture.
+	void focus_slot(int slot)
+	{
+		for (int i = 0; i < 3 && !arrow_at(shoot(), slot_arrow[slot]); i++) {
+			window.key(XK_Down);
+			pause_ms(500);
+		}
+		wait_for_picture("slot_focused", [&](const Screenshot &s) { return arrow_at(s, slot_arrow[slot]); });
 	}
 
 	// ---- Pictures ----
