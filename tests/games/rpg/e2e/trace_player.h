@@ -39,6 +39,9 @@
 //                                    and unlike the earlier ones
 //     use_save(file, slot)           before `start_program`: a save file the game wrote (a fixture)
 //                                    put in slot 0..2 of the program's user folder, for `load_game`
+//     use_typed_moves()              before `start_program`: the settings of a player who chose
+//                                    strict button timing when the game began (a loaded game keeps
+//                                    the settings' battle mode; the game's own default is the list)
 //     keep_save(slot, name)          copies the save of slot 0..2 to saves/<name>.dat beside the
 //                                    screenshots, to be committed as the next part's fixture
 //
@@ -326,6 +329,13 @@ protected:
 		std::filesystem::create_directories(save_folder());
 		std::filesystem::copy_file(file, save_folder() / ("save" + std::to_string(slot + 1) + ".dat"),
 			std::filesystem::copy_options::overwrite_existing);
+	}
+	// The user folder's settings with the battle's moves typed, as a new game with strict button
+	// timing leaves them; before `start_program`.
+	void use_typed_moves()
+	{
+		std::filesystem::create_directories(user_folder());
+		std::ofstream(user_folder() / "config.json") << "{\"misc\": {\"easy_combos\": false}}\n";
 	}
 	// The save of slot `slot` copied to saves/`name`.dat beside the screenshots; answers the copy.
 	std::filesystem::path keep_save(int slot, const std::string &name)
