@@ -27,13 +27,13 @@ namespace {
 
 // The scenes of the first world and of the second cave, all played.
 const int earlier_milestones[] = {0, 1, 2, 3, 5, 6, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 26};
-// What the chests, tok and the teacher gave on the way, less what the fights used up.
+// What the chests, tok and the teacher gave on the way and tok's shop sold, less what the fights
+// used up: a player going on into the third cave carries food for the fights (healing first).
 const struct {
 	trestle::Object_Type type;
 	int id, quantity;
-} belongings[] = {{trestle::OBJECT_ITEM, 1, 1}, {trestle::OBJECT_ITEM, 3, 3}, {trestle::OBJECT_ITEM, 4, 6},
-	{trestle::OBJECT_ITEM, 5, 3}, {trestle::OBJECT_ITEM, 6, 2}, {trestle::OBJECT_ITEM, 7, 3},
-	{trestle::OBJECT_ITEM, 8, 1}, {trestle::OBJECT_ITEM, 9, 3}, {trestle::OBJECT_ITEM, 10, 5},
+} belongings[] = {{trestle::OBJECT_ITEM, 9, 5}, {trestle::OBJECT_ITEM, 4, 9}, {trestle::OBJECT_ITEM, 1, 5},
+	{trestle::OBJECT_ITEM, 3, 4}, {trestle::OBJECT_ITEM, 6, 2}, {trestle::OBJECT_ITEM, 10, 5},
 	{trestle::OBJECT_ARMOUR, 1, 1}, {trestle::OBJECT_ARMOUR, 2, 3}, {trestle::OBJECT_ARMOUR, 3, 1},
 	{trestle::OBJECT_ARMOUR, 4, 3}, {trestle::OBJECT_ARMOUR, 5, 3}};
 constexpr int gold = 140;
