@@ -132,9 +132,11 @@ TEST_F(Play_Third_Cave, FromTheElevatorsArrivalToTheWayOutOfBumpersLair)
 	step_to_exit({17, 8}, "cave3_boss");
 	arrived("cave3_boss");
 
-	// Bumper's lair: one step onto column 9 starts the scene; its speeches are read until the
-	// battle's first turn, pictured, then fought.
-	walk_to({8, 9});
+	// Bumper's lair: along row 9 from the west, the others in a line behind, one step onto column
+	// 9 starts the scene; its speeches are read until the battle's first turn, pictured, then
+	// fought. (Coming down onto row 9 just before column 9 the others never line up beside the
+	// lead and the scene waits for them for ever: the approach a player takes is kept straight.)
+	walk_path({{3, 9}, {8, 9}});
 	mark();
 	step({9, 9});
 	wait_until(
