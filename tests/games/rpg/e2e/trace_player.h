@@ -39,6 +39,9 @@
 //                                    and unlike the earlier ones
 //     use_save(file, slot)           before `start_program`: a save file the game wrote (a fixture)
 //                                    put in slot 0..2 of the program's user folder, for `load_game`
+//     use_typed_moves()              before `start_program`: the settings of a player who chose
+//                                    strict button timing when the game began (a loaded game keeps
+//                                    the settings' battle mode; the game's own default is the list)
 //     keep_save(slot, name)          copies the save of slot 0..2 to saves/<name>.dat beside the
 //                                    screenshots, to be committed as the next part's fixture
 //
@@ -46,6 +49,17 @@
 // (BRAMBLET_SAVES_DIR in the tests): "first_world_end.dat", the party at the first cave's east
 // exit, entered into "cave2_1"; "before_the_last_hall.dat", the party of three beside the lair's
 // way out to the last hall (written by play/journey_saves_gl_test.cpp).
+//
+// A part of the journey as a test (see first_world_e2e_test.cpp):
+//   use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
+//   start_program(0);                       // its own place on the shared screen, 0..3
+//   load_game(0);
+//   settle();
+//   step_to_exit({23, 6}, "cave2_2");       // battles and speeches on the way are dealt with
+//   activate({5, 3});  settle();            // speak to someone, read what is said
+//   ASSERT_TRUE(trace.has_milestone(17)) << trace.tail();
+//   save_in_slot(1);  keep_save(1, "second_cave_end");
+// Read the area's grid in the trace (the test's .trace.txt beside the screenshots) to find tiles.
 //
 // A part of the journey as a test (see first_world_e2e_test.cpp):
 //   use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
@@ -327,6 +341,13 @@ protected:
 		std::filesystem::create_directories(save_folder());
 		std::filesystem::copy_file(file, save_folder() / ("save" + std::to_string(slot + 1) + ".dat"),
 			std::filesystem::copy_options::overwrite_existing);
+	}
+	// The user folder's settings with the battle's moves typed, as a new game with strict button
+	// timing leaves them; before `start_program`.
+	void use_typed_moves()
+	{
+		std::filesystem::create_directories(user_folder());
+		std::ofstream(user_folder() / "config.json") << "{\"misc\": {\"easy_combos\": false}}\n";
 	}
 	// The save of slot `slot` copied to saves/`name`.dat beside the screenshots; answers the copy.
 	std::filesystem::path keep_save(int slot, const std::string &name)
