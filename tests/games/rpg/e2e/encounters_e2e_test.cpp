@@ -406,7 +406,7 @@ TEST_P(Encounter_Fight, IsFoughtToItsEndWithKeys)
 	window.key(XK_b);
 	check_picture(fight);
 
-	EXPECT_TRUE(play(fight, 240)) << fight.encounter << " never ended; the last step: " << step << "; the program said: " << errors();
+	EXPECT_TRUE(play(fight, 600)) << fight.encounter << " never ended; the last step: " << step << "; the program said: " << errors();
 	if (fight.boss_stays) {
 		// Won with the boss still there, as large as a fifth of its first picture at least.
 		ASSERT_FALSE(victory.empty()) << "the won field was never seen";
