@@ -54,6 +54,11 @@ function(zin_add_tests)
     if(label STREQUAL "gl" OR label STREQUAL "e2e")
       set(environment ENVIRONMENT ZIN_TEST_PRIVATE_X=1)
     endif()
+    # A whole program with its software-rendered window keeps several cores busy: counted as three,
+    # fewer of them share the machine at once, and their waits hold on a loaded machine.
+    if(label STREQUAL "e2e")
+      list(APPEND environment PROCESSORS 3)
+    endif()
     gtest_discover_tests(${exe}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       DISCOVERY_MODE PRE_TEST

@@ -22,8 +22,9 @@ class Area_Hooks_Cave3_1 : public Water_Area_Hooks {
 public:
 	explicit Area_Hooks_Cave3_1(trestle::Area *area);
 
-	// The cave's music; on a fresh area the platform, its walls, tok and Jellybean; on a loaded
-	// one the shaft hole closed again (its tile changes are not saved). True.
+	// The cave's music; before the arrival (a fresh area, or one saved with the party on the
+	// arrival tile) the platform, its walls, tok and Jellybean; after it the shaft hole closed
+	// again (its tile changes are not saved). True.
 	bool start(bool new_game, bool was_loaded, std::string saved_text) override;
 	// The arrival scene once (before the entry's autosave and walk-in, which its paused presses
 	// hold off), then the game's entry.

@@ -326,7 +326,7 @@ bool Area_Hooks_Cave3_1::start(bool, bool was_loaded, std::string)
 {
 	play_cave_music();
 	const bool arrived = milestone(milestone_arrived);
-	if (was_loaded || arrived) {
+	if (arrived) {
 		// The platform has gone: only the closed hole, which the saved area doesn't hold.
 		for (int i : {0, 1}) {
 			if (trestle::Map_Entity *member = party_member(i)) {
@@ -335,7 +335,7 @@ bool Area_Hooks_Cave3_1::start(bool, bool was_loaded, std::string)
 		}
 		close_hole();
 	}
-	if (was_loaded) {
+	if (was_loaded && arrived) {
 		return true;
 	}
 	if (arrived) {
@@ -349,6 +349,14 @@ bool Area_Hooks_Cave3_1::start(bool, bool was_loaded, std::string)
 				->set_direction(trestle::DIR_W, true, false);
 		}
 		return true;
+	}
+	// Before the arrival the landing is set up afresh, also when it was saved with the party on the
+	// arrival tile: the riders' offsets are not saved, so the saved platform, walls, tok and
+	// Jellybean are made again.
+	for (const char *name : {"elevator", "elevator_edges", "tok", "jellybean"}) {
+		if (trestle::Map_Entity *saved = area->find_entity(name)) {
+			area->remove_entity(saved, true);
+		}
 	}
 	trestle::Map_Entity *platform = add_scene_entity(area, "elevator", corner(shaft_rim), "elevator_ground",
 		{0.0f, 0.0f}, false, 2);

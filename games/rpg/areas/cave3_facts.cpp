@@ -9,6 +9,7 @@ namespace {
 
 using trestle::DIR_E;
 using trestle::DIR_N;
+using trestle::DIR_S;
 using trestle::DIR_W;
 
 first_world::Exit scroll(const char *area, Zone zone, const char *destination, Tile arrival, trestle::Direction facing)
@@ -30,6 +31,12 @@ const std::vector<first_world::Exit> &exits()
 		scroll("cave3_2", {30, 6, 1, 1}, "cave3_3", {0, 18}, DIR_E),
 		scroll("cave3_3", {47, 6, 1, 4}, "cave3_4", {0, 7}, DIR_E),
 		scroll("cave3_3", {0, 18, 1, 1}, "cave3_2", {30, 6}, DIR_W),
+		scroll("cave3_4", {0, 7, 1, 4}, "cave3_3", {47, 6}, DIR_W),
+		scroll("cave3_4", {34, 8, 1, 2}, "cave3_5", {0, 17}, DIR_E),
+		fade("cave3_4", {22, 6, 2, 1}, "cave3_falls", {4, 10}, DIR_N),
+		fade("cave3_falls", {4, 10, 1, 1}, "cave3_4", {22, 7}, DIR_S),
+		scroll("cave3_5", {0, 17, 1, 2}, "cave3_4", {34, 8}, DIR_W),
+		scroll("cave3_5", {31, 6, 1, 5}, "cave3_6", {0, 15}, DIR_E),
 		scroll("cave3_6", {0, 15, 1, 5}, "cave3_5", {31, 6}, DIR_W),
 		scroll("cave3_6", {31, 11, 1, 1}, "cave3_7", {0, 10}, DIR_E),
 		scroll("cave3_7", {0, 10, 1, 1}, "cave3_6", {31, 11}, DIR_W),
@@ -50,6 +57,12 @@ std::vector<trestle::Area_Hooks::Slope> slopes(const std::string &area)
 	if (area == "cave3_2") {
 		return {{{20, 8}, DIR_E, true}, {{21, 7}, DIR_E, true}, {{20, 6}, DIR_W, false}, {{19, 7}, DIR_W, false}};
 	}
+	if (area == "cave3_4") {
+		return {{{7, 8}, DIR_W, true}, {{8, 7}, DIR_E, false}};
+	}
+	if (area == "cave3_5") {
+		return {{{22, 6}, DIR_W, false}, {{23, 7}, DIR_E, true}};
+	}
 	if (area == "cave3_3") {
 		return {{{19, 11}, DIR_W, true}, {{20, 10}, DIR_E, false}, {{38, 7}, DIR_E, true}, {{37, 6}, DIR_W, false}};
 	}
@@ -66,7 +79,7 @@ const std::vector<Chest_Place> &chests()
 	static const std::vector<Chest_Place> table = {{"cave3_3", "chest1", {28, 7}, OBJECT_ITEM, 11, 2},
 		{"cave3_6", "chest1", {15, 16}, OBJECT_ARMOUR, 8, 3}, {"cave3_6", "chest2", {21, 13}, OBJECT_ITEM, 14, 5},
 		{"cave3_6", "chest3", {18, 26}, OBJECT_ITEM, 11, 2}, {"cave3_6", "chest4", {19, 26}, OBJECT_ITEM, 13, 3},
-		{"cave3_7", "chest1", {20, 6}, OBJECT_ITEM, 6, 3}};
+		{"cave3_7", "chest1", {20, 6}, OBJECT_ITEM, 6, 3}, {"cave3_falls", "chest1", {4, 5}, OBJECT_ARMOUR, 7, 3}};
 	return table;
 }
 

@@ -54,8 +54,8 @@ trestle::Area_Hooks::Fade_Zone lair_exit();
 // The staircases of `area`, in order (none for a map without).
 std::vector<trestle::Area_Hooks::Slope> slopes(const std::string &area);
 
-// A chest a map places: in "cave3_3" whenever the area has none of its name, elsewhere on the
-// first visit only.
+// A chest a map places: in "cave3_3" and "cave3_falls" whenever the area has none of its name,
+// elsewhere on the first visit only.
 struct Chest_Place {
 	std::string area;
 	std::string name;

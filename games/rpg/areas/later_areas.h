@@ -24,6 +24,8 @@ class Area_Hooks_Cave3_Falls : public Waterfall_Area_Hooks {
 public:
 	// Exits, staircases, water and sound points: falls_maps.cpp.
 	explicit Area_Hooks_Cave3_Falls(trestle::Area *area);
+	// The cave's music, and "chest1" (three of armour 7) at (4, 5) when the area has none.
+	bool start(bool new_game, bool was_loaded, std::string saved_text) override;
 };
 
 // "cave3_5": beside the falls.

@@ -199,8 +199,8 @@ std::string area_state(trestle::Area_Game &mode)
 	if (mode.get_gameover()) {
 		return "gameover";
 	}
-	if (!steps_of_kind<Credits_Step>(&mode).empty()) {
-		return "credits";
+	if (const std::vector<Credits_Step *> credits = steps_of_kind<Credits_Step>(&mode); !credits.empty()) {
+		return zin::util::string_format("credits page=%d", credits.front()->get_page());
 	}
 	if (mode.is_fading()) {
 		return "fade";
@@ -278,6 +278,7 @@ struct Seen_Entity {
 struct Memory {
 	trestle::Area *area = nullptr;
 	std::string area_name;
+	std::vector<std::string> grid;
 	std::map<const trestle::Map_Entity *, Seen_Entity> entities;
 	std::map<const trestle::Map_Entity *, std::string> entity_names;
 	std::set<const trestle::Map_Entity *> open_chests;
@@ -302,11 +303,12 @@ Memory &memory()
 	return m;
 }
 
-void write_area(trestle::Area &area)
+// The rows of the area's tile map, '#' solid and '.' free.
+std::vector<std::string> grid_of(trestle::Area &area)
 {
 	zin::gfx::Tilemap *tilemap = area.get_tilemap();
 	const zin::util::Size<int> size = tilemap ? tilemap->get_size() : zin::util::Size<int>(0, 0);
-	line(zin::util::string_format("area %s %d %d", area.get_name().c_str(), size.w, size.h));
+	std::vector<std::string> rows;
 	for (int y = 0; y < size.h; y++) {
 		std::string cells(size_t(size.w), '.');
 		for (int x = 0; x < size.w; x++) {
@@ -314,8 +316,27 @@ void write_area(trestle::Area &area)
 				cells[size_t(x)] = '#';
 			}
 		}
-		line(zin::util::string_format("row %d %s", y, cells.c_str()));
+		rows.push_back(std::move(cells));
 	}
+	return rows;
+}
+
+// The area's name and size on entering it, then every row that differs from `grid` (all of them
+// on entering); `grid` becomes the area's.
+void write_grid(trestle::Area &area, std::vector<std::string> &grid, bool entered)
+{
+	std::vector<std::string> now = grid_of(area);
+	if (entered) {
+		const int w = now.empty() ? 0 : int(now.front().size());
+		line(zin::util::string_format("area %s %d %d", area.get_name().c_str(), w, int(now.size())));
+		grid.clear();
+	}
+	for (size_t y = 0; y < now.size(); y++) {
+		if (y >= grid.size() || grid[y] != now[y]) {
+			line(zin::util::string_format("row %d %s", int(y), now[y].c_str()));
+		}
+	}
+	grid = std::move(now);
 }
 
 void watch_area(Memory &m)
@@ -330,13 +351,11 @@ void watch_area(Memory &m)
 		m.entity_names.clear();
 		m.open_chests.clear();
 		m.lead_tile = {-1000, -1000};
-		if (area) {
-			write_area(*area);
-		}
 	}
 	if (area == nullptr) {
 		return;
 	}
+	write_grid(*area, m.grid, entered);
 	const std::vector<trestle::Map_Entity *> party = mode->get_players();
 	std::set<const trestle::Map_Entity *> present;
 	for (trestle::Map_Entity *e : area->get_entities()) {
@@ -404,10 +423,15 @@ void watch_game(Memory &m)
 		m.milestones.clear();
 		m.members.clear();
 		if (game) {
-			// What a loaded game already has is not news.
+			// What the game had when it began (a loaded game's story so far) is told once.
+			std::string complete = "milestones";
 			for (int i = 0; i < game->num_milestones(); i++) {
 				m.milestones.push_back(game->is_milestone_complete(i));
+				if (m.milestones.back()) {
+					complete += " " + std::to_string(i);
+				}
 			}
+			line(complete);
 		}
 	}
 	if (game == nullptr) {

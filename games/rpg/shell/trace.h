@@ -10,7 +10,8 @@
 //
 //   area NAME W H                    the party entered area NAME of W x H tiles; the H lines after
 //   row Y CELLS                      it give row Y of the tile map, one character a tile: '#' solid,
-//                                    '.' free (entities are not in it, see "entity")
+//                                    '.' free (entities are not in it, see "entity"); a row whose
+//                                    tiles a scene changes later (a bridge raised) comes again
 //   entity NAME X Y SOLID            a map entity other than the party stands on tile (X, Y) now
 //                                    (on entering an area and whenever it changes tile); SOLID is
 //                                    1 when the party can't walk through it
@@ -34,7 +35,7 @@
 //                                      path it was given)
 //     free                             the lead may walk
 //     gameover                         the party fell and the game is over
-//     credits                          the credits roll
+//     credits page=P                   the credits roll, page P (0 to 5) on the screen
 //     battle intro                     a battle runs but nobody may act yet
 //     battle menu member=N row=R       the turn menu of party member N is up, row R focused
 //                                      (0 moves, 1 items, 2 statistics)
@@ -55,6 +56,8 @@
 //                                    fight was decided by its own rule), lost (nobody stands) or ran
 //   member N NAME HP MAXHP MP MAXMP  party member N's points (0 the lead), whenever they change
 //   enemy I NAME HP                  in a battle, enemy I's hit points, whenever they change
+//   milestones N N...                the milestones already complete when a game begins (a loaded
+//                                    game's, or those its first moments completed)
 //   milestone N                      milestone N was completed
 //   chest X Y                        the chest on (X, Y) was opened
 //

@@ -2,7 +2,8 @@
 // entry function, with a controller of the standard layout attached as soon as SDL has started.
 // Its buttons are pressed and released from outside through the FIFO named by BRAMBLET_TEST_PAD,
 // one command a line: "down <button>" or "up <button>" (SDL game-controller button numbers).
-// Commands must stop before the window is closed: the controller goes with SDL.
+// Each command is taken up by the game's joystick update before the next is applied. Commands must
+// stop before the window is closed: the controller goes with SDL.
 #include "rpg/play/entry.h"
 
 #include <SDL2/SDL.h>
@@ -31,7 +32,14 @@ void apply(const std::string &line)
 		std::fprintf(stderr, "pad: unknown command \"%s\"\n", line.c_str());
 		return;
 	}
-	SDL_JoystickSetVirtualButton(pad, button, what == "down" ? SDL_PRESSED : SDL_RELEASED);
+	const Uint8 state = what == "down" ? SDL_PRESSED : SDL_RELEASED;
+	SDL_JoystickSetVirtualButton(pad, button, state);
+	// The game sees a virtual button only as the state its next joystick update finds: a press
+	// released before then would be lost on a slow frame. The next command waits until this one
+	// has been taken up (for a few seconds at most).
+	for (int i = 0; i < 500 && !ended && SDL_JoystickGetButton(pad, button) != state; i++) {
+		SDL_Delay(10);
+	}
 }
 
 // Reads commands until the program ends. The FIFO is opened for writing too, so that it never

@@ -103,7 +103,7 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitToChillysBattle)
 {
 	const auto started = std::chrono::steady_clock::now();
 	use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "second_cave_start.dat", 0);
-	use_strict_timing();
+	use_typed_moves();
 	start_program(0);
 	load_game(0);
 	settle();

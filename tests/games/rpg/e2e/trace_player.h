@@ -26,6 +26,7 @@
 //                                    planned on the grid (breadth first around solid entities),
 //                                    settling whatever interrupts and planning again when a step
 //                                    is refused
+//     walk_until(x, y, done)         the same, ending early once `done()` holds
 //     walk_path({{x,y},...})         the same through each tile in turn
 //     step_to_exit(x, y, area)       walks onto an exit tile and waits for the next area
 //     activate(x, y)                 walks next to the tile, faces it and presses the action key
@@ -38,14 +39,38 @@
 //                                    and unlike the earlier ones
 //     use_save(file, slot)           before `start_program`: a save file the game wrote (a fixture)
 //                                    put in slot 0..2 of the program's user folder, for `load_game`
-//     use_strict_timing()            before `start_program`: the settings' moves typed, as a new
-//                                    game's question leaves them
+//     use_typed_moves()              before `start_program`: the settings of a player who chose
+//                                    strict button timing when the game began (a loaded game keeps
+//                                    the settings' battle mode; the game's own default is the list)
 //     keep_save(slot, name)          copies the save of slot 0..2 to saves/<name>.dat beside the
 //                                    screenshots, to be committed as the next part's fixture
 //
 // The saves each part of the journey ends with are kept under tests/data/bramblet/saves/
 // (BRAMBLET_SAVES_DIR in the tests): "first_world_end.dat", the party at the first cave's east
-// exit, entered into "cave2_1".
+// exit, entered into "cave2_1"; "before_the_last_hall.dat", the party of three beside the lair's
+// way out to the last hall (written by play/journey_saves_gl_test.cpp).
+//
+// A part of the journey as a test (see first_world_e2e_test.cpp):
+//   use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
+//   start_program(0);                       // its own place on the shared screen, 0..3
+//   load_game(0);
+//   settle();
+//   step_to_exit({23, 6}, "cave2_2");       // battles and speeches on the way are dealt with
+//   activate({5, 3});  settle();            // speak to someone, read what is said
+//   ASSERT_TRUE(trace.has_milestone(17)) << trace.tail();
+//   save_in_slot(1);  keep_save(1, "second_cave_end");
+// Read the area's grid in the trace (the test's .trace.txt beside the screenshots) to find tiles.
+//
+// A part of the journey as a test (see first_world_e2e_test.cpp):
+//   use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
+//   start_program(0);                       // its own place on the shared screen, 0..3
+//   load_game(0);
+//   settle();
+//   step_to_exit({23, 6}, "cave2_2");       // battles and speeches on the way are dealt with
+//   activate({5, 3});  settle();            // speak to someone, read what is said
+//   ASSERT_TRUE(trace.has_milestone(17)) << trace.tail();
+//   save_in_slot(1);  keep_save(1, "second_cave_end");
+// Read the area's grid in the trace (the test's .trace.txt beside the screenshots) to find tiles.
 //
 //   Every wait has a time-out and fails with the trace's last lines; `wait_seconds` (from the base
 //   fixture) is the default, generous for a loaded machine.
@@ -150,6 +175,7 @@ public:
 	std::string state = "none";
 	Trace_Line state_line;
 	std::vector<int> milestones;  // in the order they were completed
+	std::set<int> had_milestones; // complete when the game began
 	std::vector<std::string> areas; // in the order they were entered
 	std::map<int, Trace_Line> members;
 
@@ -186,7 +212,10 @@ public:
 		}
 		return false;
 	}
-	bool has_milestone(int n) const { return std::find(milestones.begin(), milestones.end(), n) != milestones.end(); }
+	bool has_milestone(int n) const
+	{
+		return had_milestones.count(n) || std::find(milestones.begin(), milestones.end(), n) != milestones.end();
+	}
 
 	// The last `n` lines, for failure messages.
 	std::string tail(size_t n = 30) const
@@ -235,6 +264,11 @@ private:
 				state += (state.empty() ? "" : " ") + word;
 			}
 			state_line = line;
+		}
+		else if (line.kind == "milestones") {
+			for (const std::string &n : w) {
+				had_milestones.insert(std::atoi(n.c_str()));
+			}
 		}
 		else if (line.kind == "milestone" && !w.empty()) {
 			milestones.push_back(std::atoi(w[0].c_str()));
@@ -289,10 +323,7 @@ protected:
 		press_until(XK_Return, [&] { return !state_is("title"); }, "the title's start");
 		wait_state("screen", wait_seconds);
 		settle_screen();
-		for (int i = 0; i < slot; i++) {
-			window.key(XK_Down);
-			pause_ms(300);
-		}
+		focus_slot(slot);
 		press_until(XK_Return, [&] { return state_is("choice") || state_is("yes_no"); }, "the slot's question");
 		if (state_is("choice")) {
 			choose(0);
@@ -311,10 +342,9 @@ protected:
 		std::filesystem::copy_file(file, save_folder() / ("save" + std::to_string(slot + 1) + ".dat"),
 			std::filesystem::copy_options::overwrite_existing);
 	}
-	// Before `start_program`: the player's settings as a new game's second question leaves them
-	// with strict button timing (moves typed, not chosen from a list), for a saved game loaded in a
-	// fresh user folder.
-	void use_strict_timing()
+	// The user folder's settings with the battle's moves typed, as a new game with strict button
+	// timing leaves them; before `start_program`.
+	void use_typed_moves()
 	{
 		std::filesystem::create_directories(user_folder());
 		std::ofstream(user_folder() / "config.json") << "{\"misc\": {\"easy_combos\": false}}\n";
@@ -579,7 +609,9 @@ protected:
 
 	// Walks the lead to `goal` on the current area. Battles and speeches on the way are dealt with.
 	// With `may_leave` the walk ends, without failing, when the party leaves the area (an exit).
-	void walk_to(Tile goal, bool may_leave = false, int seconds = -1)
+	void walk_to(Tile goal, bool may_leave = false, int seconds = -1) { walk_until(goal, nullptr, may_leave, seconds); }
+	// The same, ending early (without failing) once `done` holds: a scene a tile on the way starts.
+	void walk_until(Tile goal, const std::function<bool()> &done, bool may_leave = false, int seconds = -1)
 	{
 		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds < 0 ? wait_seconds * 4 : seconds);
 		std::set<Tile> avoid;
@@ -597,7 +629,7 @@ protected:
 				fail_now("walking to (" + std::to_string(goal.x) + ", " + std::to_string(goal.y) + ") on " + area +
 					", the party left for " + trace.area);
 			}
-			if (trace.lead && *trace.lead == goal) {
+			if ((trace.lead && *trace.lead == goal) || (done && done())) {
 				return;
 			}
 			if (std::chrono::steady_clock::now() > deadline) {
@@ -914,7 +946,16 @@ protected:
 					continue;
 				}
 				target_moves = 0;
-				window.key(XK_Return);
+				// A move on several targets: the action key marks the one aimed at, the confirm key
+				// (Space) sends the move on those marked. On one target the action key sends it.
+				if (trace.state_line.number("multi") == 1) {
+					window.key(XK_Return);
+					pause_ms(200);
+					window.key(XK_space);
+				}
+				else {
+					window.key(XK_Return);
+				}
 				test_support::wait_for([&] { return !state_is("battle target"); }, 3);
 			}
 			else if (s.rfind("battle list", 0) == 0) {
@@ -962,14 +1003,7 @@ protected:
 		move_focus(XK_Up, "save_menu_quit", menu_quit_arrow);
 		move_focus(XK_Up, "save_menu_save", menu_save_arrow);
 		press(XK_Return, "save_slots", slots_shown);
-		for (int i = 0; i < 3; i++) {
-			if (arrow_at(shoot(), slot_arrow[slot])) {
-				break;
-			}
-			window.key(XK_Down);
-			pause_ms(500);
-		}
-		wait_for_picture("save_slot_focused", [&](const Screenshot &s) { return arrow_at(s, slot_arrow[slot]); });
+		focus_slot(slot);
 		const std::filesystem::path file = save_folder() / ("save" + std::to_string(slot + 1) + ".dat");
 		const auto before = std::filesystem::exists(file) ? std::filesystem::last_write_time(file) : std::filesystem::file_time_type{};
 		window.key(XK_Return);
@@ -985,6 +1019,16 @@ protected:
 		press_until(XK_Return, [&] { return !state_is("notice"); }, "the saved notice");
 		// Back: the menu, then the map.
 		press_until(XK_Escape, [&] { return state_is("free"); }, "the way back to the map");
+	}
+
+	// On the save slots: the focus arrow moved down to slot `slot` (0..2), seen in the picture.
+	void focus_slot(int slot)
+	{
+		for (int i = 0; i < 3 && !arrow_at(shoot(), slot_arrow[slot]); i++) {
+			window.key(XK_Down);
+			pause_ms(500);
+		}
+		wait_for_picture("slot_focused", [&](const Screenshot &s) { return arrow_at(s, slot_arrow[slot]); });
 	}
 
 	// ---- Pictures ----

@@ -2,8 +2,9 @@
 // of three: the arrival with tok, Tik and the master, who hands out three belts and leaves, then an
 // autosave, and nothing of it again on a later visit; tok's shop with the lead's presses held
 // while it asks; Tik speaking for himself; the confrontation for the lead on any tile of row 19,
-// and for nobody else, once; the last battle won, the after-win scene, the autosave after the
-// battle and the credits, after which the game is over at once and the title returns.
+// and for nobody else, once; the last battle won, the after-win scene (which holds the lead, so no
+// autosave follows the battle) and the credits, after which the game is over at once and the title
+// returns.
 #include "games/rpg/scene_player.h"
 
 #include "rpg/areas/end_area.h"
@@ -211,6 +212,7 @@ TEST_F(Last_Hall, TheWonLastBattleEndsTheGameThroughTheCreditsBackToTheTitle)
 	EXPECT_TRUE(bramblet::scene_area_game()->get_use_camera());
 	EXPECT_FLOAT_EQ(bramblet::scene_area_game()->get_camera().y, area()->get_centred_offset(lead()).y + 48.0f);
 	EXPECT_GT(count(zin::plinth::palette[8], 90, 0, 150, 40), 20) << "the crown is in view";
+	const int autosaves_before = autosaves();
 	finish_battle([](bramblet::Battle_Game &fight) {
 		EXPECT_NE(dynamic_cast<bramblet::Battle_BigTuna *>(&fight), nullptr);
 		for (trestle::Battle_Enemy *enemy : fight.get_enemies()) {
@@ -225,8 +227,9 @@ TEST_F(Last_Hall, TheWonLastBattleEndsTheGameThroughTheCreditsBackToTheTitle)
 	for (const trestle::Player_Stats &member : globals->instance->players) {
 		EXPECT_EQ(member.base.hp, member.base.fixed.max_hp);
 	}
-	// The ending's autosave, taken after the battle.
-	ASSERT_TRUE(passes_until([&] { return autosaves() > 0; }, 3000));
+	// No autosave after the battle: the scene after the win holds the lead's presses, when the
+	// shell's after-battle autosave is not allowed; the newest stays the one of the way in.
+	EXPECT_FALSE(passes_until([&] { return autosaves() > autosaves_before; }, 1000));
 
 	// The last exchange, then the credits page by page, then the title with the game gone.
 	read.clear();

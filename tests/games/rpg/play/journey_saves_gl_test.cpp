@@ -1,164 +1,146 @@
-// The saves the end-to-end journey through Bramblet starts its later parts from, written by the
-// game's own save code on its own maps and kept under tests/data/bramblet/saves/ (the end-to-end
-// tests copy them into the program's save folder and load them from the title):
+// The saves the end-to-end journey starts its parts from (tests/data/bramblet/saves/), written by the
+// game's own save code and checked here to load into the state each part expects.
 //
-//   second_cave_start.dat   the party as the first world leaves it: Pleasant and Tom at level 1
-//                           with full points, the first world's milestones completed (the
-//                           opening, Tom's joining, the wake-up, the master's lesson, the bridge's
-//                           fall, the dark passage, the octopus), the sweets, fruit and belts of the
-//                           way and a little gold, on easy; walked out of the octopus's lair by its
-//                           east exit into "cave2_1", where the lead stands by the way back.
-//
-// Each test builds its save, then checks that the committed file loads into that state (the area,
-// the lead's tile, the party, the milestones, the inventory, the lead free to walk). With
-// BRAMBLET_WRITE_SAVES=1 in the environment the committed files are rewritten first, from the save
-// just built (run the test so after a change to what a save holds).
+// "before_the_last_hall.dat": the party as the third cave leaves it, in Bumper's lair beside its
+// way out to the last hall: Pleasant, Tom and Wit (Wit brought by the teacher's own scene), every
+// milestone up to Bumper's done, the belts the caves' chests and the master gave, the best of them
+// worn, the items and gold a player has by then, on easy. With BRAMBLET_WRITE_SAVES=1 in the
+// environment the test first plays the game to that state and rewrites the file; otherwise it only
+// loads the committed one.
 #include "games/rpg/scene_player.h"
 
+#include "rpg/areas/cave3_facts.h"
+#include "rpg/areas/end_area.h"
+#include "rpg/screens/armour_menu.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/save_files.h"
+
+#include "content/sprite.h"
+#include "rpg_framework/inventory.h"
 
 #include <cstdlib>
-#include <set>
+#include <filesystem>
 
 using namespace exploration_test;
 using Tile = zin::util::Point<int>;
+namespace tc = bramblet::third_cave;
 
 namespace {
 
-const std::filesystem::path saves_dir = BRAMBLET_SAVES_DIR;
+const std::filesystem::path lair_save = std::filesystem::path(BRAMBLET_SAVES_DIR) / "before_the_last_hall.dat";
 
-bool rewriting()
-{
-	const char *v = std::getenv("BRAMBLET_WRITE_SAVES");
-	return v != nullptr && std::string(v) == "1";
-}
+// Where the lair save stands: beside the lair's way out (24..25, 4), facing east.
+const std::vector<Tile> lair_tiles = {{23, 5}, {22, 5}, {21, 5}};
+// Worn by Pleasant and Tom (the third cave's chest gives three) and Wit.
+constexpr int best_belt = 8;
+constexpr int gold_by_then = 640;
 
 class Journey_Saves : public Scene_Player_Suite {
 public:
-	int units(trestle::Object_Type type, int id) const
+	static bool rewrite() { return std::getenv("BRAMBLET_WRITE_SAVES") != nullptr; }
+
+	// Tom joins as the village's scene makes him: a level-one record and his map entity.
+	void tom_joins()
 	{
-		int n = 0;
-		for (const trestle::Object &o : globals->instance->inventory.get_all()) {
-			n += o.type == type && o.id == id ? o.quantity : 0;
+		globals->instance->set_milestone_complete(1, true);
+		joins_directly(1, "Tom", "tom", 100, lead_tile());
+		trestle::Player_Stats &tom = globals->instance->players.back();
+		delete tom.sprite;
+		tom = trestle::Player_Stats();
+		bramblet::make_level_one_member(tom, "Tom", "tom");
+	}
+	void add(trestle::Object_Type type, int id, int quantity)
+	{
+		globals->instance->inventory.add(globals->object_interface->make_object(type, id, quantity));
+	}
+	// The game played to the lair's way out and saved in slot 0; the file copied over the fixture.
+	void write_lair_save()
+	{
+		new_game(0);
+		settle();
+		tom_joins();
+		// The teacher brings Wit on the third cave's second map.
+		go_to("cave3_2", {{12, 9}, {12, 8}}, trestle::DIR_S);
+		walk(globals->key_d, 1);
+		ASSERT_TRUE(milestone(tc::milestone_wit_joined));
+		ASSERT_TRUE(play_scene());
+		ASSERT_EQ(globals->instance->players.size(), 3u);
+
+		for (int m = 0; m <= tc::milestone_bumper; m++) {
+			globals->instance->set_milestone_complete(m, true);
 		}
-		return n;
-	}
-	void give(trestle::Object_Type type, int id, int quantity)
-	{
-		globals->instance->inventory.add(trestle::globals->object_interface->make_object(type, id, quantity));
-	}
-	// Until the lead stands free on `area` after a change of areas.
-	bool arrived_on(const std::string &name)
-	{
-		return play_until([&] {
-			return area_name() == name && !mode()->changing_areas() && !trestle::are_presses_paused() &&
-				!lead()->is_moving();
-		});
-	}
-	// Writes the running game to the fixture `file` when asked to, then loads the fixture from slot
-	// 0 as the title's load does.
-	void rewrite_and_load(const std::string &file)
-	{
-		const std::filesystem::path fixture = saves_dir / file;
-		if (rewriting()) {
-			std::filesystem::create_directories(saves_dir);
-			ASSERT_TRUE(bramblet::write_running_game(fixture.string())) << fixture;
+		// The caves' belts (the first cave's chest, the rock's chest, the master's gift, the third
+		// cave's chest), the items left after the battles, the dog tag.
+		for (const auto &[belt, count] : {std::pair{2, 2}, {4, 3}, {5, 3}, {best_belt, 3}}) {
+			add(trestle::OBJECT_ARMOUR, belt, count);
 		}
-		ASSERT_TRUE(std::filesystem::is_regular_file(fixture)) << fixture << " (BRAMBLET_WRITE_SAVES=1 writes it)";
-		std::filesystem::create_directories(bramblet::save_dir());
-		std::filesystem::copy_file(fixture, bramblet::save_filename(0, "save"),
+		for (const auto &[item, count] : {std::pair{1, 3}, {3, 4}, {4, 3}, {6, 2}, {9, 2}, {10, 2}, {11, 2}, {12, 1}, {14, 3}}) {
+			add(trestle::OBJECT_ITEM, item, count);
+		}
+		add(trestle::OBJECT_OTHER, 2, 1);
+		for (int i = 0; i < 3; i++) {
+			bramblet::choose_belt(globals->instance->players[size_t(i)], running()->combos[size_t(i)], best_belt,
+				*globals->object_interface, bramblet::get_belt_moves);
+		}
+		globals->instance->add_gold(gold_by_then - globals->instance->get_gold());
+		go_to("cave3_boss", lair_tiles, trestle::DIR_E);
+		ASSERT_TRUE(passes_until([] { return !lead()->is_moving(); }));
+		ASSERT_TRUE(bramblet::save());
+		std::filesystem::copy_file(bramblet::save_filename(0, "save"), lair_save,
 			std::filesystem::copy_options::overwrite_existing);
-		load_slot(0);
-	}
-	// What the running game holds now, to compare the loaded game with.
-	struct Summary {
-		std::string area;
-		Tile lead;
-		std::vector<std::string> members;
-		std::vector<int> hp, mp;
-		std::set<int> milestones;
-		std::vector<std::pair<std::string, int>> inventory;
-		int gold = 0;
-		int difficulty = -1;
-	};
-	Summary summary()
-	{
-		Summary s;
-		s.area = area_name();
-		s.lead = lead_tile();
-		for (const trestle::Player_Stats &p : globals->instance->players) {
-			s.members.push_back(p.base.get_name());
-			s.hp.push_back(p.base.hp);
-			s.mp.push_back(p.base.mp);
-		}
-		for (int i = 0; i < globals->instance->num_milestones(); i++) {
-			if (milestone(i)) {
-				s.milestones.insert(i);
-			}
-		}
-		for (const trestle::Object &o : globals->instance->inventory.get_all()) {
-			s.inventory.emplace_back(std::to_string(int(o.type)) + ":" + std::to_string(o.id), o.quantity);
-		}
-		s.gold = globals->instance->get_gold();
-		s.difficulty = running()->difficulty;
-		return s;
+		restart();
+		std::filesystem::remove_all(bramblet::save_dir());
 	}
 };
 
-// The first world's milestones a player has completed on leaving it: the opening (0), Tom's joining
-// (1), the fish (2), the first save (3), the wake-up (5) and Jellybean's shake (6), the master met
-// (8), Jellybean running ahead (9), the bridge crossed from the west (10) and fallen (12), the
-// landing (13), the dark passage's remark (14), the octopus (15) and Jellybean's escape (16).
-const std::set<int> first_world_milestones = {0, 1, 2, 3, 5, 6, 8, 9, 10, 12, 13, 14, 15, 16};
-
 } // namespace
 
-TEST_F(Journey_Saves, TheSecondCaveStartsWithTheFirstWorldBehindTheParty)
+TEST_F(Journey_Saves, TheLairBeforeTheLastHallLoadsWithThePartyAsTheThirdCaveLeavesIt)
 {
-	new_game(0);
-	settle();
-	running()->difficulty = 0;
-	tom_joins_directly();
-	bramblet::set_member_stats(globals->instance->players[1], 100, 25, 25, 25, 25);
-	globals->instance->players[1].level = 1;
-	for (int m : first_world_milestones) {
-		globals->instance->set_milestone_complete(m, true);
+	if (rewrite()) {
+		write_lair_save();
 	}
-	// The yard's apple, the cave's sweets and belts, the fruit picked in the village, and the gold
-	// of the first world's fights.
-	give(trestle::OBJECT_ITEM, 1, 3);
-	give(trestle::OBJECT_ITEM, 2, 2);
-	give(trestle::OBJECT_ITEM, 3, 2);
-	give(trestle::OBJECT_ITEM, 4, 2);
-	give(trestle::OBJECT_ARMOUR, 2, 2);
-	globals->instance->add_gold(45);
-	// Out of the octopus's lair by its east exit, over the risen bridge's far end.
-	go_to("cave1_boss", {{34, 12}, {33, 12}}, trestle::DIR_E);
-	walk(globals->key_r, 2);
-	ASSERT_TRUE(arrived_on("cave2_1")) << area_name();
-	EXPECT_FALSE(milestone(17)) << "Tik has not joined yet";
-	const Summary built = summary();
-	EXPECT_EQ(built.members, (std::vector<std::string>{"Pleasant", "Tom"}));
-	EXPECT_LE(built.lead.x, 1) << "by the way back west";
+	ASSERT_TRUE(std::filesystem::is_regular_file(lair_save)) << lair_save;
+	std::filesystem::create_directories(bramblet::save_dir());
+	std::filesystem::copy_file(lair_save, bramblet::save_filename(0, "save"));
+	load_slot(0);
+	ASSERT_TRUE(passes_until([&] { return area_name() == "cave3_boss" && !mode()->changing_areas(); }));
+	run_for(500);
 
-	rewrite_and_load("second_cave_start.dat");
-	ASSERT_TRUE(arrived_on("cave2_1"));
-	const Summary loaded = summary();
-	EXPECT_EQ(loaded.area, built.area);
-	EXPECT_EQ(loaded.lead, built.lead);
-	EXPECT_EQ(loaded.members, built.members);
-	EXPECT_EQ(loaded.hp, (std::vector<int>{100, 100}));
-	EXPECT_EQ(loaded.mp, (std::vector<int>{25, 25}));
-	EXPECT_EQ(loaded.milestones, first_world_milestones);
-	EXPECT_EQ(loaded.inventory, built.inventory);
-	EXPECT_EQ(loaded.gold, 45);
-	EXPECT_EQ(loaded.difficulty, 0);
-	EXPECT_EQ(units(trestle::OBJECT_ITEM, 3), 2);
-	// Tik, the bag and tok wait by the lava; a step east is taken.
-	EXPECT_TRUE(on_map("Tik"));
-	EXPECT_TRUE(on_map("tok"));
-	ASSERT_NE(member(1), nullptr);
-	const Tile from = lead_tile();
-	walk(globals->key_r, 1);
-	EXPECT_EQ(lead_tile(), Tile(from.x + 1, from.y));
+	EXPECT_EQ(lead_tile(), lair_tiles[0]);
+	const std::vector<trestle::Player_Stats> &party = globals->instance->players;
+	ASSERT_EQ(party.size(), 3u);
+	const char *names[] = {"Pleasant", "Tom", "Wit"};
+	for (size_t i = 0; i < party.size(); i++) {
+		SCOPED_TRACE(names[i]);
+		EXPECT_EQ(party[i].base.get_name(), names[i]);
+		EXPECT_EQ(party[i].armour.id, best_belt);
+		EXPECT_EQ(party[i].base.hp, party[i].base.fixed.max_hp);
+		ASSERT_NE(member(int(i)), nullptr);
+	}
+	EXPECT_EQ(party[2].base.fixed.max_hp, 150) << "Wit's own record";
+	ASSERT_EQ(running()->combos.size(), 3u);
+	EXPECT_EQ(running()->combos[0], (std::vector<std::string>{"Punch", "Uppercut", "Fierce Punch", "Combo Punch",
+										"Axe Hammer", "Cyclone", "Seering Slap", "Trout Slap", "Nose Breaker"}));
+	EXPECT_EQ(running()->combos[1].size(), 9u);
+	EXPECT_EQ(running()->combos[2].front(), "Karate Chop");
+	EXPECT_EQ(running()->difficulty, 0);
+	EXPECT_EQ(globals->instance->get_gold(), gold_by_then);
+	const trestle::Inventory &inventory = globals->instance->inventory;
+	const int caramels = inventory.find(globals->object_interface->make_object(trestle::OBJECT_ITEM, 3, 1));
+	ASSERT_GE(caramels, 0);
+	EXPECT_EQ(inventory.get_all()[size_t(caramels)].quantity, 4);
+	EXPECT_EQ(inventory.count(trestle::OBJECT_OTHER), 1) << "the dog tag";
+	for (int m = 0; m <= tc::milestone_bumper; m++) {
+		EXPECT_TRUE(milestone(m)) << m;
+	}
+	EXPECT_FALSE(milestone(bramblet::milestone_end_arrival));
+	EXPECT_FALSE(milestone(bramblet::milestone_end_confrontation));
+	// The lair after the fight: Bumper sits, the kiddies are gone, the fallen stalactites lie west.
+	ASSERT_TRUE(on_map("bumper"));
+	ASSERT_NE(area()->find_entity("bumper")->get_sprite(), nullptr);
+	EXPECT_EQ(area()->find_entity("bumper")->get_sprite()->get_animation(), "sit_s");
+	EXPECT_FALSE(on_map("kiddie1"));
+	EXPECT_TRUE(on_map("stalactite1"));
+	EXPECT_FALSE(trestle::are_presses_paused());
 }

@@ -2,9 +2,10 @@
 // the elevator arriving on the landing with the party, Tik and tok turning on it, Tik staying
 // behind and the shaft closing (and still closed after a reload, with nothing made twice); tok's
 // shop question, Tik's line and Jellybean's run; the teacher bringing Wit, who joins with his
-// record, belts and moves; the dog tag picked up once; the passages' chests and battles; the way
-// points of the staircases; Bumper's scene with its kiddies and three stalactites falling in
-// order, its battle won, the aftermath, the lair after a reload and its exit to the final area.
+// record, belts and moves; the dog tag picked up once; the grotto's chest behind the falls; the
+// passages' chests and battles; the way points of the staircases; Bumper's scene with its
+// kiddies and three stalactites falling in order, its battle won, the aftermath, the lair after a
+// reload and its exit to the final area.
 #include "games/rpg/scene_player.h"
 
 #include "rpg/areas/area_hooks_factory.h"
@@ -22,6 +23,7 @@
 #include "content/tilemap.h"
 #include "rpg_framework/save_game.h"
 #include "rpg_framework/battle_entity.h"
+#include "rpg_framework/chest.h"
 
 #include <filesystem>
 #include <map>
@@ -391,6 +393,44 @@ TEST_F(Third_Cave, ThePassagesPlaceTheirChestsOnTheFirstVisitOnly)
 	go_to("cave3_6", {{1, 16}}, trestle::DIR_E);
 	EXPECT_EQ(count_named("chest1"), 1);
 	EXPECT_EQ(count_named("chest4"), 0) << "the saved area is not filled again";
+}
+
+TEST_F(Third_Cave, TheGrottoBehindTheFallsKeepsOneChestOfPurpleBelts)
+{
+	new_game(0);
+	settle();
+	go_to("cave3_falls", {{4, 10}}, trestle::DIR_N);
+	ASSERT_EQ(count_named("chest1"), 1);
+	auto *chest = dynamic_cast<trestle::Chest *>(area()->find_entity("chest1"));
+	ASSERT_NE(chest, nullptr);
+	EXPECT_EQ(chest->get_position(), Tile(4, 5));
+	EXPECT_EQ(chest->get_object().type, trestle::OBJECT_ARMOUR);
+	EXPECT_EQ(chest->get_object().id, 7);
+	EXPECT_EQ(chest->get_object().quantity, 3);
+	EXPECT_TRUE(chest->is_solid());
+	EXPECT_EQ(animation_of("chest1"), "closed");
+
+	// Opened: the belts are the party's, the chest stays open.
+	chest->activate(lead());
+	ASSERT_TRUE(play_until([this] { return !read.empty() && open_speech() == nullptr; }, 5000));
+	int purple = 0;
+	for (const trestle::Object &o : globals->instance->inventory.get_all()) {
+		purple += o.type == trestle::OBJECT_ARMOUR && o.id == 7 ? o.quantity : 0;
+	}
+	EXPECT_EQ(purple, 3);
+
+	// Back from the falls' map, and after a save and a load in the grotto: the same chest, open.
+	go_to("cave3_4", {{22, 7}}, trestle::DIR_S);
+	go_to("cave3_falls", {{4, 10}}, trestle::DIR_N);
+	ASSERT_TRUE(bramblet::save());
+	load_slot(0);
+	ASSERT_TRUE(passes_until([this] { return area() != nullptr && !mode()->changing_areas(); }, 5000));
+	ASSERT_EQ(area_name(), "cave3_falls");
+	EXPECT_EQ(count_named("chest1"), 1);
+	chest = dynamic_cast<trestle::Chest *>(area()->find_entity("chest1"));
+	ASSERT_NE(chest, nullptr);
+	EXPECT_TRUE(chest->is_open());
+	EXPECT_EQ(animation_of("chest1"), "open");
 }
 
 TEST_F(Third_Cave, TheStaircasesWayPointsEndPathsOnTheStepsAndLeadByTheCorner)

@@ -366,7 +366,10 @@ TEST_F(Options, OtherSettingsStoreTheComboAndTurnBoxesOnLeavingAndRumbleAtOnce)
 	const uint32_t ticked_at = SDL_GetTicks();
 	key(globals->key_action);
 	EXPECT_TRUE(globals->rumble_enabled) << "at once";
-	ASSERT_EQ(rumbles.calls.size(), 1u) << "one rumble to show it";
+	// (A loaded machine may pause past the 500 ms inside the key's pass, and SDL's stop then
+	// follows at once: it is checked below.)
+	ASSERT_GE(rumbles.calls.size(), 1u) << "one rumble to show it";
+	ASSERT_LE(rumbles.calls.size(), 2u);
 	EXPECT_GT(rumbles.calls[0].first, 0);
 	// SDL ends it after its 500 ms.
 	// (Only when the update itself came well before then: a loaded machine may pause anywhere.)

@@ -1,0 +1,127 @@
+// The first world played in the real program from the title to the way out towards the second
+// cave, as a player plays it, followed through the program's play trace (trace_player.h): a new
+// game on easy with moves typed; the opening in the yard read; Tom spoken to by the village pond
+// and joining; the way back west into the well; the wake-up in the cave; the master's lesson
+// fought; the passages (with whatever battles the steps bring) to the bridge, which breaks under
+// the party; the dark way to the octopus, fought in its darkness; the bridge it raises crossed to
+// the east exit. Every area on the way is pictured (kept under screenshots/, none blank, none like
+// another), the milestones come in the order of the story, and the game is saved in its second
+// slot at the end (the save the next part of the journey starts from).
+// gtest before the X headers, whose macros (None, Bool) would break it.
+#include <gtest/gtest.h>
+
+#include "games/rpg/e2e/trace_player.h"
+
+using namespace test_support;
+using namespace bramblet_test;
+
+namespace {
+
+class Play_First_World : public Trace_Player_Test {
+protected:
+	// The area's picture once the lead may walk there.
+	void arrived(const std::string &area)
+	{
+		ASSERT_EQ(trace.area, area) << trace.tail();
+		area_picture("first_world_" + area);
+	}
+	struct Way {
+		Tile exit;
+		std::string area;
+	};
+	// Through each exit in turn into its area, which is pictured.
+	void pass_through(const std::vector<Way> &ways)
+	{
+		for (const Way &way : ways) {
+			step_to_exit(way.exit, way.area);
+			arrived(way.area);
+		}
+	}
+	// Whether `wanted` comes in `got` in this order (other numbers may come between).
+	static bool in_order(const std::vector<int> &got, const std::vector<int> &wanted)
+	{
+		size_t i = 0;
+		for (int m : got) {
+			if (i < wanted.size() && m == wanted[i]) {
+				i++;
+			}
+		}
+		return i == wanted.size();
+	}
+};
+
+TEST_F(Play_First_World, FromTheTitleToTheWayOutOfTheFirstCave)
+{
+	start_program(0);
+	new_game(0);
+	// The opening: Jellybean fetches the stick into the well.
+	settle();
+	arrived("start");
+
+	// East into the village; Tom fishes by the pond, spoken to from the bank above him.
+	step_to_exit({15, trace.lead->y}, "village");
+	arrived("village");
+	activate({31, 15});
+	settle();
+	ASSERT_TRUE(trace.has_milestone(1)) << "Tom joined\n" << trace.tail();
+
+	// Back west: the village's west side is a door now, into the yard and down the well; the
+	// party wakes up in the cave.
+	step_to_exit({0, 10}, "cave1_start");
+	arrived("cave1_start");
+
+	// East to the master's chamber: his lesson is a battle.
+	step_to_exit({22, 12}, "cave1_battletut");
+	arrived("cave1_battletut");
+	walk_to({6, 8});
+	settle();
+	ASSERT_TRUE(trace.has_milestone(8)) << "the master met\n" << trace.tail();
+
+	// South through the passages.
+	pass_through({{{9, 17}, "cave1_3"}, {{19, 8}, "cave1_4"}, {{19, 22}, "cave1_5"}});
+
+	// Onto the bridge from the west: it breaks in its middle, the party lands below and goes on
+	// east in the dark.
+	walk_to({8, 8});
+	pass_through({{{17, 8}, "cave1_drop"}, {{17, 9}, "cave1_7"}, {{18, 9}, "cave1_8"}, {{24, 9}, "cave1_boss"}});
+
+	// The octopus rises out of the chasm at column 13 and is fought; the bridge comes up.
+	walk_until({13, 12}, [&] { return trace.has_milestone(15); });
+	settle();
+	ASSERT_TRUE(trace.has_milestone(15)) << "the octopus met\n" << trace.tail();
+	walk_to({27, 12});
+	settle();
+	step_to_exit({36, 12}, "cave2_1");
+	arrived("cave2_1");
+
+	// The opening's at the game's first moments; then the story in its order: Tom joined, the fish
+	// jumped, the wake-up, the master met, Jellybean ran off, the bridge stepped on and broken, the
+	// landing, the dark passage's remark, the octopus met, Jellybean ran across the raised bridge.
+	EXPECT_TRUE(trace.has_milestone(0));
+	EXPECT_TRUE(in_order(trace.milestones, {1, 2, 5, 8, 9, 10, 12, 13, 14, 15, 16})) << trace.tail(400);
+	EXPECT_GE(battles_won, 2) << "the master's lesson and the octopus at least";
+	save_in_slot(1);
+	keep_save(1, "first_world_end");
+	window.close();
+	EXPECT_EQ(exit_status(), 0) << errors();
+}
+
+// The save the journey goes on from: loaded from the title, the party stands in the second cave's
+// first area with the first world's story behind it.
+TEST_F(Play_First_World, ItsSaveLoadsInTheSecondCave)
+{
+	use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
+	start_program(1);
+	load_game(0);
+	settle();
+	EXPECT_EQ(trace.area, "cave2_1");
+	EXPECT_EQ(trace.state, "free");
+	for (int m : {0, 1, 8, 12, 15, 16}) {
+		EXPECT_TRUE(trace.has_milestone(m)) << m;
+	}
+	EXPECT_EQ(trace.members.size(), 2u) << "Pleasant and Tom";
+	window.close();
+	EXPECT_EQ(exit_status(), 0) << errors();
+}
+
+} // namespace
