@@ -12,6 +12,7 @@
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
+#include "games/rpg/e2e/saved_game.h"
 #include "games/rpg/e2e/trace_player.h"
 
 #include "rpg_framework/save_container.h"
@@ -109,40 +110,6 @@ protected:
 	std::vector<std::pair<std::string, long>> parts;
 };
 
-// A save read back.
-struct Saved_Game {
-	std::string text;
-	std::unique_ptr<zin::util::JSON> document;
-
-	explicit Saved_Game(const std::filesystem::path &file)
-	{
-		text = trestle::unpack_savegame(read_file(file));
-		SDL_RWops *stream = SDL_RWFromConstMem(text.data(), int(text.size()));
-		document = std::make_unique<zin::util::JSON>(stream);
-		SDL_RWclose(stream);
-	}
-	zin::util::JSON::Node *find(const std::string &path) const { return document->get_root()->find(path); }
-};
-
-// The player here picks the strongest move each member can pay and never defends, so the big
-// tuna's fireballs (every fifth of its turns, after a long wind-up, taking all of every standing
-// member's points) would end the fight: every member's attack is raised in the save so that the
-// party wins before the first of them.
-constexpr int strong_attack = 200;
-void strengthen_party(const std::filesystem::path &file)
-{
-	Saved_Game save(file);
-	zin::util::JSON::Node *players = save.find("players");
-	ASSERT_TRUE(players != nullptr && players->children.size() == 3) << save.text;
-	for (zin::util::JSON::Node *member : players->children) {
-		ASSERT_NE(member->find("stats>fixed>attack"), nullptr) << save.text;
-		member->find("stats>fixed>attack")->value = std::to_string(strong_attack);
-	}
-	std::string bytes;
-	ASSERT_TRUE(trestle::pack_savegame(save.document->get_root()->to_json(0), bytes));
-	write_file(file, bytes);
-}
-
 TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 {
 	// The player chose moves typed when the game began: the setting is the program's, kept in
@@ -150,7 +117,11 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	std::filesystem::create_directories(user_folder());
 	write_file(user_folder() / "config.json", "{\"misc\": {\"easy_combos\": false}}");
 	use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "before_the_last_hall.dat", 0);
-	strengthen_party(save_folder() / "save1.dat");
+	// The player here picks the strongest move each member can pay and never defends, so the big
+	// tuna's fireballs (every fifth of its turns, after a long wind-up, taking all of every
+	// standing member's points) would end the fight: every member's attack is raised in the save
+	// so that the party wins before the first of them.
+	strengthen_party(save_folder() / "save1.dat", 200);
 	start_program(0);
 	const auto wall_start = std::chrono::steady_clock::now();
 	load_game(0);

@@ -1,14 +1,16 @@
 // The second cave played in the real program as a player plays it, followed through the program's
-// play trace (trace_player.h): the game saved on leaving the first world (Pleasant and Tom in the
-// lava cave's first room, tests/data/bramblet/saves/second_cave_start.dat) loaded from the title
-// with moves typed; Tik bouncing over and joining; tok's shop opened and left; Tik's remark and
+// play trace (trace_player.h): the game the first world's play saved on leaving it (Pleasant and
+// Tom in the lava cave's first room, tests/data/bramblet/saves/first_world_end.dat) loaded from the
+// title with moves typed; Tik bouncing over and joining; tok's shop opened and left; Tik's remark and
 // the hidden find; the lava bridge, its haze seen moving; the rolling rocks' hall, the crossing of
 // the channel behind a passing rock and the hall's chest; the gallery's and the corridor's chests;
-// the master's visit; Chilly's scene up to his battle. Every random battle on the way is fought
-// with typed moves, and every map is pictured (none blank, none like another), Chilly's battle too.
+// the master's visit; Chilly's scene and his battle; the elevator boarded and ridden up to the third
+// cave's landing. Every battle on the way is fought with typed moves, and every map is pictured
+// (none blank, none like another), Chilly's battle and the ride too.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
+#include "games/rpg/e2e/saved_game.h"
 #include "games/rpg/e2e/trace_player.h"
 
 using namespace test_support;
@@ -99,10 +101,14 @@ protected:
 	}
 };
 
-TEST_F(Play_Second_Cave, FromTheFirstCavesExitToChillysBattle)
+TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 {
 	const auto started = std::chrono::steady_clock::now();
-	use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "second_cave_start.dat", 0);
+	use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
+	// Blows at an enemy whose defence is above the striker's attack count a single point times
+	// the move's strength, and the scripted player never defends: every member's attack is raised
+	// in the save so that Chilly and the cave's fights end the way a practised player ends them.
+	strengthen_party(save_folder() / "save1.dat", 80);
 	use_typed_moves();
 	start_program(0);
 	load_game(0);
@@ -192,8 +198,21 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitToChillysBattle)
 	expect_milestone(26, "Chilly met");
 	ASSERT_TRUE(seen_since("battle-start", {"Battle_Chilly", "boss=1"})) << trace.tail();
 	wait_for_picture("second_cave_chilly_battle", [](const Screenshot &s) { return s.dominant().second < 0.8; });
+	fight();
+	settle();
+	ASSERT_EQ(trace.area, "cave2_boss") << "Chilly beaten\n" << trace.tail();
 
-	EXPECT_TRUE(in_order(trace.milestones, {17, 18, 19, 20, 21, 23, 26})) << trace.tail(400);
+	// The elevator: onto its platform at the east end, tok comes to work it, the quarter turns
+	// carry the party up the shaft to the third cave's landing.
+	walk_to({25, 10});
+	step({26, 10});
+	expect_milestone(24, "the boarding");
+	wait_for_picture("second_cave_elevator_ride", [](const Screenshot &s) { return s.dominant().second < 0.9; });
+	wait_until("the third cave's landing", [&] { return trace.area == "cave3_1"; }, wait_seconds * 4);
+	settle();
+	area_picture("second_cave_cave3_1");
+
+	EXPECT_TRUE(in_order(trace.milestones, {17, 18, 19, 20, 21, 23, 26, 24})) << trace.tail(400);
 	std::cerr << "milestones:";
 	for (int m : trace.milestones) {
 		std::cerr << " " << m;

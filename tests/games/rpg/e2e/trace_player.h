@@ -47,19 +47,10 @@
 //
 // The saves each part of the journey ends with are kept under tests/data/bramblet/saves/
 // (BRAMBLET_SAVES_DIR in the tests): "first_world_end.dat", the party at the first cave's east
-// exit, entered into "cave2_1"; "before_the_last_hall.dat", the party of three beside the lair's
-// way out to the last hall (written by play/journey_saves_gl_test.cpp).
-//
-// A part of the journey as a test (see first_world_e2e_test.cpp):
-//   use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
-//   start_program(0);                       // its own place on the shared screen, 0..3
-//   load_game(0);
-//   settle();
-//   step_to_exit({23, 6}, "cave2_2");       // battles and speeches on the way are dealt with
-//   activate({5, 3});  settle();            // speak to someone, read what is said
-//   ASSERT_TRUE(trace.has_milestone(17)) << trace.tail();
-//   save_in_slot(1);  keep_save(1, "second_cave_end");
-// Read the area's grid in the trace (the test's .trace.txt beside the screenshots) to find tiles.
+// exit, entered into "cave2_1" (the second cave's play starts from it); "third_cave_start.dat", the
+// party on the third cave's landing before the elevator comes up (written by
+// play/third_cave_start_gl_test.cpp); "before_the_last_hall.dat", the party of three beside the
+// lair's way out to the last hall (written by play/journey_saves_gl_test.cpp).
 //
 // A part of the journey as a test (see first_world_e2e_test.cpp):
 //   use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
