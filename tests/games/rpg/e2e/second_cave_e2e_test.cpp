@@ -192,11 +192,17 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 	step_to_exit({17, 7}, "cave2_boss");
 	arrived("cave2_boss");
 
-	// Chilly: his scene as the lead reaches column 14, then his battle.
-	walk_to({14, 10});
+	// Chilly: his scene as the lead reaches column 14, then his battle (a single step onto the
+	// column: a walk would fight the battle on its way).
+	walk_to({13, 10});
+	mark();
+	step({14, 10});
 	settle_until("Chilly's battle", [&] { return state_is("battle menu"); });
 	expect_milestone(26, "Chilly met");
-	ASSERT_TRUE(seen_since("battle-start", {"Battle_Chilly", "boss=1"})) << trace.tail();
+	const Trace_Line *battle = seen_since("battle-start");
+	ASSERT_NE(battle, nullptr) << trace.tail();
+	EXPECT_EQ(battle->words.at(0), "Battle_Chilly");
+	EXPECT_EQ(battle->field("boss"), "1");
 	wait_for_picture("second_cave_chilly_battle", [](const Screenshot &s) { return s.dominant().second < 0.8; });
 	fight();
 	settle();
