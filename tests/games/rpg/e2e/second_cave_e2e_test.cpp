@@ -5,8 +5,9 @@
 // the hidden find; the lava bridge, its haze seen moving; the rolling rocks' hall, the crossing of
 // the channel behind a passing rock and the hall's chest; the gallery's and the corridor's chests;
 // the master's visit; Chilly's scene and his battle; the elevator boarded and ridden up to the third
-// cave's landing. Every battle on the way is fought with typed moves, and every map is pictured
-// (none blank, none like another), Chilly's battle and the ride too.
+// cave's landing, where Tik stays behind, and the game saved there (kept as saves/second_cave_end.dat
+// beside the screenshots: the third cave's play starts from it). Every battle on the way is fought with typed moves, and every map is pictured
+// (none blank, none like another), Chilly's battle too.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
@@ -213,10 +214,16 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 	walk_to({25, 10});
 	step({26, 10});
 	expect_milestone(24, "the boarding");
-	wait_for_picture("second_cave_elevator_ride", [](const Screenshot &s) { return s.dominant().second < 0.9; });
-	wait_until("the third cave's landing", [&] { return trace.area == "cave3_1"; }, wait_seconds * 4);
+	settle_until("the third cave's landing", [&] { return trace.area == "cave3_1"; });
+	// The arrival: the platform turns up into place, Tik stays behind with tok and the shaft closes.
 	settle();
 	area_picture("second_cave_cave3_1");
+	EXPECT_TRUE(trace.has_milestone(27)) << trace.tail();
+	EXPECT_EQ(trace.entities.count("Tik"), 1u) << "Tik stays on the landing\n" << trace.tail();
+	EXPECT_EQ(trace.entities.count("tok"), 1u) << trace.tail();
+	// Saved on the landing in the second slot: the third cave's play starts from here.
+	save_in_slot(1);
+	keep_save(1, "second_cave_end");
 
 	EXPECT_TRUE(in_order(trace.milestones, {17, 18, 19, 20, 21, 23, 26, 24})) << trace.tail(400);
 	std::cerr << "milestones:";
