@@ -139,7 +139,7 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	// tuna's fireballs (every fifth of its turns, after a long wind-up, taking all of every
 	// standing member's points) would end the fight: every member's attack is raised in the save
 	// so that the party wins before the first of them.
-	strengthen_party(save_folder() / "save1.dat", 200);
+	strengthen_party(save_folder() / "save1.dat");
 	start_program(0);
 	const auto wall_start = std::chrono::steady_clock::now();
 	load_game(0);

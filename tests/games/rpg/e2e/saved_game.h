@@ -31,8 +31,12 @@ struct Saved_Game {
 	zin::util::JSON::Node *find(const std::string &path) const { return document->get_root()->find(path); }
 };
 
+// The attack the plays' parties are given: far above every enemy's defence, so that the scripted
+// player's blows count as a practised player's chained moves do.
+constexpr int strong_attack = 200;
+
 // Every member's attack in the save `file` set to `attack`, the file written back.
-inline void strengthen_party(const std::filesystem::path &file, int attack)
+inline void strengthen_party(const std::filesystem::path &file, int attack = strong_attack)
 {
 	Saved_Game save(file);
 	zin::util::JSON::Node *players = save.find("players");

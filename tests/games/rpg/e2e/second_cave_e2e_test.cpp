@@ -5,8 +5,7 @@
 // the hidden find; the lava bridge, its haze seen moving; the rolling rocks' hall, the crossing of
 // the channel behind a passing rock and the hall's chest; the gallery's and the corridor's chests;
 // the master's visit; Chilly's scene and his battle; the elevator boarded and ridden up to the third
-// cave's landing, where Tik stays behind, and the game saved there (kept as saves/second_cave_end.dat
-// beside the screenshots: the third cave's play starts from it). Every battle on the way is fought with typed moves, and every map is pictured
+// cave's landing, where Tik stays behind, and the game saved there. Every battle on the way is fought with typed moves, and every map is pictured
 // (none blank, none like another), Chilly's battle too.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
@@ -109,7 +108,7 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 	// Blows at an enemy whose defence is above the striker's attack count a single point times
 	// the move's strength, and the scripted player never defends: every member's attack is raised
 	// in the save so that Chilly and the cave's fights end the way a practised player ends them.
-	strengthen_party(save_folder() / "save1.dat", 80);
+	strengthen_party(save_folder() / "save1.dat");
 	use_typed_moves();
 	start_program(0);
 	load_game(0);
@@ -221,7 +220,7 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 	EXPECT_TRUE(trace.has_milestone(27)) << trace.tail();
 	EXPECT_EQ(trace.entities.count("Tik"), 1u) << "Tik stays on the landing\n" << trace.tail();
 	EXPECT_EQ(trace.entities.count("tok"), 1u) << trace.tail();
-	// Saved on the landing in the second slot: the third cave's play starts from here.
+	// Saved on the landing in the second slot (kept beside the screenshots).
 	save_in_slot(1);
 	keep_save(1, "second_cave_end");
 

@@ -1,8 +1,9 @@
-// The third cave played in the real program from the elevator's landing to the way out of Bumper's
+// The third cave played in the real program from the elevator's arrival to the way out of Bumper's
 // lair, as a player plays it, followed through the program's play trace (trace_player.h). The
-// game starts from the save the second cave's play made on the landing after the elevator's
-// arrival (tests/data/bramblet/saves/second_cave_end.dat: Tik stayed behind, the shaft is closed),
-// loaded from the title. tok's question is answered and Tik spoken to;
+// game starts from the save tests/data/bramblet/saves/third_cave_start.dat (the party as the second
+// cave leaves it, on the landing's arrival tile; see
+// tests/games/rpg/play/third_cave_start_gl_test.cpp), loaded from the title. The elevator comes up
+// and Tik stays behind while the shaft closes; tok's question is answered and Tik spoken to;
 // Jellybean runs off east; the teacher brings Wit, who joins; the dog tag is picked up and the
 // hall's chest opened on the way through the water; behind the second fall the grotto's chest is
 // opened; then the passages to Bumper's lair, where the kiddies drop in, three stalactites crash
@@ -23,7 +24,8 @@ using namespace bramblet_test;
 namespace {
 
 // The scenes' milestones of this cave (the scripts' facts) after the arrival: Jellybean's run, Wit
-// joining, the dog tag and Bumper's scene. The arrival's own (27) came with the save.
+// joining, the dog tag and Bumper's scene. The arrival's own (27) is set as the loaded landing is
+// made, in the game's first moments, so the trace tells it among those the game began with.
 constexpr int arrival_milestone = 27;
 const std::vector<int> cave_milestones = {28, 29, 30, 31};
 
@@ -70,19 +72,24 @@ protected:
 TEST_F(Play_Third_Cave, FromTheElevatorsArrivalToTheWayOutOfBumpersLair)
 {
 	const auto started = std::chrono::steady_clock::now();
-	use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "second_cave_end.dat", 0);
+	use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "third_cave_start.dat", 0);
 	// Blows at an enemy whose defence is above the striker's attack count a single point times
-	// the move's strength: the scripted player, which neither defends nor heals with Wit's move,
-	// would wear Bumper and his kiddies down only after its food has run out. Every member's
-	// attack is raised in the save so that the fights end the way a practised player ends them.
-	strengthen_party(save_folder() / "save1.dat", 80);
+	// the move's strength: the scripted player, which wears no belt and neither defends nor heals
+	// with Wit's move, would not wear Bumper and his kiddies down before they wore it down. Every
+	// member's attack is raised in the save so that the fights end the way a practised player ends
+	// them.
+	strengthen_party(save_folder() / "save1.dat");
 	use_typed_moves();
 	start_program(0);
 	load_game(0);
+	ASSERT_EQ(trace.area, "cave3_1") << trace.tail();
+	// The shaft is open while the platform rises in it.
+	EXPECT_FALSE(solid(3, 5, 3, 3)) << trace.tail();
+
+	// The arrival: the elevator turns up into place, Tik leaves the party and stays with tok, the
+	// empty platform sinks away and the shaft is closed.
 	settle();
-	// The landing after the elevator's arrival: the shaft closed, Tik beside tok.
 	arrived("cave3_1");
-	EXPECT_TRUE(trace.has_milestone(arrival_milestone));
 	EXPECT_TRUE(solid(3, 5, 3, 3)) << "the shaft closed\n" << trace.tail();
 	ASSERT_EQ(trace.entities.count("Tik"), 1u) << "Tik stays on the landing\n" << trace.tail();
 	ASSERT_EQ(trace.entities.count("tok"), 1u) << trace.tail();

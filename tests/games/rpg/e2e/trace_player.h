@@ -46,12 +46,12 @@
 //                                    screenshots, to be committed as the next part's fixture
 //
 // The saves each part of the journey ends with are kept under tests/data/bramblet/saves/
-// (BRAMBLET_SAVES_DIR in the tests), each the save the part before made and the next part starts
+// (BRAMBLET_SAVES_DIR in the tests), the saves one part's play made and the next part starts
 // from: "first_world_end.dat", the party at the first cave's east exit, entered into "cave2_1";
-// "second_cave_end.dat", on the third cave's landing after the elevator's arrival;
-// "third_cave_end.dat", beside the way out of Bumper's lair to the last hall. (Two more are written
-// in process by the game's save code for the scene tests: "third_cave_start.dat", the landing
-// before the elevator comes up, and "before_the_last_hall.dat", the lair's way out.)
+// "third_cave_end.dat", beside the way out of Bumper's lair to the last hall. The third cave's play
+// starts from "third_cave_start.dat", the landing before the elevator comes up, where the second
+// cave's play hands over (written in process by the game's save code, as "before_the_last_hall.dat"
+// for the scene tests is: the game saves nowhere during the ride).
 //
 // A part of the journey as a test (see first_world_e2e_test.cpp):
 //   use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
