@@ -55,9 +55,11 @@ function(zin_add_tests)
       set(environment ENVIRONMENT ZIN_TEST_PRIVATE_X=1)
     endif()
     # A whole program with its software-rendered window keeps several cores busy: counted as three,
-    # fewer of them share the machine at once, and their waits hold on a loaded machine.
+    # fewer of them share the machine at once, and their waits hold on a loaded machine. A chapter
+    # of the journey plays for minutes, several times longer under the sanitizers: each of its
+    # waits has its own time-out, so the test as a whole gets an hour.
     if(label STREQUAL "e2e")
-      list(APPEND environment PROCESSORS 3)
+      list(APPEND environment PROCESSORS 3 TIMEOUT 3600)
     endif()
     gtest_discover_tests(${exe}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

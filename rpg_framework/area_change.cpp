@@ -4,6 +4,7 @@
 #include "rpg_framework/area_game.h"
 
 #include "content/sprite.h"
+#include "content/tilemap.h"
 #include "core/json.h"
 #include "core/log.h"
 #include "plinth/plinth.h"
@@ -202,13 +203,23 @@ bool Area_Game::run_scroll()
 		const zin::util::Point<int> lead_tile = lead ? lead->get_position() : zin::util::Point<int>(0, 0);
 		const zin::util::Point<int> destination = next_area_positions.empty() ? lead_tile : next_area_positions[0];
 		const Direction facing = next_area_directions.empty() ? DIR_NONE : next_area_directions[0];
+		zin::util::Point<int> ahead = destination;
 		for (Map_Entity *member : players) {
 			if (member == nullptr) {
 				continue;
 			}
-			// The party keeps its formation around the lead's destination.
+			// The party keeps its formation around the lead's destination, but a follower whose
+			// place would be off the new map or in its walls lands on the tile of the one before it
+			// and closes up from there as the party walks on: from outside the map nobody could
+			// lead it back.
 			const zin::util::Point<int> at = member->get_position();
-			member->set_position(zin::util::Point<int>(destination.x + at.x - lead_tile.x, destination.y + at.y - lead_tile.y));
+			zin::util::Point<int> place(destination.x + at.x - lead_tile.x, destination.y + at.y - lead_tile.y);
+			const zin::gfx::Tilemap *tilemap = next_area->get_tilemap();
+			if (member != lead && tilemap && tilemap->is_solid(-1, place)) {
+				place = ahead;
+			}
+			ahead = place;
+			member->set_position(place);
 			member->set_offset(zin::util::Point<float>(0.0f, 0.0f));
 			next_area->add_entity(member);
 			member->set_area(next_area);

@@ -2,7 +2,8 @@
 // from. It holds the current area (owned) and the party's map entities (up to three, lead first;
 // the areas that hold them own them), runs the area and the mode's systems once per logic tick,
 // and carries out the changes of area the area's hooks ask for: a scroll, in which the party walks
-// one tile across the map's edge at the lead's speed, the followers lined up behind it, or a fade,
+// one tile across the map's edge at the lead's speed, the followers lined up behind it (one whose
+// place would be off the new map or in its walls lands where the one before it does), or a fade,
 // in which the areas switch at the first tick past the middle of the fade. The area left is kept
 // in the running game as its save text and built again from it on the next visit; a first visit
 // reads the map. The mode pauses behind the menu or a shop (fading in, in force, fading out

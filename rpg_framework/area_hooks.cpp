@@ -27,6 +27,7 @@ public:
 	Walk_In_Step(Map_Entity *lead, zin::util::Point<int> goal, Area_Hooks *hooks, Task *task) :
 		A_Star_Step(lead, goal, task), hooks(hooks)
 	{
+		set_patient(false);
 	}
 	void start() override
 	{

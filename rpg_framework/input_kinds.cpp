@@ -204,22 +204,49 @@ A_Star_Step::A_Star_Step(Map_Entity *entity, zin::util::Point<int> goal, Task *t
 
 void A_Star_Step::start()
 {
+	walking = false;
+	tries_left = max_tries;
+	try_walk();
+}
+
+void A_Star_Step::try_walk()
+{
 	Map_Entity_Input_Step *input = entity->get_input_step();
-	if (input && input->set_path(goal, false, check_solids, allow_out_of_bounds)) {
-		input->add_monitor(this);
+	if (input == nullptr || entity->get_position() == goal) {
+		done = true;
+		return;
 	}
-	else {
+	// An entity still finishing a step (a follower as a scene begins) or on another walk is waited
+	// for: asked now, it would refuse the path and the scene would wait for it for ever.
+	if (patient && (input->is_moving() || input->is_following_path())) {
+		return;
+	}
+	if (input->set_path(goal, false, check_solids, allow_out_of_bounds)) {
+		walking = true;
+		input->remove_monitor(this);
+		input->add_monitor(this);
+		return;
+	}
+	// No way there now (someone stands in it): tried again on the next ticks, then given up.
+	if (!patient || --tries_left <= 0) {
 		done = true;
 	}
 }
 
 void A_Star_Step::done_signal(Step *)
 {
-	done = true;
+	walking = false;
+	// A walk stopped short by someone in the way is planned again around them.
+	if (!patient || entity->get_position() == goal || --tries_left <= 0) {
+		done = true;
+	}
 }
 
 bool A_Star_Step::run()
 {
+	if (!done && !walking) {
+		try_walk();
+	}
 	if (!done) {
 		return true;
 	}

@@ -211,8 +211,11 @@ protected:
 	std::vector<Direction> excluded;
 };
 
-// Walks an entity to a tile along a path and finishes when the path ends (or is abandoned, or
-// can't be found): the scripts wait for its done signal.
+// Walks an entity to a tile along a path and finishes when the entity stands on it: the scripts
+// wait for its done signal. An entity still in a step or on another walk is waited for; a walk
+// stopped short by someone in the way, or with no way for now, is planned again on the next ticks,
+// and after `max_tries` failed plans the step finishes where the entity stands. An impatient walk
+// (`set_patient(false)`) tries once: it finishes at once when the path is refused and when it ends.
 class A_Star_Step : public Step {
 public:
 	A_Star_Step(Map_Entity *entity, zin::util::Point<int> goal, Task *task);
@@ -223,11 +226,19 @@ public:
 
 	void set_check_solids(bool check) { check_solids = check; }
 	void set_allow_out_of_bounds(bool allow) { allow_out_of_bounds = allow; }
+	void set_patient(bool wait) { patient = wait; }
+
+	static constexpr int max_tries = 120;
 
 protected:
+	void try_walk();
+
 	Map_Entity *entity; // not owned
 	zin::util::Point<int> goal;
 	bool done = false;
+	bool walking = false;
+	bool patient = true;
+	int tries_left = max_tries;
 	bool check_solids = true;
 	bool allow_out_of_bounds = false;
 };

@@ -117,8 +117,8 @@ TEST_F(Exits, AScrollStepsOneTileAtTheLeadsSpeedWithTheFollowersClosingUp)
 	trestle::Area *yard = walk->get_current_area();
 	EXPECT_EQ(yard->get_name(), "yard");
 	EXPECT_EQ(lead()->get_position(), Point<int>(0, 5));
-	EXPECT_EQ(bo->get_position(), Point<int>(-1, 5)) << "the line is kept behind the lead";
-	EXPECT_EQ(cy->get_position(), Point<int>(-2, 5));
+	EXPECT_EQ(bo->get_position(), Point<int>(0, 5)) << "the line's places are off the map: on the lead's tile";
+	EXPECT_EQ(cy->get_position(), Point<int>(0, 5));
 	EXPECT_EQ(cy->get_area(), yard);
 	for (Map_Entity *member : {lead(), bo, cy}) {
 		EXPECT_EQ(member->get_offset(), zin::util::Point<float>(0.0f, 0.0f));

@@ -3,6 +3,8 @@
 // poison and battles, the menu asked for mid-tile, wandering and looking around.
 #include "walking_fixture.h"
 
+#include "step_harness.h"
+
 #include "plinth/plinth.h"
 
 #include <SDL2/SDL.h>
@@ -158,6 +160,73 @@ TEST_F(Tile_Movement, TheMemberBehindIsPulledOntoTheTileLeftAndTheThirdWaitsTwoT
 	ticks_until([&] { return !movement(cy)->is_moving() && !movement()->is_moving(); });
 	EXPECT_EQ(bo->get_position().x, lead()->get_position().x - 1);
 	EXPECT_EQ(cy->get_position().x, lead()->get_position().x - 2);
+}
+
+// A scene's walks to tiles (the step the scripts wait on), ticked beside the exploration mode.
+class Scene_Walk : public Walk_Suite {
+protected:
+	trestle::A_Star_Step *walk_to(Map_Entity *entity, Point<int> goal)
+	{
+		return script.add(new trestle::A_Star_Step(entity, goal, script.add_task()), &listener);
+	}
+	// Ticks the mode and the scene until every walk has finished; answers how many ticks, or -1.
+	int play(int limit = 1000)
+	{
+		return ticks_until(
+			[&] {
+				script.tick();
+				return script.finished();
+			},
+			limit);
+	}
+
+	Script script;
+	Listener listener;
+};
+
+TEST_F(Scene_Walk, FollowersStillInTheirStepWhenTheSceneBeginsStillWalkToTheirPlaces)
+{
+	party_of(3);
+	begin();
+	Map_Entity *bo = walk->get_player(1), *cy = walk->get_player(2);
+	press(globals->key_r);
+	release(globals->key_r);
+	ASSERT_TRUE(movement(bo)->is_moving());
+	// The scene stops the following and lines the party up at once, mid-step.
+	globals->instance->party_following_player = false;
+	walk_to(lead(), {6, 5});
+	walk_to(bo, {6, 4});
+	walk_to(cy, {6, 3});
+	ASSERT_GT(play(), 0) << "a walk never ended";
+	EXPECT_EQ(listener.told, 3);
+	EXPECT_EQ(lead()->get_position(), Point<int>(6, 5));
+	EXPECT_EQ(bo->get_position(), Point<int>(6, 4));
+	EXPECT_EQ(cy->get_position(), Point<int>(6, 3));
+}
+
+TEST_F(Scene_Walk, AWalkStoppedBySomeoneInTheWayGoesRoundAndOneWithNoWayEnds)
+{
+	trestle::Area *area = begin();
+	walk_to(lead(), {9, 5});
+	script.tick();
+	tick();
+	ASSERT_TRUE(input()->is_following_path());
+	// A rock rolls into the row ahead after the way was planned.
+	Rec_Entity *rock = place(area, "rock", {6, 5});
+	ASSERT_GT(play(), 0);
+	EXPECT_EQ(lead()->get_position(), Point<int>(9, 5)) << "round the rock";
+
+	// Walled in: no way to the goal, tried for a while and given up where the lead stands.
+	for (Point<int> tile : {Point<int>(10, 5), Point<int>(8, 5), Point<int>(9, 4), Point<int>(9, 6)}) {
+		place(area, "wall", tile);
+	}
+	walk_to(lead(), {12, 5});
+	const int ticks_taken = play();
+	EXPECT_GE(ticks_taken, trestle::A_Star_Step::max_tries - 1);
+	EXPECT_LE(ticks_taken, trestle::A_Star_Step::max_tries + 2);
+	EXPECT_EQ(lead()->get_position(), Point<int>(9, 5));
+	EXPECT_EQ(listener.told, 2);
+	(void)rock;
 }
 
 using Input_Step = Walk_Suite;

@@ -1,8 +1,9 @@
 // Bramblet's built tile maps and tile sheet, read through the engine's map reader: every area the
 // game builds exists with the size, layers and exits its script relies on; exits, arrival tiles and
 // the tiles scenes walk to are free and reachable; the tiles that start a scene cannot be walked
-// around; every sheet cell a map or a script names holds art; and in the caves rock and what stands
-// in the way are drawn only where the map is solid. A failure names the map and the cell.
+// around; every sheet cell a map or a script names holds art; in the caves rock and what stands in
+// the way are drawn only where the map is solid, and round shores only over their own pool. A
+// failure names the map and the cell.
 #include "bramblet_data.h"
 
 #include "content/tile_sheet.h"
@@ -348,7 +349,8 @@ TEST_F(Bramblet_Maps, SheetHoldsEveryCellTheMapsAndScriptsName)
 TEST_F(Bramblet_Maps, CaveRockAndObstaclesStandOnSolidCells)
 {
 	auto is_rock = [](Cell c) {
-		return (c.y == 16 && c.x <= 15) || (c.y == 14 && c.x >= 28 && c.x <= 38) || (c.y == 15 && c.x >= 28 && c.x <= 37);
+		return (c.y == 16 && c.x <= 15) || (c.y == 14 && c.x >= 28 && c.x <= 38) || (c.y == 15 && c.x >= 28 && c.x <= 37) ||
+			(c.y == 34 && c.x >= 28 && c.x <= 31);
 	};
 	auto stands_in_the_way = [](Cell c) {
 		return c.y == 19 && (c.x == 28 || c.x == 29 || (c.x >= 34 && c.x <= 36) || c.x == 38);
@@ -377,4 +379,40 @@ TEST_F(Bramblet_Maps, CaveRockAndObstaclesStandOnSolidCells)
 		}
 	}
 	EXPECT_EQ(caves, 29) << "every cave map was looked at";
+}
+
+// A round shore draws land over part of a cell and lets the ground layer show through the rest, so it
+// lies only over its own pool: the water shores over cave water, the lava banks over lava.
+TEST_F(Bramblet_Maps, RoundShoresLieOverTheirOwnPool)
+{
+	auto water = [](Cell c) { return c.x >= 0 && c.x <= 12 && (c.y == 20 || c.y == 21); };
+	auto lava = [](Cell c) { return c.x >= 10 && c.x <= 27 && c.y >= 17 && c.y <= 31; };
+	int shores = 0;
+	for (const Area_Need &need : areas) {
+		gfx::Tilemap *m = map(need.name);
+		if (!m) {
+			continue;
+		}
+		for (int y = 0; y < m->get_size().h; y++) {
+			for (int x = 0; x < m->get_size().w; x++) {
+				Cell ground;
+				bool ignored;
+				if (!m->get_tile(0, {x, y}, ground, ignored)) {
+					continue;
+				}
+				for (int layer = 1; layer < m->get_num_layers(); layer++) {
+					Cell c;
+					if (!m->get_tile(layer, {x, y}, c, ignored) || c.x < 28 || c.y < 30 || c.y > 33) {
+						continue;
+					}
+					shores++;
+					const bool over_water = c.y <= 31;
+					EXPECT_TRUE(over_water ? water(ground) : lava(ground))
+						<< need.name << " lays the round " << (over_water ? "shore" : "bank") << " " << cell_name(c)
+						<< " over " << cell_name(ground) << " at " << cell_name({x, y}) << ", layer " << layer;
+				}
+			}
+		}
+	}
+	EXPECT_GT(shores, 0) << "the caves' pools have round shores";
 }

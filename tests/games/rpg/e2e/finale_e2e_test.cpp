@@ -1,7 +1,7 @@
 // The last part of the journey played in the real program as a player plays it, followed through
-// the program's play trace (trace_player.h): the save the third cave leaves (Bumper's lair beside
-// its way out, tests/data/bramblet/saves/before_the_last_hall.dat, with moves typed) loaded from the
-// title; up the steps into the last hall, where tok, Tik and the master meet the party and the
+// the program's play trace (trace_player.h): the save the third cave's play made (Bumper's lair
+// beside its way out, tests/data/bramblet/saves/third_cave_end.dat, with moves typed) loaded from
+// the title; up the steps into the last hall, where tok, Tik and the master meet the party and the
 // master hands out a belt each; tok's shop (a purchase); Tik spoken to; up the carpet until the
 // confrontation on the rune row walks the party to the altar; the big tuna fought with real keys
 // to the end; the scene after the win; the credits page by page (their background, Jellybean on
@@ -12,6 +12,7 @@
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
+#include "games/rpg/e2e/saved_game.h"
 #include "games/rpg/e2e/trace_player.h"
 
 #include "rpg_framework/save_container.h"
@@ -109,38 +110,21 @@ protected:
 	std::vector<std::pair<std::string, long>> parts;
 };
 
-// A save read back.
-struct Saved_Game {
-	std::string text;
-	std::unique_ptr<zin::util::JSON> document;
-
-	explicit Saved_Game(const std::filesystem::path &file)
-	{
-		text = trestle::unpack_savegame(read_file(file));
-		SDL_RWops *stream = SDL_RWFromConstMem(text.data(), int(text.size()));
-		document = std::make_unique<zin::util::JSON>(stream);
-		SDL_RWclose(stream);
-	}
-	zin::util::JSON::Node *find(const std::string &path) const { return document->get_root()->find(path); }
-};
-
-// The player here picks the strongest move each member can pay and never defends, so the big
-// tuna's fireballs (every fifth of its turns, after a long wind-up, taking all of every standing
-// member's points) would end the fight: every member's attack is raised in the save so that the
-// party wins before the first of them.
-constexpr int strong_attack = 200;
-void strengthen_party(const std::filesystem::path &file)
+// The gold and the rice balls in a save.
+int gold(const Saved_Game &save)
 {
-	Saved_Game save(file);
-	zin::util::JSON::Node *players = save.find("players");
-	ASSERT_TRUE(players != nullptr && players->children.size() == 3) << save.text;
-	for (zin::util::JSON::Node *member : players->children) {
-		ASSERT_NE(member->find("stats>fixed>attack"), nullptr) << save.text;
-		member->find("stats>fixed>attack")->value = std::to_string(strong_attack);
+	const zin::util::JSON::Node *node = save.find("game>gold");
+	return node ? std::atoi(node->value.c_str()) : -1;
+}
+int rice_balls(const Saved_Game &save)
+{
+	int n = 0;
+	for (zin::util::JSON::Node *slot : save.find("inventory")->children) {
+		if (slot->find("type") && slot->find("type")->value == "1" && slot->find("id") && slot->find("id")->value == "12") {
+			n += std::atoi(slot->find("quantity")->value.c_str());
+		}
 	}
-	std::string bytes;
-	ASSERT_TRUE(trestle::pack_savegame(save.document->get_root()->to_json(0), bytes));
-	write_file(file, bytes);
+	return n;
 }
 
 TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
@@ -149,14 +133,19 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	// its settings file.
 	std::filesystem::create_directories(user_folder());
 	write_file(user_folder() / "config.json", "{\"misc\": {\"easy_combos\": false}}");
-	use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "before_the_last_hall.dat", 0);
+	use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "third_cave_end.dat", 0);
+	const Saved_Game loaded(save_folder() / "save1.dat");
+	// The player here picks the strongest move each member can pay and never defends, so the big
+	// tuna's fireballs (every fifth of its turns, after a long wind-up, taking all of every
+	// standing member's points) would end the fight: every member's attack is raised in the save
+	// so that the party wins before the first of them.
 	strengthen_party(save_folder() / "save1.dat");
 	start_program(0);
 	const auto wall_start = std::chrono::steady_clock::now();
 	load_game(0);
 	settle();
 	ASSERT_EQ(trace.area, "cave3_boss") << trace.tail();
-	ASSERT_EQ(*trace.lead, (Tile{23, 5})) << trace.tail();
+	ASSERT_EQ(*trace.lead, (Tile{24, 5})) << trace.tail();
 	area_picture("finale_lair");
 	const size_t loaded_at = trace.lines.size();
 	const long start = clock_now();
@@ -217,15 +206,8 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	save_in_slot(1);
 	{
 		const Saved_Game saved(save_folder() / "save2.dat");
-		ASSERT_NE(saved.find("game>gold"), nullptr) << saved.text;
-		EXPECT_EQ(saved.find("game>gold")->value, "590");
-		int rice_balls = 0;
-		for (zin::util::JSON::Node *slot : saved.find("inventory")->children) {
-			if (slot->find("type") && slot->find("type")->value == "1" && slot->find("id") && slot->find("id")->value == "12") {
-				rice_balls = std::atoi(slot->find("quantity")->value.c_str());
-			}
-		}
-		EXPECT_EQ(rice_balls, 2) << "one from the caves, one bought";
+		EXPECT_EQ(gold(saved), gold(loaded) - 50) << saved.text;
+		EXPECT_EQ(rice_balls(saved), rice_balls(loaded) + 1) << "one bought";
 	}
 
 	// Tik has a word of his own.

@@ -15,6 +15,7 @@
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
+#include "games/rpg/e2e/saved_game.h"
 #include "games/rpg/e2e/trace_player.h"
 
 using namespace test_support;
@@ -68,14 +69,16 @@ protected:
 	}
 };
 
-// Off until Bumper's scene lines the party up in the real program: there the lead reaches its
-// place beside Bumper but the others never reach theirs, and the scene waits for them for ever
-// (the party walked in along row 9, or down onto it, alike; the in-process scene test lines up).
-// Everything before it plays through.
-TEST_F(Play_Third_Cave, DISABLED_FromTheElevatorsArrivalToTheWayOutOfBumpersLair)
+TEST_F(Play_Third_Cave, FromTheElevatorsArrivalToTheWayOutOfBumpersLair)
 {
 	const auto started = std::chrono::steady_clock::now();
 	use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "third_cave_start.dat", 0);
+	// Blows at an enemy whose defence is above the striker's attack count a single point times
+	// the move's strength: the scripted player, which wears no belt and neither defends nor heals
+	// with Wit's move, would not wear Bumper and his kiddies down before they wore it down. Every
+	// member's attack is raised in the save so that the fights end the way a practised player ends
+	// them.
+	strengthen_party(save_folder() / "save1.dat");
 	use_typed_moves();
 	start_program(0);
 	load_game(0);
@@ -137,9 +140,9 @@ TEST_F(Play_Third_Cave, DISABLED_FromTheElevatorsArrivalToTheWayOutOfBumpersLair
 	arrived("cave3_boss");
 
 	// Bumper's lair: along row 9 from the west, the others in a line behind, one step onto column
-	// 9 starts the scene; its speeches are read until the battle's first turn, pictured, then
-	// fought. (Coming down onto row 9 just before column 9 the others never line up beside the
-	// lead and the scene waits for them for ever: the approach a player takes is kept straight.)
+	// 9 starts the scene while the others are still in their steps (the scene lines them up
+	// beside the lead all the same); its speeches are read until the battle's first turn,
+	// pictured, then fought.
 	walk_path({{3, 9}, {8, 9}});
 	mark();
 	step({9, 9});

@@ -46,20 +46,12 @@
 //                                    screenshots, to be committed as the next part's fixture
 //
 // The saves each part of the journey ends with are kept under tests/data/bramblet/saves/
-// (BRAMBLET_SAVES_DIR in the tests): "first_world_end.dat", the party at the first cave's east
-// exit, entered into "cave2_1"; "before_the_last_hall.dat", the party of three beside the lair's
-// way out to the last hall (written by play/journey_saves_gl_test.cpp).
-//
-// A part of the journey as a test (see first_world_e2e_test.cpp):
-//   use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
-//   start_program(0);                       // its own place on the shared screen, 0..3
-//   load_game(0);
-//   settle();
-//   step_to_exit({23, 6}, "cave2_2");       // battles and speeches on the way are dealt with
-//   activate({5, 3});  settle();            // speak to someone, read what is said
-//   ASSERT_TRUE(trace.has_milestone(17)) << trace.tail();
-//   save_in_slot(1);  keep_save(1, "second_cave_end");
-// Read the area's grid in the trace (the test's .trace.txt beside the screenshots) to find tiles.
+// (BRAMBLET_SAVES_DIR in the tests), the saves one part's play made and the next part starts
+// from: "first_world_end.dat", the party at the first cave's east exit, entered into "cave2_1";
+// "third_cave_end.dat", beside the way out of Bumper's lair to the last hall. The third cave's play
+// starts from "third_cave_start.dat", the landing before the elevator comes up, where the second
+// cave's play hands over (written in process by the game's save code, as "before_the_last_hall.dat"
+// for the scene tests is: the game saves nowhere during the ride).
 //
 // A part of the journey as a test (see first_world_e2e_test.cpp):
 //   use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
@@ -827,15 +819,18 @@ protected:
 		return who;
 	}
 	// The row of the item list (rows joined with '|') to use on `heal_target`: a caramel for a
-	// member who is down, else anything but caramels and carrots; -1 for none.
+	// member who is down, else a food that gives hit points back (not a weapon to throw, nor one
+	// for magic points); -1 for none.
 	int item_row(const std::string &rows) const
 	{
+		static const char *const foods[] = {"Apple", "Plum", "Melon", "Rice Ball"};
 		std::stringstream list(rows);
 		std::string item;
 		for (int row = 0; std::getline(list, item, '|'); row++) {
 			const bool caramel = item.find("Caramel") != std::string::npos;
-			const bool carrot = item.find("Carrot") != std::string::npos;
-			if (heal_revives ? caramel : !caramel && !carrot) {
+			const bool food = std::any_of(std::begin(foods), std::end(foods),
+				[&](const char *name) { return item.find(name) != std::string::npos; });
+			if (heal_revives ? caramel : food) {
 				return row;
 			}
 		}
@@ -1073,10 +1068,14 @@ protected:
 	std::vector<std::pair<std::string, Screenshot>> area_pictures;
 
 	// Fails the test with `what`, the state and the trace's last lines, and stops the play: the
-	// exception ends the test body (Google Test reports it too).
+	// exception ends the test body (Google Test reports it too). The window's picture is kept.
 	[[noreturn]] void fail_now(const std::string &what)
 	{
 		trace.poll();
+		// What the window showed, kept as <suite>.<test>.failure.png.
+		if (const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+			save_picture(std::string(info->test_suite_name()) + "." + info->name() + ".failure", shoot());
+		}
 		ADD_FAILURE() << what << "\nstate: " << trace.state << "\nlast trace lines:\n" << trace.tail()
 					  << "\nthe program said: " << errors();
 		throw std::runtime_error("the play stopped: " + what);

@@ -13,6 +13,7 @@
 #include "rpg/areas/elevator.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/play/aftermath.h"
+#include "rpg/play/area_game.h"
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/shell/globals.h"
 
@@ -558,4 +559,40 @@ TEST_F(Second_Cave, RevisitsKeepTheirPropsAndPutTheChestsBack)
 	EXPECT_EQ(count("Tik"), 1);
 	EXPECT_EQ(count("tok"), 1);
 	EXPECT_EQ(count("bag"), 1);
+}
+
+TEST_F(Second_Cave, APartyScrolledThroughAGapOneTileWideStaysTogether)
+{
+	// Each way walks the party in a row onto a scroll exit into a gap one tile wide: out of the
+	// rocks' hall along its bottom row round a corner, into the gallery between walls; down the
+	// gallery's south gap, into the master's vents from above their top edge. A companion left in
+	// a wall or beyond the edge would never catch up, and the master's lineup would wait for it
+	// for ever.
+	const struct {
+		const char *from;
+		std::vector<Tile> tiles;
+		std::vector<std::pair<int, int>> walks; // key, tiles
+		const char *to;
+	} ways[] = {{"cave2_4", {{22, 42}, {22, 41}, {22, 40}}, {{globals->key_d, 3}, {globals->key_r, 4}}, "cave2_5"},
+		{"cave2_5", {{9, 16}, {9, 15}, {9, 14}}, {{globals->key_d, 1}}, "cave2_6"}};
+	for (const auto &way : ways) {
+		SCOPED_TRACE(way.from);
+		restart();
+		party_of_three_on(way.from, way.tiles, trestle::DIR_S);
+		for (int i = 0; i < 3; i++) {
+			member(i)->set_position(way.tiles[size_t(i)]);
+		}
+		for (auto [key, tiles] : way.walks) {
+			walk(key, tiles);
+		}
+		ASSERT_TRUE(passes_until([&] { return area_name() == way.to && !mode()->changing_areas(); }, 10000))
+			<< area_name() << " " << lead_tile().x << ", " << lead_tile().y;
+		// On down: each companion keeps to the one before it.
+		walk(globals->key_d, 6);
+		for (int i = 1; i < 3; i++) {
+			const Tile ahead = member(i - 1)->get_position(), at = member(i)->get_position();
+			EXPECT_LE(std::abs(ahead.x - at.x) + std::abs(ahead.y - at.y), 1) << i << " at " << at.x << ", " << at.y;
+			EXPECT_FALSE(area()->get_tilemap()->is_solid(-1, at)) << i << " in a wall at " << at.x << ", " << at.y;
+		}
+	}
 }
