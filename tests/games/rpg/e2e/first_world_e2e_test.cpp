@@ -20,11 +20,7 @@ namespace {
 class Play_First_World : public Trace_Player_Test {
 protected:
 	// The area's picture once the lead may walk there.
-	void arrived(const std::string &area)
-	{
-		ASSERT_EQ(trace.area, area) << trace.tail();
-		area_picture("first_world_" + area);
-	}
+	void arrived(const std::string &area) { Trace_Player_Test::arrived("first_world", area); }
 	struct Way {
 		Tile exit;
 		std::string area;
@@ -36,17 +32,6 @@ protected:
 			step_to_exit(way.exit, way.area);
 			arrived(way.area);
 		}
-	}
-	// Whether `wanted` comes in `got` in this order (other numbers may come between).
-	static bool in_order(const std::vector<int> &got, const std::vector<int> &wanted)
-	{
-		size_t i = 0;
-		for (int m : got) {
-			if (i < wanted.size() && m == wanted[i]) {
-				i++;
-			}
-		}
-		return i == wanted.size();
 	}
 };
 

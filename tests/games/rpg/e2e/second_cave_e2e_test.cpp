@@ -21,22 +21,7 @@ namespace {
 class Play_Second_Cave : public Trace_Player_Test {
 protected:
 	// The area's picture once the lead may walk there.
-	void arrived(const std::string &area)
-	{
-		ASSERT_EQ(trace.area, area) << trace.tail();
-		area_picture("second_cave_" + area);
-	}
-	// Whether `wanted` comes in `got` in this order (other numbers may come between).
-	static bool in_order(const std::vector<int> &got, const std::vector<int> &wanted)
-	{
-		size_t i = 0;
-		for (int m : got) {
-			if (i < wanted.size() && m == wanted[i]) {
-				i++;
-			}
-		}
-		return i == wanted.size();
-	}
+	void arrived(const std::string &area) { Trace_Player_Test::arrived("second_cave", area); }
 	void expect_milestone(int n, const std::string &what)
 	{
 		wait_until(what + " (milestone " + std::to_string(n) + ")", [&] { return trace.has_milestone(n); });
@@ -54,14 +39,6 @@ protected:
 			}
 			return false;
 		}, wait_seconds * 3);
-	}
-	// Opens the chest on `tile` and reads what it gave.
-	void open_chest(Tile tile)
-	{
-		mark();
-		activate(tile);
-		wait_line("chest", {std::to_string(tile.x), std::to_string(tile.y)});
-		settle();
 	}
 	// Two pictures of the map a moment apart differ where the lava glows: its haze wavers (and its
 	// patches turn over).

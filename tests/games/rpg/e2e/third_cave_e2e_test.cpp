@@ -32,11 +32,7 @@ const std::vector<int> cave_milestones = {28, 29, 30, 31};
 class Play_Third_Cave : public Trace_Player_Test {
 protected:
 	// The area's picture once the lead may walk there.
-	void arrived(const std::string &area)
-	{
-		ASSERT_EQ(trace.area, area) << trace.tail();
-		area_picture("third_cave_" + area);
-	}
+	void arrived(const std::string &area) { Trace_Player_Test::arrived("third_cave", area); }
 	// Until milestone `n` has come, walking to `goal` (a scene on the way starts it).
 	void walk_into_scene(Tile goal, int n)
 	{
@@ -46,14 +42,6 @@ protected:
 			fail_now("no milestone " + std::to_string(n) + " on the way to (" + std::to_string(goal.x) + ", " +
 				std::to_string(goal.y) + ")");
 		}
-	}
-	// Opens the chest on `tile` and reads what it held.
-	void open_chest(Tile tile)
-	{
-		mark();
-		activate(tile);
-		wait_line("chest", {std::to_string(tile.x), std::to_string(tile.y)});
-		settle();
 	}
 	// Whether every tile of the rectangle is solid on the trace's grid.
 	bool solid(int x0, int y0, int w, int h) const

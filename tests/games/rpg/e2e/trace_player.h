@@ -37,6 +37,9 @@
 //                                    question), back to the map
 //     area_picture(name)             a screenshot of the map kept as `name`.png, checked not blank
 //                                    and unlike the earlier ones
+//     arrived(prefix, area)          the lead is on `area`: its picture as <prefix>_<area>.png
+//     open_chest(x, y)               opens the chest there and reads what it gave
+//     in_order(got, wanted)          whether milestones came in the story's order
 //     use_save(file, slot)           before `start_program`: a save file the game wrote (a fixture)
 //                                    put in slot 0..2 of the program's user folder, for `load_game`
 //     use_typed_moves()              before `start_program`: the settings of a player who chose
@@ -984,6 +987,27 @@ protected:
 		return name;
 	}
 
+	// Opens the chest on `tile` (the lead beside it) and reads what it gave.
+	void open_chest(Tile tile)
+	{
+		mark();
+		activate(tile);
+		wait_line("chest", {std::to_string(tile.x), std::to_string(tile.y)});
+		settle();
+	}
+	// Whether `wanted` comes in `got` in this order (other numbers may come between): milestones
+	// in the story's order.
+	static bool in_order(const std::vector<int> &got, const std::vector<int> &wanted)
+	{
+		size_t i = 0;
+		for (int m : got) {
+			if (i < wanted.size() && m == wanted[i]) {
+				i++;
+			}
+		}
+		return i == wanted.size();
+	}
+
 	// ---- Saving ----
 	// The pause menu's save into `slot` (0..2): the menu (its save button two up from its first),
 	// the slot, the overwrite question when the slot is used, the notice; then back to the map.
@@ -1024,6 +1048,13 @@ protected:
 	}
 
 	// ---- Pictures ----
+	// The area's picture, as "<prefix>_<area>".png, once the lead may walk there; fails when the
+	// lead is elsewhere.
+	void arrived(const std::string &prefix, const std::string &area)
+	{
+		ASSERT_EQ(trace.area, area) << trace.tail();
+		area_picture(prefix + "_" + area);
+	}
 	// A picture of the map as `name`.png; it must not be blank and must differ from every earlier
 	// one taken this way.
 	void area_picture(const std::string &name)
