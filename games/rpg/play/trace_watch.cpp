@@ -5,14 +5,20 @@
 #include "rpg/fight/battle_game.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/scenes/credits_step.h"
+#include "rpg/screens/armour_menu.h"
 #include "rpg/screens/choice_dialogs.h"
+#include "rpg/screens/items_menu.h"
+#include "rpg/screens/main_menu.h"
 #include "rpg/screens/message_dialogs.h"
+#include "rpg/screens/number_dialog.h"
+#include "rpg/screens/shop.h"
 #include "rpg/screens/title.h"
 #include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/trace.h"
 
+#include "content/notification.h"
 #include "content/tilemap.h"
 #include "core/plinth_state.h"
 #include "core/text.h"
@@ -24,6 +30,8 @@
 #include "rpg_framework/input_step.h"
 #include "rpg_framework/map_entity.h"
 #include "widgets/list.h"
+#include "widgets/quantity_list.h"
+#include "widgets/slider.h"
 #include "widgets/text_button.h"
 
 #include <cxxabi.h>
@@ -141,6 +149,9 @@ std::string move_words(int index, bool mirrored)
 std::string battle_state(Battle_Game &battle)
 {
 	const int member = battle.get_active_player();
+	// The member's turns waiting or under way (the hourglasses beside it).
+	const std::vector<trestle::Battle_Player *> players = battle.get_players();
+	const int turns = member >= 0 && member < int(players.size()) ? battle.get_num_turns(players[size_t(member)]) : 0;
 	if (battle.is_done()) {
 		return "battle over";
 	}
@@ -150,7 +161,7 @@ std::string battle_state(Battle_Game &battle)
 		if (game && member >= 0 && member < int(game->players.size())) {
 			mp = game->players[size_t(member)].base.mp;
 		}
-		return zin::util::string_format("battle entry member=%d mp=%d moves=%s", member, mp,
+		return zin::util::string_format("battle entry member=%d mp=%d turns=%d moves=%s", member, mp, turns,
 			move_words(member, battle.is_sneak_attack()).c_str());
 	}
 	if (battle.is_selecting_target()) {
@@ -167,12 +178,53 @@ std::string battle_state(Battle_Game &battle)
 		}
 	}
 	if (auto *menu = dynamic_cast<Multiple_Choice_GUI *>(battle.get_turn_gui()); menu && menu->get_list()) {
-		return zin::util::string_format("battle menu member=%d row=%d", member, menu->get_list()->get_selected());
+		return zin::util::string_format("battle menu member=%d row=%d turns=%d", member, menu->get_list()->get_selected(), turns);
 	}
 	if (battle.get_players().empty() || trestle::Globals::get_ticks() < battle.get_intro_end()) {
 		return "battle intro";
 	}
 	return "battle wait";
+}
+
+// The focus index (`Main_Menu_Focus`) of the pause menu's focused button; -1 for none.
+int main_menu_focus(const Main_Menu_GUI &menu)
+{
+	const Lattice_Widget *focus = menu.gui ? menu.gui->get_focus() : nullptr;
+	for (int i = FOCUS_ITEMS; i <= FOCUS_QUIT; i++) {
+		if (focus != nullptr && menu.get_button(i) == focus) {
+			return i;
+		}
+	}
+	return -1;
+}
+
+// The belts page as its member sees it: the row focused, the row of the belt worn (-1: none), the
+// greyed rows, how many moves each row's belt teaches this member, and the rows' names.
+std::string belts_state(const Armour_Menu_GUI &page)
+{
+	const int member = page.get_player_index();
+	std::string out = zin::util::string_format("screen Armour_Menu_GUI member=%d", member);
+	Globals::Instance *game = running_game();
+	const Widget_Quantity_List *list = page.get_list();
+	if (list == nullptr || game == nullptr || member < 0 || member >= int(game->players.size())) {
+		return out + " rows=";
+	}
+	const auto &inventory = game->inventory.get_all();
+	const std::string name = game->players[size_t(member)].base.get_name();
+	int worn = -1;
+	std::vector<std::string> greyed, teaches;
+	const std::vector<int> &slots = page.get_slots();
+	for (int r = 0; r < int(slots.size()); r++) {
+		if (list->is_highlighted(r)) {
+			worn = r;
+		}
+		if (list->is_disabled(r)) {
+			greyed.push_back(std::to_string(r));
+		}
+		teaches.push_back(std::to_string(get_belt_moves(name, inventory[size_t(slots[size_t(r)])].id).size()));
+	}
+	return out + zin::util::string_format(" row=%d worn=%d greyed=%s teaches=%s rows=%s", list->get_selected(), worn,
+		join(greyed, ',').c_str(), join(teaches, ',').c_str(), rows_of(*list).c_str());
 }
 
 std::string screen_state(zin::gui::GUI &top)
@@ -190,6 +242,26 @@ std::string screen_state(zin::gui::GUI &top)
 	if (auto *choice = dynamic_cast<Multiple_Choice_GUI *>(&top); choice && choice->get_list()) {
 		return zin::util::string_format("choice row=%d rows=%d items=%s", choice->get_list()->get_selected(),
 			choice->get_list()->get_size(), rows_of(*choice->get_list()).c_str());
+	}
+	if (auto *menu = dynamic_cast<Main_Menu_GUI *>(&top)) {
+		return "screen Main_Menu_GUI focus=" + std::to_string(main_menu_focus(*menu));
+	}
+	if (auto *belts = dynamic_cast<Armour_Menu_GUI *>(&top)) {
+		return belts_state(*belts);
+	}
+	if (auto *page = dynamic_cast<Items_Menu_GUI *>(&top)) {
+		const Widget_Quantity_List *list = page->get_list();
+		const std::string head = zin::util::string_format("screen Items_Menu_GUI member=%d", page->get_player_index());
+		return list ? head + zin::util::string_format(" row=%d rows=%s", list->get_selected(), rows_of(*list).c_str())
+					: head + " rows=";
+	}
+	if (auto *shop = dynamic_cast<Shop_GUI *>(&top)) {
+		const Widget_Quantity_List *list = shop->get_list();
+		return list ? zin::util::string_format("screen Shop_GUI row=%d rows=%s", list->get_selected(), rows_of(*list).c_str())
+					: std::string("screen Shop_GUI rows=");
+	}
+	if (auto *number = dynamic_cast<Get_Number_GUI *>(&top)) {
+		return zin::util::string_format("screen Get_Number_GUI value=%d", number->get_slider() ? number->get_slider()->get_value() : 0);
 	}
 	return "screen " + class_name(top);
 }
@@ -292,6 +364,8 @@ struct Memory {
 	bool battle_enemies_left = true;
 	bool battle_done = false;
 	std::vector<std::string> enemy_points;
+	std::set<std::string> notifications; // the battle's notifications showing
+	std::string corner_note;             // the engine's notification in the window's corner
 	bool battle_party_standing = true;
 	const void *game = nullptr;
 	int generation = 0;
@@ -469,6 +543,7 @@ void watch_battle(Memory &m)
 		}
 		m.battle = battle;
 		m.enemy_points.clear();
+		m.notifications.clear();
 		if (battle) {
 			auto *encounter = dynamic_cast<Encounter_Battle *>(battle);
 			line(zin::util::string_format("battle-start %s boss=%d",
@@ -493,6 +568,19 @@ void watch_battle(Memory &m)
 		}
 	}
 	m.enemy_points = points;
+	if (auto *ours = dynamic_cast<Battle_Game *>(battle)) {
+		std::set<std::string> showing;
+		for (const Battle_Game::Notification &n : ours->get_notifications(trestle::Globals::get_ticks())) {
+			const std::string seen = zin::util::string_format("%s text=%s",
+				n.position == Battle_Game::NOTIFY_ENEMIES ? "enemies" : "party", escape(n.text).c_str());
+			// A text put up again while it still shows (a move's name kept on for its turn) is
+			// the same notification.
+			if (showing.insert(seen).second && m.notifications.count(seen) == 0) {
+				line("notification " + seen);
+			}
+		}
+		m.notifications = std::move(showing);
+	}
 	m.battle_done = battle->is_done();
 	bool standing = false;
 	if (Globals::Instance *game = running_game()) {
@@ -518,6 +606,12 @@ void watch()
 	watch_battle(m);
 	watch_area(m);
 	watch_game(m);
+	if (const std::string note = zin::gfx::get_current_notification(); note != m.corner_note) {
+		m.corner_note = note;
+		if (!note.empty()) {
+			line("note text=" + escape(note));
+		}
+	}
 	const std::string state = current_state();
 	if (state != m.state) {
 		m.state = state;

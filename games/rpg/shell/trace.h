@@ -23,6 +23,19 @@
 //     title                            the title screen
 //     screen CLASS                     another screen or dialog on top (its class name); a screen
 //                                      that is closing counts as gone
+//     screen Main_Menu_GUI focus=F     the pause menu, its button F focused (0 items, 1 belts,
+//                                      2 statistics, 3 practice, 5 options, 6 save, 7 quit; -1 none)
+//     screen Armour_Menu_GUI member=N row=R worn=W greyed=G,.. teaches=T,.. rows=A|B
+//                                      the belts page of member N: row R focused, row W the belt
+//                                      it wears (-1 none), rows G greyed (worn by others), each
+//                                      row's belt teaching it T moves; nothing after member=N
+//                                      but "rows=" once the party owns no belt
+//     screen Items_Menu_GUI member=N row=R rows=A|B
+//                                      the items page, used on member N: row R focused; "rows="
+//                                      alone once nothing is left to use
+//     screen Shop_GUI row=R rows=A|B   a shop's list (its goods, or what the party may sell), row R
+//                                      focused; "rows=" alone once nothing is left to sell
+//     screen Get_Number_GUI value=V    the how-many question, its slider at V
 //     yes_no focus=1|2 text=T          a yes/no question, the first or second answer focused
 //     notice text=T                    a notice with one button
 //     choice row=R rows=N items=A|B    a list of answers (a question's, a shopkeeper's), row R focused
@@ -37,11 +50,13 @@
 //     gameover                         the party fell and the game is over
 //     credits page=P                   the credits roll, page P (0 to 5) on the screen
 //     battle intro                     a battle runs but nobody may act yet
-//     battle menu member=N row=R       the turn menu of party member N is up, row R focused
-//                                      (0 moves, 1 items, 2 statistics)
+//     battle menu member=N row=R turns=T
+//                                      the turn menu of party member N is up, row R focused
+//                                      (0 moves, 1 items, 2 statistics); T of its turns are
+//                                      waiting or under way
 //     battle list member=N row=R rows=A|B
 //                                      the item list (or another list of the turn entry) is up
-//     battle entry member=N mp=M moves=K:C:B,...
+//     battle entry member=N mp=M turns=T moves=K:C:B,...
 //                                      move entry is open: each move the member knows as its action
 //                                      key K, cost C and the buttons B to press one after the other,
 //                                      joined with '-' (1 up, 2 right, 3 down, 4 left, 5 to 8 the
@@ -54,6 +69,11 @@
 //   battle-start NAME boss=0|1       a battle began (its encounter's name)
 //   battle-end won|lost|ran          it ended: won (a member stands, and the enemies are gone or the
 //                                    fight was decided by its own rule), lost (nobody stands) or ran
+//   notification enemies|party text=T
+//                                    a battle notification came up on the enemies' or the party's
+//                                    side (an enemy's attack named, a move's name)
+//   note text=T                      a notification came up in the window's corner (a move
+//                                    refused, not enough magic points, a sneak attack)
 //   member N NAME HP MAXHP MP MAXMP  party member N's points (0 the lead), whenever they change
 //   enemy I NAME HP                  in a battle, enemy I's hit points, whenever they change
 //   milestones N N...                the milestones already complete when a game begins (a loaded

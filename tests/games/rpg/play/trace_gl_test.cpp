@@ -2,8 +2,11 @@
 // speech read page by page, each seen in the file as the lines a test of the real program reads.
 #include "games/rpg/scene_player.h"
 
+#include "rpg/enemies/encounters.h"
+#include "rpg/fight/battle_game.h"
 #include "rpg/shell/trace.h"
 
+#include "content/notification.h"
 #include "content/tilemap.h"
 
 #include <fstream>
@@ -103,6 +106,60 @@ TEST_F(Play_Trace, ASpeechIsTypingThenCompleteThenGone)
 	key(globals->key_action);
 	run_for(500);
 	EXPECT_EQ(of_kind("state").back(), "state free");
+}
+
+TEST_F(Play_Trace, ThePauseMenuTellsItsFocusAndTheBeltsPageWhatEachBeltDoesForTheMemberShown)
+{
+	new_game(0);
+	settle();
+	for (int belt : {1, 3}) {
+		ASSERT_EQ(running()->inventory.add(globals->object_interface->make_object(trestle::OBJECT_ARMOUR, belt, 1)), 1);
+	}
+	key(globals->key_menu);
+	run_for(1500);
+	EXPECT_EQ(of_kind("state").back(), "state screen Main_Menu_GUI focus=0");
+	key(globals->key_d);
+	EXPECT_EQ(of_kind("state").back(), "state screen Main_Menu_GUI focus=1");
+	key(globals->key_action);
+	run_for(1500);
+	// The white belt teaches the lead one move, the gold one three; neither is worn.
+	EXPECT_EQ(of_kind("state").back(),
+		"state screen Armour_Menu_GUI member=0 row=0 worn=-1 greyed= teaches=1,3 rows=White\\sBelt|Gold\\sBelt");
+	key(globals->key_d);
+	key(globals->key_action);
+	EXPECT_EQ(of_kind("state").back(),
+		"state screen Armour_Menu_GUI member=0 row=1 worn=1 greyed= teaches=1,3 rows=White\\sBelt|Gold\\sBelt");
+	EXPECT_EQ(running()->players[0].armour.id, 3);
+}
+
+TEST_F(Play_Trace, ABattleAndTheEngineTellEachNotificationAsItComesUp)
+{
+	new_game(0);
+	settle();
+	bramblet::Encounter_Battle *battle = bramblet::make_encounter("Battle_2Puddle", "cave2-", 0);
+	ASSERT_NE(battle, nullptr);
+	battle->start_transition_in();
+	ASSERT_TRUE(passes_until([&] { return trestle::globals->battle_game == battle; }, 10000));
+	run_for(100);
+	battle->add_notification(bramblet::Battle_Game::NOTIFY_ENEMIES, "Fireball!", 1000);
+	run_for(100);
+	battle->add_notification(bramblet::Battle_Game::NOTIFY_PARTY, "Punch", 1000);
+	run_for(100);
+	const std::vector<std::string> notes = of_kind("notification");
+	EXPECT_EQ(notes, (std::vector<std::string>{"notification enemies text=Fireball!", "notification party text=Punch"}));
+	// The same text again once the first has gone is another notification.
+	run_for(1200);
+	battle->add_notification(bramblet::Battle_Game::NOTIFY_ENEMIES, "Fireball!", 1000);
+	run_for(100);
+	EXPECT_EQ(of_kind("notification").size(), 3u);
+	// The engine's own notifications in the window's corner, one line as each comes to the front.
+	zin::gfx::add_notification("Not enough MP");
+	zin::gfx::add_notification("Already acting");
+	run_for(100);
+	EXPECT_EQ(of_kind("note"), (std::vector<std::string>{"note text=Not\\senough\\sMP"}));
+	zin::gfx::cancel_current_notification();
+	run_for(100);
+	EXPECT_EQ(of_kind("note").back(), "note text=Already\\sacting");
 }
 
 TEST_F(Play_Trace, NothingIsWrittenWithoutAFile)
