@@ -2,13 +2,15 @@
 // the program's play trace (trace_player.h): the save the third cave's play made (Bumper's lair
 // beside its way out, tests/data/bramblet/saves/third_cave_end.dat, with moves typed) loaded from
 // the title; up the steps into the last hall, where tok, Tik and the master meet the party and the
-// master hands out a belt each; tok's shop (a purchase); Tik spoken to; up the carpet until the
-// confrontation on the rune row walks the party to the altar; the big tuna fought with real keys
-// to the end; the scene after the win; the credits page by page (their background, Jellybean on
-// the first, the logo on the fifth, checked by pixels) and the title back; the hall's autosave
-// after the meeting holds the master's belts, and a save in the second slot after the shop shows
-// the purchase. Every map on the way and the last battle are pictured (kept under screenshots/),
-// and how long each part took on the program's own clock is printed.
+// master hands out a black belt each, which the party puts on; tok's shop (a rice ball, caramels
+// and golden carrots bought for the last fight); Tik spoken to; the party's points filled up from
+// the bag; up the carpet until the confrontation on the rune row walks the party to the altar; the
+// big tuna fought with real keys to the end, guarding against its fireballs; the scene after the
+// win; the credits page by page (their background, Jellybean on the first, the logo on the fifth,
+// checked by pixels) and the title back; the hall's autosave after the meeting holds the master's
+// belts, and a save in the second slot after the shop shows the purchases. Every map on the way
+// and the last battle are pictured (kept under screenshots/), and how long each part took on the
+// program's own clock is printed.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
@@ -110,22 +112,25 @@ protected:
 	std::vector<std::pair<std::string, long>> parts;
 };
 
-// The gold and the rice balls in a save.
+// The gold, and how many items of an id, in a save.
 int gold(const Saved_Game &save)
 {
 	const zin::util::JSON::Node *node = save.find("game>gold");
 	return node ? std::atoi(node->value.c_str()) : -1;
 }
-int rice_balls(const Saved_Game &save)
+int items(const Saved_Game &save, int id)
 {
 	int n = 0;
 	for (zin::util::JSON::Node *slot : save.find("inventory")->children) {
-		if (slot->find("type") && slot->find("type")->value == "1" && slot->find("id") && slot->find("id")->value == "12") {
+		if (slot->find("type") && slot->find("type")->value == "1" && slot->find("id") &&
+			slot->find("id")->value == std::to_string(id)) {
 			n += std::atoi(slot->find("quantity")->value.c_str());
 		}
 	}
 	return n;
 }
+constexpr int rice_ball = 12, caramel = 3, golden_carrot = 15;
+constexpr int items_page_explained = 7; // the milestone of the items page's one explanation
 
 TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 {
@@ -135,11 +140,6 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	write_file(user_folder() / "config.json", "{\"misc\": {\"easy_combos\": false}}");
 	use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "third_cave_end.dat", 0);
 	const Saved_Game loaded(save_folder() / "save1.dat");
-	// The player here picks the strongest move each member can pay and never defends, so the big
-	// tuna's fireballs (every fifth of its turns, after a long wind-up, taking all of every
-	// standing member's points) would end the fight: every member's attack is raised in the save
-	// so that the party wins before the first of them.
-	strengthen_party(save_folder() / "save1.dat");
 	start_program(0);
 	const auto wall_start = std::chrono::steady_clock::now();
 	load_game(0);
@@ -169,8 +169,11 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	EXPECT_TRUE(trace.entities["tok"].solid && trace.entities["Tik"].solid);
 	EXPECT_EQ(trace.entities.count("sensei"), 0u) << "the master has left";
 	area_picture("finale_end_after_meeting");
+	// The master's black belts put on: each member's whole line of moves, Defend the last.
+	wear_best_belts();
 
-	// tok's shop: "buy", one of the first goods (50 gold), confirmed; then out of the shop.
+	// tok's shop, "buy": for the last fight a rice ball (50 gold), caramels that bring a fallen
+	// member back (100 each) and golden carrots full of magic points (150 each); then out.
 	const long shop = clock_now();
 	activate({7, 25});
 	// His question, read to its end, brings its answers.
@@ -180,24 +183,11 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 		if (state_is("speech")) {
 			read_speech();
 		}
-		return state_is("screen") || state_is("shop");
+		return state_is("screen Shop_GUI");
 	});
-	settle_screen();
-	mark();
-	press_until(XK_Return, [&] { return !state_is("screen Shop_GUI") && !state_is("shop"); }, "the shop's first row");
-	// How many: the slider one step up from nothing, then the confirmation with the price.
-	wait_state("screen Get_Number_GUI");
-	settle_screen();
-	window.key(XK_Right);
-	pause_ms(300);
-	window.key(XK_Return);
-	wait_state("yes_no");
-	answer_yes_no(true);
-	wait_until("back in the shop", [&] { return state_is("screen Shop_GUI") || state_is("shop") || state_is("notice"); });
-	if (state_is("notice")) {
-		settle_screen();
-		press_until(XK_Return, [&] { return !state_is("notice"); }, "the purchase's notice");
-	}
+	buy(0, 1);
+	buy(1, 6);
+	buy(2, 14);
 	settle_screen();
 	press_until(XK_Escape, [&] { return !state_is("screen Shop_GUI") && !state_is("shop"); }, "the shop's way out");
 	play_on();
@@ -206,8 +196,10 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	save_in_slot(1);
 	{
 		const Saved_Game saved(save_folder() / "save2.dat");
-		EXPECT_EQ(gold(saved), gold(loaded) - 50) << saved.text;
-		EXPECT_EQ(rice_balls(saved), rice_balls(loaded) + 1) << "one bought";
+		EXPECT_EQ(gold(saved), gold(loaded) - 50 - 6 * 100 - 14 * 150) << saved.text;
+		EXPECT_EQ(items(saved, rice_ball), items(loaded, rice_ball) + 1);
+		EXPECT_EQ(items(saved, caramel), items(loaded, caramel) + 6);
+		EXPECT_EQ(items(saved, golden_carrot), items(loaded, golden_carrot) + 14);
 	}
 
 	// Tik has a word of his own.
@@ -216,44 +208,84 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	play_on();
 	EXPECT_NE(seen_since("state", {"speech"}), nullptr) << "Tik spoke";
 
-	// North along the carpet: the hall's upper half, then the rune row, which starts the
-	// confrontation for the lead.
-	const long walk = clock_now();
-	walk_to({8, 20});
-	area_picture("finale_end_by_the_runes");
-	part("up the hall to the runes", walk);
-	const long confrontation = clock_now();
-	mark();
-	window.key(XK_Up);
-	wait_line("milestone", {"33"});
-	// The party before the altar, Jellybean back between them and the big tuna for the last words.
-	read_until("Jellybean back before the altar", [&] {
-		const auto j = trace.entities.find("jellybean");
-		return j != trace.entities.end() && j->second.tile == Tile{7, 10} && state_is("speech") &&
-			trace.state_line.field("typing") == "0";
-	});
-	EXPECT_EQ(*trace.lead, (Tile{8, 10})) << trace.tail();
-	area_picture("finale_end_confrontation");
-	read_until("the last battle", [&] { return seen_since("battle-start") != nullptr; });
-	const Trace_Line *battle_start = seen_since("battle-start");
-	ASSERT_NE(battle_start, nullptr);
-	EXPECT_EQ(battle_start->words.at(0), "Battle_BigTuna") << battle_start->raw;
-	EXPECT_EQ(battle_start->field("boss"), "1") << battle_start->raw;
-	part("the confrontation", confrontation);
-
-	// The big tuna, fought with the keys; its picture at the first move entry.
-	const long battle = clock_now();
-	bool pictured = false;
-	choose_move = [&](const Trace_Line &entry) {
-		if (!pictured) {
-			pictured = true;
-			wait_for_picture("finale_big_tuna_battle", [](const Screenshot &s) { return s.dominant().second < 0.6; });
+	// The big tuna, fought with the keys; its picture at the first turn menu. Four blows (a
+	// staff jab or a tail sweep each), then it bangs its staff and, after a long wind-up that holds
+	// every turn queued after its own, throws a fireball at each member that takes all of its
+	// points. From its third blow on one member (the warden) queues nothing more, so that it can
+	// guard; from its fourth every member that stands idle guards; the fallen are given caramels.
+	guard_level = [&](const std::vector<std::string> &texts) {
+		int blows = 0, throws = 0;
+		bool volley = false;
+		for (const std::string &text : texts) {
+			if (text == "Fireball!") {
+				throws += volley;
+				volley = true;
+			}
+			else if (volley) {
+				volley = false;
+				blows = 1;
+				throws = 0;
+			}
+			else {
+				blows++;
+			}
 		}
-		return pick_move(entry);
+		if (volley) {
+			return throws < int(trace.members.size()) ? 2 : 0;
+		}
+		return blows >= 4 ? 2 : blows == 3 ? 1 : 0;
 	};
-	EXPECT_EQ(fight(900), "Battle_BigTuna");
-	choose_move = nullptr;
-	EXPECT_TRUE(pictured) << "no move was entered";
+	picture_next_battle("finale_big_tuna_battle");
+	// Ready for the last fight (its points filled up from the bag), up to the runes, the
+	// confrontation, the fight. A party that falls loses the game: as a player does, the save made
+	// after the shop is loaded from the title and the fight tried again, three times at the most.
+	long battle = 0;
+	int attempts = 0;
+	for (std::string outcome; outcome != "Battle_BigTuna";) {
+		ASSERT_LT(attempts, 3) << "the big tuna beat the party three times\n" << trace.tail();
+		if (attempts++ > 0) {
+			wait_state("title", wait_seconds * 2);
+			load_game(1);
+			settle();
+		}
+		fill_up_points();
+
+		// North along the carpet: the hall's upper half, then the rune row, which starts the
+		// confrontation for the lead.
+		const long walk = clock_now();
+		walk_to({8, 20});
+		if (attempts == 1) {
+			area_picture("finale_end_by_the_runes");
+			part("up the hall to the runes", walk);
+		}
+		const long confrontation = clock_now();
+		mark();
+		window.key(XK_Up);
+		wait_line("milestone", {"33"});
+		// The party before the altar, Jellybean back between them and the big tuna for the last
+		// words.
+		read_until("Jellybean back before the altar", [&] {
+			const auto j = trace.entities.find("jellybean");
+			return j != trace.entities.end() && j->second.tile == Tile{7, 10} && state_is("speech") &&
+				trace.state_line.field("typing") == "0";
+		});
+		EXPECT_EQ(*trace.lead, (Tile{8, 10})) << trace.tail();
+		if (attempts == 1) {
+			area_picture("finale_end_confrontation");
+		}
+		read_until("the last battle", [&] { return seen_since("battle-start") != nullptr; });
+		const Trace_Line *battle_start = seen_since("battle-start");
+		ASSERT_NE(battle_start, nullptr);
+		EXPECT_EQ(battle_start->words.at(0), "Battle_BigTuna") << battle_start->raw;
+		EXPECT_EQ(battle_start->field("boss"), "1") << battle_start->raw;
+		if (attempts == 1) {
+			part("the confrontation", confrontation);
+		}
+		battle = clock_now();
+		outcome = fight(900, true);
+	}
+	std::cerr << "the big tuna beaten at attempt " << attempts << "\n";
+	guard_level = nullptr;
 	const long battle_end = clock_of("battle-end", {"won"}, loaded_at);
 	ASSERT_GE(battle_end, 0) << trace.tail();
 	parts.emplace_back("the battle with the big tuna", battle_end - battle);
@@ -272,8 +304,13 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 			walker_page = wait_for_picture("finale_credits_walker", [](const Screenshot &s) { return s.dominant().second > 0.7; });
 		}
 		if (page == 4 && !logo_page) {
+			// The logo page once it shows its logo and line alone (the checks below say what that
+			// means; a frame on its way from the page before may still hold something else).
 			logo_page = wait_for_settled_picture("finale_credits_logo", [](const Screenshot &s) {
-				return s.dominant().second > 0.8;
+				const uint32_t background = s.dominant().first;
+				return s.dominant().second > 0.8 && s.other_than(background, 104 * scale, 42 * scale, 136 * scale, 74 * scale) > 0 &&
+					s.other_than(background, 0, 0, s.w, 30 * scale) == 0 && s.other_than(background, 0, 0, 50 * scale, s.h) == 0 &&
+					s.other_than(background, 190 * scale, 0, s.w, s.h) == 0;
 			});
 		}
 		return state_is("title");
@@ -294,7 +331,7 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 		// The logo, 32 pixels wide, centred above the middle; its line below it; nothing else.
 		EXPECT_GT(s.other_than(background, 104 * scale, 42 * scale, 136 * scale, 74 * scale), 32 * 32 * scale * scale / 4);
 		EXPECT_GT(s.other_than(background, 60 * scale, 84 * scale, 180 * scale, 94 * scale), 0) << "the logo's line";
-		EXPECT_EQ(s.other_than(background, 0, 0, s.w, 30 * scale), 0) << "nothing above the logo";
+		EXPECT_EQ(s.other_than(background, 0, 0, s.w, 30 * scale), 0) << "nothing above the logo\n" << trace.tail();
 		EXPECT_EQ(s.other_than(background, 0, 0, 50 * scale, s.h), 0) << "nobody walking";
 		EXPECT_EQ(s.other_than(background, 190 * scale, 0, s.w, s.h), 0) << "nobody walking";
 		// Jellybean on the first page: something that is not the background beside the middle.
@@ -326,14 +363,20 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	}
 	EXPECT_EQ(black_belts, 3) << "the master's belts";
 
-	// The milestones of this part, in the story's order and once each.
+	// The milestones of this part, in the story's order and once each (a fight tried again from
+	// the save after the shop comes to the confrontation again): the meeting, then the
+	// confrontation. (The items page's explanation, shown on its first visit in a game, may come
+	// between them.)
 	std::vector<int> here;
 	for (size_t i = loaded_at; i < trace.lines.size(); i++) {
-		if (trace.lines[i].kind == "milestone") {
-			here.push_back(std::atoi(trace.lines[i].words.at(0).c_str()));
+		const int m = trace.lines[i].kind == "milestone" ? std::atoi(trace.lines[i].words.at(0).c_str()) : -1;
+		if (m >= 0 && m != items_page_explained) {
+			here.push_back(m);
 		}
 	}
-	EXPECT_EQ(here, (std::vector<int>{32, 33})) << trace.tail(200);
+	std::vector<int> story{32, 33};
+	story.insert(story.end(), size_t(attempts - 1), 33);
+	EXPECT_EQ(here, story) << trace.tail(200);
 	EXPECT_EQ(milestone_lines(32), 1);
 
 	const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();

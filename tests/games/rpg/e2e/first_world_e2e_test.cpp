@@ -4,9 +4,9 @@
 // and joining; the way back west into the well; the wake-up in the cave; the master's lesson
 // fought; the passages (with whatever battles the steps bring) to the bridge, which breaks under
 // the party; the dark way to the octopus, fought in its darkness; the bridge it raises crossed to
-// the east exit. Every area on the way is pictured (kept under screenshots/, none blank, none like
-// another), the milestones come in the order of the story, and the game is saved in its second
-// slot at the end (the save the next part of the journey starts from).
+// the east exit. Every area on the way and both boss fights are pictured (kept under screenshots/,
+// none blank, none like another), the milestones come in the order of the story, and the game is
+// saved in its second slot at the end (the save the next part of the journey starts from).
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
@@ -58,6 +58,7 @@ TEST_F(Play_First_World, FromTheTitleToTheWayOutOfTheFirstCave)
 	// East to the master's chamber: his lesson is a battle.
 	step_to_exit({22, 12}, "cave1_battletut");
 	arrived("cave1_battletut");
+	picture_next_battle("first_world_master_battle");
 	walk_to({6, 8});
 	settle();
 	ASSERT_TRUE(trace.has_milestone(8)) << "the master met\n" << trace.tail();
@@ -71,6 +72,7 @@ TEST_F(Play_First_World, FromTheTitleToTheWayOutOfTheFirstCave)
 	pass_through({{{17, 8}, "cave1_drop"}, {{17, 9}, "cave1_7"}, {{18, 9}, "cave1_8"}, {{24, 9}, "cave1_boss"}});
 
 	// The octopus rises out of the chasm at column 13 and is fought; the bridge comes up.
+	picture_next_battle("first_world_octopus_battle");
 	walk_until({13, 12}, [&] { return trace.has_milestone(15); });
 	settle();
 	ASSERT_TRUE(trace.has_milestone(15)) << "the octopus met\n" << trace.tail();

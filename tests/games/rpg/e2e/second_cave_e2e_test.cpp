@@ -1,16 +1,18 @@
 // The second cave played in the real program as a player plays it, followed through the program's
 // play trace (trace_player.h): the game the first world's play saved on leaving it (Pleasant and
 // Tom in the lava cave's first room, tests/data/bramblet/saves/first_world_end.dat) loaded from the
-// title with moves typed; Tik bouncing over and joining; tok's shop opened and left; Tik's remark and
-// the hidden find; the lava bridge, its haze seen moving; the rolling rocks' hall, the crossing of
-// the channel behind a passing rock and the hall's chest; the gallery's and the corridor's chests;
-// the master's visit; Chilly's scene and his battle; the elevator boarded and ridden up to the third
-// cave's landing, where Tik stays behind, and the game saved there. Every battle on the way is fought with typed moves, and every map is pictured
-// (none blank, none like another), Chilly's battle too.
+// title with moves typed, and the belts the first cave gave put on; Tik bouncing over and joining;
+// tok's shop opened and left; Tik's remark and the hidden find; the lava bridge, its haze seen
+// moving; the rolling rocks' hall, the crossing of the channel behind a passing rock and the hall's
+// chest; the gallery's and the corridor's chests; the master's visit and his belts put on; Chilly's
+// scene and his battle; the elevator boarded and ridden up to the third cave's landing, where Tik
+// stays behind, and the game saved there (kept as saves/second_cave_end.dat beside the
+// screenshots: the third cave's play starts from it). Every battle on the way is fought with typed
+// moves by the party as the game made it, and every map is pictured (none blank, none like
+// another), Chilly's battle too.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
-#include "games/rpg/e2e/saved_game.h"
 #include "games/rpg/e2e/trace_player.h"
 
 using namespace test_support;
@@ -82,15 +84,13 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 {
 	const auto started = std::chrono::steady_clock::now();
 	use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
-	// Blows at an enemy whose defence is above the striker's attack count a single point times
-	// the move's strength, and the scripted player never defends: every member's attack is raised
-	// in the save so that Chilly and the cave's fights end the way a practised player ends them.
-	strengthen_party(save_folder() / "save1.dat");
 	use_typed_moves();
 	start_program(0);
 	load_game(0);
 	settle();
 	arrived("cave2_1");
+	// The belts the first cave gave, put on.
+	wear_best_belts();
 
 	// Tik bounces over on the way to the east room and joins (the scene walks the lead on).
 	walk_to({10, 11});
@@ -160,12 +160,16 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 	walk_to({10, 8});
 	settle();
 	expect_milestone(23, "the master's visit");
+	wear_best_belts();
 	step_to_exit({20, 10}, "cave2_7");
 	arrived("cave2_7");
 	open_chest({12, 5});
 	open_chest({13, 5});
+	wear_best_belts();
 	step_to_exit({24, 14}, "cave2_8");
 	arrived("cave2_8");
+	// Ready for Chilly: the party's points filled up from the bag.
+	fill_up_points();
 	step_to_exit({17, 7}, "cave2_boss");
 	arrived("cave2_boss");
 
@@ -197,7 +201,7 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 	EXPECT_TRUE(trace.has_milestone(27)) << trace.tail();
 	EXPECT_EQ(trace.entities.count("Tik"), 1u) << "Tik stays on the landing\n" << trace.tail();
 	EXPECT_EQ(trace.entities.count("tok"), 1u) << trace.tail();
-	// Saved on the landing in the second slot (kept beside the screenshots).
+	// Saved on the landing in the second slot: the third cave's play starts from here.
 	save_in_slot(1);
 	keep_save(1, "second_cave_end");
 

@@ -1,21 +1,20 @@
-// The third cave played in the real program from the elevator's arrival to the way out of Bumper's
+// The third cave played in the real program from the elevator's landing to the way out of Bumper's
 // lair, as a player plays it, followed through the program's play trace (trace_player.h). The
-// game starts from the save tests/data/bramblet/saves/third_cave_start.dat (the party as the second
-// cave leaves it, on the landing's arrival tile; see
-// tests/games/rpg/play/third_cave_start_gl_test.cpp), loaded from the title. The elevator comes up
-// and Tik stays behind while the shaft closes; tok's question is answered and Tik spoken to;
-// Jellybean runs off east; the teacher brings Wit, who joins; the dog tag is picked up and the
-// hall's chest opened on the way through the water; behind the second fall the grotto's chest is
-// opened; then the passages to Bumper's lair, where the kiddies drop in, three stalactites crash
-// down behind the party and Bumper is fought with typed moves. Every battle on the way is fought,
-// every map is pictured (kept under screenshots/, none blank, none like another) and the boss
-// fight too, the scenes' milestones come in the order of the story, and the game is saved in its
-// second slot by the lair's way out (the save the final area's play-through starts from, kept as
-// saves/third_cave_end.dat beside the screenshots) before the party steps out into the final area.
+// game starts from the save the second cave's play made on the landing after the elevator's
+// arrival (tests/data/bramblet/saves/second_cave_end.dat: Tik stayed behind, the shaft is closed),
+// loaded from the title, and the party puts on its best belts. tok's question is answered and Tik
+// spoken to; Jellybean runs off east; the teacher brings Wit, who joins and is given belts; the
+// dog tag is picked up and the hall's chest opened on the way through the water; behind the second
+// fall the grotto's chest is opened; then the passages to Bumper's lair, where the kiddies drop in,
+// three stalactites crash down behind the party and Bumper is fought with typed moves. Every
+// battle on the way is fought, every map is pictured (kept under screenshots/, none blank, none
+// like another) and the boss fight too, the scenes' milestones come in the order of the story, and
+// the game is saved in its second slot by the lair's way out (the save the final area's
+// play-through starts from, kept as saves/third_cave_end.dat beside the screenshots) before the
+// party steps out into the final area.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
-#include "games/rpg/e2e/saved_game.h"
 #include "games/rpg/e2e/trace_player.h"
 
 using namespace test_support;
@@ -24,8 +23,7 @@ using namespace bramblet_test;
 namespace {
 
 // The scenes' milestones of this cave (the scripts' facts) after the arrival: Jellybean's run, Wit
-// joining, the dog tag and Bumper's scene. The arrival's own (27) is set as the loaded landing is
-// made, in the game's first moments, so the trace tells it among those the game began with.
+// joining, the dog tag and Bumper's scene. The arrival's own (27) came with the save.
 constexpr int arrival_milestone = 27;
 const std::vector<int> cave_milestones = {28, 29, 30, 31};
 
@@ -57,30 +55,21 @@ protected:
 	}
 };
 
-TEST_F(Play_Third_Cave, FromTheElevatorsArrivalToTheWayOutOfBumpersLair)
+TEST_F(Play_Third_Cave, FromTheElevatorsLandingToTheWayOutOfBumpersLair)
 {
 	const auto started = std::chrono::steady_clock::now();
-	use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "third_cave_start.dat", 0);
-	// Blows at an enemy whose defence is above the striker's attack count a single point times
-	// the move's strength: the scripted player, which wears no belt and neither defends nor heals
-	// with Wit's move, would not wear Bumper and his kiddies down before they wore it down. Every
-	// member's attack is raised in the save so that the fights end the way a practised player ends
-	// them.
-	strengthen_party(save_folder() / "save1.dat");
+	use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "second_cave_end.dat", 0);
 	use_typed_moves();
 	start_program(0);
 	load_game(0);
-	ASSERT_EQ(trace.area, "cave3_1") << trace.tail();
-	// The shaft is open while the platform rises in it.
-	EXPECT_FALSE(solid(3, 5, 3, 3)) << trace.tail();
-
-	// The arrival: the elevator turns up into place, Tik leaves the party and stays with tok, the
-	// empty platform sinks away and the shaft is closed.
 	settle();
+	// The landing after the elevator's arrival: the shaft closed, Tik beside tok.
 	arrived("cave3_1");
+	EXPECT_TRUE(trace.has_milestone(arrival_milestone));
 	EXPECT_TRUE(solid(3, 5, 3, 3)) << "the shaft closed\n" << trace.tail();
 	ASSERT_EQ(trace.entities.count("Tik"), 1u) << "Tik stays on the landing\n" << trace.tail();
 	ASSERT_EQ(trace.entities.count("tok"), 1u) << trace.tail();
+	wear_best_belts();
 
 	// tok's question (its answers open on its last confirm), turned down; Tik's line.
 	activate(trace.entities["tok"].tile);
@@ -101,6 +90,7 @@ TEST_F(Play_Third_Cave, FromTheElevatorsArrivalToTheWayOutOfBumpersLair)
 	walk_into_scene({13, 10}, 29);
 	EXPECT_EQ(trace.members.count(2), 1u) << "a third member\n" << trace.tail();
 	EXPECT_EQ(trace.members[2].words.at(1), "Wit") << trace.tail();
+	wear_best_belts();
 	step_to_exit({30, 6}, "cave3_3");
 	arrived("cave3_3");
 
@@ -114,6 +104,7 @@ TEST_F(Play_Third_Cave, FromTheElevatorsArrivalToTheWayOutOfBumpersLair)
 	step_to_exit({22, 6}, "cave3_falls");
 	arrived("cave3_falls");
 	open_chest({4, 5});
+	wear_best_belts();
 	step_to_exit({4, 10}, "cave3_4");
 	EXPECT_EQ(*trace.lead, (Tile{22, 7})) << trace.tail();
 	step_to_exit({34, 8}, "cave3_5");
@@ -124,6 +115,8 @@ TEST_F(Play_Third_Cave, FromTheElevatorsArrivalToTheWayOutOfBumpersLair)
 	arrived("cave3_7");
 	step_to_exit({27, 8}, "cave3_8");
 	arrived("cave3_8");
+	// Ready for Bumper: the party's points filled up from the bag.
+	fill_up_points();
 	step_to_exit({17, 8}, "cave3_boss");
 	arrived("cave3_boss");
 

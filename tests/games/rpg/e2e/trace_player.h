@@ -30,9 +30,21 @@
 //     walk_path({{x,y},...})         the same through each tile in turn
 //     step_to_exit(x, y, area)       walks onto an exit tile and waits for the next area
 //     activate(x, y)                 walks next to the tile, faces it and presses the action key
+//     picture_next_battle(name)      the next fight pictured at its first turn menu, as
+//                                    `area_picture` pictures a map
 //     fight()                        a battle to its end with real keys: the turn menu's moves,
 //                                    the move's buttons typed in time, the first target, the
-//                                    after-battle messages; a lost battle fails the test
+//                                    after-battle messages; a member who is low is fed (or healed
+//                                    with Heal, by a member who knows it), a fallen one given a
+//                                    caramel; with `guard_level` set the party guards with Defend
+//                                    when the enemies' attacks call for it; a lost battle fails
+//                                    the test
+//     wear_best_belts()              the pause menu's belts page: each member puts on the belt
+//                                    that teaches it the most moves, back to the map
+//     buy(row, count)                in a shop's list: `count` of row `row` bought
+//     use_items(names, wants)        the pause menu's items page: each member given the first of
+//                                    those items the bag holds while `wants` says it needs one
+//     fill_up_points()               magic and hit points filled up from the bag before a boss
 //     save_in_slot(slot)             the pause menu's save into slot 0..2 (answering the overwrite
 //                                    question), back to the map
 //     area_picture(name)             a screenshot of the map kept as `name`.png, checked not blank
@@ -49,12 +61,13 @@
 //                                    screenshots, to be committed as the next part's fixture
 //
 // The saves each part of the journey ends with are kept under tests/data/bramblet/saves/
-// (BRAMBLET_SAVES_DIR in the tests), the saves one part's play made and the next part starts
+// (BRAMBLET_SAVES_DIR in the tests), each the save the part before made and the next part starts
 // from: "first_world_end.dat", the party at the first cave's east exit, entered into "cave2_1";
-// "third_cave_end.dat", beside the way out of Bumper's lair to the last hall. The third cave's play
-// starts from "third_cave_start.dat", the landing before the elevator comes up, where the second
-// cave's play hands over (written in process by the game's save code, as "before_the_last_hall.dat"
-// for the scene tests is: the game saves nowhere during the ride).
+// "second_cave_end.dat", on the third cave's landing after the elevator's arrival;
+// "third_cave_end.dat", beside the way out of Bumper's lair to the last hall. (Two more are written
+// in process by the game's save code for the scene tests: "third_cave_start.dat", the landing
+// before the elevator comes up, and "before_the_last_hall.dat", the lair's way out.) No part
+// changes the save it starts from: the party fights with what the game gave it.
 //
 // A part of the journey as a test (see first_world_e2e_test.cpp):
 //   use_save(std::filesystem::path(BRAMBLET_SAVES_DIR) / "first_world_end.dat", 0);
@@ -772,6 +785,16 @@ protected:
 		}
 		return moves;
 	}
+	// The member's move of action key `key`; no buttons when it knows none.
+	static Move known_move(const Trace_Line &entry, const std::string &key)
+	{
+		for (const Move &m : moves_of(entry)) {
+			if (m.key == key) {
+				return m;
+			}
+		}
+		return {};
+	}
 	// The strongest move the member can pay for: the most magic points, else the longest.
 	static Move pick_move(const Trace_Line &entry)
 	{
@@ -796,45 +819,80 @@ protected:
 		return n;
 	}
 	// The name of the member who should eat something (down, or at a third of its points or
-	// less); empty when nobody. A member's points changing makes the item list worth a look again.
-	std::string needs_healing()
+	// less), the lowest first; empty when nobody. A member the bag has nothing for (no caramel for
+	// one who is down, no food for one who is low, as the item list showed in this fight) is left
+	// out, unless `by_move` (the member at the turn menu can heal it with its own move).
+	std::string needs_healing(bool by_move = false)
 	{
 		std::string who;
 		double lowest = 2.0;
-		std::string points;
 		for (const auto &[index, line] : trace.members) {
-			points += line.raw.substr(line.raw.find(' '));
 			if (line.words.size() < 4) {
 				continue;
 			}
 			const int hp = std::atoi(line.words[2].c_str()), max = std::atoi(line.words[3].c_str());
 			const double share = max > 0 ? double(hp) / max : 1.0;
-			if ((hp <= 1 || share <= 1.0 / 3.0) && share < lowest) {
+			const bool nothing_for_it = hp == 0 ? revive_refused : (food_refused && !by_move);
+			if ((hp <= 1 || share <= 1.0 / 3.0) && share < lowest && !nothing_for_it) {
 				lowest = share;
 				who = line.words[1];
 				heal_revives = hp == 0;
 			}
 		}
-		if (points != last_points) {
-			last_points = points;
-			items_refused = false;
-		}
 		return who;
 	}
+	// The member who guards the party when the fight calls for it: of the standing members who
+	// know Defend and have its points, the one with the most hit points (the last of equals).
+	int warden()
+	{
+		int best = -1, best_hp = -1;
+		for (const auto &[index, line] : trace.members) {
+			if (line.words.size() < 6 || !last_entry.count(index)) {
+				continue;
+			}
+			const Move defend = known_move(last_entry[index], "defend");
+			const int hp = std::atoi(line.words[2].c_str()), mp = std::atoi(line.words[4].c_str());
+			if (hp > 0 && !defend.buttons.empty() && mp >= defend.cost && hp >= best_hp) {
+				best = index;
+				best_hp = hp;
+			}
+		}
+		return best;
+	}
 	// The row of the item list (rows joined with '|') to use on `heal_target`: a caramel for a
-	// member who is down, else a food that gives hit points back (not a weapon to throw, nor one
-	// for magic points); -1 for none.
+	// member who is down, a drink of magic points (the strongest there is) for a member topping up,
+	// else a food that gives hit points back (not a weapon to throw); -1 for none.
 	int item_row(const std::string &rows) const
 	{
 		static const char *const foods[] = {"Apple", "Plum", "Melon", "Rice Ball"};
+		static const char *const drinks[] = {"Golden Carrot", "Mushroom", "Radish", "Carrot"};
+		std::vector<std::string> items;
 		std::stringstream list(rows);
-		std::string item;
-		for (int row = 0; std::getline(list, item, '|'); row++) {
-			const bool caramel = item.find("Caramel") != std::string::npos;
-			const bool food = std::any_of(std::begin(foods), std::end(foods),
-				[&](const char *name) { return item.find(name) != std::string::npos; });
-			if (heal_revives ? caramel : food) {
-				return row;
+		for (std::string item; std::getline(list, item, '|');) {
+			items.push_back(item);
+		}
+		const auto row_of = [&](const char *name) {
+			for (size_t row = 0; row < items.size(); row++) {
+				if (items[row].find(name) != std::string::npos) {
+					return int(row);
+				}
+			}
+			return -1;
+		};
+		if (topping_up) {
+			for (const char *drink : drinks) {
+				if (const int row = row_of(drink); row >= 0) {
+					return row;
+				}
+			}
+			return -1;
+		}
+		if (heal_revives) {
+			return row_of("Caramel");
+		}
+		for (size_t row = 0; row < items.size(); row++) {
+			if (std::any_of(std::begin(foods), std::end(foods), [&](const char *name) { return items[row].find(name) != std::string::npos; })) {
+				return int(row);
 			}
 		}
 		return -1;
@@ -846,9 +904,9 @@ protected:
 		}
 	}
 
-	// Fights the running battle to its end and reads its messages; fails if the party loses.
-	// Answers the encounter's name. The choice of move can be replaced through `choose_move`.
-	std::string fight(int seconds = 600)
+	// Fights the running battle to its end and reads its messages; fails if the party loses, unless
+	// `may_lose` (then answers "lost" once the game is over). Answers the encounter's name.
+	std::string fight(int seconds = 600, bool may_lose = false)
 	{
 		// From the battle's start on (it may have started before the call).
 		wait_until("a battle", [&] {
@@ -865,12 +923,19 @@ protected:
 		});
 		const std::string name = trace.lines[marked].words.at(0);
 		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+		size_t notes_seen = marked;
+		enemy_notes.clear();
+		guard = 0;
+		magic_refused = revive_refused = food_refused = false;
 		std::string last_state;
 		auto last_change = std::chrono::steady_clock::now();
 		while (!::testing::Test::HasFatalFailure()) {
 			trace.poll();
 			if (const Trace_Line *end = seen_since("battle-end")) {
 				if (end->words.at(0) == "lost") {
+					if (may_lose) {
+						return "lost";
+					}
 					fail_now("the party lost the battle " + name);
 				}
 				battles_won += end->words.at(0) == "won";
@@ -882,12 +947,23 @@ protected:
 			if (game && !game->running()) {
 				fail_now("the program ended in the battle " + name);
 			}
+			// What the enemies have done so far tells whether the guard is called for.
+			for (; notes_seen < trace.lines.size(); notes_seen++) {
+				const Trace_Line &l = trace.lines[notes_seen];
+				if (l.kind == "notification" && !l.words.empty() && l.words[0] == "enemies") {
+					enemy_notes.push_back(l.field("text"));
+				}
+			}
+			guard = guard_level ? guard_level(enemy_notes) : 0;
 			const std::string s = trace.state;
 			if (s != last_state) {
 				last_state = s;
 				last_change = std::chrono::steady_clock::now();
 			}
 			const bool stuck = std::chrono::steady_clock::now() - last_change > std::chrono::seconds(3);
+			if (s.rfind("battle list", 0) != 0) {
+				list_settled = false;
+			}
 			if (s.rfind("speech", 0) == 0) {
 				window.key(XK_Return);
 				pause_ms(300);
@@ -897,6 +973,10 @@ protected:
 				if (!state_is("battle menu")) {
 					continue;
 				}
+				if (!battle_picture.empty()) {
+					area_picture(battle_picture);
+					battle_picture.clear();
+				}
 				// Each member in turn: the switch key hands the entry to the other one.
 				const int member = trace.state_line.number("member");
 				if (member == last_actor && switches < 1 && standing_members() > 1) {
@@ -905,8 +985,40 @@ protected:
 					test_support::wait_for([&] { return !state_is("battle menu") || trace.state_line.number("member") != member; }, 2);
 					continue;
 				}
-				heal_target = needs_healing();
-				const int want_row = heal_target.empty() || items_refused ? 0 : 1;
+				// What the member knows (from its last entry) and has.
+				const int mp = trace.members.count(member) && trace.members[member].words.size() >= 5
+					? std::atoi(trace.members[member].words[4].c_str())
+					: 0;
+				const Move heal = last_entry.count(member) ? known_move(last_entry[member], "heal") : Move{};
+				const Move defend = last_entry.count(member) ? known_move(last_entry[member], "defend") : Move{};
+				const bool guards = !defend.buttons.empty() && mp >= defend.cost;
+				const bool idle = trace.state_line.number("turns") == 0;
+				const bool short_of_magic = guard_level && !defend.buttons.empty() && mp < defend.cost;
+				// The guard coming, the warden (one member who can guard) queues nothing more, so
+				// that it stands idle to guard when the enemies' attack comes: it hands the turn menu
+				// on. Every member idle when the guard is due guards.
+				if (guards && guard >= 1 && !(guard == 2 && idle) && member == warden()) {
+					if (standing_members() > 1 && std::chrono::steady_clock::now() - last_switch > std::chrono::milliseconds(700)) {
+						last_switch = std::chrono::steady_clock::now();
+						window.key(XK_comma);
+					}
+					pause_ms(100);
+					continue;
+				}
+				const bool guard_now = guards && guard == 2 && idle;
+				// A member who knows Heal and has the points heals with it; the others eat.
+				const bool can_heal = !heal.buttons.empty() && mp >= heal.cost;
+				heal_target = guard_now ? "" : needs_healing(can_heal);
+				heal_by_move = !heal_target.empty() && !heal_revives && can_heal;
+				// Too few points left for the guard: a drink that gives magic points, for itself.
+				topping_up = false;
+				if (heal_target.empty() && !guard_now && short_of_magic && !magic_refused && trace.members.count(member)) {
+					heal_target = trace.members[member].words.at(1);
+					heal_revives = false;
+					topping_up = true;
+				}
+				const bool item = !heal_target.empty() && !heal_by_move;
+				const int want_row = item ? 1 : 0;
 				const int row = trace.state_line.number("row");
 				if (row != want_row) {
 					window.key(row < want_row ? XK_Down : XK_Up);
@@ -920,7 +1032,23 @@ protected:
 			else if (s.rfind("battle entry", 0) == 0) {
 				last_actor = trace.state_line.number("member");
 				switches = 0;
-				const Move m = choose_move ? choose_move(trace.state_line) : pick_move(trace.state_line);
+				last_entry[last_actor] = trace.state_line;
+				const Move defend = known_move(trace.state_line, "defend");
+				const bool can_defend = !defend.buttons.empty() && defend.cost <= trace.state_line.number("mp", 0);
+				const Move heal = known_move(trace.state_line, "heal");
+				Move m;
+				if (guard == 2 && can_defend && trace.state_line.number("turns") == 0) {
+					m = defend;
+				}
+				else if (heal_by_move && !heal.buttons.empty() && heal.cost <= trace.state_line.number("mp", 0)) {
+					m = heal;
+				}
+				else {
+					// The strongest move it can pay for (with the guard called for, a member left
+					// short of its points drinks some at its next turn).
+					m = pick_move(trace.state_line);
+				}
+				heal_by_move = false;
 				if (m.buttons.empty()) {
 					fail_now("no move to enter in " + name);
 				}
@@ -954,14 +1082,18 @@ protected:
 				test_support::wait_for([&] { return !state_is("battle target"); }, 3);
 			}
 			else if (s.rfind("battle list", 0) == 0) {
-				settle_screen();
+				// The list takes keys once its opening is over; then one row a key.
+				if (!list_settled) {
+					settle_screen();
+					list_settled = true;
+				}
 				if (!state_is("battle list")) {
 					continue;
 				}
 				const int want = item_row(trace.state_line.field("rows"));
 				const int row = trace.state_line.number("row");
 				if (want < 0) {
-					items_refused = true;
+					(topping_up ? magic_refused : heal_revives ? revive_refused : food_refused) = true;
 					window.key(XK_Escape);
 					test_support::wait_for([&] { return !state_is("battle list"); }, 3);
 				}
@@ -970,6 +1102,9 @@ protected:
 					test_support::wait_for([&] { return !state_is("battle list") || trace.state_line.number("row") != row; }, 2);
 				}
 				else {
+					// An item used is the member's action: the next turn menu goes to another.
+					last_actor = trace.state_line.number("member");
+					switches = 0;
 					window.key(XK_Return);
 					test_support::wait_for([&] { return !state_is("battle list"); }, 3);
 				}
@@ -1037,6 +1172,156 @@ protected:
 		press_until(XK_Escape, [&] { return state_is("free"); }, "the way back to the map");
 	}
 
+	// ---- The pause menu's pages ----
+	// On the screen whose state starts with `screen`, its focused row (the state's `field`) moved
+	// to `want` with the arrow keys.
+	void focus_row(const std::string &screen, int want, const std::string &field = "row")
+	{
+		for (int i = 0; i < 40 && state_is(screen) && trace.state_line.number(field) != want; i++) {
+			const int at = trace.state_line.number(field);
+			window.key(at < want ? XK_Down : XK_Up);
+			test_support::wait_for([&] { return !state_is(screen) || trace.state_line.number(field) != at; }, 2);
+		}
+		if (trace.state_line.number(field) != want) {
+			fail_now("the " + field + " never came to " + std::to_string(want) + " on " + screen);
+		}
+	}
+	// From the map: the pause menu, its page of button `focus` (a `Main_Menu_Focus`, whose state
+	// starts with `screen`), `each(n)` for each member n shown on the page in turn, and back to the
+	// map.
+	void on_pause_page(int focus, const std::string &screen, const std::function<void(int member)> &each)
+	{
+		settle();
+		if (trace.state != "free") {
+			fail_now("the pause menu wanted with the lead held");
+		}
+		press_until(XK_Tab, [&] { return state_is("screen Main_Menu_GUI"); }, "the pause menu");
+		settle_screen();
+		focus_row("screen Main_Menu_GUI", focus, "focus");
+		press_until(XK_Return, [&] { return !state_is("screen Main_Menu_GUI"); }, "the pause menu's page");
+		// A page may explain itself on its first visit in a game.
+		settle_screen();
+		while (state_is("notice")) {
+			press_until(XK_Return, [&] { return !state_is("notice"); }, "the page's explanation");
+			settle_screen();
+		}
+		wait_state(screen);
+		const int members = int(trace.members.size());
+		for (int n = 0; n < members; n++) {
+			if (trace.state_line.number("member") != n) {
+				fail_now("the page shows member " + trace.state_line.field("member") + ", not " + std::to_string(n));
+			}
+			each(n);
+			if (n + 1 < members) {
+				press_until(XK_comma, [&] { return state_is(screen) && trace.state_line.number("member") == n + 1; }, "the next member");
+			}
+		}
+		press_until(XK_Escape, [&] { return state_is("screen Main_Menu_GUI"); }, "the way back to the pause menu");
+		settle_screen();
+		press_until(XK_Escape, [&] { return state_is("free"); }, "the way back to the map");
+	}
+
+	// The pause menu's items page: for each member in turn, the first of `names` the bag holds,
+	// used on it while `wants(member line)` holds (the member's points as the trace tells them) and
+	// the bag has one; then back to the map.
+	void use_items(const std::vector<std::string> &names, const std::function<bool(const Trace_Line &member)> &wants)
+	{
+		on_pause_page(0, "screen Items_Menu_GUI", [&](int n) {
+			for (int uses = 0; uses < 5 && trace.members.count(n) && wants(trace.members[n]); uses++) {
+				std::vector<std::string> rows;
+				std::stringstream list(trace.state_line.field("rows"));
+				for (std::string row; std::getline(list, row, '|');) {
+					rows.push_back(row);
+				}
+				int want = -1;
+				for (size_t k = 0; k < names.size() && want < 0; k++) {
+					for (size_t r = 0; r < rows.size() && want < 0; r++) {
+						want = rows[r].find(names[k]) != std::string::npos ? int(r) : -1;
+					}
+				}
+				if (want < 0) {
+					return;
+				}
+				focus_row("screen Items_Menu_GUI", want);
+				const std::string before = trace.members[n].raw;
+				press_until(XK_Return, [&] { return trace.members[n].raw != before; }, "the item used");
+				pause_ms(300);
+			}
+		});
+	}
+
+	// Before a hard fight: from the pause menu's items page every member's magic points filled up
+	// with drinks and its hit points with food, as far as the bag allows.
+	void fill_up_points()
+	{
+		const auto points = [](const Trace_Line &m, size_t i) { return m.words.size() >= 6 ? std::atoi(m.words[i].c_str()) : 0; };
+		use_items({"Mushroom", "Radish", "Golden Carrot", "Carrot"}, [&](const Trace_Line &m) { return points(m, 4) < points(m, 5) - 40; });
+		use_items({"Plum", "Melon", "Rice Ball", "Apple"}, [&](const Trace_Line &m) { return points(m, 2) <= points(m, 3) - 50; });
+	}
+
+	// ---- Shops ----
+	// In a shop's list of goods: `count` of row `row` bought (the how-many slider moved up to it,
+	// the price confirmed, the notice read); ends back in the list.
+	void buy(int row, int count)
+	{
+		wait_state("screen Shop_GUI");
+		settle_screen();
+		focus_row("screen Shop_GUI", row);
+		press_until(XK_Return, [&] { return state_is("screen Get_Number_GUI"); }, "the how-many question");
+		settle_screen();
+		for (int i = 0; i < 4 * count && state_is("screen Get_Number_GUI") && trace.state_line.number("value") != count; i++) {
+			const int value = trace.state_line.number("value");
+			window.key(value < count ? XK_Right : XK_Left);
+			test_support::wait_for([&] { return !state_is("screen Get_Number_GUI") || trace.state_line.number("value") != value; }, 2);
+		}
+		ASSERT_EQ(trace.state_line.number("value"), count) << trace.tail();
+		window.key(XK_Return);
+		wait_state("yes_no");
+		answer_yes_no(true);
+		wait_until("back in the shop", [&] { return state_is("screen Shop_GUI") || state_is("notice"); });
+		if (state_is("notice")) {
+			settle_screen();
+			press_until(XK_Return, [&] { return !state_is("notice"); }, "the purchase's notice");
+		}
+		wait_state("screen Shop_GUI");
+	}
+
+	// ---- Belts ----
+	// The pause menu's belts page: each member in turn puts on the belt that teaches it the most
+	// moves (of those the others don't wear; the higher rank where two teach as many), as a player
+	// does when belts come; then back to the map. Nothing is changed for a member already wearing
+	// the best it can have.
+	void wear_best_belts()
+	{
+		on_pause_page(1, "screen Armour_Menu_GUI", [&](int) { choose_best_belt(); });
+	}
+	// On the belts page: the best row for the member shown put on.
+	void choose_best_belt()
+	{
+		const auto numbers = [](const std::string &list) {
+			std::vector<int> out;
+			std::stringstream in(list);
+			for (std::string one; std::getline(in, one, ',');) {
+				out.push_back(std::atoi(one.c_str()));
+			}
+			return out;
+		};
+		const std::vector<int> teaches = numbers(trace.state_line.field("teaches"));
+		const std::vector<int> greyed = numbers(trace.state_line.field("greyed"));
+		int best = -1;
+		for (int r = 0; r < int(teaches.size()); r++) {
+			if (std::find(greyed.begin(), greyed.end(), r) == greyed.end() && (best < 0 || teaches[size_t(r)] >= teaches[size_t(best)])) {
+				best = r;
+			}
+		}
+		const int worn = trace.state_line.number("worn");
+		if (best < 0 || best == worn || (worn >= 0 && teaches[size_t(worn)] >= teaches[size_t(best)])) {
+			return;
+		}
+		focus_row("screen Armour_Menu_GUI", best);
+		press_until(XK_Return, [&] { return trace.state_line.number("worn") == best; }, "the belt put on");
+	}
+
 	// On the save slots: the focus arrow moved down to slot `slot` (0..2), seen in the picture.
 	void focus_slot(int slot)
 	{
@@ -1089,13 +1374,29 @@ protected:
 	// nothing for it since the party's points last changed.
 	std::string heal_target;
 	bool heal_revives = false;
-	bool items_refused = false;
-	std::string last_points;
+	bool heal_by_move = false;          // the member at the turn menu heals with its own move
+	std::map<int, Trace_Line> last_entry; // each member's last move entry: the moves it knows
+	bool revive_refused = false; // the item list had no caramel this fight
+	bool food_refused = false;   // nor food
 	int target_moves = 0;
-	int last_actor = -1; // the member who entered the last move
+	int last_actor = -1; // the member who entered the last move or used the last item
 	int switches = 0;    // switch presses since
 	int battles_won = 0;
-	std::function<Move(const Trace_Line &entry)> choose_move;
+	// The next fight's picture, taken at its first turn menu as `area_picture` takes one; set by
+	// `picture_next_battle`.
+	std::string battle_picture;
+	void picture_next_battle(const std::string &name) { battle_picture = name; }
+	// Told the texts of a fight's enemy notifications so far, answers whether the party guards: 0
+	// not, 1 soon (the warden, a member who knows Defend and has its points, queues no move, so
+	// that it stands idle), 2 now (every such member that is idle defends, the warden too). While it
+	// is set, a member short of the guard's points drinks some at its turn.
+	std::function<int(const std::vector<std::string> &texts)> guard_level;
+	std::vector<std::string> enemy_notes;
+	int guard = 0;
+	std::chrono::steady_clock::time_point last_switch;
+	bool topping_up = false;     // the member at the turn menu drinks magic points
+	bool list_settled = false;   // the battle's item list has finished opening
+	bool magic_refused = false;  // the item list had no such drink this fight
 	std::vector<std::pair<std::string, Screenshot>> area_pictures;
 
 	// Fails the test with `what`, the state and the trace's last lines, and stops the play: the
