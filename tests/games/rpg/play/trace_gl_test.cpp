@@ -1,8 +1,8 @@
 // The play trace written while the exploration harness plays: a walk of two tiles west and a
 // speech read page by page, each seen in the file as the lines a test of the real program reads.
+#include "games/rpg/fight/battle_fixture.h"
 #include "games/rpg/scene_player.h"
 
-#include "rpg/enemies/encounters.h"
 #include "rpg/fight/battle_game.h"
 #include "rpg/shell/trace.h"
 
@@ -136,8 +136,8 @@ TEST_F(Play_Trace, ABattleAndTheEngineTellEachNotificationAsItComesUp)
 {
 	new_game(0);
 	settle();
-	bramblet::Encounter_Battle *battle = bramblet::make_encounter("Battle_2Puddle", "cave2-", 0);
-	ASSERT_NE(battle, nullptr);
+	// Never a sneak attack, which would swap the notifications' sides and add its own note.
+	auto *battle = new battle_test::Two_Puddles(false);
 	battle->start_transition_in();
 	ASSERT_TRUE(passes_until([&] { return trestle::globals->battle_game == battle; }, 10000));
 	run_for(100);
@@ -152,11 +152,18 @@ TEST_F(Play_Trace, ABattleAndTheEngineTellEachNotificationAsItComesUp)
 	battle->add_notification(bramblet::Battle_Game::NOTIFY_ENEMIES, "Fireball!", 1000);
 	run_for(100);
 	EXPECT_EQ(of_kind("notification").size(), 3u);
-	// The engine's own notifications in the window's corner, one line as each comes to the front.
+	// The engine's own notifications in the window's corner, one line as each comes to the front
+	// (after whatever the battle's start put up: its sneak-attack roll is overruled only after it
+	// told its note).
+	zin::gfx::cancel_all_notifications();
+	run_for(100);
+	const size_t earlier = of_kind("note").size();
 	zin::gfx::add_notification("Not enough MP");
 	zin::gfx::add_notification("Already acting");
 	run_for(100);
-	EXPECT_EQ(of_kind("note"), (std::vector<std::string>{"note text=Not\\senough\\sMP"}));
+	const std::vector<std::string> corner = of_kind("note");
+	EXPECT_EQ(std::vector<std::string>(corner.begin() + std::ptrdiff_t(earlier), corner.end()),
+		(std::vector<std::string>{"note text=Not\\senough\\sMP"}));
 	zin::gfx::cancel_current_notification();
 	run_for(100);
 	EXPECT_EQ(of_kind("note").back(), "note text=Already\\sacting");
