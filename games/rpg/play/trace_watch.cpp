@@ -198,6 +198,12 @@ int main_menu_focus(const Main_Menu_GUI &menu)
 	return -1;
 }
 
+// A screen's list after `head`: its focused row and its rows, or "rows=" alone once it has none.
+std::string list_state(const std::string &head, const Widget_Quantity_List *list)
+{
+	return list ? head + zin::util::string_format(" row=%d rows=%s", list->get_selected(), rows_of(*list).c_str()) : head + " rows=";
+}
+
 // The belts page as its member sees it: the row focused, the row of the belt worn (-1: none), the
 // greyed rows, how many moves each row's belt teaches this member, and the rows' names.
 std::string belts_state(const Armour_Menu_GUI &page)
@@ -250,15 +256,10 @@ std::string screen_state(zin::gui::GUI &top)
 		return belts_state(*belts);
 	}
 	if (auto *page = dynamic_cast<Items_Menu_GUI *>(&top)) {
-		const Widget_Quantity_List *list = page->get_list();
-		const std::string head = zin::util::string_format("screen Items_Menu_GUI member=%d", page->get_player_index());
-		return list ? head + zin::util::string_format(" row=%d rows=%s", list->get_selected(), rows_of(*list).c_str())
-					: head + " rows=";
+		return list_state(zin::util::string_format("screen Items_Menu_GUI member=%d", page->get_player_index()), page->get_list());
 	}
 	if (auto *shop = dynamic_cast<Shop_GUI *>(&top)) {
-		const Widget_Quantity_List *list = shop->get_list();
-		return list ? zin::util::string_format("screen Shop_GUI row=%d rows=%s", list->get_selected(), rows_of(*list).c_str())
-					: std::string("screen Shop_GUI rows=");
+		return list_state("screen Shop_GUI", shop->get_list());
 	}
 	if (auto *number = dynamic_cast<Get_Number_GUI *>(&top)) {
 		return zin::util::string_format("screen Get_Number_GUI value=%d", number->get_slider() ? number->get_slider()->get_value() : 0);

@@ -121,7 +121,31 @@ struct Trace_Line {
 		const std::string v = field(key);
 		return v.empty() ? otherwise : std::atoi(v.c_str());
 	}
+	// Word `i` as a number (a member line's points), `otherwise` when the line is shorter.
+	int word_number(size_t i, int otherwise = 0) const { return i < words.size() ? std::atoi(words[i].c_str()) : otherwise; }
 };
+
+// A trace list ("a|b|c", "1,2", "1-3") cut at `at`; empty pieces kept.
+inline std::vector<std::string> split_list(const std::string &text, char at)
+{
+	std::vector<std::string> out;
+	std::stringstream in(text);
+	for (std::string one; std::getline(in, one, at);) {
+		out.push_back(one);
+	}
+	return out;
+}
+
+// The first of `rows` that names `name`; -1 for none.
+inline int row_with(const std::vector<std::string> &rows, const std::string &name)
+{
+	for (size_t r = 0; r < rows.size(); r++) {
+		if (rows[r].find(name) != std::string::npos) {
+			return int(r);
+		}
+	}
+	return -1;
+}
 
 inline std::string trace_unescape(const std::string &word)
 {
@@ -766,19 +790,12 @@ protected:
 	static std::vector<Move> moves_of(const Trace_Line &entry)
 	{
 		std::vector<Move> moves;
-		std::stringstream list(entry.field("moves"));
-		std::string item;
-		while (std::getline(list, item, ',')) {
+		for (const std::string &item : split_list(entry.field("moves"), ',')) {
+			const std::vector<std::string> parts = split_list(item, ':');
 			Move m;
-			std::stringstream parts(item);
-			std::string cost, buttons;
-			std::getline(parts, m.key, ':');
-			std::getline(parts, cost, ':');
-			std::getline(parts, buttons, ':');
-			m.cost = std::atoi(cost.c_str());
-			std::stringstream b(buttons);
-			std::string one;
-			while (std::getline(b, one, '-')) {
+			m.key = parts.size() > 0 ? parts[0] : "";
+			m.cost = parts.size() > 1 ? std::atoi(parts[1].c_str()) : 0;
+			for (const std::string &one : split_list(parts.size() > 2 ? parts[2] : "", '-')) {
 				m.buttons.push_back(std::atoi(one.c_str()));
 			}
 			moves.push_back(m);
@@ -814,7 +831,7 @@ protected:
 	{
 		int n = 0;
 		for (const auto &[index, line] : trace.members) {
-			n += line.words.size() >= 3 && std::atoi(line.words[2].c_str()) > 0;
+			n += line.word_number(2) > 0;
 		}
 		return n;
 	}
@@ -830,7 +847,7 @@ protected:
 			if (line.words.size() < 4) {
 				continue;
 			}
-			const int hp = std::atoi(line.words[2].c_str()), max = std::atoi(line.words[3].c_str());
+			const int hp = line.word_number(2), max = line.word_number(3);
 			const double share = max > 0 ? double(hp) / max : 1.0;
 			const bool nothing_for_it = hp == 0 ? revive_refused : (food_refused && !by_move);
 			if ((hp <= 1 || share <= 1.0 / 3.0) && share < lowest && !nothing_for_it) {
@@ -851,7 +868,7 @@ protected:
 				continue;
 			}
 			const Move defend = known_move(last_entry[index], "defend");
-			const int hp = std::atoi(line.words[2].c_str()), mp = std::atoi(line.words[4].c_str());
+			const int hp = line.word_number(2), mp = line.word_number(4);
 			if (hp > 0 && !defend.buttons.empty() && mp >= defend.cost && hp >= best_hp) {
 				best = index;
 				best_hp = hp;
@@ -866,29 +883,17 @@ protected:
 	{
 		static const char *const foods[] = {"Apple", "Plum", "Melon", "Rice Ball"};
 		static const char *const drinks[] = {"Golden Carrot", "Mushroom", "Radish", "Carrot"};
-		std::vector<std::string> items;
-		std::stringstream list(rows);
-		for (std::string item; std::getline(list, item, '|');) {
-			items.push_back(item);
-		}
-		const auto row_of = [&](const char *name) {
-			for (size_t row = 0; row < items.size(); row++) {
-				if (items[row].find(name) != std::string::npos) {
-					return int(row);
-				}
-			}
-			return -1;
-		};
+		const std::vector<std::string> items = split_list(rows, '|');
 		if (topping_up) {
 			for (const char *drink : drinks) {
-				if (const int row = row_of(drink); row >= 0) {
+				if (const int row = row_with(items, drink); row >= 0) {
 					return row;
 				}
 			}
 			return -1;
 		}
 		if (heal_revives) {
-			return row_of("Caramel");
+			return row_with(items, "Caramel");
 		}
 		for (size_t row = 0; row < items.size(); row++) {
 			if (std::any_of(std::begin(foods), std::end(foods), [&](const char *name) { return items[row].find(name) != std::string::npos; })) {
@@ -986,9 +991,7 @@ protected:
 					continue;
 				}
 				// What the member knows (from its last entry) and has.
-				const int mp = trace.members.count(member) && trace.members[member].words.size() >= 5
-					? std::atoi(trace.members[member].words[4].c_str())
-					: 0;
+				const int mp = trace.members.count(member) ? trace.members[member].word_number(4) : 0;
 				const Move heal = last_entry.count(member) ? known_move(last_entry[member], "heal") : Move{};
 				const Move defend = last_entry.count(member) ? known_move(last_entry[member], "defend") : Move{};
 				const bool guards = !defend.buttons.empty() && mp >= defend.cost;
@@ -1228,16 +1231,10 @@ protected:
 	{
 		on_pause_page(0, "screen Items_Menu_GUI", [&](int n) {
 			for (int uses = 0; uses < 5 && trace.members.count(n) && wants(trace.members[n]); uses++) {
-				std::vector<std::string> rows;
-				std::stringstream list(trace.state_line.field("rows"));
-				for (std::string row; std::getline(list, row, '|');) {
-					rows.push_back(row);
-				}
+				const std::vector<std::string> rows = split_list(trace.state_line.field("rows"), '|');
 				int want = -1;
 				for (size_t k = 0; k < names.size() && want < 0; k++) {
-					for (size_t r = 0; r < rows.size() && want < 0; r++) {
-						want = rows[r].find(names[k]) != std::string::npos ? int(r) : -1;
-					}
+					want = row_with(rows, names[k]);
 				}
 				if (want < 0) {
 					return;
@@ -1254,9 +1251,8 @@ protected:
 	// with drinks and its hit points with food, as far as the bag allows.
 	void fill_up_points()
 	{
-		const auto points = [](const Trace_Line &m, size_t i) { return m.words.size() >= 6 ? std::atoi(m.words[i].c_str()) : 0; };
-		use_items({"Mushroom", "Radish", "Golden Carrot", "Carrot"}, [&](const Trace_Line &m) { return points(m, 4) < points(m, 5) - 40; });
-		use_items({"Plum", "Melon", "Rice Ball", "Apple"}, [&](const Trace_Line &m) { return points(m, 2) <= points(m, 3) - 50; });
+		use_items({"Mushroom", "Radish", "Golden Carrot", "Carrot"}, [](const Trace_Line &m) { return m.word_number(4) < m.word_number(5) - 40; });
+		use_items({"Plum", "Melon", "Rice Ball", "Apple"}, [](const Trace_Line &m) { return m.word_number(2) <= m.word_number(3) - 50; });
 	}
 
 	// ---- Shops ----
@@ -1300,8 +1296,7 @@ protected:
 	{
 		const auto numbers = [](const std::string &list) {
 			std::vector<int> out;
-			std::stringstream in(list);
-			for (std::string one; std::getline(in, one, ',');) {
+			for (const std::string &one : split_list(list, ',')) {
 				out.push_back(std::atoi(one.c_str()));
 			}
 			return out;
