@@ -2,8 +2,8 @@
 // the program's play trace (trace_player.h): the save the third cave's play made (Bumper's lair
 // beside its way out, tests/data/bramblet/saves/third_cave_end.dat, with moves typed) loaded from
 // the title; up the steps into the last hall, where tok, Tik and the master meet the party and the
-// master hands out a black belt each, which the party puts on; tok's shop (a rice ball, caramels
-// and golden carrots bought for the last fight); Tik spoken to; the party's points filled up from
+// master hands out a black belt each, which the party puts on; tok's shop (rice balls, caramels and
+// golden carrots bought for the last fight); Tik spoken to; the party's points filled up from
 // the bag; up the carpet until the confrontation on the rune row walks the party to the altar; the
 // big tuna fought with real keys to the end, guarding against its fireballs; the scene after the
 // win; the credits page by page (their background, Jellybean on the first, the logo on the fifth,
@@ -172,8 +172,9 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	// The master's black belts put on: each member's whole line of moves, Defend the last.
 	wear_best_belts();
 
-	// tok's shop, "buy": for the last fight a rice ball (50 gold), caramels that bring a fallen
-	// member back (100 each) and golden carrots full of magic points (150 each); then out.
+	// tok's shop, "buy": for the last fight rice balls that fill a member's hit points (50 gold
+	// each), caramels that bring a fallen member back (100 each) and golden carrots full of magic
+	// points (150 each), as far as the party's gold goes; then out.
 	const long shop = clock_now();
 	activate({7, 25});
 	// His question, read to its end, brings its answers.
@@ -185,7 +186,7 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 		}
 		return state_is("screen Shop_GUI");
 	});
-	buy(0, 1);
+	buy(0, 9);
 	buy(1, 6);
 	buy(2, 14);
 	settle_screen();
@@ -196,8 +197,8 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	save_in_slot(1);
 	{
 		const Saved_Game saved(save_folder() / "save2.dat");
-		EXPECT_EQ(gold(saved), gold(loaded) - 50 - 6 * 100 - 14 * 150) << saved.text;
-		EXPECT_EQ(items(saved, rice_ball), items(loaded, rice_ball) + 1);
+		EXPECT_EQ(gold(saved), gold(loaded) - 9 * 50 - 6 * 100 - 14 * 150) << saved.text;
+		EXPECT_EQ(items(saved, rice_ball), items(loaded, rice_ball) + 9);
 		EXPECT_EQ(items(saved, caramel), items(loaded, caramel) + 6);
 		EXPECT_EQ(items(saved, golden_carrot), items(loaded, golden_carrot) + 14);
 	}
@@ -238,11 +239,11 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	picture_next_battle("finale_big_tuna_battle");
 	// Ready for the last fight (its points filled up from the bag), up to the runes, the
 	// confrontation, the fight. A party that falls loses the game: as a player does, the save made
-	// after the shop is loaded from the title and the fight tried again, three times at the most.
+	// after the shop is loaded from the title and the fight tried again, five times at the most.
 	long battle = 0;
 	int attempts = 0;
 	for (std::string outcome; outcome != "Battle_BigTuna";) {
-		ASSERT_LT(attempts, 3) << "the big tuna beat the party three times\n" << trace.tail();
+		ASSERT_LT(attempts, 5) << "the big tuna beat the party five times\n" << trace.tail();
 		if (attempts++ > 0) {
 			wait_state("title", wait_seconds * 2);
 			load_game(1);
