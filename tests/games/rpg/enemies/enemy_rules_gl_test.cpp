@@ -1,0 +1,193 @@
+// The enemies' own numbers in running battles: the clone's copied moves at a quarter of their
+// multipliers, Chilly's bouncing blow and his icicles on the game clock, and the victory music a
+// boss fight switches to when it is won by its own rule.
+#include "games/rpg/fight/battle_fixture.h"
+
+#include "rpg/enemies/boss_enemies.h"
+#include "rpg/enemies/encounters.h"
+#include "rpg/enemies/plain_enemies.h"
+
+#include "audio/mml.h"
+#include "core/plinth_state.h"
+#include "core/random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace battle_test;
+
+namespace {
+
+// A clone whose attack lists the test reads.
+class Seen_Clone : public bramblet::Enemy_Clone {
+public:
+	using Enemy_Clone::attack_multipliers;
+	using Enemy_Clone::attacks;
+};
+
+// Chilly, whose own turns never come: the test hands him the turns it wants.
+class Held_Chilly : public bramblet::Enemy_Chilly {
+public:
+	void hold() { next_turn = trestle::Globals::get_ticks() + 100000000u; }
+};
+
+class Enemy_Turns : public Battle_Suite {
+protected:
+	// A seed after which the engine's next draw from `low` to `high` is `value`.
+	static uint32_t seed_drawing(int low, int high, int value)
+	{
+		for (uint32_t seed = 1;; seed++) {
+			zin::util::srand(seed);
+			if (zin::util::rand(low, high) == value) {
+				return seed;
+			}
+		}
+	}
+	// A battle of Chilly alone, attack 200, against Pleasant (defence 100) and Tom, who outlast
+	// anything; answers Chilly.
+	Held_Chilly *begin_chilly()
+	{
+		auto *fight = new Two_Puddles(false, 0);
+		Held_Chilly *chilly = nullptr;
+		fight->more = [&](Two_Puddles &b) {
+			chilly = new Held_Chilly();
+			chilly->start();
+			chilly->set_position({5, 5});
+			b.add(chilly);
+		};
+		enter(fight);
+		if (chilly == nullptr) {
+			return nullptr;
+		}
+		chilly->hold();
+		chilly->get_stats()->fixed.attack = 200;
+		for (trestle::Player_Stats &member : game()->players) {
+			member.base.fixed.max_hp = member.base.hp = 999999;
+			member.base.fixed.defence = 100;
+		}
+		past_intro();
+		return chilly;
+	}
+	// Runs `turn` as the battle runs a turn, one call a pass, until it ends; `watch` sees every
+	// call with the clock since the turn began.
+	void run_turn(trestle::Battle_Enemy *enemy, trestle::Battle_Game::Turn *turn,
+		const std::function<void(uint32_t)> &watch, uint32_t ms = 8000)
+	{
+		const uint32_t start = trestle::Globals::get_ticks();
+		bool going = true;
+		for (uint32_t t = 0; going && t < ms; t += 17) {
+			going = enemy->take_turn(turn);
+			watch(trestle::Globals::get_ticks() - start);
+			pass();
+		}
+		EXPECT_FALSE(going) << "the turn ended";
+	}
+	trestle::Battle_Game::Turn *chilly_turn(Held_Chilly *chilly, const char *name)
+	{
+		auto *turn = new trestle::Battle_Game::Turn();
+		turn->actor = chilly;
+		turn->type = trestle::Battle_Game::TURN_ACTION;
+		turn->name = name;
+		turn->targets.push_back(party()[0]);
+		return turn;
+	}
+};
+
+} // namespace
+
+TEST_F(Enemy_Turns, TheCloneCopiesEachMembersMovesAtAQuarterOfTheirMultipliers)
+{
+	begin();
+	struct Case {
+		int member;
+		std::vector<std::string> attacks;
+		std::vector<float> multipliers;
+	};
+	for (const Case &c : {Case{0, {"attack_combo_punch", "attack_axe_hammer", "attack_cyclone"}, {1.5f, 1.875f, 2.0f}},
+			 Case{1, {"attack_combo_kick", "attack_dropkick", "attack_spin_kick"}, {1.5f, 1.875f, 2.0f}},
+			 Case{2, {"attack_beatdown", "attack_windmill", "attack_the_claw"}, {1.875f, 2.0625f, 2.3125f}}}) {
+		Seen_Clone clone;
+		zin::util::srand(seed_drawing(0, 2, c.member)); // the member is drawn first thing in `start`
+		ASSERT_TRUE(clone.start());
+		EXPECT_EQ(clone.get_copied(), c.member);
+		EXPECT_EQ(clone.attacks, c.attacks) << "member " << c.member;
+		EXPECT_EQ(clone.attack_multipliers, c.multipliers) << "member " << c.member;
+	}
+}
+
+TEST_F(Enemy_Turns, ChillysIciclesFallFrom1900MsAndLandHalfASecondLaterWithHisPlainAttack)
+{
+	Held_Chilly *chilly = begin_chilly();
+	ASSERT_NE(chilly, nullptr);
+	trestle::Base_Stats *pleasant = party()[0]->get_stats();
+	zin::util::srand(7);
+	auto *turn = chilly_turn(chilly, "rage");
+	const int before = pleasant->hp;
+	uint32_t landed = 0;
+	int damage = 0;
+	run_turn(chilly, turn, [&](uint32_t since) {
+		if (landed == 0 && pleasant->hp != before) {
+			landed = since;
+			damage = before - pleasant->hp;
+		}
+	});
+	delete turn;
+	EXPECT_GE(landed, 2400u) << "1900 ms before they fall, 500 ms falling";
+	EXPECT_LT(landed, 2400u + 17u) << "at the first tick after they reach the member";
+	// 200 - 100, varied by up to 5 %.
+	EXPECT_GE(damage, 95);
+	EXPECT_LE(damage, 105);
+}
+
+TEST_F(Enemy_Turns, ChillysBlowMakesItsTargetHopForHalfASecondAndThenStrikesWithATenthMore)
+{
+	Held_Chilly *chilly = begin_chilly();
+	ASSERT_NE(chilly, nullptr);
+	trestle::Battle_Player *pleasant = party()[0];
+	zin::util::srand(7);
+	auto *turn = chilly_turn(chilly, "attack");
+	const int before = pleasant->get_stats()->hp;
+	uint32_t hit = 0, struck = 0;
+	float top = 0.0f;
+	int damage = 0;
+	run_turn(chilly, turn, [&](uint32_t since) {
+		if (hit == 0 && pleasant->get_sprite()->get_animation() == "hit") {
+			hit = since;
+		}
+		top = std::min(top, pleasant->get_run_offset().y);
+		if (struck == 0 && pleasant->get_stats()->hp != before) {
+			struck = since;
+			damage = before - pleasant->get_stats()->hp;
+		}
+	});
+	delete turn;
+	ASSERT_GT(hit, 0u) << "the blow shows";
+	EXPECT_GT(struck - hit, 500u) << "the hop first";
+	EXPECT_LE(struck - hit, 500u + 17u);
+	EXPECT_LT(top, -9.5f) << "up to ten pixels";
+	EXPECT_GE(top, -10.0f);
+	EXPECT_EQ(pleasant->get_run_offset().y, 0.0f) << "and back down";
+	// 200 x 1.1 - 100, varied by up to 5 %.
+	EXPECT_GE(damage, 114);
+	EXPECT_LE(damage, 126);
+}
+
+TEST_F(Enemy_Turns, AWonOctopusFightSwitchesToTheVictoryMusic)
+{
+	auto *octo = dynamic_cast<bramblet::Battle_Octo *>(begin_battle(new bramblet::Battle_Octo()));
+	ASSERT_NE(octo, nullptr);
+	ASSERT_NE(zin::plinth::music, nullptr);
+	EXPECT_EQ(zin::plinth::music->get_name(), "music/boss.mml");
+	for (trestle::Battle_Enemy *tentacle : octo->get_tentacles()) {
+		tentacle->take_hit(nullptr, tentacle->get_stats()->hp + 1);
+	}
+	pass();
+	ASSERT_TRUE(octo->is_done());
+	ASSERT_NE(zin::plinth::music, nullptr);
+	EXPECT_EQ(zin::plinth::music->get_name(), "music/victory.mml");
+	EXPECT_TRUE(zin::plinth::music->is_playing());
+}
