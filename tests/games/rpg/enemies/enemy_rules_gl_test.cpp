@@ -1,9 +1,12 @@
 // The enemies' own numbers in running battles: the clone's copied moves at a quarter of their
-// multipliers, Chilly's bouncing blow and his icicles on the game clock, and the victory music a
-// boss fight switches to when it is won by its own rule.
+// multipliers, Chilly's bouncing blow and his icicles on the game clock, Bumper's meal and the
+// flame frog's hop with their healing numbers, the big tuna's two plain blows, and the victory
+// music a boss fight switches to when it is won by its own rule.
 #include "games/rpg/fight/battle_fixture.h"
 
+#include "rpg/enemies/bigtuna.h"
 #include "rpg/enemies/boss_enemies.h"
+#include "rpg/enemies/cave_enemies.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/enemies/plain_enemies.h"
 
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,11 +33,12 @@ public:
 	using Enemy_Clone::attacks;
 };
 
-// Chilly, whose own turns never come: the test hands him the turns it wants.
-class Held_Chilly : public bramblet::Enemy_Chilly {
+// An enemy whose own turns never come: the test hands it the turns it wants.
+template <class Kind> class Held : public Kind {
 public:
-	void hold() { next_turn = trestle::Globals::get_ticks() + 100000000u; }
+	void hold() { this->next_turn = trestle::Globals::get_ticks() + 100000000u; }
 };
+using Held_Chilly = Held<bramblet::Enemy_Chilly>;
 
 class Enemy_Turns : public Battle_Suite {
 protected:
@@ -47,31 +52,32 @@ protected:
 			}
 		}
 	}
-	// A battle of Chilly alone, attack 200, against Pleasant (defence 100) and Tom, who outlast
-	// anything; answers Chilly.
-	Held_Chilly *begin_chilly()
+	// A battle of `Kind` alone, attack 200, against Pleasant and Tom (defence 100), who outlast
+	// anything; answers the enemy.
+	template <class Kind> Held<Kind> *begin_alone()
 	{
 		auto *fight = new Two_Puddles(false, 0);
-		Held_Chilly *chilly = nullptr;
+		Held<Kind> *enemy = nullptr;
 		fight->more = [&](Two_Puddles &b) {
-			chilly = new Held_Chilly();
-			chilly->start();
-			chilly->set_position({5, 5});
-			b.add(chilly);
+			enemy = new Held<Kind>();
+			enemy->start();
+			enemy->set_position({16, 16});
+			b.add(enemy);
 		};
 		enter(fight);
-		if (chilly == nullptr) {
+		if (enemy == nullptr) {
 			return nullptr;
 		}
-		chilly->hold();
-		chilly->get_stats()->fixed.attack = 200;
+		enemy->hold();
+		enemy->get_stats()->fixed.attack = 200;
 		for (trestle::Player_Stats &member : game()->players) {
 			member.base.fixed.max_hp = member.base.hp = 999999;
 			member.base.fixed.defence = 100;
 		}
 		past_intro();
-		return chilly;
+		return enemy;
 	}
+	Held_Chilly *begin_chilly() { return begin_alone<bramblet::Enemy_Chilly>(); }
 	// Runs `turn` as the battle runs a turn, one call a pass, until it ends; `watch` sees every
 	// call with the clock since the turn began.
 	void run_turn(trestle::Battle_Enemy *enemy, trestle::Battle_Game::Turn *turn,
@@ -86,13 +92,16 @@ protected:
 		}
 		EXPECT_FALSE(going) << "the turn ended";
 	}
-	trestle::Battle_Game::Turn *chilly_turn(Held_Chilly *chilly, const char *name)
+	// An action turn of `actor` named `name`, on `targets` (the first member without). The kinds
+	// know their meals and hops by name: an item turn would give back an inventory unit.
+	trestle::Battle_Game::Turn *make_turn(trestle::Battle_Entity *actor, const char *name,
+		std::vector<trestle::Battle_Entity *> targets = {})
 	{
 		auto *turn = new trestle::Battle_Game::Turn();
-		turn->actor = chilly;
+		turn->actor = actor;
 		turn->type = trestle::Battle_Game::TURN_ACTION;
 		turn->name = name;
-		turn->targets.push_back(party()[0]);
+		turn->targets = targets.empty() ? std::vector<trestle::Battle_Entity *>{party()[0]} : targets;
 		return turn;
 	}
 };
@@ -125,7 +134,7 @@ TEST_F(Enemy_Turns, ChillysIciclesFallFrom1900MsAndLandHalfASecondLaterWithHisPl
 	ASSERT_NE(chilly, nullptr);
 	trestle::Base_Stats *pleasant = party()[0]->get_stats();
 	zin::util::srand(7);
-	auto *turn = chilly_turn(chilly, "rage");
+	auto *turn = make_turn(chilly, "rage");
 	const int before = pleasant->hp;
 	uint32_t landed = 0;
 	int damage = 0;
@@ -149,7 +158,7 @@ TEST_F(Enemy_Turns, ChillysBlowMakesItsTargetHopForHalfASecondAndThenStrikesWith
 	ASSERT_NE(chilly, nullptr);
 	trestle::Battle_Player *pleasant = party()[0];
 	zin::util::srand(7);
-	auto *turn = chilly_turn(chilly, "attack");
+	auto *turn = make_turn(chilly, "attack");
 	const int before = pleasant->get_stats()->hp;
 	uint32_t hit = 0, struck = 0;
 	float top = 0.0f;
@@ -190,4 +199,63 @@ TEST_F(Enemy_Turns, AWonOctopusFightSwitchesToTheVictoryMusic)
 	ASSERT_NE(zin::plinth::music, nullptr);
 	EXPECT_EQ(zin::plinth::music->get_name(), "music/victory.mml");
 	EXPECT_TRUE(zin::plinth::music->is_playing());
+}
+
+TEST_F(Enemy_Turns, BumpersMealShowsFiftyAHundredOrAHundredAndFiftyAndHealsNothing)
+{
+	auto *bumper = begin_alone<bramblet::Enemy_Bumper>();
+	ASSERT_NE(bumper, nullptr);
+	const int hp = bumper->get_stats()->hp;
+	std::set<std::string> shown;
+	for (uint32_t seed = 1; seed <= 8; seed++) {
+		zin::util::srand(seed);
+		auto *turn = make_turn(bumper, "eat", {bumper});
+		run_turn(bumper, turn, [](uint32_t) {});
+		delete turn;
+		shown.insert(bumper->get_meal_text());
+		EXPECT_EQ(bumper->get_stats()->hp, hp) << "the number only shows";
+	}
+	EXPECT_EQ(shown, (std::set<std::string>{"50", "100", "150"}));
+}
+
+TEST_F(Enemy_Turns, AFlameFrogsHopShowsAQuarterOfItsOwnMaximumAndHealsNothing)
+{
+	auto *frog = begin_alone<bramblet::Enemy_Flame_Frog>();
+	ASSERT_NE(frog, nullptr);
+	frog->get_stats()->fixed.max_hp = 120;
+	frog->get_stats()->hp = 100;
+	auto *turn = make_turn(frog, "hop", {frog});
+	run_turn(frog, turn, [](uint32_t) {});
+	delete turn;
+	EXPECT_EQ(frog->get_hop_text(), "30");
+	EXPECT_EQ(frog->get_stats()->hp, 100);
+}
+
+TEST_F(Enemy_Turns, TheBigTunasSweepStrikesEveryTargetAndItsSingleBlowOnlyOne)
+{
+	auto *tuna = begin_alone<bramblet::Enemy_BigTuna>();
+	ASSERT_NE(tuna, nullptr);
+	trestle::Base_Stats *pleasant = party()[0]->get_stats();
+	trestle::Base_Stats *tom = party()[1]->get_stats();
+	struct Case {
+		const char *name;
+		bool tom_struck;
+	};
+	for (const Case &c : {Case{"attack", true}, Case{"attack2", false}}) {
+		zin::util::srand(3);
+		const int pleasant_before = pleasant->hp, tom_before = tom->hp;
+		auto *turn = make_turn(tuna, c.name, {party()[0], party()[1]});
+		run_turn(tuna, turn, [](uint32_t) {});
+		delete turn;
+		// 200 - 100, varied by up to 5 %.
+		EXPECT_GE(pleasant_before - pleasant->hp, 95) << c.name;
+		EXPECT_LE(pleasant_before - pleasant->hp, 105) << c.name;
+		if (c.tom_struck) {
+			EXPECT_GE(tom_before - tom->hp, 95) << c.name;
+			EXPECT_LE(tom_before - tom->hp, 105) << c.name;
+		}
+		else {
+			EXPECT_EQ(tom->hp, tom_before) << c.name << ": the first target only";
+		}
+	}
 }
