@@ -1,7 +1,8 @@
 // The enemies' own numbers in running battles: the clone's copied moves at a quarter of their
 // multipliers, Chilly's bouncing blow and his icicles on the game clock, Bumper's meal and the
-// flame frog's hop with their healing numbers, the big tuna's two plain blows, and the victory
-// music a boss fight switches to when it is won by its own rule.
+// flame frog's hop with their healing numbers, the big tuna's two plain blows, the tutorial
+// master's words with the buttons of the devices there are, and the victory music a boss fight
+// switches to when it is won by its own rule.
 #include "games/rpg/fight/battle_fixture.h"
 
 #include "rpg/enemies/bigtuna.h"
@@ -9,10 +10,15 @@
 #include "rpg/enemies/cave_enemies.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/enemies/plain_enemies.h"
+#include "rpg/enemies/sensei1.h"
+#include "rpg/shell/game_queries.h"
+#include "rpg/shell/settings.h"
 
 #include "audio/mml.h"
 #include "core/plinth_state.h"
 #include "core/random.h"
+#include "gui/input.h"
+#include "support/controller.h"
 
 #include <gtest/gtest.h>
 
@@ -258,4 +264,98 @@ TEST_F(Enemy_Turns, TheBigTunasSweepStrikesEveryTargetAndItsSingleBlowOnlyOne)
 			EXPECT_EQ(tom->hp, tom_before) << c.name << ": the first target only";
 		}
 	}
+}
+
+namespace {
+
+// A controller button as the master names it: its colour code, its name, then the code of the
+// first black palette entry, which returns the text to black.
+std::string pad_button(int button)
+{
+	int black = 0;
+	while (black < 255 && !(zin::plinth::palette[black].r == 0 && zin::plinth::palette[black].g == 0 &&
+							   zin::plinth::palette[black].b == 0)) {
+		black++;
+	}
+	char code[8];
+	std::snprintf(code, sizeof code, "|%02X", black);
+	return zin::input::get_joystick_button_colour_code(button) + zin::input::get_joystick_button_name(button) + code;
+}
+
+} // namespace
+
+TEST_F(Enemy_Turns, TheTutorialMasterNamesTheButtonsOfTheDevicesThereAre)
+{
+	struct Devices {
+		bool tablet = zin::plinth::force_tablet;
+		bool easy = bramblet::easy_combos;
+		~Devices()
+		{
+			zin::plinth::force_tablet = tablet;
+			bramblet::easy_combos = easy;
+			zin::input::internal::override_machine(std::nullopt, std::nullopt);
+			if (!zin::input::is_joystick_connected()) {
+				const int index = test_support::attach_virtual_controller();
+				pad_id = index >= 0 ? SDL_JoystickGetDeviceInstanceID(index) : -1;
+			}
+		}
+	} restore;
+	Two_Puddles *fight = begin();
+	auto *master = new bramblet::Enemy_Sensei1();
+	ASSERT_TRUE(master->start());
+	fight->add(master);
+	const std::string opening = "Ho ho! Show this old man what you have learned! ";
+	auto buttons = [](const std::string &punch, const std::string &kick) {
+		return "Press " + punch + " to punch and " + kick + " to kick. Chain them in time, " + punch + " then " + kick +
+			", for a combo! ";
+	};
+	auto closing = [](const std::string &menu) {
+		return "Splendid! Keep practising your combos. Your moves are listed in the menu:  [" + menu +
+			"] to hit! open it and try each of them out.";
+	};
+
+	// The suite's controller.
+	ASSERT_TRUE(zin::input::is_joystick_connected());
+	master->set_button_strings();
+	EXPECT_FALSE(master->is_touch_only());
+	const std::string switch_pad = "Press " + pad_button(globals->joy_switch) + " to switch to your friend. ";
+	EXPECT_EQ(master->opening_text(), opening + buttons(pad_button(globals->joy_b3), pad_button(globals->joy_b1)) + switch_pad);
+	EXPECT_EQ(master->closing_text(), closing(pad_button(globals->joy_menu)));
+
+	// The keyboard alone: key names without colour codes.
+	const auto lost = zin::plinth::joystick_disconnect_callback;
+	zin::plinth::joystick_disconnect_callback = nullptr;
+	for (int i = 0; i < SDL_NumJoysticks(); i++) {
+		if (SDL_JoystickGetDeviceInstanceID(i) == pad_id) {
+			SDL_JoystickDetachVirtual(i);
+		}
+	}
+	const bool gone = run_until([] { return !zin::input::is_joystick_connected(); }, 200);
+	zin::plinth::joystick_disconnect_callback = lost;
+	ASSERT_TRUE(gone);
+	master->set_button_strings();
+	using bramblet::get_key_name;
+	const std::string switch_key = "Press " + get_key_name(globals->key_switch) + " to switch to your friend. ";
+	EXPECT_EQ(master->opening_text(),
+		opening + buttons(get_key_name(globals->key_b3), get_key_name(globals->key_b1)) + switch_key);
+	EXPECT_EQ(master->closing_text(), closing(get_key_name(globals->key_menu)));
+	// With the move list instead of buttons.
+	bramblet::easy_combos = true;
+	master->set_button_strings();
+	EXPECT_EQ(master->opening_text(),
+		opening + "Pick a move from the list, then press its buttons as they light up. Chain them in time, " +
+			get_key_name(globals->key_b3) + " then " + get_key_name(globals->key_b1) + ", for a combo! " + switch_key);
+	bramblet::easy_combos = false;
+
+	// Neither: the on-screen buttons, and a tap on the friend's picture to switch.
+	zin::plinth::force_tablet = true;
+	zin::input::internal::override_machine(std::nullopt, true);
+	master->set_button_strings();
+	EXPECT_TRUE(master->is_touch_only());
+	EXPECT_EQ(master->switch_hint(), "Tap your friend's picture to switch to them. ");
+	EXPECT_EQ(master->opening_text(),
+		opening + buttons(pad_button(2), pad_button(0)) + "Tap your friend's picture to switch to them. ");
+	EXPECT_EQ(master->closing_text(),
+		"Splendid! Keep practising your combos. Your moves are listed in the menu:  Back open it and try each of them "
+		"out.");
 }
