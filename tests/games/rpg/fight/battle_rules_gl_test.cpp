@@ -1,11 +1,15 @@
 // The battle screen's own rules in a running battle of two puddles: the faster magic regeneration
 // and where it stops, the sneak-attack roll that a boss battle never takes, move entry cancelled
 // when the input devices change under it, the multiplier's tiers with their sounds and banners, a
-// move the member cannot pay, and moves paid for that are given back when the battle goes.
+// move the member cannot pay, moves paid for that are given back when the battle goes, clicks on
+// the mirrored fighters and tick boxes of a sneak attack, the easy move list's rows, costs, greyed
+// rows and tip, and a party member's dialogue turn.
 #include "games/rpg/fight/battle_fixture.h"
 
 #include "rpg/fight/fight_services.h"
 #include "rpg/shell/battle_steps.h"
+#include "rpg/shell/globals.h"
+#include "widgets/quantity_list.h"
 
 #include "audio/mml.h"
 #include "content/notification.h"
@@ -31,8 +35,48 @@ public:
 	void mark_done() { done = true; }
 };
 
+// Reads what a list of quantities shows beside its rows and the tips it shows with them.
+struct List_Peek : Widget_Quantity_List {
+	static const std::vector<int> &quantities_of(const Widget_Quantity_List &list)
+	{
+		return list.*(&List_Peek::quantities);
+	}
+	static const std::vector<std::string> &tips_of(const Widget_Quantity_List &list) { return list.*(&List_Peek::tips); }
+};
+
 class Battle_Rules : public Battle_Suite {
 protected:
+	// The easy move list with `moves` for Pleasant, and `mp` magic points of 500.
+	void easy_moves(std::vector<std::string> moves, int mp = 500)
+	{
+		bramblet::easy_combos = true;
+		game()->combos[0] = std::move(moves);
+		game()->players[0].base.fixed.max_mp = 500;
+		game()->players[0].base.mp = mp;
+	}
+	// Pleasant's easy move list once it is up, else null.
+	Widget_Combo_List *open_easy_list()
+	{
+		if (!choose_from_menu(0) || !run_until([&] { return battle()->get_easy_gui() != nullptr; }, 300)) {
+			return nullptr;
+		}
+		auto *dialog = dynamic_cast<bramblet::Multiple_Choice_GUI *>(battle()->get_easy_gui());
+		return dialog != nullptr ? dynamic_cast<Widget_Combo_List *>(dialog->get_list()) : nullptr;
+	}
+	static Lattice_Event click_at(int x, int y)
+	{
+		Lattice_Event e;
+		e.type = EVENT_MOUSE_DOWN;
+		e.mouse.x = float(x);
+		e.mouse.y = float(y);
+		return e;
+	}
+	static zin::util::Rectangle<int> opaque(trestle::Battle_Entity *fighter)
+	{
+		zin::util::Point<int> tl, br;
+		fighter->get_sprite()->get_current_image()->get_bounds(tl, br);
+		return {tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+	}
 	// The tier banners standing in the battle, in the order they were added.
 	std::vector<int> banners() const
 	{
@@ -247,4 +291,120 @@ TEST_F(Battle_Rules, MovesPaidForAndStillWaitingWhenTheBattleGoesArePaidBack)
 	globals->battle_game = nullptr;
 	EXPECT_EQ(game()->players[0].base.mp, 15);
 	EXPECT_EQ(game()->players[1].base.mp, 25) << "paid back up to the maximum only";
+}
+
+TEST_F(Battle_Rules, InASneakAttackClicksFindTheMirroredEnemiesAndTheirTickBoxes)
+{
+	game()->saw_sneak = true;
+	easy_moves({"Punch", "Seering Slap"});
+	Two_Puddles *fight = begin(true);
+	past_intro();
+	Widget_Combo_List *list = open_easy_list();
+	ASSERT_NE(list, nullptr);
+	pick_row(battle()->get_easy_gui(), 1);
+	ASSERT_TRUE(run_until([&] { return fight->is_selecting_target(); }, 300));
+	ASSERT_TRUE(fight->is_multi_target());
+	const int w = zin::plinth::screen_size.w;
+	const int quarter = zin::plinth::tile_size / 4;
+	zin::gfx::Image *box = bramblet::game_globals()->multi_check_checked->get_current_image();
+	const std::vector<trestle::Battle_Enemy *> foes = enemies();
+	ASSERT_EQ(foes.size(), 2u);
+	// The tick box beside each puddle's opaque pixels, and its middle as a sneak attack mirrors it.
+	auto box_middle = [&](trestle::Battle_Enemy *foe, bool mirrored) {
+		const zin::util::Rectangle<int> o = opaque(foe);
+		const int x = o.x + foe->get_position().x + o.w + quarter;
+		const int y = foe->get_position().y + o.y - quarter;
+		return zin::util::Point<int>((mirrored ? w - x - box->size.w : x) + box->size.w / 2, y + box->size.h / 2);
+	};
+	zin::util::Point<int> at = box_middle(foes[1], true);
+	Lattice_Event e = click_at(at.x, at.y);
+	fight->handle_event(&e);
+	EXPECT_EQ(fight->get_multi_targets(), std::vector<trestle::Battle_Entity *>{foes[1]}) << "its mirrored tick box";
+	at = box_middle(foes[0], false);
+	e = click_at(at.x, at.y);
+	fight->handle_event(&e);
+	EXPECT_EQ(fight->get_multi_targets().size(), 1u) << "where the tick box would stand unmirrored: nothing";
+	// The puddle itself, mirrored.
+	const zin::util::Rectangle<int> o = opaque(foes[0]);
+	const int middle_x = foes[0]->get_position().x + o.x + o.w / 2;
+	e = click_at(w - middle_x, foes[0]->get_position().y + o.y + o.h / 2);
+	fight->handle_event(&e);
+	EXPECT_EQ(fight->get_multi_targets(), (std::vector<trestle::Battle_Entity *>{foes[1], foes[0]}));
+	e = click_at(middle_x, foes[0]->get_position().y + o.y + o.h / 2);
+	fight->handle_event(&e);
+	EXPECT_EQ(fight->get_multi_targets().size(), 2u) << "the unmirrored place: nothing unticked";
+}
+
+TEST_F(Battle_Rules, InASneakAttackAClickOnAMirroredMemberAimsTheItemAtIt)
+{
+	game()->saw_sneak = true;
+	for (trestle::Object &o : game()->inventory.get_all()) {
+		o = trestle::Object();
+	}
+	game()->inventory.add(globals->object_interface->make_object(trestle::OBJECT_ITEM, 1, 1)); // an apple
+	Two_Puddles *fight = begin(true);
+	past_intro();
+	ASSERT_TRUE(choose_from_menu(1));
+	ASSERT_TRUE(run_until([&] { return fight->get_item_gui() != nullptr; }, 300));
+	pick_row(fight->get_item_gui(), 0);
+	ASSERT_TRUE(run_until([&] { return fight->is_selecting_target(); }, 300));
+	trestle::Battle_Player *tom = party()[1];
+	const zin::util::Point<float> pos = tom->get_draw_pos();
+	zin::gfx::Image *image = tom->get_sprite()->get_current_image();
+	const zin::util::Rectangle<int> o = opaque(tom);
+	const int x = zin::plinth::screen_size.w - int(pos.x) - image->size.w; // the mirrored picture's left edge
+	// The mirrored picture's opaque middle: its columns are the unmirrored ones read from the right.
+	Lattice_Event e = click_at(x + image->size.w - (o.x + o.w / 2), int(pos.y) + o.y + o.h / 2);
+	fight->handle_event(&e);
+	EXPECT_FALSE(fight->is_selecting_target()) << "a member was picked";
+	ASSERT_TRUE(run_until([&] { return fight->get_num_turns(party()[0]) > 0; }, 300));
+	trestle::Battle_Game::Turn *turn = !fight->running().empty() ? fight->running().front() : fight->queued().front();
+	EXPECT_EQ(turn->targets, std::vector<trestle::Battle_Entity *>{tom});
+}
+
+TEST_F(Battle_Rules, TheEasyMoveListShowsEveryMoveWithItsCostAndGreysWhatCannotBePaid)
+{
+	easy_moves({"Punch", "Fierce Punch", "Seering Slap"}, 12);
+	game()->set_milestone_complete(25, false);
+	begin();
+	past_intro();
+	Widget_Combo_List *list = open_easy_list();
+	ASSERT_NE(list, nullptr);
+	EXPECT_EQ(list->get_items(), (std::vector<std::string>{"Punch", "Fierce Punch", "Seering Slap"}));
+	EXPECT_EQ(List_Peek::quantities_of(*list), (std::vector<int>{0, 10, 40}));
+	EXPECT_EQ(List_Peek::tips_of(*list), std::vector<std::string>{"Choose a move; its MP cost is on the right."})
+		<< "until a move has been aimed once";
+	pass();
+	list->update_affordable(widgets::config().party_magic());
+	EXPECT_FALSE(list->is_disabled(0));
+	EXPECT_FALSE(list->is_disabled(1)) << "10 of 12";
+	EXPECT_TRUE(list->is_disabled(2)) << "40 of 12";
+	// Once a move has been aimed, no tip.
+	battle()->close_guis();
+	game()->set_milestone_complete(25, true);
+	list = open_easy_list();
+	ASSERT_NE(list, nullptr);
+	EXPECT_TRUE(List_Peek::tips_of(*list).empty());
+}
+
+TEST_F(Battle_Rules, AMembersDialogueTurnLastsUntilItsDialogueCloses)
+{
+	Two_Puddles *fight = begin();
+	past_intro();
+	auto *pleasant = dynamic_cast<bramblet::Battle_Player *>(party()[0]);
+	ASSERT_NE(pleasant, nullptr);
+	trestle::Battle_Game::Turn turn;
+	turn.actor = pleasant;
+	turn.type = trestle::Battle_Game::TURN_DIALOGUE;
+	turn.tag = "Pleasant: ";
+	turn.text = "We can do this!";
+	turn.dialogue_type = trestle::DIALOGUE_SPEECH;
+	turn.dialogue_position = trestle::DIALOGUE_BOTTOM;
+	EXPECT_TRUE(pleasant->take_turn(&turn));
+	ASSERT_TRUE(run_until([&] { return only_dialogue(fight) != nullptr; }, 500)) << "the dialogue shows";
+	run_for(1500); // the text has come out
+	EXPECT_TRUE(pleasant->take_turn(&turn)) << "while it shows";
+	confirm();
+	ASSERT_TRUE(run_until([&] { return only_dialogue(fight) == nullptr; }, 3000));
+	EXPECT_FALSE(pleasant->take_turn(&turn)) << "closed: the turn ends";
 }
