@@ -4,6 +4,7 @@
 // master's words with the buttons of the devices there are, and the victory music a boss fight
 // switches to when it is won by its own rule.
 #include "games/rpg/fight/battle_fixture.h"
+#include "games/rpg/fight/input_devices.h"
 
 #include "rpg/enemies/bigtuna.h"
 #include "rpg/enemies/boss_enemies.h"
@@ -18,7 +19,6 @@
 #include "core/plinth_state.h"
 #include "core/random.h"
 #include "gui/input.h"
-#include "support/controller.h"
 
 #include <gtest/gtest.h>
 
@@ -286,20 +286,7 @@ std::string pad_button(int button)
 
 TEST_F(Enemy_Turns, TheTutorialMasterNamesTheButtonsOfTheDevicesThereAre)
 {
-	struct Devices {
-		bool tablet = zin::plinth::force_tablet;
-		bool easy = bramblet::easy_combos;
-		~Devices()
-		{
-			zin::plinth::force_tablet = tablet;
-			bramblet::easy_combos = easy;
-			zin::input::internal::override_machine(std::nullopt, std::nullopt);
-			if (!zin::input::is_joystick_connected()) {
-				const int index = test_support::attach_virtual_controller();
-				pad_id = index >= 0 ? SDL_JoystickGetDeviceInstanceID(index) : -1;
-			}
-		}
-	} restore;
+	Input_Devices devices(pad_id);
 	Two_Puddles *fight = begin();
 	auto *master = new bramblet::Enemy_Sensei1();
 	ASSERT_TRUE(master->start());
@@ -323,16 +310,7 @@ TEST_F(Enemy_Turns, TheTutorialMasterNamesTheButtonsOfTheDevicesThereAre)
 	EXPECT_EQ(master->closing_text(), closing(pad_button(globals->joy_menu)));
 
 	// The keyboard alone: key names without colour codes.
-	const auto lost = zin::plinth::joystick_disconnect_callback;
-	zin::plinth::joystick_disconnect_callback = nullptr;
-	for (int i = 0; i < SDL_NumJoysticks(); i++) {
-		if (SDL_JoystickGetDeviceInstanceID(i) == pad_id) {
-			SDL_JoystickDetachVirtual(i);
-		}
-	}
-	const bool gone = run_until([] { return !zin::input::is_joystick_connected(); }, 200);
-	zin::plinth::joystick_disconnect_callback = lost;
-	ASSERT_TRUE(gone);
+	ASSERT_TRUE(devices.unplug_controller([&] { return run_until([] { return !zin::input::is_joystick_connected(); }, 200); }));
 	master->set_button_strings();
 	using bramblet::get_key_name;
 	const std::string switch_key = "Press " + get_key_name(globals->key_switch) + " to switch to your friend. ";
@@ -348,8 +326,7 @@ TEST_F(Enemy_Turns, TheTutorialMasterNamesTheButtonsOfTheDevicesThereAre)
 	bramblet::easy_combos = false;
 
 	// Neither: the on-screen buttons, and a tap on the friend's picture to switch.
-	zin::plinth::force_tablet = true;
-	zin::input::internal::override_machine(std::nullopt, true);
+	Input_Devices::set_keyboard(false);
 	master->set_button_strings();
 	EXPECT_TRUE(master->is_touch_only());
 	EXPECT_EQ(master->switch_hint(), "Tap your friend's picture to switch to them. ");

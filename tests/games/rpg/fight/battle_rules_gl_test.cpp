@@ -5,6 +5,7 @@
 // the mirrored fighters and tick boxes of a sneak attack, the easy move list's rows, costs, greyed
 // rows and tip, and a party member's dialogue turn.
 #include "games/rpg/fight/battle_fixture.h"
+#include "games/rpg/fight/input_devices.h"
 
 #include "rpg/fight/fight_services.h"
 #include "rpg/shell/battle_steps.h"
@@ -16,7 +17,6 @@
 #include "core/plinth_state.h"
 #include "core/random.h"
 #include "gui/input.h"
-#include "support/controller.h"
 
 #include <gtest/gtest.h>
 
@@ -144,32 +144,9 @@ TEST_F(Battle_Rules, ABossBattleIsNeverASneakAttackWhateverItsRoll)
 
 TEST_F(Battle_Rules, MoveEntryIsCancelledWhenTheKeyboardGoesAndWhenItComesBack)
 {
-	// The suite's controller unplugged (without the pause that asks for it back), so that the
-	// keyboard is the only input device; everything is given back at the end.
-	struct Devices {
-		bool tablet = zin::plinth::force_tablet;
-		~Devices()
-		{
-			zin::plinth::force_tablet = tablet;
-			zin::input::internal::override_machine(std::nullopt, std::nullopt);
-			const int index = test_support::attach_virtual_controller();
-			pad_id = index >= 0 ? SDL_JoystickGetDeviceInstanceID(index) : -1;
-		}
-	} restore;
-	auto set_keyboard = [](bool present) {
-		zin::plinth::force_tablet = !present;
-		zin::input::internal::override_machine(std::nullopt, !present);
-	};
-	const auto lost = zin::plinth::joystick_disconnect_callback;
-	zin::plinth::joystick_disconnect_callback = nullptr;
-	for (int i = 0; i < SDL_NumJoysticks(); i++) {
-		if (SDL_JoystickGetDeviceInstanceID(i) == pad_id) {
-			SDL_JoystickDetachVirtual(i);
-		}
-	}
-	const bool gone = run_until([] { return !zin::input::is_joystick_connected(); }, 200);
-	zin::plinth::joystick_disconnect_callback = lost;
-	ASSERT_TRUE(gone);
+	// The keyboard alone, the suite's controller unplugged; everything is given back at the end.
+	Input_Devices devices(pad_id);
+	ASSERT_TRUE(devices.unplug_controller([&] { return run_until([] { return !zin::input::is_joystick_connected(); }, 200); }));
 	ASSERT_TRUE(zin::input::system_has_keyboard());
 	Two_Puddles *fight = begin();
 	past_intro();
@@ -177,7 +154,7 @@ TEST_F(Battle_Rules, MoveEntryIsCancelledWhenTheKeyboardGoesAndWhenItComesBack)
 	ASSERT_TRUE(open_moves());
 	pass();
 	EXPECT_TRUE(fight->is_detecting_combo()) << "nothing changed: the entry stays";
-	set_keyboard(false);
+	Input_Devices::set_keyboard(false);
 	pass(); // the tick posts the cancel press
 	pass(); // and it arrives
 	EXPECT_FALSE(fight->is_detecting_combo()) << "the keyboard went: the entry is cancelled";
@@ -187,7 +164,7 @@ TEST_F(Battle_Rules, MoveEntryIsCancelledWhenTheKeyboardGoesAndWhenItComesBack)
 	ASSERT_TRUE(run_until([&] { return fight->is_detecting_combo(); }, 500));
 	pass();
 	EXPECT_TRUE(fight->is_detecting_combo());
-	set_keyboard(true);
+	Input_Devices::set_keyboard(true);
 	pass();
 	pass();
 	EXPECT_FALSE(fight->is_detecting_combo()) << "the keyboard came back: the entry is cancelled";
