@@ -163,7 +163,6 @@ bool Area_Hooks_Cave1_5::on_tile(trestle::Map_Entity *entity)
 	if (!breaks) {
 		return trestle::Area_Hooks::on_tile(entity);
 	}
-	collapsing = true;
 	set_milestone(milestone_bridge_fell, true);
 	trestle::pause_presses(true, false);
 	trestle::globals->area_game->set_after_fade_delay(3000);

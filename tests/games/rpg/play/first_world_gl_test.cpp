@@ -3,7 +3,7 @@
 // passes of the main loop. The opening scene in the yard; Tom joining in the village, the west exit
 // turning into a door and the fish jumping; the descent into the well and the wake-up below it with
 // its autosave; Jellybean's shake with the camera panning and back; the master's meeting, tutorial
-// battle (the battle screen's stand-in ends it at once), retry question and departure; the bridge
+// battle (a real battle the test settles), retry question and departure; the bridge
 // breaking under the party from either end and the landing in the right order; the octopus's
 // lair with its battle, the bridge rising column by column and Jellybean running off over it.
 // Beside them the rules as tables: the random battles of each passage, the bridge's milestones,
