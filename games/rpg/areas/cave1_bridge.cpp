@@ -200,7 +200,6 @@ std::vector<zin::util::Way_Point> Area_Hooks_Cave1_5::get_way_points(zin::util::
 		zin::util::Way_Point point;
 		point.goals = {{x, 9}};
 		point.route = {{x, 8}};
-		point.direct = {false};
 		point.ends_at_route = true;
 		points.push_back(point);
 	}
