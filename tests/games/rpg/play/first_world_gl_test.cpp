@@ -191,7 +191,7 @@ TEST_F(First_World, JellybeanShakesHimselfDryWhileTheCameraLooksAtHim)
 	EXPECT_FALSE(camera->get_use_camera());
 	EXPECT_FALSE(on_map("jellybean"));
 	EXPECT_EQ(read, (std::vector<std::string>{text(81), text(82)}));
-	// Once only, and Tom on the tile starts nothing.
+	// Once only: stepping off and back on starts nothing.
 	walk(globals->key_l, 1);
 	walk(globals->key_r, 1);
 	EXPECT_FALSE(trestle::are_presses_paused());
