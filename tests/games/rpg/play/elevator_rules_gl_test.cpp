@@ -2,13 +2,15 @@
 // platform through all four facings (the platform's picture, the four riders' standing picture,
 // and where member 1, Tik and tok stand around the centre, turning anticlockwise), the riders'
 // offsets kept through a turn, the landing's own centre and the empty platform turning back; and
-// the hum of the ride stopped when the den is left other than by the elevator's change of area.
+// the hum of the ride stopped when the den is left other than by the elevator's change of area (the
+// game quit to the title among them).
 #include "games/rpg/scene_player.h"
 
 #include "rpg/areas/cave2_areas.h"
 #include "rpg/areas/cave3_areas.h"
 #include "rpg/areas/cave3_facts.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/save_files.h"
 
 #include "audio/sample.h"
 #include "content/sprite.h"
@@ -132,12 +134,21 @@ TEST_F(Elevator_Rules, TheHumStopsWhenTheDenIsLeftOtherThanByTheElevator)
 	ASSERT_NE(den, nullptr);
 	zin::audio::Sample *sample = hum();
 	ASSERT_NE(sample, nullptr);
-	// Left with no change of area under way (the game quitting to the title): the hum stops.
+	// Left with no change of area under way: the hum stops.
 	sample->play(1.0f, true);
 	ASSERT_TRUE(sample->is_playing());
 	ASSERT_FALSE(mode()->changing_areas());
 	den->end();
 	EXPECT_FALSE(sample->is_playing());
+	// The game quit to the title from the den (and a save loaded): the same.
+	ASSERT_TRUE(bramblet::save());
+	sample->play(1.0f, true);
+	load_slot(0);
+	EXPECT_FALSE(sample->is_playing()) << "quitting to the title";
+	ASSERT_TRUE(passes_until([this] { return area() != nullptr && !mode()->changing_areas(); }, 5000));
+	ASSERT_EQ(area_name(), "cave2_boss");
+	den = hooks<bramblet::Area_Hooks_Cave2_Boss>();
+	ASSERT_NE(den, nullptr);
 	// Left by the elevator's change of area: it goes on.
 	sample->play(1.0f, true);
 	bramblet::change_to_cave3(area());
