@@ -174,6 +174,7 @@ public:
 	void set_water_height(float height) { water_height = height; }
 	float get_water_height() const { return water_height; }
 	void set_no_ripple_tiles(std::vector<zin::util::Point<int>> tiles) { no_ripple_tiles = std::move(tiles); }
+	const std::vector<zin::util::Point<int>> &get_no_ripple_tiles() const { return no_ripple_tiles; }
 	std::vector<Water_Ripple> &get_water_ripples() { return water_ripples; }
 	// A ripple on a water tile (not one of the no-ripple tiles), replacing one already there; it
 	// ends itself when its animation ends.

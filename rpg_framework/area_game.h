@@ -128,6 +128,8 @@ public:
 	void set_fade_sfx_volume(bool fade) { fade_sfx_volume = fade; }
 	// The next fading change holds a frame of `next_fadeout_colour` for `ms` at its middle.
 	void set_after_fade_delay(uint32_t ms) { after_fade_delay = ms; }
+	// The hold still to come (0 once the change has held it).
+	uint32_t get_after_fade_delay() const { return after_fade_delay; }
 
 	// The pause is fading in (the main loop then runs and draws this mode with the menu or shop).
 	bool is_pausing() const { return pausing; }

@@ -163,7 +163,6 @@ bool Area_Hooks_Cave1_5::on_tile(trestle::Map_Entity *entity)
 	if (!breaks) {
 		return trestle::Area_Hooks::on_tile(entity);
 	}
-	collapsing = true;
 	set_milestone(milestone_bridge_fell, true);
 	trestle::pause_presses(true, false);
 	trestle::globals->area_game->set_after_fade_delay(3000);
@@ -201,7 +200,6 @@ std::vector<zin::util::Way_Point> Area_Hooks_Cave1_5::get_way_points(zin::util::
 		zin::util::Way_Point point;
 		point.goals = {{x, 9}};
 		point.route = {{x, 8}};
-		point.direct = {false};
 		point.ends_at_route = true;
 		points.push_back(point);
 	}

@@ -160,9 +160,6 @@ public:
 	trestle::Battle_Game *get_random_battle() override;
 	// The base's, then for each deck column a route ending on the deck above a target below it.
 	std::vector<zin::util::Way_Point> get_way_points(zin::util::Point<int> start) override;
-
-	// Set while the bridge's collapse plays; clear when the area is built.
-	bool collapsing = false;
 };
 
 // "cave1_6": the yellow belts. Exits west to the bridge, a door south to "cave1_7".

@@ -255,6 +255,53 @@ TEST_F(First_World_Data, TheWritesLeaveTheWaysTheScenesNeed)
 	}
 }
 
+// The scenes that must happen on the way can't be walked around: with their tiles blocked the way
+// on is lost (the master's tile, Jellybean's turn, the bridge's breaking tile from either end, the
+// octopus's column and Jellybean's over the risen bridge, the last hall's row before the altar).
+TEST_F(First_World_Data, TheScenesOnTheWayCannotBeWalkedAround)
+{
+	auto cells = [](std::initializer_list<Cell> list) {
+		Cells out;
+		for (Cell c : list) {
+			out.insert({c.x, c.y});
+		}
+		return out;
+	};
+	auto column = [](int x, int rows) {
+		Cells out;
+		for (int y = 0; y < rows; y++) {
+			out.insert({x, y});
+		}
+		return out;
+	};
+	auto row = [](int y, int columns) {
+		Cells out;
+		for (int x = 0; x < columns; x++) {
+			out.insert({x, y});
+		}
+		return out;
+	};
+	const struct {
+		const char *area;
+		Cell from, to;
+		Cells scene;
+		bool bridge_raised = false;
+	} unavoidable[] = {{"cave1_battletut", {0, 8}, {9, 17}, cells({{6, 8}})},
+		{"cave1_3", {9, 0}, {19, 8}, cells({{9, 5}})}, {"cave1_5", {0, 9}, {27, 9}, cells({{15, 8}})},
+		{"cave1_5", {27, 9}, {0, 9}, cells({{14, 8}})}, {"cave1_boss", {0, 12}, {36, 12}, column(13, 40), true},
+		{"cave1_boss", {0, 12}, {36, 12}, column(25, 40), true}, {"end", {8, 30}, {8, 10}, row(19, 40)}};
+	for (const auto &u : unavoidable) {
+		std::unique_ptr<gfx::Tilemap> m = copy(u.area);
+		ASSERT_NE(m, nullptr) << u.area;
+		if (u.bridge_raised) {
+			fw::apply(*m, fw::raise_bridge_writes(fw::bridge_raise_steps));
+		}
+		const std::string way = std::string(u.area) + ": " + cell_name(u.to) + " from " + cell_name(u.from);
+		EXPECT_TRUE(reachable(*m, u.from).count({u.to.x, u.to.y})) << way << " unreachable";
+		EXPECT_FALSE(reachable(*m, u.from, u.scene).count({u.to.x, u.to.y})) << way << " can be reached around the scene";
+	}
+}
+
 TEST_F(First_World_Data, SpritesPlayEveryAnimationTheScenesName)
 {
 	check_sprites(fw::sprites());

@@ -149,8 +149,6 @@ TEST_F(Area_Hooks_Factory, TheScriptsItBuildsItselfCarryTheirExits)
 		EXPECT_EQ(hooks->fade_zones.size(), fade);
 	}
 	// Their own fields start clear.
-	std::unique_ptr<trestle::Area_Hooks> bridge = build("cave1_5");
-	EXPECT_FALSE(static_cast<Area_Hooks_Cave1_5 &>(*bridge).collapsing);
 	std::unique_ptr<trestle::Area_Hooks> chamber = build("cave1_start");
 	EXPECT_TRUE(static_cast<Area_Hooks_Cave1_Start &>(*chamber).spit_drops.empty());
 	EXPECT_TRUE(static_cast<Area_Hooks_Cave1_Start &>(*chamber).spray_particles.empty());

@@ -3,7 +3,7 @@
 // passes of the main loop. The opening scene in the yard; Tom joining in the village, the west exit
 // turning into a door and the fish jumping; the descent into the well and the wake-up below it with
 // its autosave; Jellybean's shake with the camera panning and back; the master's meeting, tutorial
-// battle (the battle screen's stand-in ends it at once), retry question and departure; the bridge
+// battle (a real battle the test settles), retry question and departure; the bridge
 // breaking under the party from either end and the landing in the right order; the octopus's
 // lair with its battle, the bridge rising column by column and Jellybean running off over it.
 // Beside them the rules as tables: the random battles of each passage, the bridge's milestones,
@@ -191,7 +191,7 @@ TEST_F(First_World, JellybeanShakesHimselfDryWhileTheCameraLooksAtHim)
 	EXPECT_FALSE(camera->get_use_camera());
 	EXPECT_FALSE(on_map("jellybean"));
 	EXPECT_EQ(read, (std::vector<std::string>{text(81), text(82)}));
-	// Once only, and Tom on the tile starts nothing.
+	// Once only: stepping off and back on starts nothing.
 	walk(globals->key_l, 1);
 	walk(globals->key_r, 1);
 	EXPECT_FALSE(trestle::are_presses_paused());
