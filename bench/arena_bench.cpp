@@ -8,6 +8,11 @@
 // play on average. Barrier images are not made (headless), so texture uploads after hits are not
 // part of the figure. A run fails when a bomb cleared the field, or when the ship that fires
 // nothing does not have the whole wave's enemies on the field as the timing starts.
+// Measured on a 32-core machine shared with other builds (load about 30), a tick of wave 9: 168 us
+// (1.0% of its 16 ms) with the ship in the corner firing nothing and the wave's 204 enemies on the
+// field; 16 us with the sweeping ship, which shoots the wave down as it comes (9 enemies on
+// average); 135 us firing along the top wall (154 enemies); wave 16 in the corner 321 us (361
+// enemies).
 #include "arena/arena.h"
 
 #include "arena_wave.h"

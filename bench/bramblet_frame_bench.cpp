@@ -1,10 +1,11 @@
 // Bramblet's frame and its main loop's pace, through the game's own code over its built data in a
 // 960 x 540 window (the 240 x 135 logical screen at scale 4), with the engine's clock driven by the
 // benchmark and the buffer swap not waiting for the display:
-// - "walk": a new game in the yard past its opening scene (whose speech would hold the lead), the
-//   lead walking to and fro along the fence; one iteration is one pass of the main loop 17 ms
-//   after the last, so one logic tick and one frame.
-// - "pause_menu": the same with the pause menu open over the yard, the lead standing.
+// - "walk": a new game in the yard past its opening scene (whose speech would hold the lead; the
+//   dog and the stick stay where a new game puts them), the lead walking to and fro along the
+//   path by the well, about four tiles each way; one iteration is one pass of the main loop
+//   17 ms after the last, so one logic tick and one frame.
+// - "pause_menu": the pause menu's main page open over the folded yard, the lead standing.
 // - "loop_pace": passes 2 ms apart, as a machine whose swap does not wait makes them; reported as
 //   frames drawn per logic tick run (the loop should draw no frame that no tick changed).
 // - "battle": the busiest battle frame: three puddles against Pleasant, Tom and Tik, the first
@@ -16,8 +17,9 @@
 // and "frames_per_tick". Each benchmark first checks that it is in the state it names (the lead
 // walks, the menu is open, the battle runs) and fails otherwise.
 // Measured on a 32-core machine shared with other builds (load about 30), Mesa's software GL
-// under Xvfb: walk 2.0 ms CPU a frame, 11 draw calls; pause_menu 2.0 ms, 11 draw calls; loop_pace
-// 1 frame a tick; battle 2.1 ms, 52 draw calls; battle_draw 1.5 ms, 47 draw calls.
+// under Xvfb, CPU a frame: walk 1.6 ms (7 draw calls, 42 steps in 600 passes); pause_menu 1.8 ms
+// (23 draw calls); loop_pace 1 frame a tick; battle 1.8 ms (52 draw calls); battle_draw 1.1 ms
+// (48 draw calls).
 // Runs under a virtual X screen: xvfb-run -a -s "-screen 0 1920x1080x24" bench_bramblet_frame_bench
 #include "rpg/fight/battle_game.h"
 #include "rpg/fight/enemy_puddle.h"

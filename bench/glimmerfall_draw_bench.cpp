@@ -8,7 +8,9 @@
 // thread) and what was on the field. It fails unless the whole wave is on the field when the
 // timing starts and no bomb clears it meanwhile.
 // Measured on a 32-core machine shared with other builds (load about 30), Mesa's software GL
-// under Xvfb: FIGURES
+// under Xvfb: 1.2 ms CPU a frame (4.7 ms until the drawing is finished), 22 draw calls, the
+// wave's 204 enemies on the field as the timing starts and 192 on average (352 squares), 77
+// bullets.
 // Runs under a virtual X screen: xvfb-run -a -s "-screen 0 1920x1080x24" bench_glimmerfall_draw_bench
 #include "shooter/arena_draw.h"
 
