@@ -9,8 +9,8 @@
 // - "loop_pace": passes 2 ms apart, as a machine whose swap does not wait makes them; reported as
 //   frames drawn per logic tick run (the loop should draw no frame that no tick changed).
 // - "battle": the busiest battle frame: three puddles against Pleasant, Tom and Tik, the first
-//   entering a move (the move entry panel up), the other two throwing ninja stars, daggers and
-//   axes one after another, floating numbers over every enemy, both notifications showing, the
+//   choosing her turn (the turn menu up), the other two throwing ninja stars, daggers and axes
+//   one after another, floating numbers over every enemy, the enemies' notification showing, the
 //   turn numbers and arrows, the battle window with its gauges and portraits; one iteration is one
 //   pass of the main loop 17 ms after the last. Nobody falls: hit points are topped up each pass.
 // Reported: the CPU column (main thread, the driver's own threads aside), "draw_calls_per_frame"
@@ -237,6 +237,15 @@ public:
 			add_notification(NOTIFY_ENEMIES, "Puddle splashes", forever_ms);
 		}
 	}
+	// The frame above: three foes, the turn menu up and the throws under way.
+	bool busy() const
+	{
+		int foes = 0;
+		for (const trestle::Battle_Entity *entity : entities) {
+			foes += entity->get_type() == trestle::Battle_Entity::ENEMY;
+		}
+		return foes == 3 && get_players().size() == 3 && get_turn_gui() != nullptr && throws > 0;
+	}
 	int throws = 0;
 };
 
@@ -344,7 +353,7 @@ Busy_Battle *busy_battle(Game &g)
 void BM_battle(benchmark::State &state)
 {
 	Busy_Battle *fight = busy_battle(game());
-	if (!bench::require(state, fight != nullptr && fight->throws > 0, "the battle running, the party throwing")) {
+	if (!bench::require(state, fight != nullptr && fight->busy(), "three puddles against the party of three, the turn menu up, the throws under way")) {
 		return;
 	}
 	int pass = 0;
@@ -361,7 +370,7 @@ void BM_battle_draw(benchmark::State &state)
 {
 	Game &g = game();
 	Busy_Battle *fight = busy_battle(g);
-	if (!bench::require(state, fight != nullptr && fight->throws > 0, "the battle running, the party throwing")) {
+	if (!bench::require(state, fight != nullptr && fight->busy(), "three puddles against the party of three, the turn menu up, the throws under way")) {
 		return;
 	}
 	bench::draw_calls = 0;
