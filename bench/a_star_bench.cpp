@@ -12,6 +12,7 @@
 #include <queue>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using zin::util::Point;
@@ -162,10 +163,17 @@ const Scene &scene(int which)
 	if (!checked) {
 		checked = true;
 		for (const Scene *sc : {&random, &maze}) {
+			int found = 0;
 			for (auto &[a, b] : sc->requests) {
-				if (engine_length(*sc, a, b) != reference_length(*sc, a, b)) {
+				const int length = reference_length(*sc, a, b);
+				if (engine_length(*sc, a, b) != length) {
 					throw std::runtime_error("path lengths differ");
 				}
+				found += length > 0;
+			}
+			// A map whose pairs mostly have no path would time the giving up.
+			if (found < pairs * 9 / 10) {
+				throw std::runtime_error("fewer than nine pairs in ten have a path: " + std::to_string(found));
 			}
 		}
 	}

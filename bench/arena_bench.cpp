@@ -6,11 +6,19 @@
 // is never lost and the player keeps firing. Reported per tick: the time, "tick_percent" (the share
 // of the 16 ms a tick stands for, on one core) and the enemies, squares, bullets and pickups in
 // play on average. Barrier images are not made (headless), so texture uploads after hits are not
-// part of the figure.
+// part of the figure. A run fails when a bomb cleared the field, or when the ship that fires
+// nothing does not have the whole wave's enemies on the field as the timing starts.
+// Measured on a 32-core machine shared with other builds (load about 30), a tick of wave 9: 168 us
+// (1.0% of its 16 ms) with the ship in the corner firing nothing and the wave's 204 enemies on the
+// field; 16 us with the sweeping ship, which shoots the wave down as it comes (9 enemies on
+// average); 135 us firing along the top wall (154 enemies); wave 16 in the corner 321 us (361
+// enemies).
 #include "arena/arena.h"
 
+#include "arena_wave.h"
+#include "set_up_check.h"
+
 #include "core/clock.h"
-#include "core/random.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 using namespace glimmerfall;
 
@@ -65,33 +74,30 @@ struct Scene {
 	}
 };
 
-// The schedule's values for `wave` (from 1), then ticks until the whole wave is in the arena.
-void fill_wave(Scene &s, int wave, Play play)
-{
-	s.pad.play = play;
-	zin::util::internal::tick_source = read_engine_now;
-	engine_now = 100000;
-	zin::util::srand(2024);
-	create_game(s.arena, s.clock);
-	s.arena.game->weapon_level = 2;
-	s.arena.objects_in_wave = 25 * wave;
-	s.arena.spawn_delay = std::max(2500 - 250 * (wave - 1), 500);
-	s.arena.end_enemy = std::min(wave - 1, s.arena.num_enemies - 1);
-	while (s.arena.objects_spawned < s.arena.objects_in_wave) {
-		s.tick();
-	}
-}
-
 void BM_arena_tick(benchmark::State &state)
 {
 	Scene s;
-	fill_wave(s, static_cast<int>(state.range(0)), static_cast<Play>(state.range(1)));
+	s.pad.play = static_cast<Play>(state.range(1));
+	zin::util::internal::tick_source = read_engine_now;
+	engine_now = 100000;
+	const bench::Wave_Tally filled = bench::fill_wave(s.arena, s.clock, static_cast<int>(state.range(0)), [&s] { s.tick(); });
+	const int on_field = static_cast<int>(s.arena.game->enemies.size());
+	if (!bench::require(state, filled.bombs == 0, "no bomb clearing the field while it filled") ||
+		!bench::require(state, s.pad.play != SIEGE || on_field == filled.enemies_in,
+			"the wave's " + std::to_string(filled.enemies_in) + " enemies on the field (" + std::to_string(on_field) + ")")) {
+		zin::util::internal::tick_source = nullptr;
+		return;
+	}
+	bench::Wave_Tally timed;
 	double enemies = 0, squares = 0, bullets = 0, pickups = 0;
 	std::chrono::duration<double> spent{};
 	for (auto _ : state) {
-		const auto start = std::chrono::steady_clock::now();
-		s.tick();
-		spent += std::chrono::steady_clock::now() - start;
+		// The tally's own bookkeeping stays out of "tick_percent".
+		bench::tally_tick(s.arena, timed, [&s, &spent] {
+			const auto start = std::chrono::steady_clock::now();
+			s.tick();
+			spent += std::chrono::steady_clock::now() - start;
+		});
 		const Game &game = *s.arena.game;
 		enemies += game.enemies.size();
 		for (const auto &e : game.enemies) {
@@ -100,7 +106,9 @@ void BM_arena_tick(benchmark::State &state)
 		bullets += s.arena.bullets.size();
 		pickups += game.powerups.size();
 	}
+	bench::require(state, timed.bombs == 0, "no bomb clearing the field");
 	const double n = static_cast<double>(state.iterations());
+	state.counters["wave_enemies"] = filled.enemies_in;
 	state.counters["enemies"] = enemies / n;
 	state.counters["squares"] = squares / n;
 	state.counters["bullets"] = bullets / n;

@@ -1,18 +1,25 @@
 // Bramblet's frame and its main loop's pace, through the game's own code over its built data in a
 // 960 x 540 window (the 240 x 135 logical screen at scale 4), with the engine's clock driven by the
 // benchmark and the buffer swap not waiting for the display:
-// - "walk": a new game in the yard, the lead walking to and fro along the fence; one iteration is
-//   one pass of the main loop 17 ms after the last, so one logic tick and one frame.
-// - "pause_menu": the same with the pause menu open over the yard.
+// - "walk": a new game in the yard past its opening scene (whose speech would hold the lead; the
+//   dog and the stick stay where a new game puts them), the lead walking to and fro along the
+//   path by the well, about four tiles each way; one iteration is one pass of the main loop
+//   17 ms after the last, so one logic tick and one frame.
+// - "pause_menu": the pause menu's main page open over the folded yard, the lead standing.
 // - "loop_pace": passes 2 ms apart, as a machine whose swap does not wait makes them; reported as
 //   frames drawn per logic tick run (the loop should draw no frame that no tick changed).
 // - "battle": the busiest battle frame: three puddles against Pleasant, Tom and Tik, the first
-//   entering a move (the move entry panel up), the other two throwing ninja stars, daggers and
-//   axes one after another, floating numbers over every enemy, both notifications showing, the
+//   choosing her turn (the turn menu up), the other two throwing ninja stars, daggers and axes
+//   one after another, floating numbers over every enemy, the enemies' notification showing, the
 //   turn numbers and arrows, the battle window with its gauges and portraits; one iteration is one
 //   pass of the main loop 17 ms after the last. Nobody falls: hit points are topped up each pass.
 // Reported: the CPU column (main thread, the driver's own threads aside), "draw_calls_per_frame"
-// and "frames_per_tick".
+// and "frames_per_tick". Each benchmark first checks that it is in the state it names (the lead
+// walks, the menu is open, the battle runs) and fails otherwise.
+// Measured on a 32-core machine shared with other builds (load about 30), Mesa's software GL
+// under Xvfb, CPU a frame: walk 1.6 ms (7 draw calls, 42 steps in 600 passes); pause_menu 1.8 ms
+// (23 draw calls); loop_pace 1 frame a tick; battle 1.8 ms (52 draw calls); battle_draw 1.1 ms
+// (48 draw calls).
 // Runs under a virtual X screen: xvfb-run -a -s "-screen 0 1920x1080x24" bench_bramblet_frame_bench
 #include "rpg/fight/battle_game.h"
 #include "rpg/fight/enemy_puddle.h"
@@ -39,6 +46,7 @@
 
 #include <SDL2/SDL.h>
 #include "draw_counter.h"
+#include "set_up_check.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +74,12 @@ void push_key(Lattice_Event_Type type, int code)
 	zin::plinth::push_event(event);
 }
 
-// The engine and the game as Bramblet's entry starts them, with a new game in the yard.
+// The milestone the yard's opening scene sets as it begins; a game that has it starts in the
+// yard with the lead free to walk.
+constexpr int milestone_opening = 0;
+
+// The engine and the game as Bramblet's entry starts them, with a new game in the yard past its
+// opening.
 struct Game {
 	Game()
 	{
@@ -94,6 +107,7 @@ struct Game {
 		globals->omnipresent_game = overlay;
 		globals->instance = new bramblet::Globals::Instance(nullptr);
 		globals->save_slot = 0;
+		globals->instance->set_milestone_complete(milestone_opening, true);
 		bramblet::start_exploration(nullptr);
 		trestle::last_screen_size = zin::plinth::screen_size;
 		bench::count_draw_calls();
@@ -101,6 +115,10 @@ struct Game {
 		for (int i = 0; i < 120; i++) {
 			pass(17);
 		}
+	}
+	const zin::util::Point<int> lead_position() const
+	{
+		return globals->area_game->get_player(0)->get_position();
 	}
 	bool pass(uint32_t ms)
 	{
@@ -126,15 +144,25 @@ struct Game {
 			pass(17);
 		}
 	}
-	void open_pause_menu()
+	// The menu key, and the passes its screen takes to come up or go.
+	void press_menu_key()
 	{
-		if (globals->menu_game || !zin::plinth::guis.empty()) {
-			return;
-		}
 		push_key(EVENT_KEY_DOWN, globals->key_menu);
 		push_key(EVENT_KEY_UP, globals->key_menu);
 		for (int i = 0; i < 60; i++) {
 			pass(17);
+		}
+	}
+	void open_pause_menu()
+	{
+		if (globals->menu_game == nullptr) {
+			press_menu_key();
+		}
+	}
+	void close_pause_menu()
+	{
+		if (globals->menu_game != nullptr) {
+			press_menu_key();
 		}
 	}
 
@@ -209,6 +237,15 @@ public:
 			add_notification(NOTIFY_ENEMIES, "Puddle splashes", forever_ms);
 		}
 	}
+	// The frame above: three foes, the turn menu up and the throws under way.
+	bool busy() const
+	{
+		int foes = 0;
+		for (const trestle::Battle_Entity *entity : entities) {
+			foes += entity->get_type() == trestle::Battle_Entity::ENEMY;
+		}
+		return foes == 3 && get_players().size() == 3 && get_turn_gui() != nullptr && throws > 0;
+	}
 	int throws = 0;
 };
 
@@ -239,11 +276,20 @@ void measure(benchmark::State &state, Pass one)
 
 void BM_walk(benchmark::State &state)
 {
+	// One leg first, untimed: the lead must leave the tile it stands on.
+	Game &g = game();
+	const zin::util::Point<int> start = g.lead_position();
+	for (int i = 0; i < 60; i++) {
+		g.walk_pass();
+	}
+	if (!bench::require(state, g.lead_position() != start, "the lead walks")) {
+		return;
+	}
 	int steps = 0;
 	measure(state, [&steps](Game &g) {
-		const zin::util::Point<int> before = g.globals->area_game->get_player(0)->get_position();
+		const zin::util::Point<int> before = g.lead_position();
 		g.walk_pass();
-		steps += g.globals->area_game->get_player(0)->get_position() != before;
+		steps += g.lead_position() != before;
 	});
 	state.counters["steps_taken"] = steps;
 }
@@ -252,6 +298,9 @@ void BM_pause_menu(benchmark::State &state)
 {
 	game().stop_walking();
 	game().open_pause_menu();
+	if (!bench::require(state, game().globals->menu_game != nullptr, "the pause menu open")) {
+		return;
+	}
 	measure(state, [](Game &g) { g.pass(17); });
 }
 
@@ -274,6 +323,7 @@ Busy_Battle *busy_battle(Game &g)
 		return running;
 	}
 	g.stop_walking();
+	g.close_pause_menu();
 	auto *game = dynamic_cast<bramblet::Globals::Instance *>(g.globals->instance);
 	if (game->players.size() < 3) {
 		bramblet::make_level_one_member(game->players.emplace_back(), "Tom", "tom");
@@ -303,8 +353,7 @@ Busy_Battle *busy_battle(Game &g)
 void BM_battle(benchmark::State &state)
 {
 	Busy_Battle *fight = busy_battle(game());
-	if (fight == nullptr) {
-		state.SkipWithError("the battle did not start");
+	if (!bench::require(state, fight != nullptr && fight->busy(), "three puddles against the party of three, the turn menu up, the throws under way")) {
 		return;
 	}
 	int pass = 0;
@@ -321,8 +370,7 @@ void BM_battle_draw(benchmark::State &state)
 {
 	Game &g = game();
 	Busy_Battle *fight = busy_battle(g);
-	if (fight == nullptr) {
-		state.SkipWithError("the battle did not start");
+	if (!bench::require(state, fight != nullptr && fight->busy(), "three puddles against the party of three, the turn menu up, the throws under way")) {
 		return;
 	}
 	bench::draw_calls = 0;

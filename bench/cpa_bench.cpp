@@ -3,6 +3,8 @@
 
 #include "core/cpa.h"
 
+#include "set_up_check.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -44,6 +46,11 @@ void BM_Cpa_OpenAndReadAll(benchmark::State &state)
 	fs::path previous = fs::current_path();
 	fs::current_path(dir);
 	std::vector<unsigned char> buffer;
+	if (!bench::require(state, zin::util::CPA().get_all_filenames().size() == ENTRIES, "the archive's 2,000 entries listed")) {
+		fs::current_path(previous);
+		fs::remove_all(dir);
+		return;
+	}
 	for (auto _ : state) {
 		zin::util::CPA cpa;
 		for (const std::string &name : cpa.get_all_filenames()) {

@@ -9,6 +9,8 @@
 #include "gfx/image.h"
 #include "gfx/vertex_cache.h"
 
+#include "set_up_check.h"
+
 #include <benchmark/benchmark.h>
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace zin;
@@ -119,10 +122,16 @@ void draw_frame(Pick pick)
 	cache->end();
 }
 
+// A first frame, untimed, must make `batches` draw calls.
 template <typename Pick>
-void run(benchmark::State &state, Pick pick)
+void run(benchmark::State &state, Pick pick, int batches)
 {
 	scene();
+	draw_calls = 0;
+	draw_frame(pick);
+	if (!bench::require(state, draw_calls == batches, std::to_string(batches) + " draw calls a frame (" + std::to_string(draw_calls) + ")")) {
+		return;
+	}
 	Instruction_Counter instructions;
 	draw_calls = 0;
 	uint64_t before = instructions.read_count();
@@ -140,12 +149,12 @@ void run(benchmark::State &state, Pick pick)
 
 void BM_OneTextureOneBatch(benchmark::State &state)
 {
-	run(state, [](int) { return 0; });
+	run(state, [](int) { return 0; }, 1);
 }
 
 void BM_FourTexturesInterleaved(benchmark::State &state)
 {
-	run(state, [](int i) { return i % 4; });
+	run(state, [](int i) { return i % 4; }, quads_per_frame);
 }
 
 // Filling the cache alone, with the draw left out: the engine's own share of a frame.

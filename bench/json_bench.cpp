@@ -5,6 +5,8 @@
 #include "core/plinth_state.h"
 #include "json_parse.h"
 
+#include "set_up_check.h"
+
 #include <benchmark/benchmark.h>
 
 #if __has_include(<rapidjson/document.h>)
@@ -66,6 +68,9 @@ BENCHMARK(BM_Zin_1MB_ParseOnly)->Unit(benchmark::kMillisecond);
 
 void BM_Zin_Config(benchmark::State &state)
 {
+	if (!bench::require(state, config_text().find("\"window_title\"") != std::string::npos, "the configuration with every key")) {
+		return;
+	}
 	parse_zin(state, config_text());
 }
 BENCHMARK(BM_Zin_Config);
@@ -82,8 +87,8 @@ void parse_rapidjson(benchmark::State &state, const std::string &text)
 	for (auto _ : state) {
 		rapidjson::Document doc;
 		doc.Parse(text.data(), text.size());
-		if (doc.HasParseError()) {
-			state.SkipWithError("RapidJSON refused the text");
+		if (!bench::require(state, !doc.HasParseError(), "RapidJSON reading the text")) {
+			break;
 		}
 		benchmark::DoNotOptimize(doc);
 	}

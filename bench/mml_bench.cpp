@@ -7,8 +7,11 @@
 
 #include "core/plinth_state.h"
 
+#include "set_up_check.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +56,21 @@ void BM_render_minute_with_reverb(benchmark::State &state)
 	start_audio();
 	std::string text = minute_of_music(state.range(0) == 2);
 	std::vector<float> buffer(512);
+	{
+		// The piece sounds within its first tenth of a second.
+		zin::audio::MML piece(SDL_RWFromConstMem(text.data(), int(text.size())), false);
+		piece.play(1.0f, false);
+		bool sounds = false;
+		for (int frames = 0; frames < 4410 && !sounds; frames += 512) {
+			std::fill(buffer.begin(), buffer.end(), 0.0f);
+			zin::audio::internal::mix_into(buffer.data(), 512);
+			sounds = std::any_of(buffer.begin(), buffer.end(), [](float v) { return v != 0.0f; });
+		}
+		if (!bench::require(state, sounds, "the piece playing")) {
+			zin::audio::end();
+			return;
+		}
+	}
 	for (auto _ : state) {
 		zin::audio::MML piece(SDL_RWFromConstMem(text.data(), int(text.size())), false);
 		piece.play(1.0f, false);

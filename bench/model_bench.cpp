@@ -2,6 +2,8 @@
 // skinning one frame (the per-draw work when an animation is not precalculated).
 #include "content/model.h"
 
+#include "set_up_check.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -94,6 +96,11 @@ void skin_frame(benchmark::State &state)
 {
 	auto model = load(grid());
 	model->set_animation("Bend");
+	const Model::Node *skinned = model->model_node();
+	if (!bench::require(state, skinned != nullptr && skinned->vertices.size() == 60000 * 12 && model->calc_frame("Bend", 1) != nullptr,
+			"the grid's 60,000 vertices skinned by \"Bend\"")) {
+		return;
+	}
 	int frame = 0;
 	for (auto _ : state) {
 		benchmark::DoNotOptimize(model->calc_frame("Bend", frame));

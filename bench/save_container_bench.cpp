@@ -12,6 +12,8 @@
 
 #include "json_parse.h"
 
+#include "set_up_check.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -211,15 +213,24 @@ void BM_Restore_Entities(benchmark::State &state)
 	SDL_RWops *stream = SDL_RWFromConstMem(text.data(), int(text.size()));
 	zin::util::JSON json(stream);
 	SDL_RWclose(stream);
-	size_t count = 0;
-	for (auto _ : state) {
+	// The entities made from one pass over the document.
+	auto restore_all = [&json] {
+		size_t made = 0;
 		for (zin::util::JSON::Node *area : json.get_root()->find("areas")->children) {
 			for (zin::util::JSON::Node *entry : area->find("entities")->children) {
 				std::unique_ptr<trestle::Map_Entity> entity(trestle::make_saved_entity(trestle::saved_entity_type(entry), entry));
 				benchmark::DoNotOptimize(entity.get());
-				count++;
+				made += entity != nullptr;
 			}
 		}
+		return made;
+	};
+	if (!bench::require(state, restore_all() == 720, "the 720 villagers made again")) {
+		return;
+	}
+	size_t count = 0;
+	for (auto _ : state) {
+		count += restore_all();
 	}
 	state.counters["entities"] = double(count) / double(state.iterations());
 }

@@ -2,6 +2,8 @@
 // decoded bytes a second; beside stb_image decoding the same bytes when it is installed.
 #include "gfx/tga.h"
 
+#include "set_up_check.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -81,11 +83,20 @@ void decode_engine(benchmark::State &state, bool rle, bool premultiply)
 {
 	std::vector<unsigned char> file = tga_file(rle);
 	zin::gfx::TGA_Read_Options options{.premultiply_alpha = premultiply};
-	for (auto _ : state) {
+	auto decode = [&file, &options](zin::util::Size<int> &size) {
 		SDL_RWops *rw = SDL_RWFromConstMem(file.data(), int(file.size()));
-		zin::util::Size<int> size;
 		auto pixels = zin::gfx::read_tga(rw, size, nullptr, nullptr, nullptr, nullptr, options);
 		SDL_RWclose(rw);
+		return pixels;
+	};
+	zin::util::Size<int> decoded;
+	const bool whole = decode(decoded) != nullptr && decoded == zin::util::Size<int>(side, side);
+	if (!bench::require(state, whole, "the 1024 x 1024 picture decoded")) {
+		return;
+	}
+	for (auto _ : state) {
+		zin::util::Size<int> size;
+		auto pixels = decode(size);
 		benchmark::DoNotOptimize(pixels.get());
 	}
 	state.SetBytesProcessed(int64_t(state.iterations()) * side * side * 4);
@@ -105,8 +116,13 @@ namespace {
 void decode_stb(benchmark::State &state, bool rle)
 {
 	std::vector<unsigned char> file = tga_file(rle);
+	int w = 0, h = 0, n = 0;
+	unsigned char *decoded = stbi_load_from_memory(file.data(), int(file.size()), &w, &h, &n, 4);
+	stbi_image_free(decoded);
+	if (!bench::require(state, decoded != nullptr && w == side && h == side, "the 1024 x 1024 picture decoded")) {
+		return;
+	}
 	for (auto _ : state) {
-		int w, h, n;
 		unsigned char *pixels = stbi_load_from_memory(file.data(), int(file.size()), &w, &h, &n, 4);
 		benchmark::DoNotOptimize(pixels);
 		stbi_image_free(pixels);

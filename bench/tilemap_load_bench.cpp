@@ -2,6 +2,8 @@
 // in memory and from a file.
 #include "content/tilemap.h"
 
+#include "set_up_check.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -31,9 +33,19 @@ std::vector<unsigned char> map_bytes()
 	return map.to_bytes();
 }
 
+// The map read back is the one written: 200 x 200, four layers.
+bool require_whole_map(benchmark::State &state, const zin::gfx::Tilemap &map)
+{
+	return bench::require(state, map.get_size() == zin::util::Size<int>(200, 200) && map.get_num_layers() == 4,
+		"the 200 x 200 map of 4 layers read");
+}
+
 void BM_load_from_memory(benchmark::State &state)
 {
 	std::vector<unsigned char> bytes = map_bytes();
+	if (!require_whole_map(state, zin::gfx::Tilemap(bytes.data(), bytes.size(), "bench"))) {
+		return;
+	}
 	for (auto _ : state) {
 		zin::gfx::Tilemap map(bytes.data(), bytes.size(), "bench");
 		benchmark::DoNotOptimize(map.get_size());
@@ -46,6 +58,10 @@ void BM_load_from_file(benchmark::State &state)
 	std::vector<unsigned char> bytes = map_bytes();
 	std::filesystem::path path = std::filesystem::temp_directory_path() / "zin_tilemap_bench.tm3";
 	std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+	if (!require_whole_map(state, zin::gfx::Tilemap(path.string(), true))) {
+		std::filesystem::remove(path);
+		return;
+	}
 	for (auto _ : state) {
 		zin::gfx::Tilemap map(path.string(), true);
 		benchmark::DoNotOptimize(map.get_size());
