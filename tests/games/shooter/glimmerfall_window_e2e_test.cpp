@@ -1,9 +1,9 @@
 // Glimmerfall's window and files as a player meets them: started without a gamepad on a screen
 // with no window manager (the "Gamepad Required" notice comes up in the game's window and OK goes
-// on to the title), started in full screen from its settings
-// and switched with F11 (the picture always fits the window), the window resized in a game, a
-// game paused by unplugging the pad, by the right mouse button and with the music at half, and
-// damaged settings and score files read and written back clean.
+// on to the title), resized from outside (the title drawn at the new size), started in full screen
+// from its settings and switched with F11 (the picture always fits the window), the window resized
+// in a game, a game paused by unplugging the pad, by the right mouse button and with the music at
+// half, and damaged settings and score files read and written back clean.
 #include <gtest/gtest.h>
 
 #include "glimmerfall_run.h"
@@ -19,6 +19,9 @@
 #include "support/png.h"
 #include "support/test_env.h"
 #include "support/x_window.h"
+
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <filesystem>
 
@@ -226,6 +229,39 @@ TEST(Glimmerfall_Window, AResizedWindowRebuildsTheFontsAndTheBarriers)
 	EXPECT_GT(arena.near(0xc000c0, int(crystal.x) - 180, int(crystal.y) - 180, int(crystal.x) + 180,
 				  int(crystal.y) + 180, 8),
 		3000);
+}
+
+TEST(Glimmerfall_Window, AWindowResizedFromOutsideDrawsTheTitleAtItsNewSize)
+{
+	Player_Home player;
+	Script script;
+	Camera camera;
+	Screenshot title;
+	// A connection of its own, as a window manager's or a tool's: the program asked for nothing.
+	Display *outside = XOpenDisplay(nullptr);
+	ASSERT_NE(outside, nullptr);
+	script.add("title", wait_for<Title_GUI>());
+	script.add("resize", [&](Shooter &) {
+		SDL_SysWMinfo info;
+		SDL_VERSION(&info.version);
+		EXPECT_TRUE(SDL_GetWindowWMInfo(zin::gfx::internal::gfx_context.window, &info));
+		XResizeWindow(outside, info.info.x11.window, 1600, 900);
+		XSync(outside, False);
+		return true;
+	});
+	script.add("resized", [](Shooter &s) { return s.last_screen_size == zin::util::Size<int>(1600, 900) && s.title_font; });
+	script.add("title picture", picture(camera, "window_resized_from_outside"));
+	script.add("keep it", [&](Shooter &) {
+		title = camera.last;
+		return camera.ready();
+	});
+	script.add("close", close());
+
+	const int status = run_glimmerfall(hooks_for(script, camera));
+	XCloseDisplay(outside);
+	EXPECT_EQ(script.failure(), "");
+	EXPECT_EQ(status, 0);
+	expect_title_fits(title, {1600, 900}, "resized from outside");
 }
 
 TEST(Glimmerfall_Window, AGamePausesWhenItsPadIsUnpluggedAndThePauseHalvesTheMusic)
