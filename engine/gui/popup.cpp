@@ -35,7 +35,9 @@ int popup(const std::string &caption, const std::string &text, Popup_Type type)
 	}
 	int pressed = internal::show_message_box(gfx_seam().window(), caption, text, type == YESNO);
 	if (pressed < 0) {
-		// Without a message system (no window manager, say) the game's own window asks.
+		// Without a message system (no window manager, say) the game's own window asks; the log
+		// keeps the words whatever happens.
+		util::infomsg("Message box in the game window: %s: %s\n", caption.c_str(), text.c_str());
 		pressed = show_window_box(caption, text, type == YESNO);
 	}
 	// An OK box answers 0 however it was closed; a box that could not be shown answers No.

@@ -201,7 +201,7 @@ void Window_Box::draw(const Window_Box_Layout &l, const std::string &caption) co
 int show_window_box(const std::string &caption, const std::string &text, bool yes_no)
 {
 	Gfx_Seam &g = gfx_seam();
-	if (g.window() == nullptr) {
+	if (g.window() == nullptr || g.font_height() <= 0) {
 		return -1;
 	}
 	const Window_Box_Layout layout = lay_out_window_box(plinth::screen_size, g.font_height(),

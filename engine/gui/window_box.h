@@ -67,7 +67,8 @@ private:
 };
 
 // Shows the box in the game window, on the logical screen, and waits for its answer; the window's close request answers as Escape does and is passed on to the game
-// afterwards, as are window and device events. Answers -1 when there is no window.
+// afterwards, as are window and device events. Answers -1 when there is no window, or no font
+// to write the box's words with.
 int show_window_box(const std::string &caption, const std::string &text, bool yes_no);
 
 namespace internal {

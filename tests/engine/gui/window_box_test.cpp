@@ -194,4 +194,18 @@ TEST(Window_Box, DrawsThePanelTheCaptionTheTextAndTheButtons)
 	}
 }
 
+// A seam with a window but no font: the box would have no words to show.
+class Fontless_Window : public gui_test::Recording_Seam {
+public:
+	int font_height() override { return 0; }
+	SDL_Window *window() override { return reinterpret_cast<SDL_Window *>(this); }
+};
+
+TEST(Window_Box, WithoutAFontNothingIsShownAndTheBoxAnswersAsUnshown)
+{
+	Fontless_Window seam;
+	EXPECT_EQ(zin::gui::show_window_box("Fatal Error", "Font not found! Aborting.", false), -1);
+	EXPECT_EQ(seam.take(), std::vector<std::string>{});
+}
+
 } // namespace
