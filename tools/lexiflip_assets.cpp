@@ -107,8 +107,8 @@ void button_label(int x, int y, int w, int h, const char *label)
 	shadow_text(label_font, rgb(255, 255, 255), float(x + w / 2), ty, label);
 }
 
-// A rounded button filling the rectangle the game tests clicks against, with its label unless
-// the label goes on the screen's overlay (above the smileys that sit on some buttons).
+// A rounded button filling the rectangle the game tests clicks against, with its label (none
+// for a button whose label the screen draws itself).
 void button(int x, int y, int w, int h, ALLEGRO_COLOR face, const char *label)
 {
 	al_draw_filled_rounded_rectangle(float(x + 2), float(y + 4), float(x + w + 2), float(y + h + 2), 12, 12, rgb(0, 0, 0, 90));
@@ -116,6 +116,21 @@ void button(int x, int y, int w, int h, ALLEGRO_COLOR face, const char *label)
 	al_draw_rounded_rectangle(float(x) + 1.5f, float(y) + 1.5f, float(x + w) - 1.5f, float(y + h) - 1.5f, 11, 11, rgb(255, 255, 255, 200), 3);
 	if (label) {
 		button_label(x, y, w, h, label);
+	}
+}
+
+// A button the game tests clicks against, with its face colour and label.
+struct Face {
+	int x, y, w, h;
+	ALLEGRO_COLOR colour;
+	const char *label;
+};
+
+template <size_t n>
+void buttons(const Face (&faces)[n])
+{
+	for (const Face &f : faces) {
+		button(f.x, f.y, f.w, f.h, f.colour, f.label);
 	}
 }
 
@@ -162,32 +177,30 @@ void make_screens()
 {
 	ALLEGRO_COLOR sky = rgb(70, 150, 230), deep = rgb(20, 40, 110);
 
-	// The title's and the choice screen's labels are on their overlays: smileys sit on the buttons.
+	// The smileys are drawn between a screen's background and its overlay, at places that touch
+	// some buttons: the buttons are drawn again, whole, on the overlays, so that the smileys peek
+	// out from behind them and never cover a label.
 	ALLEGRO_BITMAP *b = background(sky, deep);
-	button(128, 254, 77, 46, green_face(), nullptr);
-	button(128, 304, 79, 46, blue_face(), nullptr);
-	button(124, 362, 84, 48, blue_face(), nullptr);
-	button(109, 415, 117, 48, blue_face(), nullptr);
+	const Face title_buttons[] = {{128, 254, 77, 46, green_face(), "Play"}, {128, 304, 79, 46, blue_face(), "Help"},
+		{124, 362, 84, 48, blue_face(), "Options"}, {109, 415, 117, 48, blue_face(), "Scores"}};
+	buttons(title_buttons);
 	write_packed(b, "title1.jpg");
 	b = overlay();
 	title_logo("Lexiflip", 120);
 	shadow_text(small_font, rgb(255, 255, 255), 160, 190, "three words, seven letters");
-	button_label(128, 254, 77, 46, "Play");
-	button_label(128, 304, 79, 46, "Help");
-	button_label(124, 362, 84, 48, "Options");
-	button_label(109, 415, 117, 48, "Scores");
+	buttons(title_buttons);
 	write_packed(b, "title2.png");
 
+	// The choice serves both a new game and the tables: its heading asks what fits both.
 	b = background(rgb(90, 190, 120), rgb(20, 80, 50));
-	button(125, 268, 85, 50, green_face(), nullptr);
-	button(103, 330, 127, 54, blue_face(), nullptr);
-	button(132, 408, 73, 45, red_face(), nullptr);
+	const Face choice_buttons[] = {{125, 268, 85, 50, green_face(), "Local"}, {103, 330, 127, 54, blue_face(), "Internet"},
+		{132, 408, 73, 45, red_face(), "Back"}};
+	buttons(choice_buttons);
 	write_packed(b, "type1.jpg");
 	b = overlay();
-	title_logo("Play where?", 150);
-	button_label(125, 268, 85, 50, "Local");
-	button_label(103, 330, 127, 54, "Internet");
-	button_label(132, 408, 73, 45, "Back");
+	title_logo("Local or", 100);
+	title_logo("Internet?", 150);
+	buttons(choice_buttons);
 	write_packed(b, "type2.png");
 
 	// The board: seven wells where the slots take letters, the current letter's frame on top.
@@ -213,18 +226,23 @@ void make_screens()
 	write_packed(b, "score.jpg");
 
 	b = background(rgb(160, 100, 200), rgb(60, 20, 90));
-	button(132, 408, 72, 40, red_face(), "Back");
+	const Face options_back[] = {{132, 408, 72, 40, red_face(), "Back"}};
+	buttons(options_back);
 	write_packed(b, "options1.jpg");
 	b = overlay();
-	shadow_text(label_font, rgb(255, 255, 255), 160, 300, "Sound");
+	// Above the smileys by the on and off buttons.
+	shadow_text(label_font, rgb(255, 255, 255), 160, 262, "Sound");
+	buttons(options_back);
 	write_packed(b, "options2.png");
 
+	// The table's frame runs between the mode line (its ink ends at y 146) and the first row (its
+	// ink begins at y 154), whose places the game fixes.
 	b = background(rgb(40, 170, 170), rgb(10, 60, 80));
-	al_draw_filled_rounded_rectangle(15, 140, 305, 400, 16, 16, rgb(0, 0, 0, 80));
+	al_draw_filled_rounded_rectangle(15, 149, 305, 400, 16, 16, rgb(0, 0, 0, 80));
 	button(133, 409, 71, 45, red_face(), "Back");
 	write_packed(b, "scores1.jpg");
 	b = overlay();
-	al_draw_rounded_rectangle(15, 140, 305, 400, 16, 16, rgb(255, 216, 0, 220), 3);
+	al_draw_rounded_rectangle(15, 149.5f, 305, 400, 16, 16, rgb(255, 216, 0, 220), 3);
 	write_packed(b, "scores2.png");
 
 	b = background(rgb(100, 100, 100), rgb(30, 30, 40));

@@ -44,8 +44,11 @@ bool is_fullscreen_window();
 // that before and after the switch.
 void toggle_fullscreen_window();
 // Follows a window event of the window system: a size change of the game window outside real
-// full screen rebuilds the size-bound resources (`resize_window`); the pointer entering or
-// leaving it shows or hides the custom cursor from then on.
+// full screen rebuilds the size-bound resources (`resize_window`), fitting the logical screen to
+// the window again; in real full screen only a size the window really got that differs from the
+// frame's does (a window manager or a tool resized the full-screen window; the mode switches set
+// the frame's size themselves). The pointer entering or leaving the window shows or hides the
+// custom cursor from then on.
 void handle_window_event(const SDL_WindowEvent &event);
 
 // The game window; the window-sized image the screen transitions draw into; the noise image of

@@ -379,9 +379,11 @@ void handle_window_event(const SDL_WindowEvent &event)
 	switch (event.event) {
 	case SDL_WINDOWEVENT_SIZE_CHANGED:
 		// The event carries the size SDL asked for; the frame is drawn at the size the window got.
-		if (event.windowID == gfx_context.window_id && !gfx_context.fullscreen) {
+		if (event.windowID == gfx_context.window_id) {
 			const util::Size<int> size = internal::window_size_on_screen(gfx_context.window);
-			resize_window(size.w, size.h);
+			if (!gfx_context.fullscreen || size != plinth::real_screen_size) {
+				resize_window(size.w, size.h);
+			}
 		}
 		break;
 	case SDL_WINDOWEVENT_ENTER:

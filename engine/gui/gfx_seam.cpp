@@ -61,6 +61,10 @@ void Gfx_Seam::clear_buffers()
 {
 }
 
+void Gfx_Seam::present()
+{
+}
+
 void Gfx_Seam::set_cull_mode(Cull_Mode)
 {
 }

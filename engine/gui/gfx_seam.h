@@ -31,6 +31,8 @@ public:
 	virtual void set_target_backbuffer();
 	virtual void clear(SDL_Color colour);
 	virtual void clear_buffers();
+	// Shows the frame drawn (the end of a frame: the graphics module's flip).
+	virtual void present();
 	virtual void set_cull_mode(Cull_Mode mode);
 	// The work image at (0, 0), every texel multiplied by the tint.
 	virtual void draw_work_image(SDL_Color tint);

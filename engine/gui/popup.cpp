@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/plinth_state.h"
 #include "gui/gfx_seam.h"
+#include "gui/window_box.h"
 
 #include <cstdlib>
 #include <vector>
@@ -33,6 +34,12 @@ int popup(const std::string &caption, const std::string &text, Popup_Type type)
 		return headless_answer(answer, caption, text, type);
 	}
 	int pressed = internal::show_message_box(gfx_seam().window(), caption, text, type == YESNO);
+	if (pressed < 0) {
+		// Without a message system (no window manager, say) the game's own window asks; the log
+		// keeps the words whatever happens.
+		util::infomsg("Message box in the game window: %s: %s\n", caption.c_str(), text.c_str());
+		pressed = show_window_box(caption, text, type == YESNO);
+	}
 	// An OK box answers 0 however it was closed; a box that could not be shown answers No.
 	return type == YESNO && pressed == 1 ? 1 : 0;
 }

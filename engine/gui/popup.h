@@ -15,7 +15,8 @@ enum Popup_Type {
 	YESNO = 1, // Yes answers 1, No 0
 };
 
-// Shows a modal box owned by the game window (none before the window exists). Any other type
+// Shows a modal box owned by the game window (none before the window exists); where the system
+// can't show one, the box is drawn in the game window itself (`show_window_box`). Any other type
 // shows nothing and answers -1.
 int popup(const std::string &caption, const std::string &text, Popup_Type type);
 

@@ -1,6 +1,6 @@
 // The screens' drawing seam forwarded to the graphics module: matrices, targets, clears, the work
-// image (plain, stretched and dissolved through the plasma), primitives, clipping, the engine font
-// and notifications.
+// image (plain, stretched and dissolved through the plasma), primitives, clipping, the engine font,
+// notifications and the frame's presenting.
 #include "plinth/engine_seam.h"
 
 #include "content/font.h"
@@ -9,6 +9,7 @@
 #include "gfx/draw_state.h"
 #include "gfx/gfx.h"
 #include "gfx/image.h"
+#include "gfx/present.h"
 #include "gfx/primitives.h"
 #include "gfx/projection.h"
 #include "gfx/shader.h"
@@ -42,6 +43,7 @@ public:
 	void set_target_backbuffer() override { gfx::set_target_backbuffer(); }
 	void clear(SDL_Color colour) override { gfx::clear(colour); }
 	void clear_buffers() override { gfx::clear_buffers(); }
+	void present() override { gfx::flip(); }
 	void set_cull_mode(Cull_Mode mode) override
 	{
 		gfx::set_cull_mode(mode == CULL_NONE ? gfx::FACE_NONE : gfx::FACE_BACK);

@@ -1,5 +1,6 @@
 // Clicks and ticks of every screen, and the transitions between them. The music plays on the
-// title only: every button that leaves the title stops it, every way back starts it anew.
+// title only: every button that leaves the title stops it, every way back starts it anew. A
+// refused slot or Skip sounds the error and is marked on the game screen for a second.
 #include "words/screens.h"
 
 namespace lexiflip {
@@ -70,6 +71,7 @@ void choose_internet(Game &game, Services &services)
 	Server_Link &server = services.server();
 	if (!game.choice_for_scores) {
 		reset_board(game.board);
+		game.refusal = {};
 		game.entered_name.clear();
 		int letter = -1;
 		if (server.connect() && send_line(server, "g") && expect_ok(server)) {
@@ -101,6 +103,7 @@ void choose_local(Game &game, Services &services)
 		return;
 	}
 	reset_board(game.board);
+	game.refusal = {};
 	game.entered_name.clear();
 	game.board.current_letter = next_letter(game, services);
 	services.switch_screen(Screen_Id::local_game);
@@ -149,13 +152,21 @@ void end_internet_game(Game &game, Services &services)
 	services.switch_screen(Screen_Id::score);
 }
 
+// The error sound, and the refused slot or Skip marked for a moment.
+void refuse(Game &game, Services &services, int target)
+{
+	services.play_error();
+	game.refusal = {target, Refusal::ticks};
+}
+
 void skip_letter(Game &game, Services &services)
 {
 	Board &board = game.board;
 	if (!may_skip(board)) {
-		services.play_error();
+		refuse(game, services, Refusal::skip);
 		return;
 	}
+	game.refusal = {};
 	services.play_click();
 	if (game.local_mode) {
 		board.skip_count++;
@@ -212,9 +223,10 @@ void game_on_click(Game &game, Services &services, int mx, int my)
 		return;
 	}
 	if (!may_place(game.board, slot)) {
-		services.play_error();
+		refuse(game, services, slot);
 		return;
 	}
+	game.refusal = {};
 	place_letter(game, services, slot);
 }
 
@@ -363,6 +375,12 @@ void update_screen(Game &game)
 			update_heading_wobble(game.decorations.heading);
 			break;
 		case Screen_Id::high_scores: update_heading_wobble(game.decorations.heading); break;
+		case Screen_Id::local_game:
+		case Screen_Id::online_game:
+			if (game.refusal.ticks_left > 0 && --game.refusal.ticks_left == 0) {
+				game.refusal = {};
+			}
+			break;
 		default: break;
 	}
 }

@@ -310,6 +310,22 @@ public:
 		return rgba;
 	}
 
+	// Resizes the window from outside, as a window manager or `xdotool windowsize` does (the
+	// program asked for nothing), keeping it wholly on the screen; waits until the server has it.
+	void resize(int w, int h)
+	{
+		XWindowAttributes attributes;
+		XGetWindowAttributes(dpy, window, &attributes);
+		const int x = std::max(0, std::min(attributes.x, DisplayWidth(dpy, DefaultScreen(dpy)) - w));
+		const int y = std::max(0, std::min(attributes.y, DisplayHeight(dpy, DefaultScreen(dpy)) - h));
+		if (x != attributes.x || y != attributes.y) {
+			XMoveWindow(dpy, window, x, y);
+			XSync(dpy, False);
+		}
+		XResizeWindow(dpy, window, unsigned(w), unsigned(h));
+		XSync(dpy, False);
+	}
+
 	void close() { send_close(dpy, window); }
 
 private:

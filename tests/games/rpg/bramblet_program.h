@@ -92,7 +92,7 @@ protected:
 
 	// Starts the program and finds its window (at place `place` of the shared screen); `with_pad`
 	// plugs a virtual controller in, whose buttons `pad_press` presses; `more_args` follow the
-	// window size on its command line.
+	// window size (`window_args`) on its command line.
 	void launch(int place, bool with_pad = false, const std::vector<std::string> &more_args = {})
 	{
 		release_pad();
@@ -101,7 +101,8 @@ protected:
 			ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 		}
 		const test_support::Scoped_Env pad_env("BRAMBLET_TEST_PAD", with_pad ? std::optional(fifo) : std::nullopt);
-		std::vector<std::string> args{"+width", "960", "+height", "540", "-vsync"};
+		std::vector<std::string> args = window_args;
+		args.push_back("-vsync");
 		args.insert(args.end(), more_args.begin(), more_args.end());
 		game = std::make_unique<test_support::Game_Process>(BRAMBLET_DIR, with_pad ? BRAMBLET_PAD_EXE : BRAMBLET_EXE,
 			log_path(), args);
@@ -193,6 +194,9 @@ protected:
 
 	// How long a picture is waited for: generous, for a machine loaded with other builds and tests.
 	int wait_seconds = 30;
+	// The window the program is asked for; empty for the player's settings (a new player's is
+	// full screen at the desktop's size).
+	std::vector<std::string> window_args{"+width", "960", "+height", "540"};
 	Display *dpy = nullptr;
 	test_support::Window_Driver window{nullptr};
 	std::unique_ptr<test_support::Game_Process> game;

@@ -1,7 +1,9 @@
-// Glimmerfall's window and files as a player meets them: started in full screen from its settings
-// and switched with F11 (the picture always fits the window), the window resized in a game, a
-// game paused by unplugging the pad, by the right mouse button and with the music at half, and
-// damaged settings and score files read and written back clean.
+// Glimmerfall's window and files as a player meets them: started without a gamepad on a screen
+// with no window manager (the "Gamepad Required" notice comes up in the game's window and OK goes
+// on to the title), resized from outside (the title drawn at the new size), started in full screen
+// from its settings and switched with F11 (the picture always fits the window), the window resized
+// in a game, a game paused by unplugging the pad, by the right mouse button and with the music at
+// half, and damaged settings and score files read and written back clean.
 #include <gtest/gtest.h>
 
 #include "glimmerfall_run.h"
@@ -12,8 +14,14 @@
 
 #include "gfx/gfx.h"
 #include "gfx/gfx_context.h"
+#include "gui/window_box.h"
+#include "support/gl.h"
+#include "support/png.h"
 #include "support/test_env.h"
 #include "support/x_window.h"
+
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <filesystem>
 
@@ -73,6 +81,54 @@ Run_Hooks hooks_for(Script &script, Camera &camera)
 }
 
 } // namespace
+
+TEST(Glimmerfall_Window, WithoutAGamepadTheNoticeComesUpInTheWindowAndOKLeadsToTheTitle)
+{
+	Player_Home player;
+	// The box is really shown: nothing answers it but the player.
+	test_support::Scoped_Env shown{"ZIN_POPUP_ANSWER", std::nullopt};
+	Script script;
+	Camera camera;
+	Screenshot notice;
+	int frames_of_box = 0;
+	bool title_under_box = false;
+	test_support::Scoped_Value<std::function<void()>> watch{zin::gui::internal::window_box_drawn, [&] {
+		if (++frames_of_box == 3) {
+			notice = gl_test::read_window();
+			test_support::write_png(std::filesystem::path(SCREENSHOT_DIR) / "window_gamepad_notice.png", notice.w, notice.h, notice.rgba);
+			title_under_box = !zin::plinth::guis.empty();
+			press_key(SDLK_RETURN);
+		}
+	}};
+	Screenshot title;
+	script.add("title", wait_for<Title_GUI>());
+	script.add("title picture", picture(camera, "window_after_notice"));
+	script.add("keep it", [&](Shooter &) {
+		title = camera.last;
+		return camera.ready();
+	});
+	script.add("close", close());
+
+	const int status = run_glimmerfall(hooks_for(script, camera));
+	EXPECT_EQ(script.failure(), "");
+	EXPECT_EQ(status, 0);
+	EXPECT_EQ(frames_of_box, 3) << "the box waited for OK, then went";
+	EXPECT_FALSE(title_under_box) << "the notice comes before the title";
+	ASSERT_EQ(notice.w, 1280);
+	ASSERT_EQ(notice.h, 720);
+	// A panel in the middle of a black window: its body, its caption band, white writing in both
+	// and the focused OK button, all about the middle.
+	const int mid_x = notice.w / 2, mid_y = notice.h / 2;
+	EXPECT_EQ(notice.other_than(0x000000, 0, 0, notice.w, 40), 0);
+	EXPECT_GT(notice.near(0x1c1e30, 0, 0, notice.w, notice.h, 2), 100000);
+	EXPECT_GT(notice.near(0x3a4078, 0, 0, notice.w, mid_y, 2), 20000);
+	EXPECT_GT(notice.near(0x606cc4, 0, mid_y, notice.w, notice.h, 2), 5000);
+	EXPECT_GT(notice.near(0xffffff, 0, 0, notice.w, notice.h, 40), 5000);
+	const int left = notice.near(0x1c1e30, 0, 0, mid_x, notice.h, 2), right = notice.near(0x1c1e30, mid_x, 0, notice.w, notice.h, 2);
+	EXPECT_NEAR(left, right, (left + right) / 10);
+	// OK went on to the title, drawn whole.
+	expect_title_fits(title, {1280, 720}, "after the notice");
+}
 
 TEST(Glimmerfall_Window, StartsInFullScreenFromItsSettingsAndF11SwitchesItBackAndForth)
 {
@@ -173,6 +229,39 @@ TEST(Glimmerfall_Window, AResizedWindowRebuildsTheFontsAndTheBarriers)
 	EXPECT_GT(arena.near(0xc000c0, int(crystal.x) - 180, int(crystal.y) - 180, int(crystal.x) + 180,
 				  int(crystal.y) + 180, 8),
 		3000);
+}
+
+TEST(Glimmerfall_Window, AWindowResizedFromOutsideDrawsTheTitleAtItsNewSize)
+{
+	Player_Home player;
+	Script script;
+	Camera camera;
+	Screenshot title;
+	// A connection of its own, as a window manager's or a tool's: the program asked for nothing.
+	Display *outside = XOpenDisplay(nullptr);
+	ASSERT_NE(outside, nullptr);
+	script.add("title", wait_for<Title_GUI>());
+	script.add("resize", [&](Shooter &) {
+		SDL_SysWMinfo info;
+		SDL_VERSION(&info.version);
+		EXPECT_TRUE(SDL_GetWindowWMInfo(zin::gfx::internal::gfx_context.window, &info));
+		XResizeWindow(outside, info.info.x11.window, 1600, 900);
+		XSync(outside, False);
+		return true;
+	});
+	script.add("resized", [](Shooter &s) { return s.last_screen_size == zin::util::Size<int>(1600, 900) && s.title_font; });
+	script.add("title picture", picture(camera, "window_resized_from_outside"));
+	script.add("keep it", [&](Shooter &) {
+		title = camera.last;
+		return camera.ready();
+	});
+	script.add("close", close());
+
+	const int status = run_glimmerfall(hooks_for(script, camera));
+	XCloseDisplay(outside);
+	EXPECT_EQ(script.failure(), "");
+	EXPECT_EQ(status, 0);
+	expect_title_fits(title, {1600, 900}, "resized from outside");
 }
 
 TEST(Glimmerfall_Window, AGamePausesWhenItsPadIsUnpluggedAndThePauseHalvesTheMusic)
