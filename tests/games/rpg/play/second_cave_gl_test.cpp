@@ -106,6 +106,26 @@ TEST_F(Second_Cave, TikBouncesOverJoinsWithGiftsAndOnlyTheLeadStartsIt)
 	EXPECT_EQ(globals->instance->players.size(), 3u);
 }
 
+TEST_F(Second_Cave, WithoutTikOnTheMapHisSceneStillEndsAndGivesTheLeadBack)
+{
+	// A damaged save: the room comes back without Tik. Both hops leave him out; the talk goes on.
+	party_of_two_on("cave2_1", {{10, 11}, {9, 11}}, trestle::DIR_E);
+	area()->remove_entity(area()->find_entity("Tik"), true);
+	ASSERT_FALSE(on_map("Tik"));
+	member(1)->set_position({9, 11});
+	lead()->set_position({10, 11});
+	walk(globals->key_r, 1);
+	ASSERT_EQ(lead_tile(), Tile(11, 11));
+	EXPECT_TRUE(milestone(17));
+	ASSERT_TRUE(play_scene());
+	EXPECT_EQ(globals->instance->players.size(), 2u) << "nobody joins";
+	EXPECT_NE(std::find(read.begin(), read.end(), text(313)), read.end()) << "tok's gifts are still offered";
+	EXPECT_EQ(lead_tile(), Tile(14, 11)) << "walked over to tok";
+	EXPECT_FALSE(trestle::are_presses_paused());
+	walk(globals->key_l, 1);
+	EXPECT_EQ(lead_tile(), Tile(13, 11)) << "the lead walks again";
+}
+
 TEST_F(Second_Cave, BackingOutOfToksQuestionIsTheThirdAnswer)
 {
 	party_of_two_on("cave2_1", {{14, 11}, {13, 11}}, trestle::DIR_N);
