@@ -126,6 +126,10 @@ TEST_F(First_World, TomJoinsTheWestExitBecomesADoorAndTheFishJumpsOnce)
 	EXPECT_EQ(lead_tile(), Tile(31, 13));
 	EXPECT_TRUE(milestone(2));
 	EXPECT_TRUE(on_map("fish_jump"));
+	// Saved within its leap, the village comes back without it, as every passing effect.
+	const std::string saved = area()->save(false);
+	EXPECT_NE(saved.find("\"fishing_rod\""), std::string::npos) << saved;
+	EXPECT_EQ(saved.find("fish_jump"), std::string::npos) << saved;
 	ASSERT_TRUE(passes_until([this] { return !on_map("fish_jump"); }, 3000)) << "gone when its leap is over";
 	walk(globals->key_d, 1);
 	EXPECT_FALSE(on_map("fish_jump"));
