@@ -28,6 +28,7 @@
 #include "rpg_framework/npc.h"
 #include "rpg_framework/services.h"
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -304,6 +305,60 @@ TEST_F(First_World, TheBridgeBreaksInItsMiddleAndThePartyLandsInOrder)
 		EXPECT_TRUE(solid);
 		EXPECT_FALSE(trestle::are_presses_paused()) << "no scene on the way back";
 	}
+}
+
+TEST_F(First_World, TheLandedPartyLiesStillAtTheMapFiguresSize)
+{
+	party_of_two_on("cave1_5", {{2, 9}, {1, 9}}, trestle::DIR_E);
+	auto *bridge = hooks<bramblet::Area_Hooks_Cave1_5>();
+	bool broke = false;
+	for (int x = 8; x <= 15 && !broke; x++) {
+		lead()->set_position({x, 8});
+		broke = bridge->on_tile(lead());
+	}
+	ASSERT_TRUE(broke);
+	ASSERT_TRUE(passes_until([this] { return area_name() == "cave1_drop" && !mode()->changing_areas(); }, 20000));
+	ASSERT_TRUE(trestle::are_presses_paused()) << "within the landing's wait";
+	trestle::Map_Entity *party[] = {lead(), member(1)};
+	for (trestle::Map_Entity *m : party) {
+		EXPECT_EQ(m->get_sprite()->get_animation(), "dead_on_map");
+	}
+	// Each lying figure alone against the floor: a map figure's size, and apart from the other.
+	// Window pixels that `map_pixels` cover at the window's scale, one more where a figure's edge
+	// falls between pixels.
+	const auto most = [](int map_pixels) { return int(std::ceil(float(map_pixels) * zin::plinth::scale)) + 1; };
+	ASSERT_GE(zin::plinth::scale, 1.0f);
+	const auto picture = [&](bool lead_shown, bool tom_shown) {
+		party[0]->set_visible(lead_shown);
+		party[1]->set_visible(tom_shown);
+		draw_mode();
+		return gl_test::read_window();
+	};
+	const test_support::Screenshot floor = picture(false, false);
+	struct Box {
+		int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+	};
+	Box boxes[2];
+	for (int who = 0; who < 2; who++) {
+		const test_support::Screenshot alone = picture(who == 0, who == 1);
+		for (int y = 0; y < alone.h; y++) {
+			for (int x = 0; x < alone.w; x++) {
+				const size_t i = (size_t(y) * alone.w + x) * 4;
+				if (std::equal(&alone.rgba[i], &alone.rgba[i] + 3, &floor.rgba[i])) {
+					continue;
+				}
+				Box &b = boxes[who];
+				b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+			}
+		}
+		SCOPED_TRACE(who);
+		ASSERT_GE(boxes[who].right, 0) << "drawn";
+		EXPECT_LE(boxes[who].right - boxes[who].left + 1, most(16));
+		EXPECT_LE(boxes[who].bottom - boxes[who].top + 1, most(24));
+	}
+	EXPECT_TRUE(boxes[0].left > boxes[1].right || boxes[1].left > boxes[0].right) << "side by side, not overlapping";
+	picture(true, true);
+	gl_test::shoot_window("cave1_drop_landing");
 }
 
 TEST_F(First_World, NoRandomBattleOnTheBridgeAndWalksBelowItEndOnTheDeck)
