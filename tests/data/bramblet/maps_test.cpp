@@ -1,7 +1,7 @@
 // Bramblet's built tile maps and tile sheet, read through the engine's map reader: every area the
 // game builds exists with the size, layers and exits its script relies on; exits, arrival tiles and
 // the tiles scenes walk to are free and reachable; the tiles that start a scene cannot be walked
-// around; every sheet cell a map or a script names holds art; in the caves rock and what stands in
+// around, and the rock hall's east cavern meets column 14 only at the crossing; every sheet cell a map or a script names holds art; in the caves rock and what stands in
 // the way are drawn only where the map is solid, and round shores only over their own pool. A
 // failure names the map and the cell.
 #include "bramblet_data.h"

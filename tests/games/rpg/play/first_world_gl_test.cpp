@@ -4,7 +4,8 @@
 // turning into a door and the fish jumping; the descent into the well and the wake-up below it with
 // its autosave; Jellybean's shake with the camera panning and back; the master's meeting, tutorial
 // battle (the battle screen's stand-in ends it at once), retry question and departure; the bridge
-// breaking under the party from either end and the landing in the right order; the octopus's
+// breaking under the party from either end and the landing in the right order, the party lying
+// at the map figures' size; the octopus's
 // lair with its battle, the bridge rising column by column and Jellybean running off over it.
 // Beside them the rules as tables: the random battles of each passage, the bridge's milestones,
 // no battle on the bridge, and the rising bridge's tile writes.

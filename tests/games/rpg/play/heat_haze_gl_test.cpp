@@ -4,8 +4,9 @@
 // after it; a change of area, either pause fade, any of the four battle transitions or drawing
 // that already goes into an image (the work image or another) keeps the frame straight, while the
 // darkness is still laid over it; the haze moves with the game clock and stands still without it; a family map with
-// fewer layers than its haze asks for still ends the frame on the window; and the darkness drifts
-// each tick and comes back the same after a device loss.
+// fewer layers than its haze asks for still ends the frame on the window; the darkness drifts
+// each tick and comes back the same after a device loss; and the rock that three maps hang above
+// the haze stays sharp while the lava beneath wavers.
 #include "games/rpg/exploration_fixture.h"
 
 #include "rpg/areas/heat_haze_family.h"

@@ -1,6 +1,7 @@
 // The second cave played by a scripted player on Bramblet's maps, in a real window (the scene
 // harness, scene_player.h): Tik bouncing over and joining with his record, moves, gifts and belts,
-// and only for the lead; tok's question backed out of; the hidden find's facing table; the lava
+// and only for the lead, his scene ending without him when the room lost him; tok's question backed
+// out of; the hidden find's facing table; the lava
 // maps' battles and backdrops and the bridge's redirected walks; the rolling rock's one rock at a
 // time, its 460-tick run, its stillness while a speech is open, the rumble's law, the crushing
 // (once), the refused back steps, a whole eastward crossing with the party re-formed, and the map
