@@ -337,7 +337,7 @@ TEST_F(Heat_Haze, TheRockHangingAboveTheHazeStaysSharpWhileTheLavaWavers)
 		SCOPED_TRACE(m.area);
 		go(mode, m.area, m.lead);
 		ASSERT_NE(hooks(), nullptr);
-		ASSERT_EQ(hooks()->get_post_draw_layers(), std::vector<int>{m.haze_ends_after});
+		EXPECT_EQ(hooks()->get_post_draw_layers(), std::vector<int>{m.haze_ends_after});
 		zin::gfx::Tilemap *map = area()->get_tilemap();
 		ASSERT_GT(map->get_num_layers(), m.haze_ends_after + 1) << "a layer above the haze";
 		draw_area();
