@@ -262,8 +262,9 @@ void Area_Hooks_Cave1_Drop::started()
 		trestle::pause_presses(true, false);
 		trestle::Map_Entity *p = party_member(0);
 		trestle::Map_Entity *t = party_member(1);
-		set_entity_animation(p, "dead");
-		set_entity_animation(t, "dead");
+		// The map's own fallen pose: the battle's "dead" is drawn at battle size.
+		set_entity_animation(p, "dead_on_map");
+		set_entity_animation(t, "dead_on_map");
 		Scene scene;
 		Scene_Task task = scene.task();
 		task.wait(3000);

@@ -91,7 +91,9 @@ void tik_bounce2(void *)
 	Scene scene;
 	Scene_Task a = scene.task();
 	Scene_Task b = scene.task();
-	a.add(new trestle::Check_Positions_Step({tik}, {{12, 11}}, true, a.get()));
+	if (tik) {
+		a.add(new trestle::Check_Positions_Step({tik}, {{12, 11}}, true, a.get()));
+	}
 	a.turn(tik, trestle::DIR_W);
 	a.speech(speaker_tik, 303, auto_pos);
 	a.speech(speaker_tok, 304, auto_pos);

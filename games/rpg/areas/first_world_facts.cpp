@@ -374,8 +374,9 @@ const std::vector<Sprite_Need> &sprites()
 		{"octo", names({"idle", "raise", "angry", "scared", "alert", "dive"}), "idle"},
 		{"tentacle", names({"idle", "raise", "attack", "hit"}), "idle"},
 		{"pleasant", walker_and({"stick", "throw_stick", "threw_w", "stand_w_exclamation", "stand_e_exclamation",
-						 "stand_n_exclamation", "drag_tom", "dead", "fall"})},
-		{"tom", walker_and({"fishing", "kick", "lay", "sit_up_spit", "sit_up", "stand_n_exclamation", "dead", "fall"})},
+						 "stand_n_exclamation", "drag_tom", "dead", "dead_on_map", "fall"})},
+		{"tom", walker_and({"fishing", "kick", "lay", "sit_up_spit", "sit_up", "stand_n_exclamation", "dead", "dead_on_map",
+					"fall"})},
 		{"tok", walker_and({})}, {"tik", walker_and({})},
 		{"bigtuna", names({"idle", "bang_staff"}), "idle"}};
 	return table;

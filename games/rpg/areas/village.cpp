@@ -178,6 +178,8 @@ bool Area_Hooks_Village::on_tile(trestle::Map_Entity *entity)
 	}
 	else if (entity == party_member(0) && milestone(milestone_tom_joined) && !milestone(milestone_fish_jumped)) {
 		set_milestone(milestone_fish_jumped, true);
+		// A passing effect: a save within its leap must not bring back a ripple that never goes.
+		area->dont_save("fish_jump");
 		trestle::Map_Entity *fish = add_prop(area, "fish_jump", {29, 15}, "fish_jump", false);
 		fish->set_extra_offset({-5, 7});
 		fish->get_sprite()->set_animation("only", fish_jump_callback, fish);

@@ -150,13 +150,16 @@ public:
 	// in one of the area's water rectangles. None while the table names none for the map.
 	trestle::Battle_Game *get_random_battle() override;
 
+	// Plays the waterfall looping as entering does (after a battle too): silent where the map sets
+	// the volume, at the effects volume where it doesn't. Nothing without the game's global object.
+	void play_waterfall();
+
 	// Leaving this map does not stop the sound.
 	bool keep_waterfall = false;
 	const std::vector<zin::util::Point<int>> sound_points;
 	const std::vector<std::string> waterfall_neighbours;
 
 private:
-	void play_waterfall();
 	bool lead_in_water();
 };
 

@@ -3,6 +3,7 @@
 #include "rpg/play/area_game.h"
 
 #include "rpg/areas/area_hooks_factory.h"
+#include "rpg/areas/water_family.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/play/aftermath.h"
 #include "rpg/screens/menu_screens.h"
@@ -136,10 +137,13 @@ void Area_Game::battle_ended(trestle::Battle_Game *battle)
 			return;
 		}
 	}
-	// The battle's music stopped the area's loops; its own tick raises them again.
-	Globals *g = game_globals();
-	auto *waterfall = g ? dynamic_cast<zin::audio::MML *>(g->sound("waterfall")) : nullptr;
-	if (zin::audio::MML *loop = area ? ambience_of(area->get_hooks(), waterfall) : nullptr) {
+	// The battle's music stopped the area's loops: the falls start again by their map's own rule,
+	// the rocks' rumble silent until its tick raises it.
+	trestle::Area_Hooks *hooks = area ? area->get_hooks() : nullptr;
+	if (auto *falls = dynamic_cast<Waterfall_Area_Hooks *>(hooks)) {
+		falls->play_waterfall();
+	}
+	else if (zin::audio::MML *loop = ambience_of(hooks, nullptr)) {
 		loop->play(0.0f, true);
 	}
 	if (can_autosave()) {

@@ -1,7 +1,7 @@
 // Bramblet's built tile maps and tile sheet, read through the engine's map reader: every area the
 // game builds exists with the size, layers and exits its script relies on; exits, arrival tiles and
 // the tiles scenes walk to are free and reachable; the tiles that start a scene cannot be walked
-// around; every sheet cell a map or a script names holds art; in the caves rock and what stands in
+// around, and the rock hall's east cavern meets column 14 only at the crossing; every sheet cell a map or a script names holds art; in the caves rock and what stands in
 // the way are drawn only where the map is solid, and round shores only over their own pool. A
 // failure names the map and the cell.
 #include "bramblet_data.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -269,6 +270,27 @@ TEST_F(Bramblet_Maps, SceneTriggersCannotBeWalkedAround)
 			<< gate.area << ": " << cell_name(gate.to) << " can be reached from " << cell_name(gate.from)
 			<< " without passing the scene's trigger";
 	}
+}
+
+TEST_F(Bramblet_Maps, TheRockHallMeetsColumn14OnlyWhereTheWestwardCrossingStarts)
+{
+	// The lead on column 14 starts the way back west: from the east cavern that column opens only
+	// onto the crossing's rows (28, 29) and under the chest, which fills its own tile (14, 23).
+	gfx::Tilemap *m = map("cave2_4");
+	ASSERT_NE(m, nullptr);
+	const Cells crossing_edge = cells_of({14, 28, 1, 2});
+	Cells on_column;
+	for (const auto &c : reachable(*m, {26, 45})) {
+		if (c.first == 14) {
+			on_column.insert(c);
+		}
+	}
+	EXPECT_EQ(on_column, (Cells{{14, 23}, {14, 28}, {14, 29}}));
+	// Nothing west of it but through the crossing's edge.
+	const Cells seen = reachable(*m, {26, 45}, crossing_edge);
+	const auto west = std::find_if(seen.begin(), seen.end(), [](const auto &c) { return c.first <= 13; });
+	EXPECT_EQ(west, seen.end()) << "cave2_4: " << cell_name({west->first, west->second})
+								<< " is reached from the east without the crossing";
 }
 
 TEST_F(Bramblet_Maps, LairIsCrossedOnlyOverTheRisenBridge)

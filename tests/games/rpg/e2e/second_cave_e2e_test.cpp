@@ -144,8 +144,7 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 	step({13, 29});
 	settle();
 	ASSERT_EQ(*trace.lead, (Tile{16, 29})) << "the party re-formed past the channel\n" << trace.tail();
-	// The hall's chest, from its east side: on column 14 the way back west would start.
-	walk_to({15, 23});
+	// The hall's chest, in its alcove of the wall.
 	open_chest({14, 23});
 	step_to_exit({26, 45}, "cave2_5");
 	arrived("cave2_5");

@@ -4,7 +4,8 @@
 // turning into a door and the fish jumping; the descent into the well and the wake-up below it with
 // its autosave; Jellybean's shake with the camera panning and back; the master's meeting, tutorial
 // battle (a real battle the test settles), retry question and departure; the bridge
-// breaking under the party from either end and the landing in the right order; the octopus's
+// breaking under the party from either end and the landing in the right order, the party lying
+// at the map figures' size; the octopus's
 // lair with its battle, the bridge rising column by column and Jellybean running off over it.
 // Beside them the rules as tables: the random battles of each passage, the bridge's milestones,
 // no battle on the bridge, and the rising bridge's tile writes.
@@ -28,6 +29,7 @@
 #include "rpg_framework/npc.h"
 #include "rpg_framework/services.h"
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -126,6 +128,10 @@ TEST_F(First_World, TomJoinsTheWestExitBecomesADoorAndTheFishJumpsOnce)
 	EXPECT_EQ(lead_tile(), Tile(31, 13));
 	EXPECT_TRUE(milestone(2));
 	EXPECT_TRUE(on_map("fish_jump"));
+	// Saved within its leap, the village comes back without it, as every passing effect.
+	const std::string saved = area()->save(false);
+	EXPECT_NE(saved.find("\"fishing_rod\""), std::string::npos) << saved;
+	EXPECT_EQ(saved.find("fish_jump"), std::string::npos) << saved;
 	ASSERT_TRUE(passes_until([this] { return !on_map("fish_jump"); }, 3000)) << "gone when its leap is over";
 	walk(globals->key_d, 1);
 	EXPECT_FALSE(on_map("fish_jump"));
@@ -300,6 +306,60 @@ TEST_F(First_World, TheBridgeBreaksInItsMiddleAndThePartyLandsInOrder)
 		EXPECT_TRUE(solid);
 		EXPECT_FALSE(trestle::are_presses_paused()) << "no scene on the way back";
 	}
+}
+
+TEST_F(First_World, TheLandedPartyLiesStillAtTheMapFiguresSize)
+{
+	party_of_two_on("cave1_5", {{2, 9}, {1, 9}}, trestle::DIR_E);
+	auto *bridge = hooks<bramblet::Area_Hooks_Cave1_5>();
+	bool broke = false;
+	for (int x = 8; x <= 15 && !broke; x++) {
+		lead()->set_position({x, 8});
+		broke = bridge->on_tile(lead());
+	}
+	ASSERT_TRUE(broke);
+	ASSERT_TRUE(passes_until([this] { return area_name() == "cave1_drop" && !mode()->changing_areas(); }, 20000));
+	ASSERT_TRUE(trestle::are_presses_paused()) << "within the landing's wait";
+	trestle::Map_Entity *party[] = {lead(), member(1)};
+	for (trestle::Map_Entity *m : party) {
+		EXPECT_EQ(m->get_sprite()->get_animation(), "dead_on_map");
+	}
+	// Each lying figure alone against the floor: a map figure's size, and apart from the other.
+	// Window pixels that `map_pixels` cover at the window's scale, one more where a figure's edge
+	// falls between pixels.
+	const auto most = [](int map_pixels) { return int(std::ceil(float(map_pixels) * zin::plinth::scale)) + 1; };
+	ASSERT_GE(zin::plinth::scale, 1.0f);
+	const auto picture = [&](bool lead_shown, bool tom_shown) {
+		party[0]->set_visible(lead_shown);
+		party[1]->set_visible(tom_shown);
+		draw_mode();
+		return gl_test::read_window();
+	};
+	const test_support::Screenshot floor = picture(false, false);
+	struct Box {
+		int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+	};
+	Box boxes[2];
+	for (int who = 0; who < 2; who++) {
+		const test_support::Screenshot alone = picture(who == 0, who == 1);
+		for (int y = 0; y < alone.h; y++) {
+			for (int x = 0; x < alone.w; x++) {
+				const size_t i = (size_t(y) * alone.w + x) * 4;
+				if (std::equal(&alone.rgba[i], &alone.rgba[i] + 3, &floor.rgba[i])) {
+					continue;
+				}
+				Box &b = boxes[who];
+				b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+			}
+		}
+		SCOPED_TRACE(who);
+		ASSERT_GE(boxes[who].right, 0) << "drawn";
+		EXPECT_LE(boxes[who].right - boxes[who].left + 1, most(16));
+		EXPECT_LE(boxes[who].bottom - boxes[who].top + 1, most(24));
+	}
+	EXPECT_TRUE(boxes[0].left > boxes[1].right || boxes[1].left > boxes[0].right) << "side by side, not overlapping";
+	picture(true, true);
+	gl_test::shoot_window("cave1_drop_landing");
 }
 
 TEST_F(First_World, NoRandomBattleOnTheBridgeAndWalksBelowItEndOnTheDeck)

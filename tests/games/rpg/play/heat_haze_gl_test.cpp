@@ -4,8 +4,9 @@
 // after it; a change of area, either pause fade, any of the four battle transitions or drawing
 // that already goes into an image (the work image or another) keeps the frame straight, while the
 // darkness is still laid over it; the haze moves with the game clock and stands still without it; a family map with
-// fewer layers than its haze asks for still ends the frame on the window; and the darkness drifts
-// each tick and comes back the same after a device loss.
+// fewer layers than its haze asks for still ends the frame on the window; the darkness drifts
+// each tick and comes back the same after a device loss; and the rock that three maps hang above
+// the haze stays sharp while the lava beneath wavers.
 #include "games/rpg/exploration_fixture.h"
 
 #include "rpg/areas/heat_haze_family.h"
@@ -264,18 +265,18 @@ TEST_F(Heat_Haze, TheHazeMovesWithTheGameClockAndStandsStillWithoutIt)
 TEST_F(Heat_Haze, AFamilyMapWithFewerLayersThanItsHazeAsksForStillEndsTheFrameOnTheWindow)
 {
 	game_in("cave2_1", {13, 11});
-	ASSERT_EQ(area()->get_tilemap()->get_num_layers(), 4);
-	// The plain member's picture, ending after layer 3.
+	ASSERT_EQ(area()->get_tilemap()->get_num_layers(), 5);
+	// The plain member's picture, ending after the last layer, 4.
 	delete area()->get_hooks();
-	area()->set_hooks(new bramblet::Heat_Haze_Area_Hooks(area(), 3, false));
+	area()->set_hooks(new bramblet::Heat_Haze_Area_Hooks(area(), 4, false));
 	draw_area();
 	ASSERT_TRUE(hooks()->heat_redirected);
 	const test_support::Screenshot proper = gl_test::read_window();
 
-	// One asking for layer 5 on these four layers.
+	// One asking for layer 5 on these five layers.
 	delete area()->get_hooks();
 	area()->set_hooks(new bramblet::Heat_Haze_Area_Hooks(area(), 5, false));
-	EXPECT_EQ(hooks()->get_post_draw_layers(), std::vector<int>{3});
+	EXPECT_EQ(hooks()->get_post_draw_layers(), std::vector<int>{4});
 	draw_area();
 	EXPECT_TRUE(hooks()->heat_redirected);
 	EXPECT_EQ(zin::gfx::get_target_image(), nullptr) << "the rest of the frame is not drawn off screen";
@@ -320,4 +321,65 @@ TEST_F(Heat_Haze, TheDarknessDriftsEachTickAndComesBackTheSameAfterADeviceLoss)
 	EXPECT_EQ(plain.darkness_layer1, nullptr);
 	plain.found_device();
 	EXPECT_EQ(plain.darkness_layer1, nullptr);
+}
+
+TEST_F(Heat_Haze, TheRockHangingAboveTheHazeStaysSharpWhileTheLavaWavers)
+{
+	// Where the layers above the haze draw, two moments of the haze give the same pixels; the
+	// lava and the floor beneath waver between them.
+	const struct {
+		const char *area;
+		Tile lead;
+		int haze_ends_after;
+	} maps[] = {{"cave2_1", {13, 6}, 3}, {"cave2_3", {12, 5}, 5}, {"cave2_boss", {16, 8}, 5}};
+	Haze_Mode *mode = game_in("cave2_2", {1, 8});
+	for (const auto &m : maps) {
+		SCOPED_TRACE(m.area);
+		go(mode, m.area, m.lead);
+		ASSERT_NE(hooks(), nullptr);
+		EXPECT_EQ(hooks()->get_post_draw_layers(), std::vector<int>{m.haze_ends_after});
+		zin::gfx::Tilemap *map = area()->get_tilemap();
+		ASSERT_GT(map->get_num_layers(), m.haze_ends_after + 1) << "a layer above the haze";
+		draw_area();
+		const test_support::Screenshot first = shot(std::string(m.area) + "_hanging_rock_a");
+		Fake_Clock::now += 700;
+		draw_area();
+		const test_support::Screenshot later = shot(std::string(m.area) + "_hanging_rock_b");
+		EXPECT_GT(differing(later, first), 1000) << "the haze moves";
+
+		// The layers above the haze taken away, at the later moment: what they drew.
+		const zin::util::Size<int> size = map->get_size();
+		struct Placed {
+			int layer;
+			Tile cell, sheet;
+		};
+		std::vector<Placed> above;
+		for (int layer = m.haze_ends_after + 1; layer < map->get_num_layers(); layer++) {
+			for (int y = 0; y < size.h; y++) {
+				for (int x = 0; x < size.w; x++) {
+					Tile sheet;
+					bool solid = false;
+					if (map->get_tile(layer, {x, y}, sheet, solid) && sheet.x >= 0) {
+						map->set_tile(layer, {x, y}, {-1, -1}, solid);
+						above.push_back({layer, {x, y}, sheet});
+					}
+				}
+			}
+		}
+		ASSERT_FALSE(above.empty());
+		draw_area();
+		const test_support::Screenshot bare = gl_test::read_window();
+		int drawn = 0, wavering = 0;
+		for (size_t i = 0; i + 3 < later.rgba.size(); i += 4) {
+			if (!std::equal(&later.rgba[i], &later.rgba[i] + 3, &bare.rgba[i])) {
+				drawn++;
+				wavering += !std::equal(&later.rgba[i], &later.rgba[i] + 3, &first.rgba[i]);
+			}
+		}
+		EXPECT_GT(drawn, 2000) << "the hanging rock is in the picture";
+		EXPECT_EQ(wavering, 0) << "of " << drawn << " pixels of hanging rock";
+		for (const Placed &p : above) {
+			map->set_tile(p.layer, p.cell, p.sheet, map->is_solid(p.layer, p.cell));
+		}
+	}
 }

@@ -1,6 +1,7 @@
 // The second cave played by a scripted player on Bramblet's maps, in a real window (the scene
 // harness, scene_player.h): Tik bouncing over and joining with his record, moves, gifts and belts,
-// and only for the lead; tok's question backed out of; the hidden find's facing table; the lava
+// and only for the lead, his scene ending without him when the room lost him; tok's question backed
+// out of; the hidden find's facing table; the lava
 // maps' battles and backdrops and the bridge's redirected walks; the rolling rock's one rock at a
 // time, its 460-tick run, its stillness while a speech is open, the rumble's law, the crushing
 // (once), the refused back steps, a whole eastward crossing with the party re-formed, and the map
@@ -104,6 +105,26 @@ TEST_F(Second_Cave, TikBouncesOverJoinsWithGiftsAndOnlyTheLeadStartsIt)
 	walk(globals->key_r, 1);
 	EXPECT_FALSE(trestle::are_presses_paused());
 	EXPECT_EQ(globals->instance->players.size(), 3u);
+}
+
+TEST_F(Second_Cave, WithoutTikOnTheMapHisSceneStillEndsAndGivesTheLeadBack)
+{
+	// A damaged save: the room comes back without Tik. Both hops leave him out; the talk goes on.
+	party_of_two_on("cave2_1", {{10, 11}, {9, 11}}, trestle::DIR_E);
+	area()->remove_entity(area()->find_entity("Tik"), true);
+	ASSERT_FALSE(on_map("Tik"));
+	member(1)->set_position({9, 11});
+	lead()->set_position({10, 11});
+	walk(globals->key_r, 1);
+	ASSERT_EQ(lead_tile(), Tile(11, 11));
+	EXPECT_TRUE(milestone(17));
+	ASSERT_TRUE(play_scene());
+	EXPECT_EQ(globals->instance->players.size(), 2u) << "nobody joins";
+	EXPECT_NE(std::find(read.begin(), read.end(), text(313)), read.end()) << "tok's gifts are still offered";
+	EXPECT_EQ(lead_tile(), Tile(14, 11)) << "walked over to tok";
+	EXPECT_FALSE(trestle::are_presses_paused());
+	walk(globals->key_l, 1);
+	EXPECT_EQ(lead_tile(), Tile(13, 11)) << "the lead walks again";
 }
 
 TEST_F(Second_Cave, BackingOutOfToksQuestionIsTheThirdAnswer)

@@ -5,7 +5,7 @@
 // its ripple, then the next one scheduled; the waterfall's volume by the lead's distance, the sound
 // carried from "cave3_4" into "cave3_falls" and "cave3_5" and back and stopped on leaving for
 // "cave3_6", stopped behind the menu and while a battle by the falls begins (the encounter the
-// pool's or the dry ground's), back at its volume after the battle.
+// pool's or the dry ground's), back at its volume after the battle, behind the falls too.
 #include "games/rpg/exploration_fixture.h"
 
 #include "rpg/areas/later_areas.h"
@@ -307,4 +307,23 @@ TEST_F(Water, TheMenuAndABattleStopTheWaterfall)
 		}
 		EXPECT_EQ(seen, *types);
 	}
+}
+
+TEST_F(Water, BehindTheFallsABattleEndsWithTheWaterfallPlayingAsOnEntering)
+{
+	// "cave3_falls" sets no volume of its own: after a battle it plays as entering played it, not
+	// silent until the party leaves.
+	Open_Area_Game *mode = game_in("cave3_falls", {4, 9});
+	zin::audio::MML *sound = bramblet::waterfall_sound();
+	ASSERT_NE(sound, nullptr);
+	ASSERT_GT(float(zin::plinth::sfx_volume), 0.0f);
+	EXPECT_FLOAT_EQ(sound->get_master_volume(), float(zin::plinth::sfx_volume));
+	std::unique_ptr<trestle::Battle_Game> battle(area()->get_random_battle());
+	ASSERT_NE(battle, nullptr);
+	EXPECT_FALSE(sound->is_playing()) << "a battle begins";
+	mode->battle_ended(nullptr);
+	EXPECT_TRUE(sound->is_playing()) << "the battle is over";
+	EXPECT_FLOAT_EQ(sound->get_master_volume(), float(zin::plinth::sfx_volume));
+	area()->get_hooks()->run();
+	EXPECT_FLOAT_EQ(sound->get_master_volume(), float(zin::plinth::sfx_volume)) << "and stays so";
 }
