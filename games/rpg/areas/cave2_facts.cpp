@@ -113,7 +113,7 @@ const std::vector<Sprite_Need> &sprites()
 		{"tik", names({"stand_s", "stand_n", "stand_e", "stand_w", "walk_s", "walk_n", "walk_e", "walk_w", "bounce_s",
 					"bounce_w", "stand_n_exclamation"})},
 		{"tok", names({"idle", "stand_s", "stand_n", "stand_e", "stand_w", "walk_s", "walk_n", "walk_e", "walk_w"})},
-		{"pleasant", names({"stand_n_exclamation", "dead"})}, {"tom", names({"stand_n_exclamation"})},
+		{"pleasant", names({"stand_n_exclamation", "dead_on_map"})}, {"tom", names({"stand_n_exclamation"})},
 		{"bag", {}}, {"chest", names({"closed", "open"}), "closed"}, {"rolling_rock", {{"roll", 2}}},
 		{"sensei", names({"fall", "crouch_s", "stand_s", "jump", "walk_s", "walk_n"})},
 		{"chilly", names({"idle", "turn_w", "stand_w", "slant_w", "annoyed", "rage"})},

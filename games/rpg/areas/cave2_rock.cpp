@@ -265,7 +265,7 @@ void Area_Hooks_Cave2_4::run()
 			input->end_movement(false, false, false);
 		}
 		trestle::pause_presses(true, false);
-		set_entity_animation(lead, "dead");
+		set_entity_animation(lead, "dead_on_map");
 		zin::audio::stop_music();
 		if (trestle::globals->gameover_music) {
 			trestle::globals->gameover_music->play(float(zin::plinth::music_volume), true);

@@ -306,7 +306,7 @@ TEST_F(Second_Cave, TheRockCrushesTheLeadOnceOnItsRowInTheChannel)
 	EXPECT_FALSE(mode()->get_gameover()) << "two rows away is safe";
 	ASSERT_TRUE(passes_until([this] { return mode()->get_gameover(); }, 2000));
 	EXPECT_EQ(globals->instance->players[0].base.hp, 0);
-	EXPECT_EQ(animation(lead()), "dead");
+	EXPECT_EQ(animation(lead()), "dead_on_map");
 	EXPECT_FLOAT_EQ(hooks<bramblet::Area_Hooks_Cave2_4>()->rolling_volume, 0.25f);
 	EXPECT_TRUE(trestle::are_presses_paused());
 }
