@@ -174,7 +174,8 @@ check_includes() {
            LC_ALL=C sort -t: -k1,1 -k2,2n)
 }
 
-# Checks the Bramblet libraries one CMakeLists.txt of a floor's folder names: none above the floor.
+# Checks the Bramblet libraries one CMakeLists.txt of a floor's folder names outside its comments:
+# none above the floor.
 check_links() {
   local floor=$1 file=$2 line lib
   [[ -f $root/$file ]] || return 0
@@ -184,7 +185,7 @@ check_links() {
     if ((rpg_floor_of[$lib] > rpg_floor_of[$floor])); then
       offend "$file:$line: links bramblet_$lib of games/rpg/$lib, which is above games/rpg/$floor"
     fi
-  done < <(grep -n -o -E 'bramblet_[a-z_]+' "$root/$file")
+  done < <(sed 's/#.*//' "$root/$file" | grep -n -o -E 'bramblet_[a-z_]+')
 }
 
 in_tests=
