@@ -71,7 +71,7 @@ place() {
   if [[ $module == games/rpg ]]; then
     folder=${path#games/rpg/}
     folder=${folder%%/*}
-    if [[ -n ${rpg_floor_of[$folder]+set} && $path == games/rpg/"$folder"/* ]]; then
+    if [[ -n $folder && -n ${rpg_floor_of[$folder]+set} && $path == games/rpg/"$folder"/* ]]; then
       part=$folder
     fi
   fi
@@ -81,19 +81,28 @@ place() {
 # for beside the including file first; then, like an angle-bracket one, under the include roots:
 # the engine's folders and the games' are included from their parents, the others from the source
 # root, and the tests' own headers from tests/.
+# The answers are kept (`resolved`), as most names are included many times.
+declare -A resolved
 resolve() {
-  local file=$1 bracket=$2 name=$3 base
+  local file=$1 bracket=$2 name=$3 base key
+  key="$in_tests$bracket$name"
+  [[ $bracket == '<' ]] || key="${file%/*}/$key"
+  if [[ -n ${resolved[$key]+set} ]]; then
+    target=${resolved[$key]}
+    return
+  fi
   target=
   if [[ $bracket == '"' ]] && normalize "${file%/*}/$name" && [[ -f $root/$normal ]]; then
     target=$normal
-    return
+  else
+    for base in engine "" games ${in_tests:+tests}; do
+      if normalize "${base:+$base/}$name" && [[ -f $root/$normal ]]; then
+        target=$normal
+        break
+      fi
+    done
   fi
-  for base in engine "" games ${in_tests:+tests}; do
-    if normalize "${base:+$base/}$name" && [[ -f $root/$normal ]]; then
-      target=$normal
-      return
-    fi
-  done
+  resolved[$key]=$target
 }
 
 # Sets `normal` to a relative path with its "." and ".." steps taken; fails when the path leaves
@@ -137,9 +146,9 @@ linked() {
 # Checks every include of the files under one folder of the tree: a module's sources (`in_tests`
 # empty), which may include only what is below them, or its tests, which may include it too.
 check_includes() {
-  local folder=$1 from from_part deps line file bracket name other to shown beyond
+  local folder=$1 from from_part deps line file last_file= bracket name other to shown beyond
   [[ -d $root/$folder ]] || return 0
-  place "$folder/x"
+  place "$folder/"
   from=$module
   deps=" $(linked "$from") "
   beyond="not below"
@@ -148,8 +157,10 @@ check_includes() {
     [[ $line =~ ^([^:]*):([0-9]*):[^\"\<]*([\"\<])([^\">]*) ]] || continue
     file=${BASH_REMATCH[1]#"$root"/} bracket=${BASH_REMATCH[3]} name=${BASH_REMATCH[4]}
     line=${BASH_REMATCH[2]}
-    place "$file"
-    from_part=$part
+    if [[ $file != "$last_file" ]]; then
+      place "$file"
+      from_part=$part last_file=$file
+    fi
     resolve "$file" "$bracket" "$name"
     [[ -n $target ]] || continue
     place "$target"

@@ -82,17 +82,19 @@ TEST(Direction_Check, EveryIncludeAndLinkAgainstTheDirectionFailsTheCheck)
 			"games/rpg/shell\n"
 			"3 include(s) or link(s) against the direction of the modules\n"},
 		{"test_folders",
-			"tests/engine/gfx/image_test.cpp:3: includes \"gui/gui.h\" of engine/gui, which is not on or below "
+			"tests/engine/gfx/image_test.cpp:4: includes \"gui/gui.h\" of engine/gui, which is not on or below "
 			"engine/gfx\n"
-			"tests/engine/gfx/image_test.cpp:4: includes <audio/mixer.h> of engine/audio, which is not on or below "
+			"tests/engine/gfx/image_test.cpp:5: includes <audio/mixer.h> of engine/audio, which is not on or below "
 			"engine/gfx\n"
+			"tests/engine/gfx/image_test.cpp:6: includes \"lattice/event.h\" of engine/lattice, which "
+			"engine/gfx/CMakeLists.txt does not link\n"
 			"tests/games/rpg/shell/globals_test.cpp:3: includes \"rpg/fight/battle_game.h\" of games/rpg/fight, "
 			"which is not on or below games/rpg/shell\n"
 			"tests/games/rpg/shell/globals_test.cpp:4: includes \"games/rpg/fight/fight_fixture.h\" of "
 			"games/rpg/fight, which is not on or below games/rpg/shell\n"
 			"tests/games/rpg/shell/globals_test.cpp:5: includes \"../fight/fight_fixture.h\" of games/rpg/fight, "
 			"which is not on or below games/rpg/shell\n"
-			"5 include(s) or link(s) against the direction of the modules\n"},
+			"6 include(s) or link(s) against the direction of the modules\n"},
 	};
 	for (const Case &c : cases) {
 		const Check_Run run = check(std::string(FIXTURE_ROOT "/") + c.tree);
