@@ -49,8 +49,8 @@ for entry in "${waiting[@]}"; do
   is_waiting[$entry]=1
 done
 for i in "${!floors[@]}"; do
-  for module in ${floors[$i]}; do
-    floor_of[$module]=$i
+  for folder in ${floors[$i]}; do
+    floor_of[$folder]=$i
   done
 done
 for i in "${!rpg_floors[@]}"; do
@@ -80,8 +80,8 @@ place() {
 # Sets `target` to the file of the tree an include names, or to nothing. A quoted name is looked
 # for beside the including file first; then, like an angle-bracket one, under the include roots:
 # the engine's folders and the games' are included from their parents, the others from the source
-# root, and the tests' own headers from tests/.
-# The answers are kept (`resolved`), as most names are included many times.
+# root, and the tests' own headers from tests/. The answers are kept, as most names are included
+# many times.
 declare -A resolved
 resolve() {
   local file=$1 bracket=$2 name=$3 base key
@@ -200,15 +200,15 @@ check_links() {
 }
 
 in_tests=
-for module in ${floors[*]}; do
-  check_includes "$module"
+for folder in ${floors[*]}; do
+  check_includes "$folder"
 done
 for floor in "${rpg_floors[@]}"; do
   check_links "$floor" "games/rpg/$floor/CMakeLists.txt"
 done
 in_tests=yes
-for module in ${floors[*]}; do
-  check_includes "tests/$module"
+for folder in ${floors[*]}; do
+  check_includes "tests/$folder"
 done
 for floor in "${rpg_floors[@]}"; do
   check_links "$floor" "tests/games/rpg/$floor/CMakeLists.txt"
