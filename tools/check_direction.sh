@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The direction check: modules depend one way. Every quoted include of a module's source files is
-# resolved to the module it names; an include of a module on the same floor or above fails the
-# check, and so does an engine module including another engine module that its CMakeLists.txt
-# does not link. Bramblet's own libraries (folders of games/rpg) are floors of their own inside
-# the game, checked the same way; the program's files beside them may include any of them.
+# The direction check: modules depend one way. Every include of a module's source files, quoted or
+# in angle brackets, from the include roots or relative to the including file ("../"), is resolved
+# to the module it names; an include of a module on the same floor or above fails the check, and
+# so does an engine module including another engine module that its CMakeLists.txt does not link.
+# Bramblet's own libraries (folders of games/rpg) are floors of their own inside the game, checked
+# the same way, and so are the libraries their CMakeLists.txt link; the program's files beside
+# them may include any of them. The tests of a module (tests/<module>/, tests/games/rpg/<floor>/)
+# may include that module and what it may include, and their CMakeLists.txt link no Bramblet
+# library above their floor.
 # Prints one line per offence and exits 1 when there is any.
 #   usage: tools/check_direction.sh [ROOT]   (ROOT: the source tree, by default this repository)
 set -euo pipefail
@@ -21,43 +25,114 @@ floors=(
   "games/rpg games/shooter games/words"
 )
 
-# Bramblet's libraries from the ground up, each a folder of games/rpg.
+# Bramblet's libraries from the ground up, each a folder of games/rpg and a target bramblet_<folder>.
 rpg_floors=(battle shell screens scenes fight enemies areas play)
 
-declare -A floor_of
+# Tests that reach above their folder's floor today, each until it moves to the folder of the
+# highest module it includes (a test of what the front end spans, a fixture of a lower floor kept
+# with the tests of a higher one): "file:included name". They are not reported; any other reach
+# of the same files is.
+waiting=(
+  "tests/engine/gfx/device_loss_gl_test.cpp:content/tilemap.h"
+  "tests/engine/gfx/device_loss_gl_test.cpp:gui/gui.h"
+  "tests/engine/gfx/projection_gl_test.cpp:gui/gui.h"
+  "tests/engine/gfx/window/window_services_gl_test.cpp:content/font.h"
+  "tests/engine/gfx/window/window_services_gl_test.cpp:gui/gfx_seam.h"
+  "tests/engine/content/sprite_gl_test.cpp:plinth/frame.h"
+  "tests/engine/content/tilemap_test.cpp:plinth/frame.h"
+  "tests/games/rpg/shell/battle_steps_gl_test.cpp:games/rpg/screens/screens_fixture.h"
+  "tests/games/rpg/shell/scene_fixture.h:games/rpg/screens/screens_fixture.h"
+)
+
+declare -A floor_of rpg_floor_of is_waiting
+for entry in "${waiting[@]}"; do
+  is_waiting[$entry]=1
+done
 for i in "${!floors[@]}"; do
-  for module in ${floors[$i]}; do
-    floor_of[$module]=$i
+  for folder in ${floors[$i]}; do
+    floor_of[$folder]=$i
   done
 done
+for i in "${!rpg_floors[@]}"; do
+  rpg_floor_of[${rpg_floors[$i]}]=$i
+done
 
-# Which of the folders given after the path holds the path, or nothing.
-folder_of() {
-  local path=$1 folder
-  shift
-  for folder in "$@"; do
+# Sets `module` to the module holding a path of the tree (a test's path counts as the path it
+# mirrors, without "tests/") and `part` to its Bramblet library; either is empty when none does.
+place() {
+  local path=${1#tests/} folder
+  module= part=
+  for folder in "${!floor_of[@]}"; do
     if [[ $path == "$folder"/* ]]; then
-      echo "$folder"
-      return
+      module=$folder
+      break
     fi
   done
+  if [[ $module == games/rpg ]]; then
+    folder=${path#games/rpg/}
+    folder=${folder%%/*}
+    if [[ -n $folder && -n ${rpg_floor_of[$folder]+set} && $path == games/rpg/"$folder"/* ]]; then
+      part=$folder
+    fi
+  fi
 }
 
-declare -A rpg_floor_of
-for i in "${!rpg_floors[@]}"; do
-  rpg_floor_of[games/rpg/${rpg_floors[$i]}]=$i
-done
-
-# An include names a header from the include root of its module: the engine's folders and the
-# games' are included from their parents, the others from the source root.
+# Sets `target` to the file of the tree an include names, or to nothing. A quoted name is looked
+# for beside the including file first; then, like an angle-bracket one, under the include roots:
+# the engine's folders and the games' are included from their parents, the others from the source
+# root, and the tests' own headers from tests/. The answers are kept, as most names are included
+# many times.
+declare -A resolved
 resolve() {
-  local name=$1 base
-  for base in engine "" games; do
-    if [[ -f "$root/${base:+$base/}$name" ]]; then
-      echo "${base:+$base/}$name"
-      return
-    fi
+  local file=$1 bracket=$2 name=$3 base key
+  key="$in_tests$bracket$name"
+  [[ $bracket == '<' ]] || key="${file%/*}/$key"
+  if [[ -n ${resolved[$key]+set} ]]; then
+    target=${resolved[$key]}
+    return
+  fi
+  target=
+  if [[ $bracket == '"' ]] && normalize "${file%/*}/$name" && [[ -f $root/$normal ]]; then
+    target=$normal
+  else
+    for base in engine "" games ${in_tests:+tests}; do
+      if normalize "${base:+$base/}$name" && [[ -f $root/$normal ]]; then
+        target=$normal
+        break
+      fi
+    done
+  fi
+  resolved[$key]=$target
+}
+
+# Sets `normal` to a relative path with its "." and ".." steps taken; fails when the path leaves
+# the tree.
+normalize() {
+  local step
+  local -a steps=() parts
+  if [[ $1 != *./* ]]; then
+    normal=$1
+    return
+  fi
+  IFS=/ read -ra parts <<<"$1"
+  for step in "${parts[@]}"; do
+    case $step in
+      "" | .) ;;
+      ..)
+        ((${#steps[@]} > 0)) || return 1
+        unset 'steps[-1]'
+        ;;
+      *) steps+=("$step") ;;
+    esac
   done
+  local IFS=/
+  normal="${steps[*]}"
+}
+
+offences=0
+offend() {
+  echo "$1"
+  offences=$((offences + 1))
 }
 
 # The engine targets a module's CMakeLists.txt links (`zin_module(NAME ... DEPS ...)`).
@@ -68,42 +143,78 @@ linked() {
   fi
 }
 
-offences=0
-for module in ${floors[*]}; do
-  [[ -d "$root/$module" ]] || continue
-  deps=" $(linked "$module") "
-  while IFS= read -r -d '' file; do
-    rel=${file#"$root"/}
-    while IFS=: read -r line name; do
-      target=$(resolve "$name")
-      [[ -n $target ]] || continue
-      other=$(folder_of "$target" "${!floor_of[@]}")
-      [[ -n $other ]] || continue
-      if [[ $other == "$module" ]]; then
-        if [[ $module == games/rpg ]]; then
-          from=$(folder_of "$rel" "${!rpg_floor_of[@]}")
-          to=$(folder_of "$target" "${!rpg_floor_of[@]}")
-          if [[ -n $from && -n $to && $from != "$to" ]] && ((rpg_floor_of[$to] >= rpg_floor_of[$from])); then
-            echo "$rel:$line: includes \"$name\" of $to, which is not below $from"
-            offences=$((offences + 1))
-          fi
-        fi
-        continue
+# Checks every include of the files under one folder of the tree: a module's sources (`in_tests`
+# empty), which may include only what is below them, or its tests, which may include it too.
+check_includes() {
+  local folder=$1 from from_part deps line file last_file= bracket name other to shown beyond
+  [[ -d $root/$folder ]] || return 0
+  place "$folder/"
+  from=$module
+  deps=" $(linked "$from") "
+  beyond="not below"
+  [[ -z $in_tests ]] || beyond="not on or below"
+  while IFS= read -r line; do
+    [[ $line =~ ^([^:]*):([0-9]*):[^\"\<]*([\"\<])([^\">]*) ]] || continue
+    file=${BASH_REMATCH[1]#"$root"/} bracket=${BASH_REMATCH[3]} name=${BASH_REMATCH[4]}
+    line=${BASH_REMATCH[2]}
+    if [[ $file != "$last_file" ]]; then
+      place "$file"
+      from_part=$part last_file=$file
+    fi
+    resolve "$file" "$bracket" "$name"
+    [[ -n $target ]] || continue
+    place "$target"
+    other=$module to=$part
+    [[ -n $other ]] || continue
+    [[ -z ${is_waiting[$file:$name]+set} ]] || continue
+    if [[ $bracket == '"' ]]; then shown="\"$name\""; else shown="<$name>"; fi
+    if [[ $other == "$from" ]]; then
+      if [[ -n $from_part && -n $to && $to != "$from_part" ]] &&
+        ((rpg_floor_of[$to] > rpg_floor_of[$from_part])); then
+        offend "$file:$line: includes $shown of games/rpg/$to, which is $beyond games/rpg/$from_part"
       fi
-      if ((floor_of[$other] >= floor_of[$module])); then
-        echo "$rel:$line: includes \"$name\" of $other, which is not below $module"
-        offences=$((offences + 1))
-      elif [[ $module == engine/* && $other == engine/* && $deps != *" zin_${other#engine/} "* ]]; then
-        echo "$rel:$line: includes \"$name\" of $other, which $module/CMakeLists.txt does not link"
-        offences=$((offences + 1))
-      fi
-    done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
-             sed 's/^\([0-9]*\):[^"]*"\([^"]*\)".*/\1:\2/')
-  done < <(find "$root/$module" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cpp' \) -print0 |
-           sort -z)
+      continue
+    fi
+    if ((floor_of[$other] >= floor_of[$from])); then
+      offend "$file:$line: includes $shown of $other, which is $beyond $from"
+    elif [[ $from == engine/* && $other == engine/* && $deps != *" zin_${other#engine/} "* ]]; then
+      offend "$file:$line: includes $shown of $other, which $from/CMakeLists.txt does not link"
+    fi
+  done < <(grep -rn -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' \
+             --include='*.h' --include='*.hpp' --include='*.c' --include='*.cpp' "$root/$folder" |
+           LC_ALL=C sort -t: -k1,1 -k2,2n)
+}
+
+# Checks the Bramblet libraries one CMakeLists.txt of a floor's folder names outside its comments:
+# none above the floor.
+check_links() {
+  local floor=$1 file=$2 line lib
+  [[ -f $root/$file ]] || return 0
+  while IFS=: read -r line lib; do
+    lib=${lib#bramblet_}
+    [[ -n ${rpg_floor_of[$lib]+set} ]] || continue
+    if ((rpg_floor_of[$lib] > rpg_floor_of[$floor])); then
+      offend "$file:$line: links bramblet_$lib of games/rpg/$lib, which is above games/rpg/$floor"
+    fi
+  done < <(sed 's/#.*//' "$root/$file" | grep -n -o -E 'bramblet_[a-z_]+')
+}
+
+in_tests=
+for folder in ${floors[*]}; do
+  check_includes "$folder"
+done
+for floor in "${rpg_floors[@]}"; do
+  check_links "$floor" "games/rpg/$floor/CMakeLists.txt"
+done
+in_tests=yes
+for folder in ${floors[*]}; do
+  check_includes "tests/$folder"
+done
+for floor in "${rpg_floors[@]}"; do
+  check_links "$floor" "tests/games/rpg/$floor/CMakeLists.txt"
 done
 
 if ((offences > 0)); then
-  echo "$offences include(s) against the direction of the modules" >&2
+  echo "$offences include(s) or link(s) against the direction of the modules" >&2
   exit 1
 fi
