@@ -83,9 +83,9 @@ private:
 };
 
 // The random seed the whole-program tests start the engine's games with (the engine reads it from
-// ZIN_RANDOM_SEED): a run draws the same numbers each time. A test that needs other numbers names
-// its own seed.
-inline constexpr uint32_t program_seed = 1;
+// ZIN_RANDOM_SEED), so that a run draws the same numbers each time: `fixed` (a test's own), unless
+// the test itself runs with ZIN_RANDOM_SEED set, which then replays a run at that seed.
+uint32_t program_seed(uint32_t fixed = 1);
 
 std::string read_file(const std::filesystem::path &path);
 // Creates the parent folders; the file appears whole (written aside and renamed into place).

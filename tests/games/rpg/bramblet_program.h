@@ -82,7 +82,7 @@ protected:
 	void TearDown() override
 	{
 		if (HasFailure() && game) {
-			std::cerr << "the program ran with ZIN_RANDOM_SEED=" << random_seed << "\n";
+			std::cerr << "the program ran with ZIN_RANDOM_SEED=" << random_seed << " (the test run with it set replays that run)\n";
 		}
 		release_pad();
 		game.reset();
@@ -200,7 +200,7 @@ protected:
 	// How long a picture is waited for: generous, for a machine loaded with other builds and tests.
 	int wait_seconds = 30;
 	// The seed of the program's random numbers; set before `launch`.
-	uint32_t random_seed = test_support::program_seed;
+	uint32_t random_seed = test_support::program_seed();
 	Display *dpy = nullptr;
 	test_support::Window_Driver window{nullptr};
 	std::unique_ptr<test_support::Game_Process> game;
