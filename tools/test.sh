@@ -44,27 +44,32 @@ if ((jobs >= 16 && memory_gib >= 16)); then
 fi
 export jobs side_by_side
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-  phase() { # name build-folder jobs [environment...]
-    local name=$1 dir=$2 n=$3
+  phase() { # name build-folder jobs [ctest arguments...] [-- environment...]
+    local name=$1 dir=$2 n=$3 args=() environment=()
     shift 3
-    env "$@" ctest --test-dir "$dir" --output-on-failure -j "$n" 2>&1 | sed -u "s/^/[$name] /"
+    while (($#)) && [[ $1 != -- ]]; do args+=("$1"); shift; done
+    (($#)) && shift
+    environment=("$@")
+    env "${environment[@]}" ctest --test-dir "$dir" --output-on-failure -j "$n" "${args[@]}" 2>&1 | sed -u "s/^/[$name] /"
     return "${PIPESTATUS[0]}"
   }
   # Fewer software-GL threads in the sanitizer phase: the leak checker stops every thread of a
   # process at its exit, and Mesa starts one per core.
+  # The benchmark programs (normal build only) run afterwards, alone: they keep every core busy.
   status=0
   if ((side_by_side)); then
     half=$(((jobs + 1) / 2))
-    phase normal build "$half" &
+    phase normal build "$half" -LE bench &
     normal=$!
-    phase sanitize build-sanitize "$half" LP_NUM_THREADS=4 &
+    phase sanitize build-sanitize "$half" -- LP_NUM_THREADS=4 &
     sanitize=$!
     wait "$normal" || status=1
     wait "$sanitize" || status=1
   else
-    phase normal build "$jobs" || status=1
-    phase sanitize build-sanitize "$jobs" LP_NUM_THREADS=4 || status=1
+    phase normal build "$jobs" -LE bench || status=1
+    phase sanitize build-sanitize "$jobs" -- LP_NUM_THREADS=4 || status=1
   fi
+  phase bench build "$jobs" -L bench || status=1
   phase tsan build-tsan "$jobs" || status=1
   exit $status
 '
