@@ -1,10 +1,16 @@
 // Glimmerfall's arena frame at the fullest moment of the busiest wave: wave 9 (the first at the
-// 500 ms spawn floor, with all six enemy kinds) filled as the arena benchmark fills it, the ship
-// in the centre sweeping a stream of big bullets round, barrier images made and remade after
-// every hit as in the game. One iteration is one tick of play and one frame drawn into the
+// 500 ms spawn floor, with all six enemy kinds) filled as the arena benchmark's siege fills it,
+// the ship waiting in the top-left corner without firing until every object of the wave is in
+// the arena; then the ship fires a stream of big bullets along the top wall, across the field,
+// barrier images made and remade after every hit as in the game. The program stops with an error
+// unless the field holds at least `full_field` enemies when the timing starts (about 200 on a
+// run here, against 3 to 4 with the ship sweeping its stream round from the centre, which shoots
+// the wave down as it comes). One iteration is one tick of play and one frame drawn into the
 // 1280 x 720 window with the drawing finished (glFinish). Reported: "draw_calls_per_frame" (the
 // draw calls the frame makes), the CPU time per frame (the benchmark's CPU column, the drawing's
-// share on the main thread) and what was on the field.
+// share on the main thread) and what was on the field: on a loaded 32-core machine under Xvfb's
+// software GL, 3.8 ms a frame, 0.9 ms of it on the main thread, 22 draw calls, 204 enemies of 366
+// squares and 87 bullets.
 // Runs under a virtual X screen: xvfb-run -a -s "-screen 0 1920x1080x24" bench_glimmerfall_draw_bench
 #include "shooter/arena_draw.h"
 
@@ -20,30 +26,32 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <numbers>
 
 using namespace glimmerfall;
 
 namespace {
 
-// The ship rests in the centre with its right stick sweeping round once every 4 s; barrier
-// images are real textures.
-class Sweep final : public Arena_Services {
+// The fewest enemies on the field that count as the busiest wave's fullest moment.
+constexpr size_t full_field = 150;
+
+// The ship held in the top-left corner, its right stick at rest (no shots) or pushed right (a
+// stream along the top wall); barrier images are real textures.
+class Corner final : public Arena_Services {
 public:
 	bool read_axes(int16_t axes[4]) override
 	{
-		const double a = bench::engine_now / 4000.0 * 2 * std::numbers::pi;
-		axes[0] = axes[1] = 0;
-		axes[2] = static_cast<int16_t>(std::cos(a) * 32000);
-		axes[3] = static_cast<int16_t>(std::sin(a) * 32000);
+		axes[0] = axes[1] = -32768;
+		axes[2] = firing ? 32767 : 0;
+		axes[3] = 0;
 		return true;
 	}
 	std::unique_ptr<zin::gfx::Image> make_image(unsigned char *pixels, zin::util::Size<int> size) override
 	{
 		return std::make_unique<zin::gfx::Image>(pixels, size, false);
 	}
+	bool firing = false;
 };
 
 // The engine with a 1280 x 720 window, the square enemies' image and a filled wave.
@@ -58,7 +66,7 @@ struct Scene {
 			std::abort();
 		}
 		shooter.square = std::make_unique<zin::gfx::Image>("misc/square.tga");
-		shooter.arena.services = &sweep;
+		shooter.arena.services = &corner;
 		zin::util::srand(2024);
 		create_game(shooter.arena, shooter.clock);
 		Game &game = *shooter.arena.game;
@@ -69,6 +77,11 @@ struct Scene {
 		while (shooter.arena.objects_spawned < shooter.arena.objects_in_wave) {
 			tick();
 		}
+		if (game.enemies.size() < full_field) {
+			std::fprintf(stderr, "the wave filled the field with %zu enemies, fewer than %zu\n", game.enemies.size(), full_field);
+			std::exit(1);
+		}
+		corner.firing = true;
 		bench::count_draw_calls();
 	}
 	void tick()
@@ -79,7 +92,7 @@ struct Scene {
 		}
 		game_logic(shooter.arena, shooter.clock, {1280, 720});
 	}
-	Sweep sweep;
+	Corner corner;
 	Shooter shooter;
 };
 
