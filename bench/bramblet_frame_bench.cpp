@@ -1,9 +1,12 @@
 // Bramblet's frame and its main loop's pace, through the game's own code over its built data in a
 // 960 x 540 window (the 240 x 135 logical screen at scale 4), with the engine's clock driven by the
 // benchmark and the buffer swap not waiting for the display:
-// - "walk": a new game in the yard, the lead walking to and fro along the fence; one iteration is
+// - "walk": a new game in the yard once its opening scene has been read (the action key every
+//   400 ms, as a player reads it), the lead walking to and fro along the fence; one iteration is
 //   one pass of the main loop 17 ms after the last, so one logic tick and one frame.
-// - "pause_menu": the same with the pause menu open over the yard.
+// - "pause_menu": the yard with the pause menu open over it.
+// The program stops with an error when the lead does not walk after the opening or the menu does
+// not open: the figures would be another state's.
 // - "loop_pace": passes 2 ms apart, as a machine whose swap does not wait makes them; reported as
 //   frames drawn per logic tick run (the loop should draw no frame that no tick changed).
 // - "battle": the busiest battle frame: three puddles against Pleasant, Tom and Tik, the first
@@ -12,7 +15,9 @@
 //   turn numbers and arrows, the battle window with its gauges and portraits; one iteration is one
 //   pass of the main loop 17 ms after the last. Nobody falls: hit points are topped up each pass.
 // Reported: the CPU column (main thread, the driver's own threads aside), "draw_calls_per_frame"
-// and "frames_per_tick".
+// and "frames_per_tick". On a loaded 32-core machine under Xvfb's software GL: walk 1.6 ms of CPU
+// a pass, 4 draw calls a frame, 43 steps in its 600 passes; pause_menu 1.8 ms, 23 draw calls;
+// battle 1.7 ms, 52 draw calls; battle_draw 1.2 ms, 47 draw calls.
 // Runs under a virtual X screen: xvfb-run -a -s "-screen 0 1920x1080x24" bench_bramblet_frame_bench
 #include "rpg/fight/battle_game.h"
 #include "rpg/fight/enemy_puddle.h"
@@ -42,6 +47,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -97,11 +103,24 @@ struct Game {
 		bramblet::start_exploration(nullptr);
 		trestle::last_screen_size = zin::plinth::screen_size;
 		bench::count_draw_calls();
-		// The area's arrival settles.
+		// The area's arrival settles; the opening scene is read to its end.
 		for (int i = 0; i < 120; i++) {
 			pass(17);
 		}
+		for (int i = 0; i < 24000 / 17; i++) {
+			if (i % 24 == 0) {
+				push_key(EVENT_KEY_DOWN, globals->key_action);
+			}
+			else if (i % 24 == 2) {
+				push_key(EVENT_KEY_UP, globals->key_action);
+			}
+			pass(17);
+		}
+		for (int i = 0; i < 60; i++) {
+			pass(17);
+		}
 	}
+	zin::util::Point<int> lead_position() const { return globals->area_game->get_player(0)->get_position(); }
 	bool pass(uint32_t ms)
 	{
 		bench::engine_now += ms;
@@ -128,14 +147,35 @@ struct Game {
 	}
 	void open_pause_menu()
 	{
-		if (globals->menu_game || !zin::plinth::guis.empty()) {
-			return;
+		if (globals->menu_game == nullptr) {
+			push_key(EVENT_KEY_DOWN, globals->key_menu);
+			push_key(EVENT_KEY_UP, globals->key_menu);
+			for (int i = 0; i < 60; i++) {
+				pass(17);
+			}
 		}
-		push_key(EVENT_KEY_DOWN, globals->key_menu);
-		push_key(EVENT_KEY_UP, globals->key_menu);
-		for (int i = 0; i < 60; i++) {
+		if (globals->menu_game == nullptr) {
+			stop("the pause menu did not open");
+		}
+	}
+	void close_pause_menu()
+	{
+		for (int tries = 0; tries < 5 && globals->menu_game != nullptr; tries++) {
+			push_key(EVENT_KEY_DOWN, globals->key_cancel);
 			pass(17);
+			push_key(EVENT_KEY_UP, globals->key_cancel);
+			for (int i = 0; i < 60; i++) {
+				pass(17);
+			}
 		}
+		if (globals->menu_game != nullptr) {
+			stop("the pause menu did not close");
+		}
+	}
+	[[noreturn]] static void stop(const char *why)
+	{
+		std::fprintf(stderr, "%s\n", why);
+		std::exit(1);
 	}
 
 	bramblet::Globals *globals = nullptr;
@@ -239,6 +279,16 @@ void measure(benchmark::State &state, Pass one)
 
 void BM_walk(benchmark::State &state)
 {
+	Game &g = game();
+	const zin::util::Point<int> start = g.lead_position();
+	bool moved = false;
+	for (int i = 0; i < 120; i++) {
+		g.walk_pass();
+		moved = moved || g.lead_position() != start;
+	}
+	if (!moved) {
+		Game::stop("the lead does not walk in the yard");
+	}
 	int steps = 0;
 	measure(state, [&steps](Game &g) {
 		const zin::util::Point<int> before = g.globals->area_game->get_player(0)->get_position();
@@ -273,6 +323,7 @@ Busy_Battle *busy_battle(Game &g)
 	if (auto *running = dynamic_cast<Busy_Battle *>(g.globals->battle_game)) {
 		return running;
 	}
+	g.close_pause_menu();
 	g.stop_walking();
 	auto *game = dynamic_cast<bramblet::Globals::Instance *>(g.globals->instance);
 	if (game->players.size() < 3) {
