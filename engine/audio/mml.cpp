@@ -34,8 +34,8 @@ std::vector<MML *> loaded_mml;
 std::vector<float> tmp;
 
 // The noise table is the same in every run: the engine's generator from seed 0, and then seeded
-// with the run's seed again so that the game's own random numbers don't repeat. This runs on the main
-// thread before the device plays; the audio thread only reads the table.
+// with the run's seed again so that the game's own random numbers don't repeat the table's. This
+// runs on the main thread before the device plays; the audio thread only reads the table.
 void make_randomness()
 {
 	util::srand(0);

@@ -11,8 +11,8 @@ namespace zin::util {
 void srand(uint32_t seed);
 // The seed a run's random numbers start from: the time, unless the environment variable
 // ZIN_RANDOM_SEED holds a whole number from 0 to 4294967295, which is then the seed every time, so
-// that a test plays the same run again. Throws `Error` naming the variable when it holds anything
-// else (an empty value included).
+// that a test's run draws the same numbers again. Throws `Error` naming the variable when it holds
+// anything else (an empty value included).
 uint32_t run_seed();
 // The next raw 32-bit output. The first draw without a seed seeds with 5489, as the reference does.
 uint32_t rand();
