@@ -19,14 +19,16 @@ function(zin_module)
   endif()
 endfunction()
 
-# zin_add_tests(LIBS <libs...>)
-#   Every <name>_test.cpp in the calling folder becomes one test program run by CTest. The label
+# zin_add_tests(LIBS <libs...> [COSTS <name>_test <seconds> ...])
+#   Every <name>_test.cpp in the calling folder becomes one test program run by CTest. COSTS gives
+#   the long programs' tests their usual length in seconds as their CTest COST, so that a build
+#   folder without timings of its own (a fresh clone) starts them first. The label
 #   comes from the file name: *_gl_test.cpp -> gl, *_audio_test.cpp -> audio, *_net_test.cpp -> net,
 #   *_e2e_test.cpp -> e2e, anything else -> unit; gl and e2e programs run on a private X server. Tests run with the test's build folder as the
 #   working directory, where data fixtures are laid out. With ZIN_TSAN only the *_thread_test
 #   programs become tests, gathered under the target zin_thread_tests.
 function(zin_add_tests)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;COSTS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${rel}")
@@ -60,6 +62,12 @@ function(zin_add_tests)
     # waits has its own time-out, so the test as a whole gets an hour.
     if(label STREQUAL "e2e")
       list(APPEND environment PROCESSORS 3 TIMEOUT 3600)
+    endif()
+    list(FIND T_COSTS ${stem} at)
+    if(at GREATER -1)
+      math(EXPR at "${at} + 1")
+      list(GET T_COSTS ${at} cost)
+      list(APPEND environment COST ${cost})
     endif()
     gtest_discover_tests(${exe}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -17,7 +17,6 @@
 #include "rpg_framework/object.h"
 #include "rpg_framework/stats.h"
 
-#include <ctime>
 #include <memory>
 
 namespace trestle {
@@ -326,7 +325,7 @@ void Globals::create_noise()
 		for (int i = 0; i < bytes; i++) {
 			noise_data[i] = static_cast<unsigned char>(zin::util::rand(0, 255));
 		}
-		zin::util::srand(static_cast<uint32_t>(std::time(nullptr)));
+		zin::util::srand(zin::util::run_seed());
 	}
 	delete noise_image;
 	// The bytes stay this object's: they are needed again after a device loss.

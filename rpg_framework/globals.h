@@ -139,7 +139,7 @@ public:
 	// A new work image of the window's size, with a depth buffer; the old one is the caller's.
 	void create_work_image();
 	// The noise bytes are drawn once, from seed 0, so the noise is the same on every run; the
-	// random numbers then continue from a time seed. Makes `noise_image` over them (the image does
+	// random numbers then continue from the run's seed (`zin::util::run_seed()`). Makes `noise_image` over them (the image does
 	// not own them).
 	void create_noise();
 

@@ -3,6 +3,7 @@
 # configurations, and runs every test of both under a virtual 1920x1080 X screen, with a
 # throw-away home folder, SDL's dummy audio driver and ALSA's null device; then the thread tests
 # under ThreadSanitizer, where any race report fails them. Exits non-zero when anything fails.
+# The tests start longest first (their COST, or their last run's times once there are some).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -33,15 +34,44 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 jobs=${ZIN_JOBS:-$(nproc)}
+# The normal and the sanitizer tests run side by side, each on half the jobs, on a machine with the
+# cores and the memory for both (16 cores, 16 GiB: a sanitized whole program takes about a gigabyte);
+# one after the other elsewhere, or as ZIN_SIDE_BY_SIDE (1 or 0) says. Each line of a phase's
+# output starts with its name.
+memory_gib=$(awk '/^MemTotal:/ {print int($2 / 1048576)}' /proc/meminfo)
+side_by_side=0
+if ((jobs >= 16 && memory_gib >= 16)); then
+  side_by_side=1
+fi
+side_by_side=${ZIN_SIDE_BY_SIDE:-$side_by_side}
+export jobs side_by_side
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+  phase() { # name build-folder jobs [ctest arguments...] [-- environment...]
+    local name=$1 dir=$2 n=$3 args=() environment=()
+    shift 3
+    while (($#)) && [[ $1 != -- ]]; do args+=("$1"); shift; done
+    (($#)) && shift
+    environment=("$@")
+    env "${environment[@]}" ctest --test-dir "$dir" --output-on-failure -j "$n" "${args[@]}" 2>&1 | sed -u "s/^/[$name] /"
+    return "${PIPESTATUS[0]}"
+  }
+  # Fewer software-GL threads in the sanitizer phase: the leak checker stops every thread of a
+  # process at its exit, and Mesa starts one per core.
+  # The benchmark programs (normal build only) run afterwards, alone: they keep every core busy.
   status=0
-  echo "== normal build =="
-  ctest --test-dir build --output-on-failure -j '"$jobs"' || status=1
-  echo "== sanitizer build =="
-  # Fewer software-GL threads: the leak checker stops every thread of a process at its exit, and
-  # Mesa starts one per core.
-  LP_NUM_THREADS=4 ctest --test-dir build-sanitize --output-on-failure -j '"$jobs"' || status=1
-  echo "== thread sanitizer build (thread tests) =="
-  ctest --test-dir build-tsan --output-on-failure -j '"$jobs"' || status=1
+  if ((side_by_side)); then
+    half=$(((jobs + 1) / 2))
+    phase normal build "$half" -LE bench &
+    normal=$!
+    phase sanitize build-sanitize "$half" -- LP_NUM_THREADS=4 &
+    sanitize=$!
+    wait "$normal" || status=1
+    wait "$sanitize" || status=1
+  else
+    phase normal build "$jobs" -LE bench || status=1
+    phase sanitize build-sanitize "$jobs" -- LP_NUM_THREADS=4 || status=1
+  fi
+  phase bench build "$jobs" -L bench || status=1
+  phase tsan build-tsan "$jobs" || status=1
   exit $status
 '

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 
 namespace zin::audio {
 
@@ -35,15 +34,15 @@ std::vector<MML *> loaded_mml;
 std::vector<float> tmp;
 
 // The noise table is the same in every run: the engine's generator from seed 0, and then seeded
-// with the time again so that the game's own random numbers don't repeat. This runs on the main
-// thread before the device plays; the audio thread only reads the table.
+// with the run's seed again so that the game's own random numbers don't repeat the table's. This
+// runs on the main thread before the device plays; the audio thread only reads the table.
 void make_randomness()
 {
 	util::srand(0);
 	for (int &value : mml_globals.randomness) {
 		value = util::rand(0, 8191);
 	}
-	util::srand(uint32_t(std::time(nullptr)));
+	util::srand(util::run_seed());
 }
 
 } // namespace

@@ -1,7 +1,13 @@
 // MT19937 state, seeding, block regeneration and tempering, and the ranged draw.
 #include "core/random.h"
 
+#include "core/error.h"
+
+#include <charconv>
 #include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 namespace zin::util {
 
@@ -35,6 +41,21 @@ void srand(uint32_t seed)
 		state[i] = 1812433253u * (state[i - 1] ^ (state[i - 1] >> 30)) + uint32_t(i);
 	}
 	index = n;
+}
+
+uint32_t run_seed()
+{
+	const char *fixed = std::getenv("ZIN_RANDOM_SEED");
+	if (fixed == nullptr) {
+		return uint32_t(std::time(nullptr));
+	}
+	const std::string text(fixed);
+	uint32_t seed = 0;
+	const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), seed);
+	if (text.empty() || fault != std::errc() || end != text.data() + text.size()) {
+		throw Error("ZIN_RANDOM_SEED must be a whole number from 0 to 4294967295, not \"" + text + "\"");
+	}
+	return seed;
 }
 
 uint32_t rand()

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 
 namespace zin::util {
 
@@ -39,7 +38,7 @@ bool static_start()
 
 bool start()
 {
-	srand(uint32_t(std::time(nullptr)));
+	srand(run_seed());
 	return true;
 }
 

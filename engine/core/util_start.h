@@ -8,7 +8,7 @@ namespace zin::util {
 bool basic_start();
 // Opens "log.txt" in the per-user folder when `zin::plinth::logging` is on.
 bool static_start();
-// Seeds the random numbers with the time.
+// Seeds the random numbers with `run_seed()`.
 bool start();
 void end();
 // Closes the log file and removes the crash handler.

@@ -24,7 +24,6 @@
 #include "lattice/lattice.h"
 #include "widgets/widget_config.h"
 
-#include <ctime>
 #include <filesystem>
 
 namespace glimmerfall {
@@ -248,6 +247,7 @@ int run(int argc, char **argv, const Run_Hooks &hooks)
 
 	try {
 		zin::plinth::static_start_all(0);
+		zin::util::srand(zin::util::run_seed());
 	}
 	catch (zin::util::Error &e) {
 		zin::util::errormsg("Fatal error: %s\n", e.error_message.c_str());
@@ -257,7 +257,6 @@ int run(int argc, char **argv, const Run_Hooks &hooks)
 	if (hooks.sdl_started) {
 		hooks.sdl_started();
 	}
-	zin::util::srand(static_cast<uint32_t>(std::time(nullptr)));
 	read_files(shooter);
 
 	int status = 0;

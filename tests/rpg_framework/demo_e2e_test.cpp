@@ -35,6 +35,7 @@ TEST(Demo_Program, TitleFieldQuitQuestionAndClose)
 	Temp_Dir home;
 	Scoped_Env data_home("XDG_DATA_HOME", home.str());
 	Scoped_Env audio("SDL_AUDIODRIVER", "dummy");
+	Scoped_Env seed("ZIN_RANDOM_SEED", std::to_string(program_seed()));
 	const std::string log = (home.path() / "stderr.txt").string();
 	Game_Process demo(DEMO_DIR, DEMO_EXE, log, {"+width", "960", "+height", "540", "-vsync"});
 	Window_Driver w(dpy);

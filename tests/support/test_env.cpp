@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -57,6 +58,12 @@ Scoped_Cwd::~Scoped_Cwd()
 {
 	std::error_code ec;
 	std::filesystem::current_path(previous, ec);
+}
+
+uint32_t program_seed(uint32_t fixed)
+{
+	const char *replay = std::getenv("ZIN_RANDOM_SEED");
+	return replay ? uint32_t(std::stoul(replay)) : fixed;
 }
 
 std::string read_file(const std::filesystem::path &path)

@@ -3,6 +3,7 @@
 // whole-file reading and writing.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -80,6 +81,11 @@ private:
 	unsigned long previous_cur = 0;
 	void (*previous_handler)(int) = nullptr;
 };
+
+// The random seed the whole-program tests start the engine's games with (the engine reads it from
+// ZIN_RANDOM_SEED), so that a run draws the same numbers each time: `fixed` (a test's own), unless
+// the test itself runs with ZIN_RANDOM_SEED set, which then replays a run at that seed.
+uint32_t program_seed(uint32_t fixed = 1);
 
 std::string read_file(const std::filesystem::path &path);
 // Creates the parent folders; the file appears whole (written aside and renamed into place).

@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <utility>
 
 namespace bramblet {
@@ -104,7 +103,7 @@ std::vector<int> make_random_table(int count, int max)
 	for (int i = 0; i < count; i++) {
 		table.push_back(zin::util::rand(0, max));
 	}
-	zin::util::srand(static_cast<uint32_t>(std::time(nullptr)));
+	zin::util::srand(zin::util::run_seed());
 	return table;
 }
 

@@ -146,8 +146,8 @@ zin::gfx::Font *bold_font();
 int main_font_height();
 
 // The fixed table: the engine's generator seeded with 0, then `count` draws from 0 to `max`
-// (both included). Reseeds the generator from the clock afterwards, so later numbers differ
-// between runs.
+// (both included). Reseeds the generator with `zin::util::run_seed()` afterwards, so later
+// numbers differ between runs.
 std::vector<int> make_random_table(int count, int max);
 
 } // namespace bramblet

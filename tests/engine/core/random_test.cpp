@@ -1,9 +1,13 @@
-// MT19937 reference outputs and the mapping of raw outputs to a range.
+// MT19937 reference outputs, the mapping of raw outputs to a range, and the run's seed.
 #include "core/random.h"
+
+#include "core/error.h"
+#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ctime>
 #include <random>
 
 using namespace zin;
@@ -99,4 +103,40 @@ TEST(Random, RangedRandStaysInRangeAndReachesBothEnds)
 	uint32_t raw = util::rand();
 	util::srand(7);
 	EXPECT_EQ(util::rand(10, 15), util::internal::scale_to_range(raw, 10, 15));
+}
+
+TEST(Random, RunSeedIsTheTimeWithoutTheVariable)
+{
+	const test_support::Scoped_Env unset("ZIN_RANDOM_SEED", std::nullopt);
+	const uint32_t before = uint32_t(std::time(nullptr));
+	const uint32_t seed = util::run_seed();
+	EXPECT_GE(seed, before);
+	EXPECT_LE(seed, uint32_t(std::time(nullptr)));
+}
+
+TEST(Random, RunSeedIsTheVariablesNumber)
+{
+	const struct {
+		const char *value;
+		uint32_t seed;
+	} cases[] = {{"0", 0u}, {"7", 7u}, {"20261219", 20261219u}, {"4294967295", 4294967295u}};
+	for (const auto &c : cases) {
+		const test_support::Scoped_Env fixed("ZIN_RANDOM_SEED", c.value);
+		EXPECT_EQ(util::run_seed(), c.seed) << c.value;
+	}
+}
+
+TEST(Random, RunSeedRefusesWhatIsNotASeed)
+{
+	for (const char *value : {"", "-1", "4294967296", "12x", " 5", "5 ", "0x10", "seed"}) {
+		const test_support::Scoped_Env fixed("ZIN_RANDOM_SEED", value);
+		try {
+			util::run_seed();
+			ADD_FAILURE() << "accepted \"" << value << "\"";
+		}
+		catch (const util::Error &e) {
+			EXPECT_NE(e.error_message.find("ZIN_RANDOM_SEED"), std::string::npos) << e.error_message;
+			EXPECT_NE(e.error_message.find(std::string("\"") + value + "\""), std::string::npos) << e.error_message;
+		}
+	}
 }

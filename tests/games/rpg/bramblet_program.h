@@ -1,6 +1,7 @@
 // The real Bramblet program in an end-to-end test: the built program run in its build folder with
 // a 960 x 540 window (the logical screen at scale 4), a throw-away user folder and SDL's dummy
-// audio, its window on the test's X server, and pictures of it waited for, saved as PNG files and
+// audio and a fixed random seed (`random_seed`, told again when the test fails), its window on
+// the test's X server, and pictures of it waited for, saved as PNG files and
 // read back; the colours and places of its title and map that several tests look for. A test may
 // start it with a virtual game controller plugged in (the program of pad_program.cpp) and press
 // its buttons. Include gtest first (the X headers' macros would break it); the test's target
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -79,6 +81,9 @@ protected:
 	}
 	void TearDown() override
 	{
+		if (HasFailure() && game) {
+			std::cerr << "the program ran with ZIN_RANDOM_SEED=" << random_seed << " (the test run with it set replays that run)\n";
+		}
 		release_pad();
 		game.reset();
 		if (dpy) {
@@ -101,6 +106,7 @@ protected:
 			ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 		}
 		const test_support::Scoped_Env pad_env("BRAMBLET_TEST_PAD", with_pad ? std::optional(fifo) : std::nullopt);
+		const test_support::Scoped_Env seed_env("ZIN_RANDOM_SEED", std::to_string(random_seed));
 		std::vector<std::string> args = window_args;
 		args.push_back("-vsync");
 		args.insert(args.end(), more_args.begin(), more_args.end());
@@ -197,6 +203,8 @@ protected:
 	// The window the program is asked for; empty for the player's settings (a new player's is
 	// full screen at the desktop's size).
 	std::vector<std::string> window_args{"+width", "960", "+height", "540"};
+	// The seed of the program's random numbers; set before `launch`.
+	uint32_t random_seed = test_support::program_seed();
 	Display *dpy = nullptr;
 	test_support::Window_Driver window{nullptr};
 	std::unique_ptr<test_support::Game_Process> game;

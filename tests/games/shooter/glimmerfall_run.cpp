@@ -11,6 +11,7 @@
 #include "support/controller.h"
 #include "support/gl.h"
 #include "support/png.h"
+#include "support/test_env.h"
 
 #include "support/x_program.h"
 
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 namespace glimmerfall_test {
@@ -194,6 +196,7 @@ int run_glimmerfall(const glimmerfall::Run_Hooks &hooks)
 {
 	auto saved_clock = zin::util::internal::tick_source;
 	zin::util::internal::tick_source = fake_ticks;
+	const test_support::Scoped_Env seed("ZIN_RANDOM_SEED", std::to_string(test_support::program_seed()));
 	std::string program = "glimmerfall";
 	char *argv[] = {program.data(), nullptr};
 	const int status = glimmerfall::run(1, argv, hooks);

@@ -111,7 +111,7 @@ Script::Step key(SDL_Keycode k);
 Script::Step picture(Camera &camera, const std::string &name);
 
 // Runs the program (its data folder is linked beside the test program) with the clock of this
-// file and the given hooks; answers its exit status.
+// file, the random seed `test_support::program_seed` and the given hooks; answers its exit status.
 int run_glimmerfall(const glimmerfall::Run_Hooks &hooks);
 
 } // namespace glimmerfall_test

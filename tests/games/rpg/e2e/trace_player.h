@@ -93,6 +93,7 @@
 #include <algorithm>
 #include <deque>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -909,9 +910,9 @@ protected:
 		}
 	}
 
-	// Fights the running battle to its end and reads its messages; fails if the party loses, unless
-	// `may_lose` (then answers "lost" once the game is over). Answers the encounter's name.
-	std::string fight(int seconds = 600, bool may_lose = false)
+	// Fights the running battle to its end and reads its messages; fails if the party loses.
+	// Answers the encounter's name.
+	std::string fight(int seconds = 600)
 	{
 		// From the battle's start on (it may have started before the call).
 		wait_until("a battle", [&] {
@@ -938,9 +939,6 @@ protected:
 			trace.poll();
 			if (const Trace_Line *end = seen_since("battle-end")) {
 				if (end->words.at(0) == "lost") {
-					if (may_lose) {
-						return "lost";
-					}
 					fail_now("the party lost the battle " + name);
 				}
 				battles_won += end->words.at(0) == "won";
@@ -1360,6 +1358,10 @@ protected:
 				std::filesystem::path(SCREENSHOT_DIR) / (std::string(info->test_suite_name()) + "." + info->name() + ".trace.txt"),
 				std::filesystem::copy_options::overwrite_existing, ignored);
 		}
+		if (HasFailure() && !tail_told) {
+			trace.poll();
+			std::cerr << "last trace lines:\n" << trace.tail() << "\n";
+		}
 		Menu_Program_Test::TearDown();
 	}
 
@@ -1393,6 +1395,7 @@ protected:
 	bool list_settled = false;   // the battle's item list has finished opening
 	bool magic_refused = false;  // the item list had no such drink this fight
 	std::vector<std::pair<std::string, Screenshot>> area_pictures;
+	bool tail_told = false; // a failure has shown the trace's last lines
 
 	// Fails the test with `what`, the state and the trace's last lines, and stops the play: the
 	// exception ends the test body (Google Test reports it too). The window's picture is kept.
@@ -1403,6 +1406,7 @@ protected:
 		if (const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info()) {
 			save_picture(std::string(info->test_suite_name()) + "." + info->name() + ".failure", shoot());
 		}
+		tail_told = true;
 		ADD_FAILURE() << what << "\nstate: " << trace.state << "\nlast trace lines:\n" << trace.tail()
 					  << "\nthe program said: " << errors();
 		throw std::runtime_error("the play stopped: " + what);
