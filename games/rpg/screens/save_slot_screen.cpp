@@ -217,7 +217,9 @@ void Save_Slot_GUI::update()
 			old_slot = g->save_slot;
 			g->save_slot = i;
 		}
-		if (slots[i]->exists()) {
+		// A damaged save is never taken for an empty slot: it is offered as a save is (loading
+		// says it is damaged, its autosaves may be whole) and nothing replaces it unasked.
+		if (slots[i]->exists() || slots[i]->is_corrupt()) {
 			if (!loading) {
 				push(new Yes_No_GUI(translate(text_overwrite), true, save_callback, this, true));
 			}
@@ -321,6 +323,10 @@ void Save_Slot_GUI::load(zin::util::JSON *given)
 	Globals *g = game_globals();
 	zin::util::JSON::Node *root = document != nullptr ? document->get_root() : nullptr;
 	if (g == nullptr || root == nullptr) {
+		return;
+	}
+	if (const std::string missing = missing_from_save(root); !missing.empty()) {
+		show_damaged("the save has no " + missing);
 		return;
 	}
 	// The old game goes first: a running game binds configuration keys that the new one takes
