@@ -339,6 +339,13 @@ void Save_Slot_GUI::load(zin::util::JSON *given)
 		if (saved_in == nullptr) {
 			throw zin::util::LoadError("The save names no area.");
 		}
+		// A member the area has no figure for could never be shown, led or followed.
+		zin::util::JSON::Node *figures = saved_in->find("entities");
+		for (const trestle::Player_Stats &member : game->players) {
+			if (figures == nullptr || figures->child(member.base.get_name()) == nullptr) {
+				throw zin::util::LoadError(member.base.get_name() + " has no figure in " + saved_in->key);
+			}
+		}
 		g->instance = game.release();
 		start_game_exploration(saved_in);
 	}
