@@ -6,6 +6,7 @@
 #include "rpg/screens/pause_menu_link.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/save_checks.h"
 #include "rpg/shell/save_files.h"
 #include "rpg/shell/settings.h"
 
@@ -335,6 +336,8 @@ void Save_Slot_GUI::load(zin::util::JSON *given)
 	g->instance = nullptr;
 	try {
 		auto game = std::make_unique<Globals::Instance>(root);
+		check_loaded_party(game->players);
+		drop_unknown_objects(game->inventory);
 		zin::util::JSON::Node *saved_in = trestle::load_saved_areas(root, *game);
 		if (saved_in == nullptr) {
 			throw zin::util::LoadError("The save names no area.");

@@ -1,16 +1,13 @@
 // Bramblet's running game (see instance.h).
 #include "rpg/shell/instance.h"
 
-#include "rpg/shell/object_interface.h"
+#include "rpg/shell/save_checks.h"
 
 #include "content/sprite.h"
-#include "core/error.h"
-#include "core/log.h"
 #include "plinth/plinth.h"
 #include "core/text.h"
 #include "rpg_framework/save_text.h"
 
-#include <algorithm>
 
 namespace bramblet {
 
@@ -19,60 +16,6 @@ namespace {
 zin::util::JSON::Node *config_root()
 {
 	return zin::plinth::plinth_json ? zin::plinth::plinth_json->get_root() : nullptr;
-}
-
-// Pleasant, Tom, Tik and Wit.
-constexpr size_t max_party_members = 4;
-
-// `value` moved into [low, high], with a log line naming `what` when it had to move.
-void clamp_loaded(int &value, int low, int high, const std::string &what)
-{
-	const int read = value;
-	value = std::clamp(read, low, high);
-	if (value != read) {
-		zin::util::infomsg("The save's %s is %d, outside %d to %d; using %d\n", what.c_str(), read, low, high, value);
-	}
-}
-
-// Refuses, as a damaged save, a party that no range mends: none or more members than the game
-// has, a member with no hit points to have, or everyone down (the game never saves so: a game over
-// comes first). What a range mends is read into it: hit and magic points between 0 and their
-// maximum, and a belt the game does not have is taken off.
-void check_loaded_party(std::vector<trestle::Player_Stats> &players)
-{
-	if (players.empty() || players.size() > max_party_members) {
-		throw zin::util::LoadError(zin::util::string_printf("The save's party has %zu members", players.size()));
-	}
-	for (trestle::Player_Stats &member : players) {
-		trestle::Base_Stats &base = member.base;
-		const std::string name = base.get_name();
-		if (base.fixed.max_hp <= 0) {
-			throw zin::util::LoadError(zin::util::string_printf("%s has a max hp of %d", name.c_str(), base.fixed.max_hp));
-		}
-		clamp_loaded(base.hp, 0, base.fixed.max_hp, name + "'s hp");
-		clamp_loaded(base.fixed.max_mp, 0, INT32_MAX, name + "'s max mp");
-		clamp_loaded(base.mp, 0, base.fixed.max_mp, name + "'s mp");
-		if (member.armour.id != 0 && !is_known_object(trestle::OBJECT_ARMOUR, member.armour.id)) {
-			zin::util::infomsg("The save's %s wears belt %d, which the game has not; taken off\n", name.c_str(),
-				member.armour.id);
-			member.armour = trestle::Armour_Stats();
-		}
-	}
-	if (std::none_of(players.begin(), players.end(), [](const trestle::Player_Stats &p) { return p.base.hp > 0; })) {
-		throw zin::util::LoadError("Every member of the save's party is down");
-	}
-}
-
-// Objects the game does not have leave the inventory, with a log line.
-void drop_unknown_objects(trestle::Inventory &inventory)
-{
-	for (trestle::Object &slot : inventory.get_all()) {
-		if (slot.type != trestle::OBJECT_NONE && !is_known_object(slot.type, slot.id)) {
-			zin::util::infomsg("The save holds object %d of kind %d, which the game has not; dropped\n", slot.id,
-				int(slot.type));
-			slot = trestle::Object();
-		}
-	}
 }
 
 void new_party(Globals::Instance &game)
@@ -130,12 +73,6 @@ void migrate_party(std::vector<trestle::Player_Stats> &players, int version)
 
 Globals::Instance::Instance(zin::util::JSON::Node *root) : trestle::Globals::Instance(root)
 {
-	// Before anything of this class is made: a refused save leaves only the framework's record,
-	// which its own destructor frees.
-	if (root != nullptr) {
-		check_loaded_party(players);
-		drop_unknown_objects(inventory);
-	}
 	milestones = new bool[NUM_MILESTONES]();
 	if (zin::util::JSON::Node *config = config_root()) {
 		for (int i = 0; i < NUM_MILESTONES; i++) {

@@ -1,5 +1,6 @@
 // The object catalogue (see object_interface.h).
 #include "rpg/shell/object_interface.h"
+#include "rpg/shell/save_checks.h"
 
 #include "core/translation.h"
 
@@ -49,16 +50,6 @@ Object_Interface::Object_Interface(zin::util::Translation *const *current, zin::
 std::string Object_Interface::text(int id) const
 {
 	return current && *current ? (*current)->translate(id) : std::string();
-}
-
-bool is_known_object(trestle::Object_Type type, int id)
-{
-	switch (type) {
-	case trestle::OBJECT_ITEM: return id >= 1 && id <= 15;
-	case trestle::OBJECT_ARMOUR: return id >= 1 && id <= 10;
-	case trestle::OBJECT_OTHER: return id == 1 || id == 2;
-	default: return false;
-	}
 }
 
 trestle::Object Object_Interface::make_object(trestle::Object_Type type, int id, int quantity)

@@ -12,10 +12,6 @@ class Translation;
 
 namespace bramblet {
 
-// Whether the game has an object of that kind and id (items 1 to 15, belts 1 to 10, keepsakes 1
-// and 2; no weapons).
-bool is_known_object(trestle::Object_Type type, int id);
-
 class Object_Interface : public trestle::Object_Interface {
 public:
 	// The current and the English tables are read through these pointers whenever an object is

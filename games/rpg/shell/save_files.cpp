@@ -4,6 +4,7 @@
 #include "rpg/shell/area_names.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/save_checks.h"
 
 #include "core/error.h"
 #include "core/log.h"
@@ -179,27 +180,6 @@ Save_Info read_save_info(const std::string &path, const std::function<std::strin
 	info.place = place_name(root->find("areas")->children.front()->key);
 	info.difficulty = root->find("difficulty")->as_int();
 	return info;
-}
-
-std::string missing_from_save(zin::util::JSON::Node *root)
-{
-	if (root == nullptr || root->value != "[hash]") {
-		return "object at its root";
-	}
-	if (root->find("game") == nullptr) {
-		return "\"game\"";
-	}
-	if (root->find("game>play_time") == nullptr) {
-		return "\"game\" > \"play_time\"";
-	}
-	zin::util::JSON::Node *areas = root->find("areas");
-	if (areas == nullptr || areas->children.empty()) {
-		return "area in \"areas\"";
-	}
-	if (root->find("difficulty") == nullptr) {
-		return "\"difficulty\"";
-	}
-	return "";
 }
 
 void get_save_info(int slot, bool &exists, bool &corrupt, std::string &time, std::string &place, int &difficulty,

@@ -70,10 +70,6 @@ struct Save_Info {
 // `place_name`. Never throws: any failure to read the file shows as damaged.
 Save_Info read_save_info(const std::string &path, const std::function<std::string(int)> &translate,
 	const std::function<std::string(const std::string &)> &place_name);
-// What a save document lacks of what every save the game writes holds (an object at the root,
-// "game" > "play_time", an area in "areas", "difficulty"), named for the log; empty when it has
-// them all. A document lacking any is damaged: the slot list shows it so, and it is never loaded.
-std::string missing_from_save(zin::util::JSON::Node *root);
 // The same for a slot's file, in the current language. `difficulty` is left alone unless the
 // file tells it.
 void get_save_info(int slot, bool &exists, bool &corrupt, std::string &time, std::string &place, int &difficulty,

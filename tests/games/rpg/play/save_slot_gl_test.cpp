@@ -104,6 +104,16 @@ public:
 		restart();
 		return saved;
 	}
+	// From the slot's question: "autosaves", then the newest, whose game starts within two passes.
+	void choose_newest_autosave()
+	{
+		key(globals->key_d);
+		key(globals->key_action);
+		push(EVENT_KEY_DOWN, globals->key_action);
+		push(EVENT_KEY_UP, globals->key_action);
+		pass();
+		pass();
+	}
 	// The map the exploration mode plays on; empty without one.
 	static std::string playing_in()
 	{
@@ -346,12 +356,7 @@ TEST_F(Save_Slots, LoadingStartsTheSavedGameOrAnAutosave)
 
 	open_slots(true, 0);
 	key(globals->key_action);
-	key(globals->key_d);
-	key(globals->key_action); // autosaves
-	push(EVENT_KEY_DOWN, globals->key_action);
-	push(EVENT_KEY_UP, globals->key_action);
-	pass();
-	pass();
+	choose_newest_autosave();
 	running = dynamic_cast<bramblet::Globals::Instance *>(globals->instance);
 	ASSERT_NE(running, nullptr);
 	EXPECT_EQ(running->play_time, 4000);
@@ -424,12 +429,7 @@ TEST_F(Save_Slots, AnIncompleteSaveOffersWhatASaveOffersAndIsNeverReplacedUnaske
 
 	// Its autosave is whole and loads.
 	key(globals->key_action);
-	key(globals->key_d);
-	key(globals->key_action); // autosaves
-	push(EVENT_KEY_DOWN, globals->key_action);
-	push(EVENT_KEY_UP, globals->key_action);
-	pass();
-	pass();
+	choose_newest_autosave();
 	auto *running = dynamic_cast<bramblet::Globals::Instance *>(globals->instance);
 	ASSERT_NE(running, nullptr);
 	EXPECT_EQ(running->play_time, 4000);

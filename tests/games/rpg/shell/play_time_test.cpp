@@ -22,8 +22,7 @@ namespace {
 
 std::unique_ptr<Globals::Instance> loaded_game(int play_time)
 {
-	const std::string text = "{\"game\": {\"version\": 3, \"play_time\": " + std::to_string(play_time) +
-		"}, \"players\": [{\"stats\": {\"name\": \"Pleasant\", \"hp\": 10, \"fixed\": {\"max_hp\": 10}}}]}";
+	const std::string text = "{\"game\": {\"version\": 3, \"play_time\": " + std::to_string(play_time) + "}}";
 	SDL_RWops *stream = SDL_RWFromConstMem(text.data(), int(text.size()));
 	zin::util::JSON doc(stream);
 	SDL_RWclose(stream);
