@@ -8,7 +8,6 @@
 #include "core/text.h"
 #include "rpg_framework/save_text.h"
 
-
 namespace bramblet {
 
 namespace {
