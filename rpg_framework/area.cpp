@@ -140,6 +140,7 @@ bool Area::start()
 	}
 	else if (loaded) {
 		restore_saved_entities();
+		free_stuck_party();
 	}
 	set_up_input_steps(arriving_party);
 	order_player_input_steps();
@@ -194,6 +195,28 @@ void Area::restore_saved_entities()
 	}
 	if (zin::util::JSON::Node *hook = saved_node->find("hook")) {
 		hook_save_text = hook->as_string();
+	}
+}
+
+void Area::free_stuck_party()
+{
+	const std::vector<Map_Entity *> party = globals->area_game->get_players();
+	const std::vector<zin::util::Rectangle<int>> solids = get_entity_solids(party, false);
+	auto is_free = [&](zin::util::Point<int> tile) {
+		return !tilemap->is_solid(-1, tile) && std::none_of(solids.begin(), solids.end(), [&](const auto &r) {
+			return tile.x >= r.x && tile.x < r.x + r.w && tile.y >= r.y && tile.y < r.y + r.h;
+		});
+	};
+	for (Map_Entity *member : party) {
+		if (member == nullptr || member->get_area() != this || is_free(member->get_position())) {
+			continue;
+		}
+		const zin::util::Point<int> was = member->get_position();
+		if (const std::optional<zin::util::Point<int>> tile = nearest_free_tile(was, tilemap->get_size(), is_free)) {
+			member->set_position(*tile);
+			zin::util::infomsg("%s was saved at (%d, %d) in %s, where it can't stand; moved to (%d, %d)\n",
+				member->get_name().c_str(), was.x, was.y, name.c_str(), tile->x, tile->y);
+		}
 	}
 }
 

@@ -217,6 +217,9 @@ protected:
 private:
 	void start_party_of_new_game();
 	void restore_saved_entities();
+	// Moves every party member a save put off the map or on a solid tile to the nearest tile it
+	// can stand on, with a log line, so a loaded game never leaves the party unable to walk.
+	void free_stuck_party();
 	void set_up_input_steps(const std::vector<Map_Entity *> &arriving_party);
 	// The running party member slot whose name is `entity_name`, or -1.
 	static int party_slot_named(const std::string &entity_name);

@@ -43,6 +43,9 @@ Set_Direction_Step::Set_Direction_Step(Map_Entity *entity, Direction direction, 
 
 void Set_Direction_Step::start()
 {
+	if (entity_missing(entity, "Set_Direction_Step")) {
+		return;
+	}
 	entity->set_direction(direction, set_animation, moving);
 }
 
@@ -55,6 +58,9 @@ Set_Animation_Step::Set_Animation_Step(Map_Entity *entity, std::string animation
 
 void Set_Animation_Step::start()
 {
+	if (entity_missing(entity, "Set_Animation_Step")) {
+		return;
+	}
 	if (zin::gfx::Sprite *sprite = entity->get_sprite()) {
 		sprite->set_animation(animation);
 	}
@@ -66,6 +72,9 @@ Set_Solid_Step::Set_Solid_Step(Map_Entity *entity, bool solid, Task *task) : Ins
 
 void Set_Solid_Step::start()
 {
+	if (entity_missing(entity, "Set_Solid_Step")) {
+		return;
+	}
 	entity->set_solid(solid);
 }
 
@@ -78,6 +87,9 @@ Set_Visible_Step::Set_Visible_Step(Map_Entity *entity, bool visible, Task *task)
 
 void Set_Visible_Step::start()
 {
+	if (entity_missing(entity, "Set_Visible_Step")) {
+		return;
+	}
 	entity->set_visible(visible);
 }
 
@@ -87,7 +99,10 @@ Delete_Map_Entity_Step::Delete_Map_Entity_Step(Map_Entity *entity, Task *task) :
 
 void Delete_Map_Entity_Step::start()
 {
-	if (Area *area = entity->get_area()) {
+	if (entity_missing(entity, "Delete_Map_Entity_Step")) {
+		// Nothing to remove.
+	}
+	else if (Area *area = entity->get_area()) {
 		area->remove_entity(entity, true);
 	}
 	send_done_signal();
@@ -109,12 +124,19 @@ Change_Angle_Step::Change_Angle_Step(Map_Entity *entity, float from, float to, u
 
 void Change_Angle_Step::start()
 {
+	if (entity_missing(entity, "Change_Angle_Step")) {
+		return;
+	}
 	entity->set_angle(from);
 	start_time = Globals::get_ticks();
 }
 
 bool Change_Angle_Step::run()
 {
+	if (entity == nullptr) {
+		send_done_signal();
+		return false;
+	}
 	if (!time_is_up(start_time, milliseconds)) {
 		entity->set_angle(from + fraction_since(start_time, milliseconds) * (to - from));
 		return true;
@@ -143,12 +165,19 @@ Offset_Arc_Step::Offset_Arc_Step(Map_Entity *entity, zin::util::Point<float> fro
 
 void Offset_Arc_Step::start()
 {
+	if (entity_missing(entity, "Offset_Arc_Step")) {
+		return;
+	}
 	entity->set_offset(from);
 	start_time = Globals::get_ticks();
 }
 
 bool Offset_Arc_Step::run()
 {
+	if (entity == nullptr) {
+		send_done_signal();
+		return false;
+	}
 	if (!time_is_up(start_time, milliseconds)) {
 		entity->set_offset(arc_offset(from, to, height, fraction_since(start_time, milliseconds)));
 		return true;
@@ -164,7 +193,7 @@ Slide_Entity_Offset_Step::Slide_Entity_Offset_Step(Map_Entity *entity, zin::util
 	entity(entity),
 	target(target)
 {
-	const zin::util::Point<float> offset = entity->get_offset();
+	const zin::util::Point<float> offset = entity ? entity->get_offset() : target;
 	const float dx = target.x - offset.x;
 	const float dy = target.y - offset.y;
 	const float distance = std::sqrt(dx * dx + dy * dy);
@@ -178,6 +207,10 @@ Slide_Entity_Offset_Step::Slide_Entity_Offset_Step(Map_Entity *entity, zin::util
 
 bool Slide_Entity_Offset_Step::run()
 {
+	if (entity_missing(entity, "Slide_Entity_Offset_Step")) {
+		runs_left = 0;
+		return false;
+	}
 	if (runs_left >= 2) {
 		runs_left--;
 		const zin::util::Point<float> offset = entity->get_offset();
@@ -199,12 +232,19 @@ Slide_Entity_Step::Slide_Entity_Step(Map_Entity *entity, zin::util::Point<int> d
 
 void Slide_Entity_Step::start()
 {
+	if (entity_missing(entity, "Slide_Entity_Step")) {
+		return;
+	}
 	start_tile = entity->get_position();
 	start_offset = entity->get_offset();
 }
 
 bool Slide_Entity_Step::run()
 {
+	if (entity == nullptr) {
+		send_done_signal();
+		return false;
+	}
 	zin::gfx::Sprite *sprite = entity->get_sprite();
 	if (globals->dialogue_active(globals->area_game, true, false)) {
 		if (sprite) {

@@ -11,6 +11,7 @@
 #include "rpg_framework/globals.h"
 #include "rpg_framework/instance.h"
 #include "rpg_framework/map_entity.h"
+#include "rpg_framework/script_steps.h"
 
 #include <algorithm>
 
@@ -206,6 +207,10 @@ void A_Star_Step::start()
 {
 	walking = false;
 	tries_left = max_tries;
+	if (entity_missing(entity, "A_Star_Step")) {
+		done = true;
+		return;
+	}
 	try_walk();
 }
 
@@ -237,7 +242,7 @@ void A_Star_Step::done_signal(Step *)
 {
 	walking = false;
 	// A walk stopped short by someone in the way is planned again around them.
-	if (!patient || entity->get_position() == goal || --tries_left <= 0) {
+	if (!patient || entity == nullptr || entity->get_position() == goal || --tries_left <= 0) {
 		done = true;
 	}
 }

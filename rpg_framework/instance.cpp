@@ -2,6 +2,7 @@
 #include "rpg_framework/instance.h"
 
 #include "content/sprite.h"
+#include "core/error.h"
 #include "core/log.h"
 #include "plinth/plinth.h"
 #include "core/text.h"
@@ -82,8 +83,16 @@ Globals::Instance::Instance(Node *saved)
 		Node *game = saved->find("game");
 		Node *member = game ? game->find("version") : nullptr;
 		version = member ? member->as_int() : 0;
+		if (version < 0 || version > SAVE_VERSION) {
+			throw zin::util::LoadError(zin::util::string_printf("Save version %d is not one this game reads", version));
+		}
 		member = game ? game->find("gold") : nullptr;
-		bind_gold(member ? member->as_int() : 0);
+		const int saved_gold = member ? member->as_int() : 0;
+		const int max_gold = globals ? globals->max_gold : INT32_MAX;
+		if (saved_gold < 0 || saved_gold > max_gold) {
+			zin::util::infomsg("The save's gold is %d, outside 0 to %d\n", saved_gold, max_gold);
+		}
+		bind_gold(std::clamp(saved_gold, 0, max_gold));
 		if (game) {
 			if ((member = game->find("step_count"))) {
 				step_count = member->as_int();

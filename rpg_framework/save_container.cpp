@@ -36,13 +36,17 @@ std::string read_file(SDL_RWops *file, size_t limit)
 	return bytes;
 }
 
+// How one zlib stream inflated.
+enum class Inflated { whole, damaged, short_text, trailing_bytes };
+
 // Inflates one zlib stream into at most `length` bytes, growing the output as the data arrives
-// so that a stated length is never allocated ahead of the data that backs it.
-bool inflate_stream(const unsigned char *data, size_t size, uint32_t length, std::string &text)
+// so that a stated length is never allocated ahead of the data that backs it. The stream must
+// hold exactly `length` bytes and end the data: the writer never leaves anything else.
+Inflated inflate_stream(const unsigned char *data, size_t size, uint32_t length, std::string &text)
 {
 	z_stream z{};
 	if (inflateInit(&z) != Z_OK) {
-		return false;
+		return Inflated::damaged;
 	}
 	z.next_in = const_cast<unsigned char *>(data);
 	z.avail_in = uInt(std::min<size_t>(size, UINT32_MAX));
@@ -62,10 +66,17 @@ bool inflate_stream(const unsigned char *data, size_t size, uint32_t length, std
 		z.avail_out = uInt(text.size() - z.total_out);
 		status = inflate(&z, Z_NO_FLUSH);
 	}
-	size_t produced = z.total_out;
+	const size_t produced = z.total_out;
+	const size_t unread = z.avail_in;
 	inflateEnd(&z);
 	text.resize(produced);
-	return status == Z_STREAM_END && produced <= length;
+	if (status != Z_STREAM_END || produced > length) {
+		return Inflated::damaged;
+	}
+	if (produced < length) {
+		return Inflated::short_text;
+	}
+	return unread > 0 ? Inflated::trailing_bytes : Inflated::whole;
 }
 
 struct Stream_Closer {
@@ -116,11 +127,20 @@ std::string unpack_savegame(const std::string &bytes)
 		throw zin::util::LoadError("SDL_Rwread failed while loading save");
 	}
 	std::string text;
-	if (!inflate_stream(reinterpret_cast<const unsigned char *>(bytes.data()) + HEADER_SIZE, bytes.size() - HEADER_SIZE,
-			length, text)) {
-		throw zin::util::LoadError("uncompress failed!");
+	switch (inflate_stream(reinterpret_cast<const unsigned char *>(bytes.data()) + HEADER_SIZE,
+		bytes.size() - HEADER_SIZE, length, text)) {
+	case Inflated::whole:
+		return text;
+	case Inflated::short_text:
+		zin::util::infomsg("Savegame states %u bytes of text but holds %zu\n", unsigned(length), text.size());
+		throw zin::util::LoadError("Savegame text shorter than stated!");
+	case Inflated::trailing_bytes:
+		zin::util::infomsg("Savegame has bytes after its compressed text\n");
+		throw zin::util::LoadError("Bytes after savegame text!");
+	case Inflated::damaged:
+		break;
 	}
-	return text;
+	throw zin::util::LoadError("uncompress failed!");
 }
 
 bool save(const std::string &text, const std::string &filename)

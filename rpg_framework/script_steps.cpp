@@ -1,6 +1,7 @@
 // The steps for the flow of a script (see script_steps.h).
 #include "rpg_framework/script_steps.h"
 
+#include "core/log.h"
 #include "core/platform.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/chest.h"
@@ -11,6 +12,14 @@
 #include <algorithm>
 
 namespace trestle {
+
+bool entity_missing(const Map_Entity *entity, const char *kind)
+{
+	if (entity == nullptr) {
+		zin::util::infomsg("%s has no entity to act on; it ends\n", kind);
+	}
+	return entity == nullptr;
+}
 
 bool Instant_Step::run()
 {
@@ -93,6 +102,9 @@ bool Check_Positions_Step::run()
 {
 	const size_t pairs = std::min(entities.size(), tiles.size());
 	for (size_t i = 0; i < pairs; i++) {
+		if (entity_missing(entities[i], "Check_Positions_Step")) {
+			break;
+		}
 		const zin::util::Point<int> position = entities[i]->get_position();
 		const zin::util::Point<float> offset = entities[i]->get_offset();
 		if (position.x != tiles[i].x || position.y != tiles[i].y) {

@@ -8,6 +8,9 @@
 // Times are milliseconds of the game clock `Globals::get_ticks`, which stands still during the
 // mini pause. Entities, tasks and variables given to a constructor are not owned and must outlive
 // the step. "Signals done" means the step's `send_done_signal`, which tells its monitors.
+//
+// A step given no entity (a script looked up one that a save lost) does nothing: it logs one line
+// and ends in its first run, signalling done as it would at its end, so the script goes on.
 #pragma once
 
 #include "core/geometry.h"
@@ -21,6 +24,9 @@
 namespace trestle {
 
 class Map_Entity;
+
+// Whether `entity` is missing; then logs that the step `kind` has nothing to act on and ends.
+bool entity_missing(const Map_Entity *entity, const char *kind);
 
 // A step that acts once: its work is done in `start` (or, for some kinds, in `run`), and its first
 // run, in the tick it started, signals done and ends it.
@@ -86,7 +92,7 @@ private:
 
 // Ends (signalling done) once every entity stands on its tile (entry i of `tiles` is entity i's),
 // and with `check_offsets` also has an offset of (0, 0). Lists of different lengths are compared
-// as far as both go.
+// as far as both go. A missing entity among them ends the step at once.
 class Check_Positions_Step : public Step {
 public:
 	Check_Positions_Step(std::vector<Map_Entity *> entities, std::vector<zin::util::Point<int>> tiles,

@@ -3,6 +3,10 @@
 
 #include "plinth/plinth.h"
 
+#include <algorithm>
+#include <deque>
+#include <vector>
+
 namespace trestle {
 
 namespace {
@@ -142,6 +146,35 @@ int JOYF_TO_I(float value, float previous)
 {
 	return joystick_direction(value, previous, zin::plinth::joystick_activate_threshold,
 		zin::plinth::joystick_deactivate_threshold);
+}
+
+std::optional<zin::util::Point<int>> nearest_free_tile(zin::util::Point<int> from, zin::util::Size<int> size,
+	const std::function<bool(zin::util::Point<int>)> &is_free)
+{
+	if (size.w <= 0 || size.h <= 0) {
+		return std::nullopt;
+	}
+	const zin::util::Point<int> start(std::clamp(from.x, 0, size.w - 1), std::clamp(from.y, 0, size.h - 1));
+	std::vector<bool> seen(size_t(size.w) * size_t(size.h), false);
+	auto index = [&](zin::util::Point<int> p) { return size_t(p.y) * size_t(size.w) + size_t(p.x); };
+	std::deque<zin::util::Point<int>> frontier{start};
+	seen[index(start)] = true;
+	const zin::util::Point<int> steps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+	while (!frontier.empty()) {
+		const zin::util::Point<int> tile = frontier.front();
+		frontier.pop_front();
+		if (is_free(tile)) {
+			return tile;
+		}
+		for (const zin::util::Point<int> &step : steps) {
+			const zin::util::Point<int> next(tile.x + step.x, tile.y + step.y);
+			if (next.x >= 0 && next.y >= 0 && next.x < size.w && next.y < size.h && !seen[index(next)]) {
+				seen[index(next)] = true;
+				frontier.push_back(next);
+			}
+		}
+	}
+	return std::nullopt;
 }
 
 } // namespace trestle

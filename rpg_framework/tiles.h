@@ -6,6 +6,8 @@
 
 #include "core/geometry.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace trestle {
@@ -36,6 +38,12 @@ void add_tiles(zin::util::Point<int> &tile, zin::util::Point<float> &offset, zin
 // tile 0 with offset -0.5.
 void abs_to_tile(zin::util::Point<float> pixels, zin::util::Point<int> &tile, zin::util::Point<float> &offset);
 void tile_to_abs(zin::util::Point<int> tile, zin::util::Point<float> offset, zin::util::Point<float> &pixels);
+
+// The free tile of a map of `size` tiles nearest to `from` by steps between neighbours (ties go to
+// the tile found first, searching west, east, north, south), `from` itself when it is free; a
+// tile outside the map starts the search from the nearest edge tile. Nothing when no tile is free.
+std::optional<zin::util::Point<int>> nearest_free_tile(zin::util::Point<int> from, zin::util::Size<int> size,
+	const std::function<bool(zin::util::Point<int>)> &is_free);
 
 // Clips the rectangle (`position`, `size`) to the clip rectangle, per axis: a clip edge inside the
 // rectangle moves the rectangle's edge by the overlap truncated to whole pixels. A rectangle

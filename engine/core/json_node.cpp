@@ -1,10 +1,15 @@
 // JSON tree nodes: key paths, conversions, variable binding, adding and removing, and the writer.
 #include "core/json_block.h"
 
+#include "core/log.h"
 #include "core/text.h"
 #include "core/tokenizer.h"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,25 +85,125 @@ constexpr JSON::Node::Type type_of<unsigned char>()
 	return JSON::Node::TYPE_BYTE;
 }
 
-std::string read_as(JSON::Node *node, std::string *)
+// A bare number as JSON writes one (a sign, digits with an optional fraction, an optional
+// exponent); quoted texts, null, true, "[hash]" and the like are not.
+bool is_number_text(const std::string &text)
+{
+	size_t i = 0;
+	auto digits = [&] {
+		const size_t from = i;
+		while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+			i++;
+		}
+		return i - from;
+	};
+	if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+		i++;
+	}
+	size_t mantissa = digits();
+	if (i < text.size() && text[i] == '.') {
+		i++;
+		mantissa += digits();
+	}
+	if (mantissa == 0) {
+		return false;
+	}
+	if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+		i++;
+		if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+			i++;
+		}
+		if (digits() == 0) {
+			return false;
+		}
+	}
+	return i == text.size();
+}
+
+// A number text read into [low, high]: whole numbers exactly, a fraction cut towards 0, anything
+// past the range saturated at its end (`saturated` tells). Nothing for a text that is no number.
+std::optional<long long> integer_of(const std::string &text, long long low, long long high, bool &saturated)
+{
+	saturated = false;
+	if (!is_number_text(text)) {
+		return std::nullopt;
+	}
+	long long v;
+	if (text.find_first_of(".eE") == std::string::npos) {
+		errno = 0;
+		v = std::strtoll(text.c_str(), nullptr, 10);
+	}
+	else {
+		const double d = std::trunc(std::strtod(text.c_str(), nullptr));
+		v = d <= double(LLONG_MIN) ? LLONG_MIN : d >= double(LLONG_MAX) ? LLONG_MAX : (long long)d;
+	}
+	if (v < low || v > high) {
+		saturated = true;
+		v = v < low ? low : high;
+	}
+	return v;
+}
+
+// The node's value as a number in [low, high], or `fallback`, with a log line for a value that is
+// not a number or lies outside the range: a save or settings file edited by hand must never wrap
+// round (hit points of 2147483648 becoming negative) nor read a word as 0 unannounced.
+long long checked_integer(const JSON::Node *node, long long low, long long high, long long fallback)
+{
+	bool saturated = false;
+	const std::optional<long long> v = integer_of(node->value, low, high, saturated);
+	if (!v) {
+		infomsg("JSON: \"%s\" should be a whole number, not %s; using %lld\n", node->key.c_str(), node->value.c_str(),
+			fallback);
+		return fallback;
+	}
+	if (saturated) {
+		infomsg("JSON: \"%s\" is %s, past %lld to %lld; using %lld\n", node->key.c_str(), node->value.c_str(), low, high,
+			*v);
+	}
+	return *v;
+}
+
+std::optional<double> double_of(const std::string &text)
+{
+	if (!is_number_text(text)) {
+		return std::nullopt;
+	}
+	const double v = std::strtod(text.c_str(), nullptr);
+	return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+std::string read_as(JSON::Node *node, std::string *, const std::string &)
 {
 	return node->as_string();
 }
-int read_as(JSON::Node *node, int *)
+int read_as(JSON::Node *node, int *, int fallback)
 {
-	return node->as_int();
+	node->update_value();
+	return int(checked_integer(node, INT_MIN, INT_MAX, fallback));
 }
-bool read_as(JSON::Node *node, bool *)
+bool read_as(JSON::Node *node, bool *, bool fallback)
 {
-	return node->as_bool();
+	node->update_value();
+	if (node->value != "true" && node->value != "false") {
+		infomsg("JSON: \"%s\" should be true or false, not %s; using %s\n", node->key.c_str(), node->value.c_str(),
+			fallback ? "true" : "false");
+		return fallback;
+	}
+	return node->value == "true";
 }
-double read_as(JSON::Node *node, double *)
+double read_as(JSON::Node *node, double *, double fallback)
 {
-	return node->as_double();
+	node->update_value();
+	const std::optional<double> v = double_of(node->value);
+	if (!v) {
+		infomsg("JSON: \"%s\" should be a number, not %s; using %f\n", node->key.c_str(), node->value.c_str(), fallback);
+	}
+	return v.value_or(fallback);
 }
-unsigned char read_as(JSON::Node *node, unsigned char *)
+unsigned char read_as(JSON::Node *node, unsigned char *, unsigned char fallback)
 {
-	return node->as_byte();
+	node->update_value();
+	return (unsigned char)checked_integer(node, 0, UCHAR_MAX, fallback);
 }
 
 void set_as(JSON::Node *node, const std::string &v)
@@ -220,26 +325,22 @@ std::string JSON::Node::as_string()
 
 int JSON::Node::as_int()
 {
-	update_value();
-	return atoi(value.c_str());
+	return read_as(this, static_cast<int *>(nullptr), 0);
 }
 
 bool JSON::Node::as_bool()
 {
-	update_value();
-	return value == "true";
+	return read_as(this, static_cast<bool *>(nullptr), false);
 }
 
 double JSON::Node::as_double()
 {
-	update_value();
-	return atof(value.c_str());
+	return read_as(this, static_cast<double *>(nullptr), 0.0);
 }
 
 unsigned char JSON::Node::as_byte()
 {
-	update_value();
-	return static_cast<unsigned char>(atoi(value.c_str()));
+	return read_as(this, static_cast<unsigned char *>(nullptr), 0);
 }
 
 namespace {
@@ -439,7 +540,7 @@ template <typename T>
 T JSON::Node::get_nested(const std::string &path, T *variable, const T &default_value, bool add_if_missing, bool ro)
 {
 	if (Node *node = find(path)) {
-		T v = read_as(node, variable);
+		T v = read_as(node, variable, default_value);
 		node->type = type_of<T>();
 		node->userdata = variable;
 		node->read_only = ro;

@@ -1,10 +1,14 @@
 // Fuzz target for saved games: the container reader and everything read from a save document
-// (the running game record, party stats, the inventory, the saved areas and their map entities).
+// (the running game record, party stats, the inventory, the saved areas and their map entities),
+// then Bramblet's checks before it plays a save (what every save holds, the party read into range
+// or refused, unknown objects dropped) and the search that frees a party member standing where it
+// can't.
 // The first byte chooses what the rest is: 0 or 2 (modulo 4), a container file as it lies on
 // disk; 1, a document text packed in memory; 3, a document text saved through the file writer.
 // Any input gives records or the engine's Error, never a crash; a document that reads saves to a
 // container that reads back to the same text; and every record read writes a fragment that reads
-// back to itself, so no name can break a later save.
+// back to itself, so no name can break a later save; a party the checks let through is one the
+// game can play, and a freed member stands on a free tile of the map.
 #include "rpg_framework/area.h"
 #include "rpg_framework/instance.h"
 #include "rpg_framework/inventory.h"
@@ -15,12 +19,16 @@
 #include "rpg_framework/saved_entity.h"
 #include "rpg_framework/stats.h"
 
+#include "rpg_framework/tiles.h"
+#include "rpg/shell/save_checks.h"
+
 #include "core/error.h"
 #include "support/fuzz_files.h"
 #include "support/json_writable.h"
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -148,6 +156,67 @@ void check_areas(Node *root)
 	}
 }
 
+// Bramblet's checks on the party and objects the document brings, and where its first area's
+// entities would be freed to on a walled map whose other walls are the tiles they claim.
+void check_for_play(Node *root, trestle::Object_Interface &catalogue, Length_Ranks &ranks)
+{
+	if (bramblet::missing_from_save(root).empty()) {
+		// What the slot list reads of a complete save is there.
+		check(root->find("game>play_time") && !root->find("areas")->children.empty() && root->find("difficulty"));
+	}
+	std::vector<trestle::Player_Stats> players;
+	try {
+		if (Node *party = root->find("players")) {
+			for (Node *player : party->children) {
+				players.emplace_back(player, catalogue, &ranks);
+			}
+		}
+		bramblet::check_loaded_party(players);
+		check(!players.empty() && players.size() <= bramblet::max_party_members);
+		bool standing = false;
+		for (const trestle::Player_Stats &p : players) {
+			const trestle::Base_Stats &b = p.base;
+			check(b.fixed.max_hp > 0 && b.hp >= 0 && b.hp <= b.fixed.max_hp && b.mp >= 0 && b.mp <= b.fixed.max_mp);
+			check(p.armour.id == 0 || bramblet::is_known_object(trestle::OBJECT_ARMOUR, p.armour.id));
+			standing = standing || b.hp > 0;
+		}
+		check(standing);
+	}
+	catch (zin::util::Error &) {
+		// refused, or a sprite this data-less program can't load
+	}
+	for (const trestle::Player_Stats &p : players) {
+		delete p.sprite;
+	}
+	if (Node *inventory = root->find("inventory")) {
+		trestle::Inventory loaded(inventory);
+		bramblet::drop_unknown_objects(loaded);
+		for (const trestle::Object &o : loaded.get_all()) {
+			check(o.type == trestle::OBJECT_NONE || bramblet::is_known_object(o.type, o.id));
+		}
+	}
+	Node *areas = root->find("areas");
+	Node *entities = areas && !areas->children.empty() ? areas->children.front()->find("entities") : nullptr;
+	if (entities == nullptr) {
+		return;
+	}
+	const zin::util::Size<int> size(16, 12);
+	std::vector<zin::util::Point<int>> claimed;
+	for (Node *entry : entities->children) {
+		if (Node *position = entry->find("position")) {
+			claimed.push_back(trestle::json_to_integer_point(position));
+		}
+	}
+	auto is_free = [&](zin::util::Point<int> p) {
+		const bool border = p.x == 0 || p.y == 0 || p.x == size.w - 1 || p.y == size.h - 1;
+		return !border && std::find(claimed.begin(), claimed.end(), p) == claimed.end();
+	};
+	for (const zin::util::Point<int> &at : claimed) {
+		const auto freed = trestle::nearest_free_tile(at, size, is_free);
+		check(!freed || (freed->x >= 0 && freed->y >= 0 && freed->x < size.w && freed->y < size.h && is_free(*freed)));
+	}
+}
+
 void check_document(zin::util::JSON &json)
 {
 	Node *root = json.get_root();
@@ -168,6 +237,7 @@ void check_document(zin::util::JSON &json)
 	}
 	check_record(root);
 	check_areas(root);
+	check_for_play(root, catalogue, ranks);
 }
 
 // Whether a document printed by the engine's writer reads back to the same print.

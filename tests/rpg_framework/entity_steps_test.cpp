@@ -1,12 +1,16 @@
 // The steps that move and turn a map entity, timed on a stepped clock without a running game:
 // a jump along its arc, a turn, a slide of the offset in equal runs worked out when the step is
-// made, and the setters that act as they start.
+// made, the setters that act as they start, and every step kind given no entity at all.
 #include "rpg_framework/entity_steps.h"
 
+#include "core/plinth_state.h"
+#include "rpg_framework/input_step.h"
 #include "rpg_framework/map_entity.h"
 #include "step_harness.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace trestle_test;
 using trestle::Map_Entity;
@@ -110,6 +114,47 @@ TEST_F(Entity_Steps, SettersActAsTheyStartAndEndInTheirFirstTick)
 	EXPECT_EQ(entity.get_direction(), trestle::DIR_W);
 	EXPECT_EQ(listener.told, 3);
 	EXPECT_TRUE(script.finished());
+}
+
+// A script that looks up an entity its save lost hands the step null: each kind logs one line and
+// ends in its first tick, telling its monitors as its own end would.
+TEST_F(Entity_Steps, EveryKindGivenNoEntityLogsAndEnds)
+{
+	using trestle::Task;
+	struct Case {
+		const char *kind;
+		std::function<trestle::Step *(Task *)> make;
+		int signals; // the done signals its own end sends
+	};
+	const Case cases[] = {
+		{"Set_Direction_Step", [](Task *t) { return new trestle::Set_Direction_Step(nullptr, trestle::DIR_W, true, false, t); }, 1},
+		{"Set_Animation_Step", [](Task *t) { return new trestle::Set_Animation_Step(nullptr, "walk_s", t); }, 1},
+		{"Set_Solid_Step", [](Task *t) { return new trestle::Set_Solid_Step(nullptr, false, t); }, 1},
+		{"Set_Visible_Step", [](Task *t) { return new trestle::Set_Visible_Step(nullptr, false, t); }, 1},
+		{"Delete_Map_Entity_Step", [](Task *t) { return new trestle::Delete_Map_Entity_Step(nullptr, t); }, 1},
+		{"Change_Angle_Step", [](Task *t) { return new trestle::Change_Angle_Step(nullptr, 0.0f, 1.0f, 500, t); }, 1},
+		{"Offset_Arc_Step", [](Task *t) { return new trestle::Offset_Arc_Step(nullptr, {0.0f, 0.0f}, {1.0f, 0.0f}, 0.5f, 500, t); }, 1},
+		{"Slide_Entity_Offset_Step", [](Task *t) { return new trestle::Slide_Entity_Offset_Step(nullptr, {0.0f, 2.0f}, 0.5f, t); }, 0},
+		{"Slide_Entity_Step", [](Task *t) { return new trestle::Slide_Entity_Step(nullptr, {4, 4}, 2.0f, t); }, 1},
+		{"A_Star_Step", [](Task *t) { return new trestle::A_Star_Step(nullptr, {4, 4}, t); }, 1},
+		{"Check_Positions_Step", [this](Task *t) {
+			return new trestle::Check_Positions_Step({&entity, nullptr}, {{0, 0}, {3, 3}}, true, t);
+		}, 1},
+	};
+	const int old_level = zin::plinth::error_level;
+	zin::plinth::error_level = 2;
+	for (const Case &c : cases) {
+		Script lost;
+		Listener heard;
+		trestle::Step *step = lost.add(c.make(lost.task), &heard);
+		testing::internal::CaptureStdout();
+		lost.tick();
+		const std::string log = testing::internal::GetCapturedStdout();
+		EXPECT_FALSE(lost.holds(step)) << c.kind << " ends in its first tick";
+		EXPECT_EQ(heard.told, c.signals) << c.kind;
+		EXPECT_EQ(log, std::string(c.kind) + " has no entity to act on; it ends\n");
+	}
+	zin::plinth::error_level = old_level;
 }
 
 } // namespace

@@ -121,6 +121,9 @@ TEST_F(Save_Container, DamagedFilesGiveLoadErrors)
 		{"just past the limit", le32(MAX_SAVE_TEXT_LENGTH + 1) + zlib("{}"), "Load error: Bad size in savegame!"},
 		{"no document in the text", le32(7) + zlib("{\"a\": ["), nullptr},
 		{"empty text", le32(0) + zlib(""), nullptr},
+		{"less text than stated", le32(1000) + zlib("{\"a\": [1,2]}\n"), "Load error: Savegame text shorter than stated!"},
+		{"one byte after the stream", good + "x", "Load error: Bytes after savegame text!"},
+		{"a second stream after the first", good + zlib("{}"), "Load error: Bytes after savegame text!"},
 	};
 	for (const Damage_Case &c : cases) {
 		write_file(file, c.bytes);
@@ -136,12 +139,6 @@ TEST_F(Save_Container, DamagedFilesGiveLoadErrors)
 	}
 	write_file(file, good);
 	EXPECT_EQ(load(file)->get_root()->find("a")->children.size(), 2u);
-}
-
-TEST_F(Save_Container, AShorterTextThanStatedIsRead)
-{
-	write_file(file, le32(1000) + zlib("{\"b\": 1}"));
-	EXPECT_EQ(load(file)->get_root()->find("b")->as_int(), 1);
 }
 
 TEST_F(Save_Container, AMissingFileIsNotFound)

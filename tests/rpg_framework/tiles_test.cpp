@@ -1,4 +1,5 @@
-// Map positions and directions: tables of tile arithmetic, clipping and stick hysteresis.
+// Map positions and directions: tables of tile arithmetic, clipping, stick hysteresis and the
+// search for the nearest free tile.
 #include "rpg_framework/tiles.h"
 
 #include "plinth/plinth.h"
@@ -156,3 +157,33 @@ TEST(Stick, DirectionsHaveHysteresisAndNeverJumpAcross)
 }
 
 } // namespace
+
+// A map of walls ('#') and floor ('.'), row by row.
+TEST(Free_Tiles, TheNearestFreeTileByStepsOrNothing)
+{
+	const std::vector<std::string> map = {
+		"#####",
+		"#..##",
+		"####.",
+	};
+	const zin::util::Size<int> size(5, 3);
+	auto is_free = [&](zin::util::Point<int> p) { return map[size_t(p.y)][size_t(p.x)] == '.'; };
+	struct Case {
+		const char *what;
+		zin::util::Point<int> from;
+		std::optional<zin::util::Point<int>> found;
+	};
+	const Case cases[] = {
+		{"a free tile stays", {2, 1}, zin::util::Point<int>(2, 1)},
+		{"inside the wall west of the room", {0, 1}, zin::util::Point<int>(1, 1)},
+		{"in the wall above the room", {1, 0}, zin::util::Point<int>(1, 1)},
+		{"the other room", {4, 1}, zin::util::Point<int>(4, 2)},
+		{"far off the map", {5000, -3}, zin::util::Point<int>(4, 2)},
+		{"off the map to the west", {-40, 1}, zin::util::Point<int>(1, 1)},
+	};
+	for (const Case &c : cases) {
+		EXPECT_EQ(trestle::nearest_free_tile(c.from, size, is_free), c.found) << c.what;
+	}
+	EXPECT_EQ(trestle::nearest_free_tile({1, 1}, size, [](zin::util::Point<int>) { return false; }), std::nullopt);
+	EXPECT_EQ(trestle::nearest_free_tile({0, 0}, {0, 0}, is_free), std::nullopt) << "no map";
+}

@@ -6,6 +6,7 @@
 #include "rpg/screens/pause_menu_link.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/save_checks.h"
 #include "rpg/shell/save_files.h"
 #include "rpg/shell/settings.h"
 
@@ -217,7 +218,9 @@ void Save_Slot_GUI::update()
 			old_slot = g->save_slot;
 			g->save_slot = i;
 		}
-		if (slots[i]->exists()) {
+		// A damaged save is never taken for an empty slot: it is offered as a save is (loading
+		// says it is damaged, its autosaves may be whole) and nothing replaces it unasked.
+		if (slots[i]->exists() || slots[i]->is_corrupt()) {
 			if (!loading) {
 				push(new Yes_No_GUI(translate(text_overwrite), true, save_callback, this, true));
 			}
@@ -323,15 +326,28 @@ void Save_Slot_GUI::load(zin::util::JSON *given)
 	if (g == nullptr || root == nullptr) {
 		return;
 	}
+	if (const std::string missing = missing_from_save(root); !missing.empty()) {
+		show_damaged("the save has no " + missing);
+		return;
+	}
 	// The old game goes first: a running game binds configuration keys that the new one takes
 	// over.
 	delete g->instance;
 	g->instance = nullptr;
 	try {
 		auto game = std::make_unique<Globals::Instance>(root);
+		check_loaded_party(game->players);
+		drop_unknown_objects(game->inventory);
 		zin::util::JSON::Node *saved_in = trestle::load_saved_areas(root, *game);
 		if (saved_in == nullptr) {
 			throw zin::util::LoadError("The save names no area.");
+		}
+		// A member the area has no figure for could never be shown, led or followed.
+		zin::util::JSON::Node *figures = saved_in->find("entities");
+		for (const trestle::Player_Stats &member : game->players) {
+			if (figures == nullptr || figures->child(member.base.get_name()) == nullptr) {
+				throw zin::util::LoadError(member.base.get_name() + " has no figure in " + saved_in->key);
+			}
 		}
 		g->instance = game.release();
 		start_game_exploration(saved_in);

@@ -1,6 +1,8 @@
 // Bramblet's running game (see instance.h).
 #include "rpg/shell/instance.h"
 
+#include "rpg/shell/save_checks.h"
+
 #include "content/sprite.h"
 #include "plinth/plinth.h"
 #include "core/text.h"
@@ -87,6 +89,7 @@ Globals::Instance::Instance(zin::util::JSON::Node *root) : trestle::Globals::Ins
 	}
 	if (zin::util::JSON::Node *node = root->find("difficulty")) {
 		difficulty = node->as_int();
+		clamp_loaded(difficulty, 0, 2, "difficulty");
 	}
 	if (zin::util::JSON::Node *node = root->find("saw_sneak")) {
 		saw_sneak = node->as_bool();

@@ -1,5 +1,6 @@
 // The object catalogue (see object_interface.h).
 #include "rpg/shell/object_interface.h"
+#include "rpg/shell/save_checks.h"
 
 #include "core/translation.h"
 
@@ -55,13 +56,16 @@ trestle::Object Object_Interface::make_object(trestle::Object_Type type, int id,
 {
 	trestle::Object o(type, id, quantity);
 	o.description = "Unknown...";
-	if (type == trestle::OBJECT_ITEM && id >= 1 && id <= 15) {
+	if (!is_known_object(type, id)) {
+		return o;
+	}
+	if (type == trestle::OBJECT_ITEM) {
 		const Item &item = items[id - 1];
 		o.name = text(item.name);
 		o.value = item.value;
 		o.description = text(item.description);
 	}
-	else if (type == trestle::OBJECT_ARMOUR && id >= 1 && id <= 10) {
+	else if (type == trestle::OBJECT_ARMOUR) {
 		const std::string colour = belts[id - 1];
 		const std::string english_name = colour + " Belt";
 		const int text_id = english && *english ? (*english)->get_id(english_name) : -1;
@@ -71,7 +75,7 @@ trestle::Object Object_Interface::make_object(trestle::Object_Type type, int id,
 		std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
 		o.description = "A " + lower + " karate belt.";
 	}
-	else if (type == trestle::OBJECT_OTHER && (id == 1 || id == 2)) {
+	else if (type == trestle::OBJECT_OTHER) {
 		o.name = text(keepsakes[id - 1][0]);
 		o.value = 0;
 		o.description = text(keepsakes[id - 1][1]);
@@ -111,7 +115,7 @@ int Object_Interface::use(trestle::Object object, trestle::Base_Stats *target)
 trestle::Fixed_Stats Object_Interface::get_armour_stats(int id)
 {
 	trestle::Fixed_Stats stats;
-	if (id >= 1 && id <= 10) {
+	if (is_known_object(trestle::OBJECT_ARMOUR, id)) {
 		stats.defence = 5 * id;
 	}
 	return stats;

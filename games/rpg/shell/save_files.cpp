@@ -4,6 +4,7 @@
 #include "rpg/shell/area_names.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/save_checks.h"
 
 #include "core/error.h"
 #include "core/log.h"
@@ -166,34 +167,18 @@ Save_Info read_save_info(const std::string &path, const std::function<std::strin
 		return info;
 	}
 
-	bool complete = true;
 	zin::util::JSON::Node *root = document->get_root();
-	zin::util::JSON::Node *game = root ? root->find("game") : nullptr;
-	zin::util::JSON::Node *play_time = game ? game->find("play_time") : nullptr;
-	zin::util::JSON::Node *areas = root ? root->find("areas") : nullptr;
-	if (play_time) {
-		info.time = play_time_to_string(play_time->as_int());
-	}
-	if (play_time && areas && !areas->children.empty()) {
-		info.place = place_name(areas->children.front()->key);
-	}
-	else {
-		complete = false;
-	}
-	if (zin::util::JSON::Node *difficulty = root ? root->find("difficulty") : nullptr) {
-		info.difficulty = difficulty->as_int();
-	}
-	else {
-		complete = false;
-	}
-	if (complete) {
-		info.exists = true;
+	const std::string missing = missing_from_save(root);
+	if (!missing.empty()) {
+		zin::util::debugmsg("Corrupt save, error=it has no %s\n", missing.c_str());
+		info.corrupt = true;
+		info.time = translate(text_damaged);
 		return info;
 	}
-	info.exists = false;
-	info.corrupt = true;
-	info.time = translate(text_damaged);
-	info.place.clear();
+	info.exists = true;
+	info.time = play_time_to_string(root->find("game>play_time")->as_int());
+	info.place = place_name(root->find("areas")->children.front()->key);
+	info.difficulty = root->find("difficulty")->as_int();
 	return info;
 }
 

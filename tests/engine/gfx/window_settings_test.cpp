@@ -40,7 +40,7 @@ TEST(Window_Settings, FileValuesThenSwitches)
 		{"{}", {"game"}, false, true, false},
 		{R"({"plinth":{"gfx":{"vsync":false,"show_fps":true}}})", {"game"}, false, false, true},
 		{R"({"plinth":{"gfx":{"fullscreen":true}}})", {"game", "-fullscreen", "+fps"}, false, true, true},
-		{R"({"plinth":{"gfx":{"vsync":"true"}}})", {"game"}, false, false, false}, // quoted: not exactly true
+		{R"({"plinth":{"gfx":{"vsync":"false"}}})", {"game"}, false, true, false}, // quoted: no flag, so the default
 	};
 	for (auto &c : cases) {
 		test_support::Args args(c.args);

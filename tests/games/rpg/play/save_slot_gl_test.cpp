@@ -3,7 +3,8 @@
 // questions beginning in the yard; saving into an empty slot, over a save after "yes", and not
 // after "no" or a cancel; erasing a slot's save and autosaves and nothing else; the autosave list
 // stopping at the first missing file, with its help notice shown once; loading a save or an
-// autosave into play; and a damaged save that shows a notice instead of ending the game.
+// autosave into play; and a damaged or incomplete save that shows a notice instead of ending the
+// game, offered as a save is and never replaced unasked.
 #include "games/rpg/screens/screens_fixture.h"
 
 #include "rpg/play/area_game.h"
@@ -102,6 +103,16 @@ public:
 		const std::string saved = trestle::save();
 		restart();
 		return saved;
+	}
+	// From the slot's question: "autosaves", then the newest, whose game starts within two passes.
+	void choose_newest_autosave()
+	{
+		key(globals->key_d);
+		key(globals->key_action);
+		push(EVENT_KEY_DOWN, globals->key_action);
+		push(EVENT_KEY_UP, globals->key_action);
+		pass();
+		pass();
 	}
 	// The map the exploration mode plays on; empty without one.
 	static std::string playing_in()
@@ -345,12 +356,7 @@ TEST_F(Save_Slots, LoadingStartsTheSavedGameOrAnAutosave)
 
 	open_slots(true, 0);
 	key(globals->key_action);
-	key(globals->key_d);
-	key(globals->key_action); // autosaves
-	push(EVENT_KEY_DOWN, globals->key_action);
-	push(EVENT_KEY_UP, globals->key_action);
-	pass();
-	pass();
+	choose_newest_autosave();
 	running = dynamic_cast<bramblet::Globals::Instance *>(globals->instance);
 	ASSERT_NE(running, nullptr);
 	EXPECT_EQ(running->play_time, 4000);
@@ -394,6 +400,50 @@ TEST_F(Save_Slots, ADamagedSaveShowsANoticeAndTheScreenStays)
 	EXPECT_EQ(globals->instance, nullptr);
 	key(globals->key_action);
 	EXPECT_EQ(top<Save_Slot_GUI>(), slots);
+}
+
+// A save that reads but lacks what every save holds (here "difficulty") is listed as damaged, and
+// is never taken for an empty slot: choosing it offers load, autosaves and erase, loading says it
+// is damaged, its whole autosave loads, and saving over it asks first.
+TEST_F(Save_Slots, AnIncompleteSaveOffersWhatASaveOffersAndIsNeverReplacedUnasked)
+{
+	const std::string autosave = playable_save_text(4000, 1);
+	std::filesystem::create_directories(bramblet::save_dir());
+	ASSERT_TRUE(trestle::save("{\"game\": {\"version\": 3, \"play_time\": 60}, \"players\": [], \"areas\": {\"start\": {}}}",
+		save_path(0)));
+	const std::string damaged = test_support::read_file(save_path(0));
+	ASSERT_TRUE(trestle::save(autosave, autosave_path(0, 0)));
+	bramblet::autosave_help_shown = true;
+
+	auto *slots = open_slots(true, 0);
+	EXPECT_FALSE(slots->get_slot(0)->exists());
+	EXPECT_TRUE(slots->get_slot(0)->is_corrupt());
+	key(globals->key_action);
+	EXPECT_EQ(question_rows(), (std::vector<std::string>{text(62), text(63), text(64)})) << "not the difficulty question";
+	key(globals->key_action); // load
+	ASSERT_NE(top<Notification_GUI>(), nullptr);
+	EXPECT_EQ(globals->instance, nullptr);
+	key(globals->key_action);
+	EXPECT_EQ(top<Save_Slot_GUI>(), slots);
+	EXPECT_EQ(test_support::read_file(save_path(0)), damaged);
+
+	// Its autosave is whole and loads.
+	key(globals->key_action);
+	choose_newest_autosave();
+	auto *running = dynamic_cast<bramblet::Globals::Instance *>(globals->instance);
+	ASSERT_NE(running, nullptr);
+	EXPECT_EQ(running->play_time, 4000);
+	EXPECT_TRUE(globals->autosave_loaded);
+	settle();
+	EXPECT_EQ(test_support::read_file(save_path(0)), damaged);
+
+	// Saving into it from the running game asks before it writes; "no" keeps the file.
+	open_slots(false, 0);
+	key(globals->key_action);
+	ASSERT_NE(top<Yes_No_GUI>(), nullptr) << "the damaged file is not replaced unasked";
+	key(globals->key_r);
+	key(globals->key_action);
+	EXPECT_EQ(test_support::read_file(save_path(0)), damaged);
 }
 
 TEST_F(Save_Slots, ASlotIsChosenWithTheMouseOrTheController)

@@ -1,0 +1,235 @@
+// The game's real saves (tests/data/bramblet/saves/) damaged the ways a failing disk, another
+// version of the game or a curious player damage them, each put in slot 0 and loaded from the
+// save-slot screen as a player would. Every case leaves the file as it was and ends either in the
+// damaged notice, the screen still there and no game running, or in a game the player can play:
+// the lead stands on a tile of the map it can stand on, walks, and opens the pause menu.
+#include "games/rpg/screens/screens_fixture.h"
+
+#include "rpg/play/area_game.h"
+#include "rpg/screens/main_menu.h"
+#include "rpg/screens/message_dialogs.h"
+#include "rpg/screens/save_slot_screen.h"
+#include "rpg/shell/instance.h"
+#include "rpg/shell/save_files.h"
+#include "rpg/shell/settings.h"
+
+#include "content/tilemap.h"
+#include "rpg_framework/area.h"
+#include "rpg_framework/save_container.h"
+#include "support/json_text.h"
+#include "support/test_env.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+using namespace screens_test;
+using Node = zin::util::JSON::Node;
+using Tile = zin::util::Point<int>;
+
+namespace {
+
+const std::filesystem::path saves_dir = BRAMBLET_SAVES_DIR;
+
+std::string fixture_text(const std::string &name)
+{
+	return trestle::unpack_savegame(test_support::read_file(saves_dir / name));
+}
+
+// The fixture's document changed by `change`, packed as the game packs its saves.
+std::string changed(const std::string &name, const std::function<void(Node *)> &change)
+{
+	auto json = test_support::json_from_text(fixture_text(name));
+	change(json->get_root());
+	std::string bytes;
+	EXPECT_TRUE(trestle::pack_savegame(json->get_root()->to_json(0), bytes));
+	return bytes;
+}
+
+void set(Node *root, const std::string &path, const std::string &value)
+{
+	Node *node = root->find(path);
+	ASSERT_NE(node, nullptr) << path;
+	while (!node->children.empty()) {
+		node->remove_child(node->children.back(), true);
+	}
+	node->value = value;
+}
+
+void remove(Node *root, const std::string &path)
+{
+	Node *node = root->find(path);
+	ASSERT_NE(node, nullptr) << path;
+	node->parent->remove_child(node, true);
+}
+
+struct Case {
+	const char *what;
+	std::function<std::string()> bytes;
+	bool damaged;
+	std::function<void(bramblet::Globals::Instance &)> check = nullptr; // on the running game
+};
+
+const char *second = "second_cave_end.dat"; // Pleasant and Tom in cave3_1
+
+class Damaged_Saves : public Screens_Suite {
+public:
+	void SetUp() override
+	{
+		Screens_Suite::SetUp();
+		std::filesystem::remove_all(bramblet::save_dir());
+		std::filesystem::create_directories(bramblet::save_dir());
+		bramblet::autosave_help_shown = true;
+	}
+	static std::string save_path() { return bramblet::save_filename(0, "save"); }
+
+	// From the title's slot screen: slot 0, its question, "load".
+	void load_slot_0()
+	{
+		zin::plinth::guis.push_back(new bramblet::Save_Slot_GUI(true, 0));
+		settle();
+		key(globals->key_action);
+		key(globals->key_action);
+		settle();
+	}
+	// The lead walks one way or another (a tile may stand in the way of some), and the pause
+	// menu opens over the map.
+	void expect_playable(const char *what)
+	{
+		trestle::Area_Game *mode = globals->area_game;
+		ASSERT_NE(mode, nullptr) << what;
+		trestle::Area *area = mode->get_current_area();
+		trestle::Map_Entity *lead = mode->get_player(0);
+		ASSERT_NE(area, nullptr) << what;
+		ASSERT_NE(lead, nullptr) << what;
+		// A party that arrived at the map's edge walks in first, and a map may greet it with a
+		// scene, its lines taken in with the action key; the pause menu opens once it is over.
+		for (int tries = 0; tries < 40 && top<bramblet::Main_Menu_GUI>() == nullptr; tries++) {
+			if (tries > 0) {
+				key(globals->key_action);
+			}
+			key(globals->key_menu);
+		}
+		EXPECT_NE(top<bramblet::Main_Menu_GUI>(), nullptr) << what << ": no pause menu";
+		key(globals->key_menu);
+		EXPECT_EQ(top<bramblet::Main_Menu_GUI>(), nullptr) << what;
+		const Tile at = lead->get_position();
+		EXPECT_FALSE(area->get_tilemap()->is_solid(-1, at)) << what << ": the lead stands on (" << at.x << ", " << at.y << ")";
+		bool walked = false;
+		for (int direction : {globals->key_l, globals->key_r, globals->key_u, globals->key_d}) {
+			push(EVENT_KEY_DOWN, direction);
+			run_for(400);
+			push(EVENT_KEY_UP, direction);
+			settle();
+			if (mode->get_player(0)->get_position() != at) {
+				walked = true;
+				break;
+			}
+		}
+		EXPECT_TRUE(walked) << what << ": the lead can't walk";
+	}
+};
+
+} // namespace
+
+TEST_F(Damaged_Saves, EachLoadsIntoAPlayableGameOrSaysDamagedAndTheFileStays)
+{
+	auto with = [](const char *name, std::function<void(Node *)> change) {
+		return [name, change] { return changed(name, change); };
+	};
+	auto raw = [](std::function<std::string(const std::string &)> change) {
+		return [change] { return change(test_support::read_file(saves_dir / second)); };
+	};
+	auto lead_hp = [](int hp) {
+		return [hp](bramblet::Globals::Instance &g) { EXPECT_EQ(g.players[0].base.hp, hp); };
+	};
+	const std::string entities = "areas>cave3_1>entities>";
+	const Case cases[] = {
+		// The committed saves load as they are.
+		{"before_the_last_hall", with("before_the_last_hall.dat", [](Node *) {}), false},
+		{"first_world_end", with("first_world_end.dat", [](Node *) {}), false},
+		{"second_cave_end", with(second, [](Node *) {}), false,
+			[](bramblet::Globals::Instance &g) { EXPECT_EQ(g.get_gold(), 1336); EXPECT_EQ(g.players[0].base.hp, 107); }},
+		{"third_cave_end", with("third_cave_end.dat", [](Node *) {}), false},
+		{"third_cave_start", with("third_cave_start.dat", [](Node *) {}), false},
+		// The container.
+		{"cut in half", raw([](const std::string &b) { return b.substr(0, b.size() / 2); }), true},
+		{"a flipped byte", raw([](std::string b) { b[b.size() / 2] = char(b[b.size() / 2] ^ 0x5a); return b; }), true},
+		{"a longer stated length", raw([](std::string b) { b[1] = char(b[1] + 1); return b; }), true},
+		{"bytes after the stream", raw([](const std::string &b) { return b + "junk"; }), true},
+		{"empty", raw([](const std::string &) { return std::string(); }), true},
+		// What every save holds.
+		{"no difficulty", with(second, [](Node *r) { remove(r, "difficulty"); }), true},
+		{"no play time", with(second, [](Node *r) { remove(r, "game>play_time"); }), true},
+		{"no areas", with(second, [](Node *r) { remove(r, "areas"); }), true},
+		{"an array at the root", raw([](const std::string &) {
+			std::string b;
+			trestle::pack_savegame("[\n\t1\n]", b);
+			return b;
+		}), true},
+		// The party.
+		{"hp past the int range", with(second, [](Node *r) { set(r, "players>[0]>stats>hp", "2147483648"); }), false,
+			lead_hp(150)},
+		{"hp below 0", with(second, [](Node *r) { set(r, "players>[0]>stats>hp", "-5"); }), false, lead_hp(0)},
+		{"hp a word", with(second, [](Node *r) { set(r, "players>[0]>stats>hp", "lots"); }), false, lead_hp(0)},
+		{"mp past max mp", with(second, [](Node *r) { set(r, "players>[1]>stats>mp", "500"); }), false,
+			[](bramblet::Globals::Instance &g) { EXPECT_EQ(g.players[1].base.mp, 100); }},
+		{"everyone down", with(second, [](Node *r) {
+			set(r, "players>[0]>stats>hp", "0");
+			set(r, "players>[1]>stats>hp", "-3");
+		}), true},
+		{"max hp 0", with(second, [](Node *r) { set(r, "players>[1]>stats>fixed>max_hp", "0"); }), true},
+		{"no party", with(second, [](Node *r) { set(r, "players", "[array]"); }), true},
+		{"the lead's figure lost", with(second, [&](Node *r) { remove(r, entities + "Pleasant"); }), true},
+		{"an unknown belt worn", with(second, [](Node *r) { set(r, "players>[0]>armour>id", "99"); }), false,
+			[](bramblet::Globals::Instance &g) { EXPECT_EQ(g.players[0].armour.id, 0); }},
+		// Where the party stands.
+		{"the lead off the map", with(second, [&](Node *r) {
+			set(r, entities + "Pleasant>position>x", "5000");
+			set(r, entities + "Pleasant>position>y", "-3");
+		}), false},
+		{"the lead inside a wall", with(second, [&](Node *r) {
+			set(r, entities + "Pleasant>position>x", "0");
+			set(r, entities + "Pleasant>position>y", "0");
+		}), false},
+		{"a position written as an array", with(second, [&](Node *r) { set(r, entities + "Pleasant>position", "[array]"); }),
+			false},
+		// The game's record.
+		{"gold a word", with(second, [](Node *r) { set(r, "game>gold", "lots"); }), false,
+			[](bramblet::Globals::Instance &g) { EXPECT_EQ(g.get_gold(), 0); }},
+		{"gold past the most", with(second, [](Node *r) { set(r, "game>gold", "99999999"); }), false,
+			[](bramblet::Globals::Instance &g) { EXPECT_EQ(g.get_gold(), trestle::globals->max_gold); }},
+		{"difficulty 7", with(second, [](Node *r) { set(r, "difficulty", "7"); }), false,
+			[](bramblet::Globals::Instance &g) { EXPECT_EQ(g.difficulty, 2); }},
+		{"a newer version", with(second, [](Node *r) { set(r, "game>version", "4"); }), true},
+		{"an unknown item", with(second, [](Node *r) { set(r, "inventory>[12]>id", "99"); }), false,
+			[](bramblet::Globals::Instance &g) {
+				for (const trestle::Object &o : g.inventory.get_all()) {
+					EXPECT_NE(o.id, 99);
+				}
+				EXPECT_EQ(g.inventory.count(trestle::OBJECT_ITEM), 5) << "the other items stay";
+			}},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		const std::string bytes = c.bytes();
+		test_support::write_file(save_path(), bytes);
+		load_slot_0();
+		EXPECT_EQ(test_support::read_file(save_path()), bytes) << c.what << ": the file changed";
+		auto *game = dynamic_cast<bramblet::Globals::Instance *>(globals->instance);
+		if (c.damaged) {
+			EXPECT_EQ(game, nullptr) << c.what << " loaded";
+			EXPECT_NE(top<bramblet::Notification_GUI>(), nullptr) << c.what << ": no damaged notice";
+			EXPECT_EQ(count_of<bramblet::Save_Slot_GUI>(), 1);
+		}
+		else {
+			ASSERT_NE(game, nullptr) << c.what << " did not load";
+			EXPECT_EQ(count_of<bramblet::Save_Slot_GUI>(), 0);
+			if (c.check) {
+				c.check(*game);
+			}
+			expect_playable(c.what);
+		}
+		restart();
+	}
+}
