@@ -150,6 +150,11 @@ public:
 	void set_window_shown(bool shown) { window_shown = shown; }
 	void set_player_stats_shown(bool shown) { player_stats_shown = shown; }
 	void set_enemy_stats_shown(bool shown) { enemy_stats_shown = shown; }
+	// The darkness overlay: whether it is on, its two images (null while there are none) and their
+	// scroll offsets.
+	bool is_dark() const { return darkness; }
+	zin::gfx::Image *get_darkness(int i) const { return darkness_images[i]; }
+	zin::util::Point<float> get_darkness_offset(int i) const { return darkness_offsets[i]; }
 	bool is_window_shown() const { return window_shown; }
 	// Adds exactly `n` to the gold the battle pays.
 	void add_gold(int n) { gold += n; }
@@ -256,7 +261,7 @@ protected:
 	std::vector<Notification> notifications;
 	zin::gfx::Tilemap *tilemap = nullptr; // owned
 	bool darkness = false;
-	zin::gfx::Image *darkness_images[2] = {nullptr, nullptr}; // the encounter's, which makes and frees them
+	zin::gfx::Image *darkness_images[2] = {nullptr, nullptr}; // the dark encounter's, which makes, drifts and frees them
 	zin::util::Point<float> darkness_offsets[2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
 	bool item_gui_just_closed = false;
 	bool easy_gui_just_closed = false;

@@ -11,6 +11,8 @@
 
 #include "audio/mml.h"
 #include "rpg_framework/instance.h"
+#include "rpg_framework/main_loop.h"
+#include "support/gl.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,37 @@ protected:
 	}
 	void kill(trestle::Battle_Enemy *enemy) { enemy->take_hit(nullptr, enemy->get_stats()->hp + 1); }
 };
+
+// The octopus's fight whose darkness a test may lift.
+class Octo_Lit : public bramblet::Battle_Octo {
+public:
+	void set_dark(bool dark) { darkness = dark; }
+};
+
+// The frame as the main loop draws it, read back from the window.
+test_support::Screenshot frame()
+{
+	trestle::internal::compose_frame();
+	return gl_test::read_window();
+}
+
+// The summed brightness of a picture's pixels, and how many of them two pictures don't share.
+long brightness(const test_support::Screenshot &shot)
+{
+	long sum = 0;
+	for (size_t i = 0; i + 3 < shot.rgba.size(); i += 4) {
+		sum += shot.rgba[i] + shot.rgba[i + 1] + shot.rgba[i + 2];
+	}
+	return sum;
+}
+int differing(const test_support::Screenshot &a, const test_support::Screenshot &b)
+{
+	int n = 0;
+	for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+		n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+	}
+	return n;
+}
 
 } // namespace
 
@@ -107,6 +140,31 @@ TEST_F(Encounters, TheOctopusFightIsWonWhenItsLastTentacleDies)
 	EXPECT_EQ(octo->get_darkness(0), nullptr);
 	octo->found_device();
 	EXPECT_NE(octo->get_darkness(0), nullptr);
+}
+
+TEST_F(Encounters, TheOctopusIsFoughtInItsDarkness)
+{
+	auto *octo = begin_battle(new Octo_Lit());
+	ASSERT_NE(octo, nullptr);
+	EXPECT_TRUE(octo->is_dark());
+	EXPECT_EQ(octo->get_darkness_offset(1), (zin::util::Point<float>{128.0f, 64.0f}));
+	run_for(trestle::Battle_Game::INTRO_MS + 50);
+	const zin::util::Point<float> one = octo->get_darkness_offset(0), two = octo->get_darkness_offset(1);
+	pass();
+	EXPECT_NEAR(octo->get_darkness_offset(0).x - one.x, 0.04f, 1e-4f) << "the layers drift every tick";
+	EXPECT_NEAR(octo->get_darkness_offset(0).y - one.y, 0.02f, 1e-4f);
+	EXPECT_NEAR(octo->get_darkness_offset(1).x - two.x, -0.04f, 1e-4f);
+	EXPECT_NEAR(octo->get_darkness_offset(1).y - two.y, -0.02f, 1e-4f);
+
+	// The same moment drawn in the dark and in the light.
+	const test_support::Screenshot dark = frame();
+	gl_test::shoot_window("octopus_in_the_dark");
+	octo->set_dark(false);
+	const test_support::Screenshot lit = frame();
+	octo->set_dark(true);
+	ASSERT_FALSE(dark.empty());
+	EXPECT_GT(differing(dark, lit), int(dark.rgba.size() / 4 / 2)) << "the darkness lies over most of the screen";
+	EXPECT_NE(brightness(dark), brightness(lit));
 }
 
 TEST_F(Encounters, TheTutorialHandsOutTwoItemsAndItsDefeatIsNoGameOver)
