@@ -13,6 +13,7 @@
 #include "rpg/enemies/sensei1.h"
 #include "rpg/enemies/unicorn.h"
 #include "rpg/fight/fire_step.h"
+#include "rpg/fight/party_drawing.h"
 
 #include "core/plinth_state.h"
 #include "core/random.h"
@@ -457,6 +458,85 @@ TEST_F(Tuna_Bang, KillingTheTunaAfterAFireballLeftStopsEveryFireball)
 	ASSERT_TRUE(run_until([&] { return battle() == nullptr || !battle()->holds(tuna); }, 20000));
 	EXPECT_EQ(party_hp(), hp) << "a dead tuna's fireballs strike nobody";
 	run_for(3000);
+}
+
+namespace {
+
+// An encounter whose queue of turns the test fills itself.
+template <class Encounter> class Open_Queue : public Encounter {
+public:
+	using Encounter::Encounter;
+	std::vector<trestle::Battle_Game::Turn *> &queued() { return this->turns; }
+	std::vector<trestle::Battle_Game::Turn *> &running() { return this->active_turns; }
+};
+
+// What one throw did: the hit points its target lost, whether it was thrown (the item left the
+// inventory) and the blow a thrown item of that kind deals a target of ordinary points.
+struct Throw {
+	int lost = -1;
+	bool thrown = false;
+	int full_blow = 0;
+};
+
+class Thrown_At : public Cave1_Kinds {
+protected:
+	// Pleasant, as quick as his target (a dodge or a critical blow one time in a hundred each, on a
+	// seeded sequence), throws item `id` at the first enemy of `encounter` past its intro, given the
+	// most points a target of thrown stars and axes may have when it has fewer; the fight runs until
+	// the throw is over.
+	template <class Encounter> Throw throw_in(Open_Queue<Encounter> *encounter, int id)
+	{
+		Throw result;
+		if (begin_encounter(encounter) == nullptr) {
+			return result;
+		}
+		past_intro();
+		zin::util::srand(2024);
+		trestle::Battle_Player *pleasant = party()[0];
+		trestle::Battle_Enemy *target = enemies().front();
+		trestle::Base_Stats &them = *target->get_stats();
+		if (them.fixed.max_hp < 1999) {
+			them.fixed.max_hp = them.hp = 1999;
+		}
+		pleasant->get_stats()->fixed.set_extra(0, them.fixed.get_extra(0));
+		const int attack = pleasant->get_stats()->fixed.attack;
+		const int over = attack > them.fixed.defence ? attack - them.fixed.defence : 1;
+		result.full_blow = id == bramblet::item_ninja_star ? int(float(them.fixed.max_hp) * 0.25f)
+														 : over * (id == bramblet::item_axe ? 100 : 50);
+		const int before = them.hp;
+		auto *fight = dynamic_cast<Open_Queue<Encounter> *>(battle());
+		throw_at(fight, id, {target});
+		run_until(
+			[&] {
+				heal_party();
+				return turn_over(fight);
+			},
+			8000);
+		result.lost = before - target->get_stats()->hp;
+		result.thrown = units() == 2;
+		return result;
+	}
+};
+
+} // namespace
+
+TEST_F(Thrown_At, TheBigTunaTakesOnePointFromEachThrownItemAndAnOrdinaryEnemyTheWholeBlow)
+{
+	for (int id : {bramblet::item_ninja_star, bramblet::item_dagger, bramblet::item_axe}) {
+		SCOPED_TRACE("item " + std::to_string(id));
+		const Throw at_tuna = throw_in(new Open_Queue<bramblet::Battle_BigTuna>(), id);
+		EXPECT_TRUE(at_tuna.thrown) << "the last boss's 4000 points don't turn the throw away";
+		EXPECT_EQ(at_tuna.lost, 1);
+		restart();
+
+		const Throw at_puddle = throw_in(new Open_Queue<bramblet::Battle_2Puddle>(), id);
+		EXPECT_TRUE(at_puddle.thrown);
+		// The damage rules vary a blow by 5 % either way, and a critical one strikes a quarter harder.
+		EXPECT_GE(at_puddle.lost, int(float(at_puddle.full_blow) * 0.95f));
+		EXPECT_LE(at_puddle.lost, int(float(int(float(at_puddle.full_blow) * 1.05f)) * 1.25f));
+		EXPECT_GT(at_puddle.full_blow, 1);
+		restart();
+	}
 }
 
 // ---- The unicorn ----
