@@ -14,7 +14,9 @@
 #include "rpg/enemies/unicorn.h"
 #include "rpg/fight/fire_step.h"
 #include "rpg/fight/party_drawing.h"
+#include "rpg/fight/special_number.h"
 
+#include "audio/sound.h"
 #include "core/plinth_state.h"
 #include "core/random.h"
 #include "gfx/draw_state.h"
@@ -257,6 +259,58 @@ TEST_F(Cave1_Kinds, OnlyAHurtingHitKnocksCoinsOutOfTheCoinEnemy)
 	EXPECT_EQ(battle()->get_systems().back()->get_tasks().size(), 15u);
 	run_for(500);
 	EXPECT_EQ(systems(), before) << "the coins are gone within a third of a second";
+}
+
+namespace {
+
+// A sound that counts its plays.
+class Counting_Sound final : public zin::audio::Sound {
+public:
+	void play(float, bool) override { plays++; }
+	void play(bool) override { plays++; }
+	bool is_done() override { return true; }
+	void stop() override {}
+	int plays = 0;
+};
+
+} // namespace
+
+TEST_F(Cave1_Kinds, AHitOnTheCoinEnemyPlaysTheCoinsSoundAsWell)
+{
+	begin_encounter(new bramblet::Battle_1Coinman1Puddle());
+	past_intro();
+	auto *coinman = first_of<bramblet::Enemy_Coinman>();
+	auto *puddle = first_of<bramblet::Enemy_Puddle>();
+	ASSERT_NE(coinman, nullptr);
+	ASSERT_NE(puddle, nullptr);
+	zin::audio::Sound *&slot = globals->named_sounds["coin_hit.flac"];
+	ASSERT_NE(slot, nullptr) << "the global object loads the sample";
+	Counting_Sound coins;
+	zin::audio::Sound *const sample = slot;
+	slot = &coins;
+	struct Case {
+		trestle::Battle_Entity *target;
+		int amount;
+		bool attack, sound;
+		int plays;
+	};
+	const Case cases[] = {
+		{coinman, 5, false, true, 1},  // a hit with its sounds
+		{coinman, 5, true, true, 1},   // a blow, critical or not (dodged: the shock instead)
+		{coinman, 5, false, false, 0}, // silent
+		{coinman, 0, false, true, 0},  // nothing hurts
+		{puddle, 5, false, true, 0},   // another kind
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(std::string(c.target == coinman ? "coin enemy" : "puddle") + " " + std::to_string(c.amount) +
+			(c.attack ? " attack" : "") + (c.sound ? " with sound" : ""));
+		coins.plays = 0;
+		zin::util::srand(7);
+		bramblet::add_special_number(party()[0], c.target, c.amount, c.attack, c.sound);
+		EXPECT_EQ(coins.plays, c.plays);
+		coinman->get_stats()->hp = 70;
+	}
+	slot = sample;
 }
 
 // ---- The wrath ----
