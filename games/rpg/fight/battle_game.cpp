@@ -366,27 +366,18 @@ void Battle_Game::drop_dialogs()
 
 void Battle_Game::close_guis()
 {
-	choosing_turn = false;
-	drop_dialogs();
-	if (detecting_combo) {
-		end_combo();
-	}
-	chosen_combo = -1;
-	chosen_item = -1;
-	selecting_target = false;
+	end_turn_entry();
 	remove_notification(NOTIFY_ENEMIES);
 	remove_notification(NOTIFY_PARTY);
-	multi_targets.clear();
-	onscreen_confirm_off();
 }
 
 void Battle_Game::end_turn_entry()
 {
 	choosing_turn = false;
 	drop_dialogs();
-	if (detecting_combo) {
-		end_combo();
-	}
+	// Ended whether or not a move was being entered: the statistics popup took the pause key away
+	// too, and this gives it back.
+	end_combo();
 	chosen_combo = -1;
 	// A target selection under way goes with the entry: nothing is left to build a turn for a
 	// member who can no longer act.

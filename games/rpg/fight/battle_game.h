@@ -229,6 +229,8 @@ protected:
 	std::vector<std::string> moves_of(int index) const;
 	// The label of a move in the current language.
 	std::string move_label(const std::string &name) const;
+	// The turn entry stops: the dialogs close, move entry ends (also when none ran: the pause key
+	// comes back) and nothing stays chosen or aimed at.
 	void end_turn_entry();
 
 	bool window_shown = true;

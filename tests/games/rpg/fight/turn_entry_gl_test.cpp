@@ -485,6 +485,43 @@ TEST_F(Turn_Entry, TheCursorFollowsTheLivingAndTheEntryEndsWhenNothingIsLeftToAi
 	EXPECT_FALSE(fight->is_choosing_turn());
 }
 
+TEST_F(Turn_Entry, EveryWayTheEntryEndsUnderTheStatisticsPopupGivesThePauseKeyBack)
+{
+	struct Case {
+		const char *way;
+		std::function<void(Two_Puddles *)> end;
+	};
+	const Case cases[] = {
+		{"the dialogs closed (a script, a dialogue)", [](Two_Puddles *fight) { fight->close_guis(); }},
+		{"the last enemy down",
+			[this](Two_Puddles *) {
+				for (trestle::Battle_Enemy *enemy : enemies()) {
+					enemy->get_stats()->hp = 0;
+				}
+			}},
+		{"the choosing member down", [this](Two_Puddles *) { party()[0]->get_stats()->hp = 0; }},
+		{"the whole party down",
+			[this](Two_Puddles *) {
+				for (trestle::Battle_Player *member : party()) {
+					member->get_stats()->hp = 0;
+				}
+			}},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.way);
+		Two_Puddles *fight = at_menu();
+		ASSERT_NE(turn_menu(), nullptr);
+		pick_row(turn_menu(), 2);
+		ASSERT_NE(fight->get_stats_gui(), nullptr);
+		ASSERT_FALSE(globals->pause_key_enabled);
+		c.end(fight);
+		pass();
+		EXPECT_EQ(fight->get_stats_gui(), nullptr);
+		EXPECT_TRUE(globals->pause_key_enabled) << "the quit question may be asked again";
+		restart();
+	}
+}
+
 TEST_F(Turn_Entry, AMemberFallingWhileAimingEndsItsEntryAndTheNextMemberChooses)
 {
 	Two_Puddles *fight = at_menu();
