@@ -25,9 +25,11 @@
 #include "gfx/image.h"
 #include "gui/gui.h"
 #include "gui/input.h"
+#include "lattice/lattice.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/onscreen_controller.h"
+#include "widgets/list.h"
 
 #include <algorithm>
 
@@ -586,7 +588,16 @@ void Battle_Game::resize(zin::util::Size<int> new_size)
 	if (auto *dialog = dynamic_cast<Positioned_Multiple_Choice_GUI *>(open)) {
 		dialog->set_padding(pad_x, 0, 0, pad_y);
 		dialog->resize(new_size);
+		if (open != turn_gui) {
+			dialog->get_list()->set_width(list_width(new_size.w));
+			dialog->gui->layout();
+		}
 	}
+}
+
+int Battle_Game::list_width(int screen_w)
+{
+	return int(screen_w - screen_w * 0.1 - 6 - 10);
 }
 
 } // namespace bramblet

@@ -78,6 +78,8 @@ public:
 	// the notifications (removing those whose time is over), the steps, the simple turn strip and
 	// the move-entry feed. Cancels an open turn entry once one side has no fighter left.
 	void draw() override;
+	// The framework's resize, then the open turn dialog placed again on the new screen; the item
+	// list's or the easy move list's rows take `list_width` of it.
 	void resize(zin::util::Size<int> new_size) override;
 
 	trestle::Battle_Player *create_player(int index) override;
@@ -195,6 +197,9 @@ protected:
 	void build_move_turn(std::vector<trestle::Battle_Entity *> targets);
 	// The chosen item of `acting_player` on `targets`; its use is reserved now.
 	void build_item_turn(std::vector<trestle::Battle_Entity *> targets);
+	// The width of the item list's and the easy move list's rows on a screen `screen_w` wide (where
+	// the lists' captions wrap, too).
+	static int list_width(int screen_w);
 	// The turn menu, the item list and the easy move list of `player`.
 	void open_turn_menu();
 	void open_item_list();

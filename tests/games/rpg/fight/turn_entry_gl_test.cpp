@@ -14,7 +14,9 @@
 #include "content/notification.h"
 #include "core/plinth_state.h"
 #include "gfx/image.h"
+#include "rpg_framework/main_loop.h"
 #include "rpg_framework/object.h"
+#include "support/gl.h"
 
 #include <gtest/gtest.h>
 
@@ -518,6 +520,34 @@ TEST_F(Turn_Entry, EveryWayTheEntryEndsUnderTheStatisticsPopupGivesThePauseKeyBa
 		pass();
 		EXPECT_EQ(fight->get_stats_gui(), nullptr);
 		EXPECT_TRUE(globals->pause_key_enabled) << "the quit question may be asked again";
+		restart();
+	}
+}
+
+TEST_F(Turn_Entry, TheItemAndMoveListsTakeTheirWidthFromTheNewScreenWhenItIsResized)
+{
+	for (bool easy : {false, true}) {
+		SCOPED_TRACE(easy ? "the easy move list" : "the item list");
+		if (easy) {
+			easy_moves({"Punch", "Kick"});
+		}
+		else {
+			add_items(1, 2);
+		}
+		Two_Puddles *fight = at_menu();
+		ASSERT_TRUE(choose_from_menu(easy ? 0 : 1));
+		auto open = [&] { return easy ? fight->get_easy_gui() : fight->get_item_gui(); };
+		ASSERT_TRUE(run_until([&] { return open() != nullptr; }, 300));
+		for (zin::util::Size<int> size : {zin::plinth::screen_size, zin::util::Size<int>{320, 180}}) {
+			fight->resize(size);
+			auto *list = dynamic_cast<bramblet::Multiple_Choice_GUI *>(open());
+			ASSERT_NE(list, nullptr);
+			EXPECT_EQ(list->get_list()->get_width(), int(size.w - size.w * 0.1 - 6 - 10)) << size.w;
+		}
+		fight->resize(zin::plinth::screen_size);
+		pass();
+		trestle::internal::compose_frame();
+		gl_test::shoot_window(easy ? "easy_list_resized" : "item_list_resized");
 		restart();
 	}
 }
