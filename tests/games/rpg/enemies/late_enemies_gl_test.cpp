@@ -19,11 +19,11 @@ namespace {
 
 class Late_Enemies : public Battle_Suite {
 protected:
-	bramblet::Encounter_Battle *begin_encounter(bramblet::Encounter_Battle *encounter)
+	template <class Fight> Fight *begin_encounter(Fight *encounter)
 	{
 		// A sneak attack may come (one in twelve), but never the first one's pause: the fight runs.
 		game()->saw_sneak = true;
-		bramblet::Encounter_Battle *fight = begin_battle(encounter);
+		Fight *fight = begin_battle(encounter);
 		// A party that outlasts every blow, so that the fight runs as long as a test needs it.
 		if (fight != nullptr) {
 			for (trestle::Battle_Player *member : party()) {
@@ -72,6 +72,8 @@ TEST_F(Late_Enemies, ChillySpitsGoblinsIntoHisTwoPlacesThenIsPinnedAndTheFightEn
 	EXPECT_EQ(chilly->get_slot(0), (Pixel{96, 28}));
 	EXPECT_EQ(chilly->get_slot(1), (Pixel{100, 52}));
 	EXPECT_GE(chilly->get_spit_length(), 1375) << "the spit outlasts the goblin's flight";
+	const int gold = fight->get_gold();
+	EXPECT_EQ(gold, chilly->get_gold());
 	past_intro();
 
 	ASSERT_TRUE(run_healed_until([&] { return enemies().size() == 2; }, 12000)) << "Chilly alone spits";
@@ -86,7 +88,9 @@ TEST_F(Late_Enemies, ChillySpitsGoblinsIntoHisTwoPlacesThenIsPinnedAndTheFightEn
 	}
 	EXPECT_EQ(places.size(), 2u);
 	EXPECT_NE(std::find(places.begin(), places.end(), chilly->get_slot(1)), places.end()) << "the free place";
-	EXPECT_EQ(fight->get_gold(), fight->get_gold()) << "goblins pay too";
+	std::unique_ptr<bramblet::Battle_Enemy> goblin(bramblet::make_enemy("goblin"));
+	ASSERT_TRUE(goblin->start());
+	EXPECT_EQ(fight->get_gold(), gold + 2 * goblin->get_gold()) << "goblins pay too";
 
 	// A blow of exactly his hit points pins him; later blows change nothing.
 	EXPECT_FALSE(chilly->take_hit(nullptr, chilly->get_stats()->hp));
@@ -131,8 +135,16 @@ TEST_F(Late_Enemies, BumperIsPinnedAndHisFightEndsOnceHisKiddiesAreGone)
 
 TEST_F(Late_Enemies, AGoblinKilledMidThrowEndsItsTurnWithoutABlow)
 {
-	auto *fight = begin_encounter(new bramblet::Battle_3Goblin("cave2-", 0));
+	// A goblin beside the octopus, which takes no turns: the goblin's blows are the only ones, and
+	// the fight goes on once it has fallen.
+	auto *fight = begin_encounter(new Two_Puddles(false, 0));
 	ASSERT_NE(fight, nullptr);
+	for (const char *kind : {"goblin", "octo"}) {
+		bramblet::Battle_Enemy *enemy = bramblet::make_enemy(kind);
+		enemy->start();
+		enemy->set_position({32, 24});
+		fight->add(enemy);
+	}
 	past_intro();
 	bramblet::Enemy_Goblin *thrower = nullptr;
 	ASSERT_TRUE(run_healed_until(
@@ -156,7 +168,8 @@ TEST_F(Late_Enemies, AGoblinKilledMidThrowEndsItsTurnWithoutABlow)
 	EXPECT_FALSE(thrower->is_turn_running());
 	run_for(4000);
 	EXPECT_EQ(first_of<bramblet::Enemy_Goblin>() == thrower, false) << "gone after its fade";
-	(void)hp_before;
+	EXPECT_EQ(party()[0]->get_stats()->hp + party()[1]->get_stats()->hp, hp_before) << "its blow never came";
+	EXPECT_FALSE(fight->is_done());
 }
 
 TEST_F(Late_Enemies, ACutiePieKilledWhileItsHeartFloatsEndsItsTurn)
@@ -299,9 +312,9 @@ TEST_F(Late_Enemies, ThirstysTsunamiStrikesAt2000MsAndEndsWithThirstyKilled)
 			return !thirsty->is_turn_running();
 		},
 		4000));
-	if (changed_at != 0) {
-		EXPECT_GE(changed_at - thirsty->get_attack_start(), 2000u);
-	}
+	ASSERT_NE(changed_at, 0u) << "the tsunami struck";
+	EXPECT_GE(changed_at - thirsty->get_attack_start(), 2000u);
+	EXPECT_LE(changed_at - thirsty->get_attack_start(), 2000u + 2 * 17);
 
 	heal_party();
 	ASSERT_TRUE(run_healed_until([&] { return thirsty->is_turn_running(); }, 12000));
