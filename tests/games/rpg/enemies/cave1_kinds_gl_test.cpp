@@ -1,10 +1,12 @@
 // The first cave's own kinds and the last boss in running battles: the fire stream's strike, its
-// pool and splash limits and its drawing and fade (read back); the coin enemy's targets, landing
-// and coins; the wrath's single drain, its darkening (read back) and its release; the big tuna's
-// fifth-turn staff bang and its death during the wind-up or while its fireballs fly (run under
-// AddressSanitizer too); the unicorn's stars leaving the game's random sequence alone and its
-// rainbow drawn; and the tutorial master driven by damage and the clock through every stage to
-// his closing words, with the moves dropped for his words paid back.
+// pool and splash limits and its drawing and fade (read back); the coin enemy's targets, landing,
+// coins and the coins' sample ringing with its hits; the wrath's single drain, its darkening (read
+// back) and its release; the big tuna's fifth-turn staff bang, its death during the wind-up or
+// while its fireballs fly (run under AddressSanitizer too), and the one point each thrown item
+// takes from it, against the whole blow an ordinary enemy takes; the unicorn's stars leaving the
+// game's random sequence alone and its rainbow drawn; and the tutorial master driven by damage and
+// the clock through every stage to his closing words, with the moves dropped for his words paid
+// back.
 #include "games/rpg/fight/battle_fixture.h"
 
 #include "rpg/enemies/bigtuna.h"

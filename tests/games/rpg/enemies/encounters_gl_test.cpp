@@ -1,7 +1,9 @@
 // The encounters as battles: every class of the table made by name with its settings, enemies
 // started and placed with their gold, every kind of the table made by its name, the
-// octopus won through its tentacles, the tutorial's items and its defeat without a game over, and
-// the plain kinds' numbers, looping sounds and the clone's copied moves.
+// octopus won through its tentacles and fought in its drifting darkness (read back), the
+// tutorial's items and its defeat without a game over, and the plain kinds' numbers, looping
+// sounds and the clone's copied moves, their keys, multipliers and sounds in English in any
+// language.
 #include "games/rpg/fight/battle_fixture.h"
 
 #include "rpg/battle/move_table.h"
@@ -10,12 +12,14 @@
 #include "rpg/fight/enemy_puddle.h"
 
 #include "audio/mml.h"
+#include "core/random.h"
 #include "rpg_framework/instance.h"
 #include "rpg_framework/main_loop.h"
 #include "support/gl.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,15 @@ protected:
 		return out;
 	}
 	void kill(trestle::Battle_Enemy *enemy) { enemy->take_hit(nullptr, enemy->get_stats()->hp + 1); }
+};
+
+// A clone whose moves the test reads.
+class Open_Clone : public bramblet::Enemy_Clone {
+public:
+	const std::vector<std::string> &moves() const { return attacks; }
+	const std::vector<std::string> &names() const { return attack_names; }
+	const std::vector<float> &multipliers() const { return attack_multipliers; }
+	const std::vector<zin::audio::Sound *> &sounds() const { return attack_sounds; }
 };
 
 // The octopus's fight whose darkness a test may lift.
@@ -233,21 +246,45 @@ TEST_F(Encounters, TheBotsLoopPlaysWhileABotLivesAndGoesWithTheLastBot)
 TEST_F(Encounters, TheCloneCopiesAMembersMovesWhateverTheLanguage)
 {
 	begin_battle(new bramblet::Battle_2Puddle());
+	// The keys of each member's three moves, in English whatever the language.
+	const std::vector<std::string> keys[3] = {{"combo_punch", "axe_hammer", "cyclone"},
+		{"combo_kick", "dropkick", "spin_kick"}, {"beatdown", "windmill", "the_claw"}};
+	globals->language = "French";
+	globals->load_translation();
+	zin::util::srand(99);
+	std::set<int> copied;
+	bool named_in_french = false;
 	for (int tries = 0; tries < 60; tries++) {
-		bramblet::Enemy_Clone clone;
+		Open_Clone clone;
 		ASSERT_TRUE(clone.start());
-		const std::vector<std::string> &moves = bramblet::clone_moves(clone.get_copied());
+		const int member = clone.get_copied();
+		ASSERT_GE(member, 0);
+		ASSERT_LE(member, 2);
+		copied.insert(member);
+		const std::vector<std::string> &moves = bramblet::clone_moves(member);
 		ASSERT_EQ(moves.size(), 3u);
-		std::vector<std::string> animations;
-		for (const std::string &move : moves) {
-			animations.push_back("attack_" + bramblet::get_combo_action_key(move));
-		}
-		// The keys, sounds and multipliers come from the English names.
-		if (clone.get_copied() == 1) {
-			EXPECT_EQ(animations,
-				(std::vector<std::string>{"attack_combo_kick", "attack_dropkick", "attack_spin_kick"}));
+		ASSERT_EQ(clone.moves().size(), 3u);
+		ASSERT_EQ(clone.names().size(), 3u);
+		ASSERT_EQ(clone.multipliers().size(), 3u);
+		ASSERT_EQ(clone.sounds().size(), 3u);
+		for (size_t i = 0; i < 3; i++) {
+			SCOPED_TRACE(moves[i]);
+			const std::string &key = keys[member][i];
+			EXPECT_EQ(clone.moves()[i], "attack_" + key);
+			EXPECT_FLOAT_EQ(clone.multipliers()[i], bramblet::get_combo_multiplier(key) * 0.25f);
+			EXPECT_NE(clone.sounds()[i], nullptr) << "the move's own sound";
+			EXPECT_EQ(clone.sounds()[i], bramblet::get_combo_sfx(key, globals->named_sounds));
+			// Only the notification is in the language of the game.
+			const int id = globals->english_translation->get_id(moves[i]);
+			ASSERT_GE(id, 0);
+			EXPECT_EQ(clone.names()[i], globals->translate(id));
+			named_in_french = named_in_french || clone.names()[i] != moves[i];
 		}
 		EXPECT_EQ(clone.get_sprite()->get_animation(), "idle");
 		EXPECT_EQ(clone.get_gold(), 80);
 	}
+	globals->language = "English";
+	globals->load_translation();
+	EXPECT_EQ(copied, (std::set<int>{0, 1, 2})) << "each member is copied";
+	EXPECT_TRUE(named_in_french);
 }

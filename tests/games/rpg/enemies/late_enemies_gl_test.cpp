@@ -1,6 +1,7 @@
 // The later caves' enemies in running battles: Chilly spits goblins into his two places and is
 // beaten only by being pinned, Bumper is pinned and ends his fight the same way, and a goblin or a
-// cutie pie killed during its own long turn ends that turn without a blow and leaves cleanly. The
+// cutie pie killed during its own long turn ends that turn without a blow and leaves cleanly, and
+// a goblin's explosion cloud comes from its own generator, the same at the same moment. The
 // things a kind shares (the goblin's, the cutie pie's, the flame frog's and the aura's) live from
 // the first enemy of the kind to the last.
 #include "games/rpg/fight/battle_fixture.h"
@@ -9,6 +10,11 @@
 #include "rpg/enemies/cave_enemies.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/enemies/projectile_enemies.h"
+
+#include "core/plinth_state.h"
+#include "core/random.h"
+#include "gfx/draw_state.h"
+#include "support/gl.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +64,24 @@ protected:
 				return done();
 			},
 			ms);
+	}
+	// A goblin beside the octopus, which takes no turns: the goblin's blows are the only ones, and
+	// the fight goes on once it has fallen. Answers the goblin once its throw has begun (null when
+	// it never did).
+	bramblet::Enemy_Goblin *goblin_throwing()
+	{
+		auto *fight = begin_encounter(new Two_Puddles(false, 0));
+		if (fight == nullptr) {
+			return nullptr;
+		}
+		auto *goblin = new bramblet::Enemy_Goblin();
+		for (bramblet::Battle_Enemy *enemy : {static_cast<bramblet::Battle_Enemy *>(goblin), bramblet::make_enemy("octo")}) {
+			enemy->start();
+			enemy->set_position({32, 24});
+			fight->add(enemy);
+		}
+		past_intro();
+		return run_healed_until([&] { return goblin->is_throwing(); }, 30000) ? goblin : nullptr;
 	}
 };
 
@@ -135,29 +159,10 @@ TEST_F(Late_Enemies, BumperIsPinnedAndHisFightEndsOnceHisKiddiesAreGone)
 
 TEST_F(Late_Enemies, AGoblinKilledMidThrowEndsItsTurnWithoutABlow)
 {
-	// A goblin beside the octopus, which takes no turns: the goblin's blows are the only ones, and
-	// the fight goes on once it has fallen.
-	auto *fight = begin_encounter(new Two_Puddles(false, 0));
+	bramblet::Enemy_Goblin *thrower = goblin_throwing();
+	ASSERT_NE(thrower, nullptr);
+	Two_Puddles *fight = dynamic_cast<Two_Puddles *>(battle());
 	ASSERT_NE(fight, nullptr);
-	for (const char *kind : {"goblin", "octo"}) {
-		bramblet::Battle_Enemy *enemy = bramblet::make_enemy(kind);
-		enemy->start();
-		enemy->set_position({32, 24});
-		fight->add(enemy);
-	}
-	past_intro();
-	bramblet::Enemy_Goblin *thrower = nullptr;
-	ASSERT_TRUE(run_healed_until(
-		[&] {
-			for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
-				auto *g = dynamic_cast<bramblet::Enemy_Goblin *>(e);
-				if (g != nullptr && g->is_throwing()) {
-					thrower = g;
-				}
-			}
-			return thrower != nullptr;
-		},
-		30000));
 	EXPECT_GE(thrower->get_flight_time(), 750);
 	EXPECT_LE(thrower->get_flight_time(), 1250);
 	heal_party();
@@ -170,6 +175,42 @@ TEST_F(Late_Enemies, AGoblinKilledMidThrowEndsItsTurnWithoutABlow)
 	EXPECT_EQ(first_of<bramblet::Enemy_Goblin>() == thrower, false) << "gone after its fade";
 	EXPECT_EQ(party()[0]->get_stats()->hp + party()[1]->get_stats()->hp, hp_before) << "its blow never came";
 	EXPECT_FALSE(fight->is_done());
+}
+
+TEST_F(Late_Enemies, AGoblinsExplosionDrawsTheSameCloudAndLeavesTheSharedRandomSequenceAlone)
+{
+	bramblet::Enemy_Goblin *goblin = goblin_throwing();
+	ASSERT_NE(goblin, nullptr);
+	// Into the explosion: half a second of wind-up, the bomb's flight, then a little of the cloud.
+	ASSERT_TRUE(run_healed_until(
+		[&] { return trestle::Globals::get_ticks() - goblin->get_throw_start() > 500u + uint32_t(goblin->get_flight_time()) + 150u; },
+		3000));
+	ASSERT_TRUE(goblin->is_throwing());
+	auto cloud = [&] {
+		zin::gfx::set_target_backbuffer();
+		zin::gfx::clear(zin::plinth::black);
+		goblin->draw_fore();
+		return gl_test::read_window();
+	};
+	zin::util::srand(4321);
+	std::vector<int> expected;
+	for (int i = 0; i < 8; i++) {
+		expected.push_back(zin::util::rand(0, 1000000));
+	}
+	zin::util::srand(4321);
+	const test_support::Screenshot first = cloud();
+	const test_support::Screenshot again = cloud();
+	std::vector<int> after;
+	for (int i = 0; i < 8; i++) {
+		after.push_back(zin::util::rand(0, 1000000));
+	}
+	EXPECT_EQ(after, expected) << "the cloud's draws are its own";
+	EXPECT_EQ(first.rgba, again.rgba) << "the same moment, the same cloud";
+	int lit = 0;
+	for (size_t i = 0; i + 3 < first.rgba.size(); i += 4) {
+		lit += (first.rgba[i] | first.rgba[i + 1] | first.rgba[i + 2]) != 0 ? 1 : 0;
+	}
+	EXPECT_GT(lit, 50) << "the cloud is drawn";
 }
 
 TEST_F(Late_Enemies, ACutiePieKilledWhileItsHeartFloatsEndsItsTurn)

@@ -4,7 +4,8 @@
 // not yet run, the items that need no aim, Defend refused while a turn is on its way, target
 // selection by keys, mouse and tick boxes, and the routing of input events as a table of cases.
 // Also what must hold when the battle changes under the entry: a target that dies, a member that
-// falls while aiming, a row of the item list that empties, magic drained while aiming.
+// falls while aiming, a row of the item list that empties, magic drained while aiming, the pause
+// key given back whichever way the entry ends, and the lists' width on a resized screen.
 #include "games/rpg/fight/battle_fixture.h"
 
 #include "rpg/battle/battle_numbers.h"
