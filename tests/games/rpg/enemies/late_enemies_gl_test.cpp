@@ -75,7 +75,8 @@ protected:
 			return nullptr;
 		}
 		auto *goblin = new bramblet::Enemy_Goblin();
-		for (bramblet::Battle_Enemy *enemy : {static_cast<bramblet::Battle_Enemy *>(goblin), bramblet::make_enemy("octo")}) {
+		bramblet::Battle_Enemy *const placed[] = {goblin, bramblet::make_enemy("octo")};
+		for (bramblet::Battle_Enemy *enemy : placed) {
 			enemy->start();
 			enemy->set_position({32, 24});
 			fight->add(enemy);
@@ -182,9 +183,9 @@ TEST_F(Late_Enemies, AGoblinsExplosionDrawsTheSameCloudAndLeavesTheSharedRandomS
 	bramblet::Enemy_Goblin *goblin = goblin_throwing();
 	ASSERT_NE(goblin, nullptr);
 	// Into the explosion: half a second of wind-up, the bomb's flight, then a little of the cloud.
-	ASSERT_TRUE(run_healed_until(
-		[&] { return trestle::Globals::get_ticks() - goblin->get_throw_start() > 500u + uint32_t(goblin->get_flight_time()) + 150u; },
-		3000));
+	const uint32_t explosion = 500u + uint32_t(goblin->get_flight_time());
+	ASSERT_TRUE(
+		run_healed_until([&] { return trestle::Globals::get_ticks() - goblin->get_throw_start() > explosion + 150u; }, 3000));
 	ASSERT_TRUE(goblin->is_throwing());
 	auto cloud = [&] {
 		zin::gfx::set_target_backbuffer();

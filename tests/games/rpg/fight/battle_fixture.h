@@ -238,7 +238,10 @@ public:
 	}
 	// Units of the thrown item left, and whether the fight runs no turn and has none waiting.
 	int units() const { return game()->inventory.get_all()[size_t(slot)].quantity; }
-	template <class Fight> static bool turn_over(Fight *fight) { return fight->running().empty() && fight->queued().empty(); }
+	template <class Fight> static bool turn_over(Fight *fight)
+	{
+		return fight->running().empty() && fight->queued().empty();
+	}
 
 	int slot = -1;
 
