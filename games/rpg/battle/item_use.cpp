@@ -32,7 +32,7 @@ void get_use_item_info(int amount, int item_id, SDL_Color &colour, SDL_Color &sh
 		colour = zin::plinth::palette[13];
 		text = std::to_string(-static_cast<long long>(amount));
 	}
-	else if (item_id == 2 || item_id == 6 || item_id == 11 || item_id == 15) {
+	else if (item_id == 2 || item_id == 6 || item_id == 11) {
 		colour = zin::plinth::palette[30];
 		text = std::to_string(amount);
 	}

@@ -27,8 +27,10 @@ public:
 	// Null before the next turn; then turn n: a staff bang when n is a multiple of 5, else the single
 	// or the group blow, one chance in two.
 	trestle::Battle_Game::Turn *get_turn() override;
-	// A ninja star may be thrown at it whatever its hit points.
+	// The item thrown at a random enemy may be aimed at it whatever its hit points; a star or an axe
+	// is thrown at it whatever its points, and every thrown item takes exactly 1 from it.
 	bool star_target_at_any_hp() const override { return true; }
+	bool takes_single_points() const override { return true; }
 
 	// The fireballs of the current bang have all ended: the next turn is drawn.
 	void end_fireball();

@@ -5,6 +5,7 @@
 #include "rpg/battle/difficulty.h"
 #include "rpg/fight/battle_game.h"
 #include "rpg/fight/coin_step.h"
+#include "rpg/fight/fight_services.h"
 #include "rpg/fight/special_number.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
@@ -59,6 +60,11 @@ Enemy_Coinman::Enemy_Coinman() :
 }
 
 Enemy_Coinman::~Enemy_Coinman() = default;
+
+zin::audio::Sound *Enemy_Coinman::extra_hit_sound() const
+{
+	return game_sound("coin_hit.flac");
+}
 
 bool Enemy_Coinman::start()
 {

@@ -27,6 +27,8 @@ public:
 	trestle::Battle_Game::Turn *get_turn() override;
 	// Damage above 0 knocks 15 coins out of it; then the base's hit.
 	bool take_hit(trestle::Battle_Entity *attacker, int damage) override;
+	// Its hits ring with the global object's "coin_hit.flac" as well.
+	zin::audio::Sound *extra_hit_sound() const override;
 
 	bool has_landed() const { return landed; }
 

@@ -175,6 +175,7 @@ trestle::Object Battle_Sensei1::get_found_object()
 
 Battle_Octo::Battle_Octo() : Encounter_Battle("Battle_Octo")
 {
+	darkness_offsets[1] = {128.0f, 64.0f};
 	make_darkness();
 }
 

@@ -98,16 +98,11 @@ public:
 	// Removes the first entry that is `tentacle`.
 	void delete_tentacle(trestle::Battle_Enemy *tentacle);
 
-	zin::gfx::Image *get_darkness(int i) const { return darkness_images[i]; }
-	zin::util::Point<float> get_darkness_offset(int i) const { return darkness_offsets[i]; }
-
 private:
 	void make_darkness();
 	void free_darkness();
 
 	std::vector<trestle::Battle_Enemy *> tentacles; // the battle owns them
-	zin::gfx::Image *darkness_images[2] = {nullptr, nullptr};
-	zin::util::Point<float> darkness_offsets[2] = {{0, 0}, {128, 64}};
 };
 
 class Battle_3FlameFrog : public Encounter_Battle {

@@ -25,9 +25,11 @@
 #include "gfx/image.h"
 #include "gui/gui.h"
 #include "gui/input.h"
+#include "lattice/lattice.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/onscreen_controller.h"
+#include "widgets/list.h"
 
 #include <algorithm>
 
@@ -366,27 +368,18 @@ void Battle_Game::drop_dialogs()
 
 void Battle_Game::close_guis()
 {
-	choosing_turn = false;
-	drop_dialogs();
-	if (detecting_combo) {
-		end_combo();
-	}
-	chosen_combo = -1;
-	chosen_item = -1;
-	selecting_target = false;
+	end_turn_entry();
 	remove_notification(NOTIFY_ENEMIES);
 	remove_notification(NOTIFY_PARTY);
-	multi_targets.clear();
-	onscreen_confirm_off();
 }
 
 void Battle_Game::end_turn_entry()
 {
 	choosing_turn = false;
 	drop_dialogs();
-	if (detecting_combo) {
-		end_combo();
-	}
+	// Ended whether or not a move was being entered: the statistics popup took the pause key away
+	// too, and this gives it back.
+	end_combo();
 	chosen_combo = -1;
 	// A target selection under way goes with the entry: nothing is left to build a turn for a
 	// member who can no longer act.
@@ -595,7 +588,16 @@ void Battle_Game::resize(zin::util::Size<int> new_size)
 	if (auto *dialog = dynamic_cast<Positioned_Multiple_Choice_GUI *>(open)) {
 		dialog->set_padding(pad_x, 0, 0, pad_y);
 		dialog->resize(new_size);
+		if (open != turn_gui) {
+			dialog->get_list()->set_width(list_width(new_size.w));
+			dialog->gui->layout();
+		}
 	}
+}
+
+int Battle_Game::list_width(int screen_w)
+{
+	return int(screen_w - screen_w * 0.1 - 6 - 10);
 }
 
 } // namespace bramblet

@@ -78,6 +78,8 @@ public:
 	// the notifications (removing those whose time is over), the steps, the simple turn strip and
 	// the move-entry feed. Cancels an open turn entry once one side has no fighter left.
 	void draw() override;
+	// The framework's resize, then the open turn dialog placed again on the new screen; the item
+	// list's or the easy move list's rows take `list_width` of it.
 	void resize(zin::util::Size<int> new_size) override;
 
 	trestle::Battle_Player *create_player(int index) override;
@@ -150,6 +152,11 @@ public:
 	void set_window_shown(bool shown) { window_shown = shown; }
 	void set_player_stats_shown(bool shown) { player_stats_shown = shown; }
 	void set_enemy_stats_shown(bool shown) { enemy_stats_shown = shown; }
+	// The darkness overlay: whether it is on, its two images (null while there are none) and their
+	// scroll offsets.
+	bool is_dark() const { return darkness; }
+	zin::gfx::Image *get_darkness(int i) const { return darkness_images[i]; }
+	zin::util::Point<float> get_darkness_offset(int i) const { return darkness_offsets[i]; }
 	bool is_window_shown() const { return window_shown; }
 	// Adds exactly `n` to the gold the battle pays.
 	void add_gold(int n) { gold += n; }
@@ -190,6 +197,9 @@ protected:
 	void build_move_turn(std::vector<trestle::Battle_Entity *> targets);
 	// The chosen item of `acting_player` on `targets`; its use is reserved now.
 	void build_item_turn(std::vector<trestle::Battle_Entity *> targets);
+	// The width of the item list's and the easy move list's rows on a screen `screen_w` wide (where
+	// the lists' captions wrap, too).
+	static int list_width(int screen_w);
 	// The turn menu, the item list and the easy move list of `player`.
 	void open_turn_menu();
 	void open_item_list();
@@ -224,6 +234,8 @@ protected:
 	std::vector<std::string> moves_of(int index) const;
 	// The label of a move in the current language.
 	std::string move_label(const std::string &name) const;
+	// The turn entry stops: the dialogs close, move entry ends (also when none ran: the pause key
+	// comes back) and nothing stays chosen or aimed at.
 	void end_turn_entry();
 
 	bool window_shown = true;
@@ -256,7 +268,7 @@ protected:
 	std::vector<Notification> notifications;
 	zin::gfx::Tilemap *tilemap = nullptr; // owned
 	bool darkness = false;
-	zin::gfx::Image *darkness_images[2] = {nullptr, nullptr}; // the encounter's, which makes and frees them
+	zin::gfx::Image *darkness_images[2] = {nullptr, nullptr}; // the dark encounter's, which makes, drifts and frees them
 	zin::util::Point<float> darkness_offsets[2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
 	bool item_gui_just_closed = false;
 	bool easy_gui_just_closed = false;

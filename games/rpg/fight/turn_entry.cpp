@@ -107,12 +107,6 @@ void show_dialog(Positioned_Multiple_Choice_GUI *dialog)
 	zin::plinth::guis.push_back(dialog);
 }
 
-int list_width()
-{
-	const int w = zin::plinth::screen_size.w;
-	return int(w - w * 0.1 - 6 - 10);
-}
-
 } // namespace
 
 std::string move_turn_name(const std::string &move)
@@ -209,7 +203,7 @@ void Battle_Game::open_item_list()
 		return;
 	}
 	auto *list = make_row_list<Widget_Quantity_List>();
-	auto *dialog = make_corner_list(names, -3, item_callback, this, list_width(), 0.571f, list, false);
+	auto *dialog = make_corner_list(names, -3, item_callback, this, list_width(zin::plinth::screen_size.w), 0.571f, list, false);
 	list->set_items_extra(quantities, names, {});
 	show_dialog(dialog);
 	item_gui = dialog;
@@ -235,7 +229,7 @@ void Battle_Game::open_easy_list(Battle_Player *player)
 	if (!milestone_done(milestone_first_target)) {
 		list->set_tips({game_text(text_easy_tip)});
 	}
-	auto *dialog = make_corner_list(labels, -3, easy_callback, this, list_width(), 0.75f, list, false);
+	auto *dialog = make_corner_list(labels, -3, easy_callback, this, list_width(zin::plinth::screen_size.w), 0.75f, list, false);
 	list->set_items_extra(costs, labels, {});
 	show_dialog(dialog);
 	easy_gui = dialog;

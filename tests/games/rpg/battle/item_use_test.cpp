@@ -63,10 +63,11 @@ TEST_F(Item_Use, TheFloatingTextTellsHealingMagicAndLastingBoostsApart)
 		{25, 2, 30, "25"},   // the magic-point items in blue
 		{50, 6, 30, "50"},
 		{100, 11, 30, "100"},
-		{200, 15, 30, "200"},
 		{0, 2, 30, "0"},     // a magic-point item that did nothing still says 0
 		{50, 1, 5, "50"},    // hit points in green
 		{200, 12, 5, "200"},
+		{200, 15, 5, "200"}, // the one magic-point item outside the blue three is shown as the rest
+		{0, 15, -1, ""},
 		{0, 3, 5, ""},       // the revival: text 155
 		{0, 8, 8, ""},       // lasting boosts: text 353
 		{0, 10, 8, ""},

@@ -17,7 +17,9 @@
 // across about as wide a span, as in its sprite at the window's scale); the ordinary battle's two
 // wasps (on either side: it may be a sneak attack); the water battle's thirsty enemy in its pool.
 // The bosses that are not killed the ordinary way (all but the big tuna) are still on the field
-// once their fight is won, the window gone.
+// once their fight is won, the window gone. The octopus is fought in the dark: its colours are
+// looked for as its darkness's white veil leaves them, and its backdrop's own colour is found
+// bare in no more than a few places.
 // Every wait has a time-out, and a failure names the encounter and the step.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@
 #include "gfx/tga.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 using namespace test_support;
@@ -55,6 +58,8 @@ struct Fight {
 	int count = 1;
 	// The boss is still on the field when the fight is won (it is not killed the ordinary way).
 	bool boss_stays = false;
+	// The fight lies in the darkness: its colours are seen through the darkness's white veil.
+	bool dark = false;
 };
 
 Fight plain(const char *encounter)
@@ -100,6 +105,9 @@ std::vector<Fight> all_fights()
 		}
 		if (f.encounter == "Battle_Chilly") {
 			f.plan = Plan::FARTHEST;
+		}
+		if (f.encounter == "Battle_Octo") {
+			f.dark = true;
 		}
 		if (f.encounter == "Battle_BigTuna") {
 			f.ending = Ending::TITLE;
@@ -167,11 +175,14 @@ struct Expected {
 	int boss_span = 0;
 	uint32_t backdrop_colour = 0;
 	int backdrop_pixels = 0;
+	// The colours are looked for through the darkness's veil.
+	bool dark = false;
 };
 
 Expected expected_of(const Fight &fight)
 {
 	Expected e;
+	e.dark = fight.dark;
 	const Counts backdrop = colours_of("images/battle_bgs/" + fight.backdrop + ".tga").counts;
 	for (const auto &[colour, n] : backdrop) {
 		if (n > e.backdrop_pixels) {
@@ -202,13 +213,37 @@ Expected expected_of(const Fight &fight)
 constexpr Box enemy_side{0, 0, 130 * scale, 100 * scale};
 constexpr Box field{0, 0, 240 * scale, 100 * scale};
 
-// Window pixels of `colour` in `b`, and the span of columns they take.
-int exact_in(const Screenshot &s, uint32_t colour, Box b, int &span)
+// Whether `seen` is `colour` under the darkness's veil of white noise: every channel moved the
+// same share of the way toward white (the veil's opacity there, up to the two layers' 75 %),
+// within the rounding of 8 bits; channels too near white to tell the share only must not darken.
+bool veiled_as(uint32_t seen, uint32_t colour)
+{
+	float share = -1.0f;
+	for (int shift : {16, 8, 0}) {
+		const int c = int(colour >> shift & 255), v = int(seen >> shift & 255);
+		if (v < c - 1) {
+			return false;
+		}
+		if (255 - c < 48) {
+			continue;
+		}
+		const float a = float(v - c) / float(255 - c);
+		if (a > 0.8f || (share >= 0.0f && std::abs(a - share) > 0.04f)) {
+			return false;
+		}
+		share = share < 0.0f ? a : share;
+	}
+	return true;
+}
+
+// Window pixels of `colour` in `b` (through the darkness's veil when `dark`), and the span of
+// columns they take.
+int exact_in(const Screenshot &s, uint32_t colour, Box b, int &span, bool dark = false)
 {
 	int n = 0, x0 = b.x1, x1 = b.x0 - 1;
 	for (int y = b.y0; y < b.y1; y++) {
 		for (int x = b.x0; x < b.x1; x++) {
-			if (s.at(x, y) == colour) {
+			if (dark ? veiled_as(s.at(x, y), colour) : s.at(x, y) == colour) {
 				n++;
 				x0 = std::min(x0, x);
 				x1 = std::max(x1, x);
@@ -219,10 +254,10 @@ int exact_in(const Screenshot &s, uint32_t colour, Box b, int &span)
 	return n;
 }
 
-int exact_in(const Screenshot &s, uint32_t colour, Box b)
+int exact_in(const Screenshot &s, uint32_t colour, Box b, bool dark = false)
 {
 	int ignored = 0;
-	return exact_in(s, colour, b, ignored);
+	return exact_in(s, colour, b, ignored, dark);
 }
 
 // A dialogue box anywhere (the aftermath's speeches stand at the top or the bottom).
@@ -251,14 +286,19 @@ protected:
 		const Expected e = expected = expected_of(fight);
 		const Box enemies = fight.look == Look::BOSS ? enemy_side : field;
 		const Screenshot shot = wait_for_settled_picture(name("battle"), [&](const Screenshot &s) {
-			return exact_in(s, e.backdrop_colour, whole) > e.backdrop_pixels / 3 && exact_in(s, e.boss_colour, enemies) > e.boss_pixels / 2;
+			return exact_in(s, e.backdrop_colour, whole, e.dark) > e.backdrop_pixels / 3 &&
+				exact_in(s, e.boss_colour, enemies, e.dark) > e.boss_pixels / 2;
 		});
 		int span = 0;
-		EXPECT_GT(exact_in(shot, e.boss_colour, enemies, span), e.boss_pixels * 3 / 5) << "the enemies stand whole";
+		EXPECT_GT(exact_in(shot, e.boss_colour, enemies, span, e.dark), e.boss_pixels * 3 / 5) << "the enemies stand whole";
 		if (fight.look == Look::BOSS) {
 			EXPECT_GE(span, e.boss_span * 9 / 10) << "the boss as wide as its picture at the window's scale";
 		}
-		EXPECT_GT(exact_in(shot, e.backdrop_colour, whole), e.backdrop_pixels / 3) << "its own backdrop";
+		EXPECT_GT(exact_in(shot, e.backdrop_colour, whole, e.dark), e.backdrop_pixels / 3) << "its own backdrop";
+		if (e.dark) {
+			// The veil itself: the colours of pixel art under it become a great many shades.
+			EXPECT_LT(exact_in(shot, e.backdrop_colour, whole), e.backdrop_pixels / 3) << "the fight lies in the dark";
+		}
 	}
 
 	// One turn ordered on the turn menu: a punch, after switching to the other member in the
@@ -378,7 +418,7 @@ protected:
 	bool won_on_the_field(const Fight &fight, const Screenshot &s) const
 	{
 		return fight.look != Look::BATTLE && !battle_window_up(s) && !panel_up(s) && !any_dialogue(s) &&
-			exact_in(s, expected.backdrop_colour, whole) > expected.backdrop_pixels / 3;
+			exact_in(s, expected.backdrop_colour, whole, expected.dark) > expected.backdrop_pixels / 3;
 	}
 
 	// The credits' background.
@@ -410,7 +450,8 @@ TEST_P(Encounter_Fight, IsFoughtToItsEndWithKeys)
 	if (fight.boss_stays) {
 		// Won with the boss still there, as large as a fifth of its first picture at least.
 		ASSERT_FALSE(victory.empty()) << "the won field was never seen";
-		EXPECT_GT(exact_in(victory, expected.boss_colour, enemy_side), expected.boss_pixels / 5) << "the boss stays on the field";
+		EXPECT_GT(exact_in(victory, expected.boss_colour, enemy_side, expected.dark), expected.boss_pixels / 5)
+			<< "the boss stays on the field";
 	}
 
 	window.close();

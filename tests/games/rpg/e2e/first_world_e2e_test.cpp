@@ -12,6 +12,8 @@
 
 #include "games/rpg/e2e/trace_player.h"
 
+#include <set>
+
 using namespace test_support;
 using namespace bramblet_test;
 
@@ -32,6 +34,22 @@ protected:
 			step_to_exit(way.exit, way.area);
 			arrived(way.area);
 		}
+	}
+	// How many colours the picture kept as `name` holds; 0 when there is none.
+	size_t colours_of(const std::string &name) const
+	{
+		for (const auto &[kept, shot] : area_pictures) {
+			if (kept == name) {
+				std::set<uint32_t> colours;
+				for (int y = 0; y < shot.h; y++) {
+					for (int x = 0; x < shot.w; x++) {
+						colours.insert(shot.at(x, y));
+					}
+				}
+				return colours.size();
+			}
+		}
+		return 0;
 	}
 };
 
@@ -76,6 +94,11 @@ TEST_F(Play_First_World, FromTheTitleToTheWayOutOfTheFirstCave)
 	walk_until({13, 12}, [&] { return trace.has_milestone(15); });
 	settle();
 	ASSERT_TRUE(trace.has_milestone(15)) << "the octopus met\n" << trace.tail();
+	// Fought in the dark: the darkness's drifting noise lies over the pixel art, whose few colours
+	// become thousands of shades; the master's lit fight keeps its few.
+	const size_t lit = colours_of("first_world_master_battle"), dark = colours_of("first_world_octopus_battle");
+	EXPECT_GT(lit, 0u);
+	EXPECT_GT(dark, 5 * lit) << "the octopus's fight has " << dark << " colours, the master's " << lit;
 	walk_to({27, 12});
 	settle();
 	step_to_exit({36, 12}, "cave2_1");

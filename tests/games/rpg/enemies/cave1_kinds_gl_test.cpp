@@ -1,10 +1,12 @@
 // The first cave's own kinds and the last boss in running battles: the fire stream's strike, its
-// pool and splash limits and its drawing and fade (read back); the coin enemy's targets, landing
-// and coins; the wrath's single drain, its darkening (read back) and its release; the big tuna's
-// fifth-turn staff bang and its death during the wind-up or while its fireballs fly (run under
-// AddressSanitizer too); the unicorn's stars leaving the game's random sequence alone and its
-// rainbow drawn; and the tutorial master driven by damage and the clock through every stage to
-// his closing words, with the moves dropped for his words paid back.
+// pool and splash limits and its drawing and fade (read back); the coin enemy's targets, landing,
+// coins and the coins' sample ringing with its hits; the wrath's single drain, its darkening (read
+// back) and its release; the big tuna's fifth-turn staff bang, its death during the wind-up or
+// while its fireballs fly (run under AddressSanitizer too), and the one point each thrown item
+// takes from it, against the whole blow an ordinary enemy takes; the unicorn's stars leaving the
+// game's random sequence alone and its rainbow drawn; and the tutorial master driven by damage and
+// the clock through every stage to his closing words, with the moves dropped for his words paid
+// back.
 #include "games/rpg/fight/battle_fixture.h"
 
 #include "rpg/enemies/bigtuna.h"
@@ -13,7 +15,10 @@
 #include "rpg/enemies/sensei1.h"
 #include "rpg/enemies/unicorn.h"
 #include "rpg/fight/fire_step.h"
+#include "rpg/fight/party_drawing.h"
+#include "rpg/fight/special_number.h"
 
+#include "audio/sound.h"
 #include "core/plinth_state.h"
 #include "core/random.h"
 #include "gfx/draw_state.h"
@@ -258,6 +263,58 @@ TEST_F(Cave1_Kinds, OnlyAHurtingHitKnocksCoinsOutOfTheCoinEnemy)
 	EXPECT_EQ(systems(), before) << "the coins are gone within a third of a second";
 }
 
+namespace {
+
+// A sound that counts its plays.
+class Counting_Sound final : public zin::audio::Sound {
+public:
+	void play(float, bool) override { plays++; }
+	void play(bool) override { plays++; }
+	bool is_done() override { return true; }
+	void stop() override {}
+	int plays = 0;
+};
+
+} // namespace
+
+TEST_F(Cave1_Kinds, AHitOnTheCoinEnemyPlaysTheCoinsSoundAsWell)
+{
+	begin_encounter(new bramblet::Battle_1Coinman1Puddle());
+	past_intro();
+	auto *coinman = first_of<bramblet::Enemy_Coinman>();
+	auto *puddle = first_of<bramblet::Enemy_Puddle>();
+	ASSERT_NE(coinman, nullptr);
+	ASSERT_NE(puddle, nullptr);
+	zin::audio::Sound *&slot = globals->named_sounds["coin_hit.flac"];
+	ASSERT_NE(slot, nullptr) << "the global object loads the sample";
+	Counting_Sound coins;
+	zin::audio::Sound *const sample = slot;
+	slot = &coins;
+	struct Case {
+		trestle::Battle_Entity *target;
+		int amount;
+		bool attack, sound;
+		int plays;
+	};
+	const Case cases[] = {
+		{coinman, 5, false, true, 1},  // a hit with its sounds
+		{coinman, 5, true, true, 1},   // a blow, critical or not (dodged: the shock instead)
+		{coinman, 5, false, false, 0}, // silent
+		{coinman, 0, false, true, 0},  // nothing hurts
+		{puddle, 5, false, true, 0},   // another kind
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(std::string(c.target == coinman ? "coin enemy" : "puddle") + " " + std::to_string(c.amount) +
+			(c.attack ? " attack" : "") + (c.sound ? " with sound" : ""));
+		coins.plays = 0;
+		zin::util::srand(7);
+		bramblet::add_special_number(party()[0], c.target, c.amount, c.attack, c.sound);
+		EXPECT_EQ(coins.plays, c.plays);
+		coinman->get_stats()->hp = 70;
+	}
+	slot = sample;
+}
+
 // ---- The wrath ----
 
 TEST_F(Cave1_Kinds, ADrainTakesASixthOfTheMaximumTimesTheAttackFactor)
@@ -457,6 +514,85 @@ TEST_F(Tuna_Bang, KillingTheTunaAfterAFireballLeftStopsEveryFireball)
 	ASSERT_TRUE(run_until([&] { return battle() == nullptr || !battle()->holds(tuna); }, 20000));
 	EXPECT_EQ(party_hp(), hp) << "a dead tuna's fireballs strike nobody";
 	run_for(3000);
+}
+
+namespace {
+
+// An encounter whose queue of turns the test fills itself.
+template <class Encounter> class Open_Queue : public Encounter {
+public:
+	using Encounter::Encounter;
+	std::vector<trestle::Battle_Game::Turn *> &queued() { return this->turns; }
+	std::vector<trestle::Battle_Game::Turn *> &running() { return this->active_turns; }
+};
+
+// What one throw did: the hit points its target lost, whether it was thrown (the item left the
+// inventory) and the blow a thrown item of that kind deals a target of ordinary points.
+struct Throw {
+	int lost = -1;
+	bool thrown = false;
+	int full_blow = 0;
+};
+
+class Thrown_At : public Cave1_Kinds {
+protected:
+	// Pleasant, as quick as his target (a dodge or a critical blow one time in a hundred each, on a
+	// seeded sequence), throws item `id` at the first enemy of `encounter` past its intro, given the
+	// most points a target of thrown stars and axes may have when it has fewer; the fight runs until
+	// the throw is over.
+	template <class Encounter> Throw throw_in(Open_Queue<Encounter> *encounter, int id)
+	{
+		Throw result;
+		if (begin_encounter(encounter) == nullptr) {
+			return result;
+		}
+		past_intro();
+		zin::util::srand(2024);
+		trestle::Battle_Player *pleasant = party()[0];
+		trestle::Battle_Enemy *target = enemies().front();
+		trestle::Base_Stats &them = *target->get_stats();
+		if (them.fixed.max_hp < 1999) {
+			them.fixed.max_hp = them.hp = 1999;
+		}
+		pleasant->get_stats()->fixed.set_extra(0, them.fixed.get_extra(0));
+		const int attack = pleasant->get_stats()->fixed.attack;
+		const int over = attack > them.fixed.defence ? attack - them.fixed.defence : 1;
+		result.full_blow = id == bramblet::item_ninja_star ? int(float(them.fixed.max_hp) * 0.25f)
+														 : over * (id == bramblet::item_axe ? 100 : 50);
+		const int before = them.hp;
+		auto *fight = dynamic_cast<Open_Queue<Encounter> *>(battle());
+		throw_at(fight, id, {target});
+		run_until(
+			[&] {
+				heal_party();
+				return turn_over(fight);
+			},
+			8000);
+		result.lost = before - target->get_stats()->hp;
+		result.thrown = units() == 2;
+		return result;
+	}
+};
+
+} // namespace
+
+TEST_F(Thrown_At, TheBigTunaTakesOnePointFromEachThrownItemAndAnOrdinaryEnemyTheWholeBlow)
+{
+	for (int id : {bramblet::item_ninja_star, bramblet::item_dagger, bramblet::item_axe}) {
+		SCOPED_TRACE("item " + std::to_string(id));
+		const Throw at_tuna = throw_in(new Open_Queue<bramblet::Battle_BigTuna>(), id);
+		EXPECT_TRUE(at_tuna.thrown) << "the last boss's 4000 points don't turn the throw away";
+		EXPECT_EQ(at_tuna.lost, 1);
+		restart();
+
+		const Throw at_puddle = throw_in(new Open_Queue<bramblet::Battle_2Puddle>(), id);
+		EXPECT_TRUE(at_puddle.thrown);
+		// The damage rules vary a blow by 5 % either way, and a critical one strikes a quarter harder.
+		EXPECT_GE(at_puddle.lost, int(float(at_puddle.full_blow) * 0.95f));
+		EXPECT_LE(at_puddle.lost, int(float(int(float(at_puddle.full_blow) * 1.05f)) * 1.25f));
+		EXPECT_GT(at_puddle.full_blow, 1);
+		restart();
+	}
 }
 
 // ---- The unicorn ----

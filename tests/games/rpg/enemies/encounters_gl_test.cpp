@@ -1,7 +1,9 @@
 // The encounters as battles: every class of the table made by name with its settings, enemies
 // started and placed with their gold, every kind of the table made by its name, the
-// octopus won through its tentacles, the tutorial's items and its defeat without a game over, and
-// the plain kinds' numbers, looping sounds and the clone's copied moves.
+// octopus won through its tentacles and fought in its drifting darkness (read back), the
+// tutorial's items and its defeat without a game over, and the plain kinds' numbers, looping
+// sounds and the clone's copied moves, their keys, multipliers and sounds in English in any
+// language.
 #include "games/rpg/fight/battle_fixture.h"
 
 #include "rpg/battle/move_table.h"
@@ -10,10 +12,14 @@
 #include "rpg/fight/enemy_puddle.h"
 
 #include "audio/mml.h"
+#include "core/random.h"
 #include "rpg_framework/instance.h"
+#include "rpg_framework/main_loop.h"
+#include "support/gl.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +42,46 @@ protected:
 	}
 	void kill(trestle::Battle_Enemy *enemy) { enemy->take_hit(nullptr, enemy->get_stats()->hp + 1); }
 };
+
+// A clone whose moves the test reads.
+class Open_Clone : public bramblet::Enemy_Clone {
+public:
+	const std::vector<std::string> &moves() const { return attacks; }
+	const std::vector<std::string> &names() const { return attack_names; }
+	const std::vector<float> &multipliers() const { return attack_multipliers; }
+	const std::vector<zin::audio::Sound *> &sounds() const { return attack_sounds; }
+};
+
+// The octopus's fight whose darkness a test may lift.
+class Octo_Lit : public bramblet::Battle_Octo {
+public:
+	void set_dark(bool dark) { darkness = dark; }
+};
+
+// The frame as the main loop draws it, read back from the window.
+test_support::Screenshot frame()
+{
+	trestle::internal::compose_frame();
+	return gl_test::read_window();
+}
+
+// The summed brightness of a picture's pixels, and how many of them two pictures don't share.
+long brightness(const test_support::Screenshot &shot)
+{
+	long sum = 0;
+	for (size_t i = 0; i + 3 < shot.rgba.size(); i += 4) {
+		sum += shot.rgba[i] + shot.rgba[i + 1] + shot.rgba[i + 2];
+	}
+	return sum;
+}
+int differing(const test_support::Screenshot &a, const test_support::Screenshot &b)
+{
+	int n = 0;
+	for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+		n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+	}
+	return n;
+}
 
 } // namespace
 
@@ -109,6 +155,31 @@ TEST_F(Encounters, TheOctopusFightIsWonWhenItsLastTentacleDies)
 	EXPECT_NE(octo->get_darkness(0), nullptr);
 }
 
+TEST_F(Encounters, TheOctopusIsFoughtInItsDarkness)
+{
+	auto *octo = begin_battle(new Octo_Lit());
+	ASSERT_NE(octo, nullptr);
+	EXPECT_TRUE(octo->is_dark());
+	EXPECT_EQ(octo->get_darkness_offset(1), (zin::util::Point<float>{128.0f, 64.0f}));
+	run_for(trestle::Battle_Game::INTRO_MS + 50);
+	const zin::util::Point<float> one = octo->get_darkness_offset(0), two = octo->get_darkness_offset(1);
+	pass();
+	EXPECT_NEAR(octo->get_darkness_offset(0).x - one.x, 0.04f, 1e-4f) << "the layers drift every tick";
+	EXPECT_NEAR(octo->get_darkness_offset(0).y - one.y, 0.02f, 1e-4f);
+	EXPECT_NEAR(octo->get_darkness_offset(1).x - two.x, -0.04f, 1e-4f);
+	EXPECT_NEAR(octo->get_darkness_offset(1).y - two.y, -0.02f, 1e-4f);
+
+	// The same moment drawn in the dark and in the light.
+	const test_support::Screenshot dark = frame();
+	gl_test::shoot_window("octopus_in_the_dark");
+	octo->set_dark(false);
+	const test_support::Screenshot lit = frame();
+	octo->set_dark(true);
+	ASSERT_FALSE(dark.empty());
+	EXPECT_GT(differing(dark, lit), int(dark.rgba.size() / 4 / 2)) << "the darkness lies over most of the screen";
+	EXPECT_NE(brightness(dark), brightness(lit));
+}
+
 TEST_F(Encounters, TheTutorialHandsOutTwoItemsAndItsDefeatIsNoGameOver)
 {
 	auto apples = [&] {
@@ -175,21 +246,45 @@ TEST_F(Encounters, TheBotsLoopPlaysWhileABotLivesAndGoesWithTheLastBot)
 TEST_F(Encounters, TheCloneCopiesAMembersMovesWhateverTheLanguage)
 {
 	begin_battle(new bramblet::Battle_2Puddle());
+	// The keys of each member's three moves, in English whatever the language.
+	const std::vector<std::string> keys[3] = {{"combo_punch", "axe_hammer", "cyclone"},
+		{"combo_kick", "dropkick", "spin_kick"}, {"beatdown", "windmill", "the_claw"}};
+	globals->language = "French";
+	globals->load_translation();
+	zin::util::srand(99);
+	std::set<int> copied;
+	bool named_in_french = false;
 	for (int tries = 0; tries < 60; tries++) {
-		bramblet::Enemy_Clone clone;
+		Open_Clone clone;
 		ASSERT_TRUE(clone.start());
-		const std::vector<std::string> &moves = bramblet::clone_moves(clone.get_copied());
+		const int member = clone.get_copied();
+		ASSERT_GE(member, 0);
+		ASSERT_LE(member, 2);
+		copied.insert(member);
+		const std::vector<std::string> &moves = bramblet::clone_moves(member);
 		ASSERT_EQ(moves.size(), 3u);
-		std::vector<std::string> animations;
-		for (const std::string &move : moves) {
-			animations.push_back("attack_" + bramblet::get_combo_action_key(move));
-		}
-		// The keys, sounds and multipliers come from the English names.
-		if (clone.get_copied() == 1) {
-			EXPECT_EQ(animations,
-				(std::vector<std::string>{"attack_combo_kick", "attack_dropkick", "attack_spin_kick"}));
+		ASSERT_EQ(clone.moves().size(), 3u);
+		ASSERT_EQ(clone.names().size(), 3u);
+		ASSERT_EQ(clone.multipliers().size(), 3u);
+		ASSERT_EQ(clone.sounds().size(), 3u);
+		for (size_t i = 0; i < 3; i++) {
+			SCOPED_TRACE(moves[i]);
+			const std::string &key = keys[member][i];
+			EXPECT_EQ(clone.moves()[i], "attack_" + key);
+			EXPECT_FLOAT_EQ(clone.multipliers()[i], bramblet::get_combo_multiplier(key) * 0.25f);
+			EXPECT_NE(clone.sounds()[i], nullptr) << "the move's own sound";
+			EXPECT_EQ(clone.sounds()[i], bramblet::get_combo_sfx(key, globals->named_sounds));
+			// Only the notification is in the language of the game.
+			const int id = globals->english_translation->get_id(moves[i]);
+			ASSERT_GE(id, 0);
+			EXPECT_EQ(clone.names()[i], globals->translate(id));
+			named_in_french = named_in_french || clone.names()[i] != moves[i];
 		}
 		EXPECT_EQ(clone.get_sprite()->get_animation(), "idle");
 		EXPECT_EQ(clone.get_gold(), 80);
 	}
+	globals->language = "English";
+	globals->load_translation();
+	EXPECT_EQ(copied, (std::set<int>{0, 1, 2})) << "each member is copied";
+	EXPECT_TRUE(named_in_french);
 }

@@ -1,6 +1,7 @@
 // The later caves' enemies in running battles: Chilly spits goblins into his two places and is
 // beaten only by being pinned, Bumper is pinned and ends his fight the same way, and a goblin or a
-// cutie pie killed during its own long turn ends that turn without a blow and leaves cleanly. The
+// cutie pie killed during its own long turn ends that turn without a blow and leaves cleanly, and
+// a goblin's explosion cloud comes from its own generator, the same at the same moment. The
 // things a kind shares (the goblin's, the cutie pie's, the flame frog's and the aura's) live from
 // the first enemy of the kind to the last.
 #include "games/rpg/fight/battle_fixture.h"
@@ -9,6 +10,11 @@
 #include "rpg/enemies/cave_enemies.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/enemies/projectile_enemies.h"
+
+#include "core/plinth_state.h"
+#include "core/random.h"
+#include "gfx/draw_state.h"
+#include "support/gl.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +25,11 @@ namespace {
 
 class Late_Enemies : public Battle_Suite {
 protected:
-	bramblet::Encounter_Battle *begin_encounter(bramblet::Encounter_Battle *encounter)
+	template <class Fight> Fight *begin_encounter(Fight *encounter)
 	{
 		// A sneak attack may come (one in twelve), but never the first one's pause: the fight runs.
 		game()->saw_sneak = true;
-		bramblet::Encounter_Battle *fight = begin_battle(encounter);
+		Fight *fight = begin_battle(encounter);
 		// A party that outlasts every blow, so that the fight runs as long as a test needs it.
 		if (fight != nullptr) {
 			for (trestle::Battle_Player *member : party()) {
@@ -59,6 +65,25 @@ protected:
 			},
 			ms);
 	}
+	// A goblin beside the octopus, which takes no turns: the goblin's blows are the only ones, and
+	// the fight goes on once it has fallen. Answers the goblin once its throw has begun (null when
+	// it never did).
+	bramblet::Enemy_Goblin *goblin_throwing()
+	{
+		auto *fight = begin_encounter(new Two_Puddles(false, 0));
+		if (fight == nullptr) {
+			return nullptr;
+		}
+		auto *goblin = new bramblet::Enemy_Goblin();
+		bramblet::Battle_Enemy *const placed[] = {goblin, bramblet::make_enemy("octo")};
+		for (bramblet::Battle_Enemy *enemy : placed) {
+			enemy->start();
+			enemy->set_position({32, 24});
+			fight->add(enemy);
+		}
+		past_intro();
+		return run_healed_until([&] { return goblin->is_throwing(); }, 30000) ? goblin : nullptr;
+	}
 };
 
 } // namespace
@@ -72,6 +97,8 @@ TEST_F(Late_Enemies, ChillySpitsGoblinsIntoHisTwoPlacesThenIsPinnedAndTheFightEn
 	EXPECT_EQ(chilly->get_slot(0), (Pixel{96, 28}));
 	EXPECT_EQ(chilly->get_slot(1), (Pixel{100, 52}));
 	EXPECT_GE(chilly->get_spit_length(), 1375) << "the spit outlasts the goblin's flight";
+	const int gold = fight->get_gold();
+	EXPECT_EQ(gold, chilly->get_gold());
 	past_intro();
 
 	ASSERT_TRUE(run_healed_until([&] { return enemies().size() == 2; }, 12000)) << "Chilly alone spits";
@@ -86,7 +113,9 @@ TEST_F(Late_Enemies, ChillySpitsGoblinsIntoHisTwoPlacesThenIsPinnedAndTheFightEn
 	}
 	EXPECT_EQ(places.size(), 2u);
 	EXPECT_NE(std::find(places.begin(), places.end(), chilly->get_slot(1)), places.end()) << "the free place";
-	EXPECT_EQ(fight->get_gold(), fight->get_gold()) << "goblins pay too";
+	std::unique_ptr<bramblet::Battle_Enemy> goblin(bramblet::make_enemy("goblin"));
+	ASSERT_TRUE(goblin->start());
+	EXPECT_EQ(fight->get_gold(), gold + 2 * goblin->get_gold()) << "goblins pay too";
 
 	// A blow of exactly his hit points pins him; later blows change nothing.
 	EXPECT_FALSE(chilly->take_hit(nullptr, chilly->get_stats()->hp));
@@ -131,21 +160,10 @@ TEST_F(Late_Enemies, BumperIsPinnedAndHisFightEndsOnceHisKiddiesAreGone)
 
 TEST_F(Late_Enemies, AGoblinKilledMidThrowEndsItsTurnWithoutABlow)
 {
-	auto *fight = begin_encounter(new bramblet::Battle_3Goblin("cave2-", 0));
+	bramblet::Enemy_Goblin *thrower = goblin_throwing();
+	ASSERT_NE(thrower, nullptr);
+	Two_Puddles *fight = dynamic_cast<Two_Puddles *>(battle());
 	ASSERT_NE(fight, nullptr);
-	past_intro();
-	bramblet::Enemy_Goblin *thrower = nullptr;
-	ASSERT_TRUE(run_healed_until(
-		[&] {
-			for (trestle::Battle_Entity *e : battle()->get_all_entities()) {
-				auto *g = dynamic_cast<bramblet::Enemy_Goblin *>(e);
-				if (g != nullptr && g->is_throwing()) {
-					thrower = g;
-				}
-			}
-			return thrower != nullptr;
-		},
-		30000));
 	EXPECT_GE(thrower->get_flight_time(), 750);
 	EXPECT_LE(thrower->get_flight_time(), 1250);
 	heal_party();
@@ -156,7 +174,44 @@ TEST_F(Late_Enemies, AGoblinKilledMidThrowEndsItsTurnWithoutABlow)
 	EXPECT_FALSE(thrower->is_turn_running());
 	run_for(4000);
 	EXPECT_EQ(first_of<bramblet::Enemy_Goblin>() == thrower, false) << "gone after its fade";
-	(void)hp_before;
+	EXPECT_EQ(party()[0]->get_stats()->hp + party()[1]->get_stats()->hp, hp_before) << "its blow never came";
+	EXPECT_FALSE(fight->is_done());
+}
+
+TEST_F(Late_Enemies, AGoblinsExplosionDrawsTheSameCloudAndLeavesTheSharedRandomSequenceAlone)
+{
+	bramblet::Enemy_Goblin *goblin = goblin_throwing();
+	ASSERT_NE(goblin, nullptr);
+	// Into the explosion: half a second of wind-up, the bomb's flight, then a little of the cloud.
+	const uint32_t explosion = 500u + uint32_t(goblin->get_flight_time());
+	ASSERT_TRUE(
+		run_healed_until([&] { return trestle::Globals::get_ticks() - goblin->get_throw_start() > explosion + 150u; }, 3000));
+	ASSERT_TRUE(goblin->is_throwing());
+	auto cloud = [&] {
+		zin::gfx::set_target_backbuffer();
+		zin::gfx::clear(zin::plinth::black);
+		goblin->draw_fore();
+		return gl_test::read_window();
+	};
+	zin::util::srand(4321);
+	std::vector<int> expected;
+	for (int i = 0; i < 8; i++) {
+		expected.push_back(zin::util::rand(0, 1000000));
+	}
+	zin::util::srand(4321);
+	const test_support::Screenshot first = cloud();
+	const test_support::Screenshot again = cloud();
+	std::vector<int> after;
+	for (int i = 0; i < 8; i++) {
+		after.push_back(zin::util::rand(0, 1000000));
+	}
+	EXPECT_EQ(after, expected) << "the cloud's draws are its own";
+	EXPECT_EQ(first.rgba, again.rgba) << "the same moment, the same cloud";
+	int lit = 0;
+	for (size_t i = 0; i + 3 < first.rgba.size(); i += 4) {
+		lit += (first.rgba[i] | first.rgba[i + 1] | first.rgba[i + 2]) != 0 ? 1 : 0;
+	}
+	EXPECT_GT(lit, 50) << "the cloud is drawn";
 }
 
 TEST_F(Late_Enemies, ACutiePieKilledWhileItsHeartFloatsEndsItsTurn)
@@ -299,9 +354,9 @@ TEST_F(Late_Enemies, ThirstysTsunamiStrikesAt2000MsAndEndsWithThirstyKilled)
 			return !thirsty->is_turn_running();
 		},
 		4000));
-	if (changed_at != 0) {
-		EXPECT_GE(changed_at - thirsty->get_attack_start(), 2000u);
-	}
+	ASSERT_NE(changed_at, 0u) << "the tsunami struck";
+	EXPECT_GE(changed_at - thirsty->get_attack_start(), 2000u);
+	EXPECT_LE(changed_at - thirsty->get_attack_start(), 2000u + 2 * 17);
 
 	heal_party();
 	ASSERT_TRUE(run_healed_until([&] { return thirsty->is_turn_running(); }, 12000));

@@ -19,6 +19,7 @@
 
 #include "content/sprite.h"
 #include "rpg_framework/battle_entity.h"
+#include "rpg_framework/inventory.h"
 
 #include <functional>
 #include <optional>
@@ -216,6 +217,33 @@ public:
 	}
 	std::vector<trestle::Battle_Player *> party() const { return battle()->get_players(); }
 	std::vector<trestle::Battle_Enemy *> enemies() const { return battle()->get_enemies(); }
+	// Pleasant's turn throwing item `id` (one of 3 put in the inventory, one of them reserved as the
+	// turn entry reserves it) at `targets`, queued in `fight`, which opens its queue as
+	// `Two_Puddles` does; `slot` is then the item's inventory slot.
+	template <class Fight>
+	trestle::Battle_Game::Turn *throw_at(Fight *fight, int id, std::vector<trestle::Battle_Entity *> targets)
+	{
+		trestle::Inventory &inventory = game()->inventory;
+		inventory.add(trestle::Object(trestle::OBJECT_ITEM, id, 3));
+		slot = inventory.find(trestle::Object(trestle::OBJECT_ITEM, id, 1));
+		EXPECT_GE(slot, 0);
+		inventory.get_all()[size_t(slot)].used++;
+		auto *turn = new trestle::Battle_Game::Turn();
+		turn->actor = party()[0];
+		turn->type = trestle::Battle_Game::TURN_ITEM;
+		turn->name = std::to_string(slot);
+		turn->targets = std::move(targets);
+		fight->queued().push_back(turn);
+		return turn;
+	}
+	// Units of the thrown item left, and whether the fight runs no turn and has none waiting.
+	int units() const { return game()->inventory.get_all()[size_t(slot)].quantity; }
+	template <class Fight> static bool turn_over(Fight *fight)
+	{
+		return fight->running().empty() && fight->queued().empty();
+	}
+
+	int slot = -1;
 
 	bool saved_easy = true;
 	bool saved_simple = false;

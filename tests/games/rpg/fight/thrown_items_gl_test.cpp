@@ -10,7 +10,6 @@
 #include "rpg/shell/globals.h"
 
 #include "core/plinth_state.h"
-#include "rpg_framework/inventory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +19,6 @@ namespace {
 
 class Thrown_Items : public Screen_Suite {
 protected:
-	// Pleasant's turn throwing item `id` (one of 3 in the inventory) at `targets`, queued.
-	trestle::Battle_Game::Turn *throw_at(Screen_Fight *fight, int id, std::vector<trestle::Battle_Entity *> targets)
-	{
-		trestle::Inventory &inventory = game()->inventory;
-		inventory.add(trestle::Object(trestle::OBJECT_ITEM, id, 3));
-		slot = inventory.find(trestle::Object(trestle::OBJECT_ITEM, id, 1));
-		EXPECT_GE(slot, 0);
-		inventory.get_all()[size_t(slot)].used++; // reserved by the turn entry
-		auto *turn = new trestle::Battle_Game::Turn();
-		turn->actor = party()[0];
-		turn->type = trestle::Battle_Game::TURN_ITEM;
-		turn->name = std::to_string(slot);
-		turn->targets = std::move(targets);
-		fight->queued().push_back(turn);
-		return turn;
-	}
-	int units() const { return game()->inventory.get_all()[size_t(slot)].quantity; }
-	bool turn_over(Screen_Fight *fight) const { return fight->running().empty() && fight->queued().empty(); }
 	// The game clock at the first pass after which `done` holds (0 when it never does).
 	uint32_t when(const std::function<bool()> &done, uint32_t ms)
 	{
@@ -57,7 +38,6 @@ protected:
 		}
 		return fight;
 	}
-	int slot = -1;
 };
 
 } // namespace

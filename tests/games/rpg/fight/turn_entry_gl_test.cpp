@@ -4,7 +4,8 @@
 // not yet run, the items that need no aim, Defend refused while a turn is on its way, target
 // selection by keys, mouse and tick boxes, and the routing of input events as a table of cases.
 // Also what must hold when the battle changes under the entry: a target that dies, a member that
-// falls while aiming, a row of the item list that empties, magic drained while aiming.
+// falls while aiming, a row of the item list that empties, magic drained while aiming, the pause
+// key given back whichever way the entry ends, and the lists' width on a resized screen.
 #include "games/rpg/fight/battle_fixture.h"
 
 #include "rpg/battle/battle_numbers.h"
@@ -14,7 +15,9 @@
 #include "content/notification.h"
 #include "core/plinth_state.h"
 #include "gfx/image.h"
+#include "rpg_framework/main_loop.h"
 #include "rpg_framework/object.h"
+#include "support/gl.h"
 
 #include <gtest/gtest.h>
 
@@ -483,6 +486,71 @@ TEST_F(Turn_Entry, TheCursorFollowsTheLivingAndTheEntryEndsWhenNothingIsLeftToAi
 	pass();
 	EXPECT_FALSE(fight->is_selecting_target());
 	EXPECT_FALSE(fight->is_choosing_turn());
+}
+
+TEST_F(Turn_Entry, EveryWayTheEntryEndsUnderTheStatisticsPopupGivesThePauseKeyBack)
+{
+	struct Case {
+		const char *way;
+		std::function<void(Two_Puddles *)> end;
+	};
+	const Case cases[] = {
+		{"the dialogs closed (a script, a dialogue)", [](Two_Puddles *fight) { fight->close_guis(); }},
+		{"the last enemy down",
+			[this](Two_Puddles *) {
+				for (trestle::Battle_Enemy *enemy : enemies()) {
+					enemy->get_stats()->hp = 0;
+				}
+			}},
+		{"the choosing member down", [this](Two_Puddles *) { party()[0]->get_stats()->hp = 0; }},
+		{"the whole party down",
+			[this](Two_Puddles *) {
+				for (trestle::Battle_Player *member : party()) {
+					member->get_stats()->hp = 0;
+				}
+			}},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.way);
+		Two_Puddles *fight = at_menu();
+		ASSERT_NE(turn_menu(), nullptr);
+		pick_row(turn_menu(), 2);
+		ASSERT_NE(fight->get_stats_gui(), nullptr);
+		ASSERT_FALSE(globals->pause_key_enabled);
+		c.end(fight);
+		pass();
+		EXPECT_EQ(fight->get_stats_gui(), nullptr);
+		EXPECT_TRUE(globals->pause_key_enabled) << "the quit question may be asked again";
+		restart();
+	}
+}
+
+TEST_F(Turn_Entry, TheItemAndMoveListsTakeTheirWidthFromTheNewScreenWhenItIsResized)
+{
+	for (bool easy : {false, true}) {
+		SCOPED_TRACE(easy ? "the easy move list" : "the item list");
+		if (easy) {
+			easy_moves({"Punch", "Kick"});
+		}
+		else {
+			add_items(1, 2);
+		}
+		Two_Puddles *fight = at_menu();
+		ASSERT_TRUE(choose_from_menu(easy ? 0 : 1));
+		auto open = [&] { return easy ? fight->get_easy_gui() : fight->get_item_gui(); };
+		ASSERT_TRUE(run_until([&] { return open() != nullptr; }, 300));
+		for (zin::util::Size<int> size : {zin::plinth::screen_size, zin::util::Size<int>{320, 180}}) {
+			fight->resize(size);
+			auto *list = dynamic_cast<bramblet::Multiple_Choice_GUI *>(open());
+			ASSERT_NE(list, nullptr);
+			EXPECT_EQ(list->get_list()->get_width(), int(size.w - size.w * 0.1 - 6 - 10)) << size.w;
+		}
+		fight->resize(zin::plinth::screen_size);
+		pass();
+		trestle::internal::compose_frame();
+		gl_test::shoot_window(easy ? "easy_list_resized" : "item_list_resized");
+		restart();
+	}
 }
 
 TEST_F(Turn_Entry, AMemberFallingWhileAimingEndsItsEntryAndTheNextMemberChooses)
