@@ -1,9 +1,9 @@
 // The battle's two pop-ups in the running engine with a new game's party, played with pushed keys,
 // controller buttons and clicks: the statistics pop-up (its numbers following the battle, how each
 // way of closing it answers, the back key taken while it opens, its drawing above the overlay's
-// fade read back from the frame, each value read beside its caption) and the confirm strip (confirm and back bindings although its
-// button takes only the mouse, no closing transition, the hint following the controller, its
-// place on the screen and its window read back).
+// fade read back from the frame, each value read beside its caption) and the confirm strip
+// (confirm and back bindings although its button takes only the mouse, no closing transition, the
+// hint following the controller, its place on the screen and its window read back).
 #include "screens_fixture.h"
 
 #include "rpg/screens/battle_popups.h"
