@@ -677,6 +677,16 @@ TEST_F(Cave1_Kinds, TheMastersWordsFitTheBattleStyleInEachLanguage)
 			EXPECT_EQ(named(opening, globals->key_b3, globals->joy_b3), !from_list) << opening;
 			EXPECT_EQ(named(opening, globals->key_b1, globals->joy_b1), !from_list) << opening;
 			EXPECT_EQ(opening.find(globals->translate(405)) != std::string::npos, from_list) << opening;
+			// The switch key (a comma by default) is bracketed, so a wrapped line never starts with it.
+			const std::string switch_key = zin::input::is_joystick_connected()
+				? zin::input::get_joystick_button_name(globals->joy_switch)
+				: bramblet::get_key_name(globals->key_switch);
+			const size_t key_at = opening.find(switch_key);
+			ASSERT_NE(key_at, std::string::npos) << opening;
+			ASSERT_GE(key_at, 1u);
+			// (a controller's button name may follow its colour code, "|" and two digits)
+			const bool bracketed = opening[key_at - 1] == '[' || (key_at >= 4 && opening.compare(key_at - 4, 2, "[|") == 0);
+			EXPECT_TRUE(bracketed) << opening;
 
 			// The closing words frame the menu key in brackets and go on with how it opens the
 			// menu, nothing of the first-move tip's hitting between.
