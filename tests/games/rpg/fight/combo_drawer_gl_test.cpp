@@ -142,7 +142,8 @@ TEST_F(Combo_Drawer, ThePanelIsOpaqueSoNothingBehindItShowsThrough)
 	}
 	int differ = 0;
 	for (size_t i = 0; i < over[0].size(); i++) {
-		differ += !shows(over[0][i], SDL_Color{over[1][i].r, over[1][i].g, over[1][i].b, 255}, 2);
+		const gl_test::Pixel a = over[0][i], b = over[1][i];
+		differ += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
 	}
 	EXPECT_EQ(differ, 0);
 }
