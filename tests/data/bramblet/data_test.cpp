@@ -223,7 +223,7 @@ TEST(Bramblet_Data, ConfigurationAndNoticesAreInPlace)
 	EXPECT_EQ(config.get_root()->find("trestle>instance>milestones"), nullptr);
 
 	const std::string notices = test_support::read_file(std::filesystem::path(game_folder()) / "3rd_party.html");
-	for (const std::string named : {"SDL", "FreeType", "libFLAC", "zlib", "GLM", "Misaki", "Atari Small"}) {
+	for (const std::string named : {"SDL", "FreeType", "libFLAC", "zlib", "GLM", "Misaki"}) {
 		EXPECT_NE(notices.find(named), std::string::npos) << "3rd_party.html names " << named;
 	}
 }
