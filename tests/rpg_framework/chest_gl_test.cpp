@@ -296,3 +296,41 @@ TEST_F(Chest_Suite, ABrokenTranslationIsNeverTheFormat)
 }
 
 } // namespace
+
+TEST_F(Chest_Suite, TheLeadPicksUpAThingItStandsOnWhenNothingIsInFront)
+{
+	trestle::Map_Entity *lead = exploration->get_player(0);
+	struct Case {
+		const char *what;
+		bool solid;
+		bool something_in_front;
+		bool picked_up;
+	};
+	const Case cases[] = {
+		{"a thing on the ground under the lead", false, false, true},
+		{"something in front comes first", false, true, false},
+		{"a solid chest is never stood on", true, false, false},
+	};
+	int row = 4;
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		row += 2; // each case on a row of its own, with an item of its own
+		const int id = row;
+		Chest *apple = item_chest(named(trestle::OBJECT_ITEM, id, 1, "Apple"));
+		apple->set_position({6, row});
+		apple->set_solid(c.solid);
+		lead->set_position({6, row});
+		lead->set_direction(trestle::DIR_E, false, false);
+		Chest *other = nullptr;
+		if (c.something_in_front) {
+			other = item_chest(named(trestle::OBJECT_ITEM, 100 + id, 1, "Carrot"));
+			other->set_position({7, row});
+		}
+		area->activate_with(lead);
+		EXPECT_EQ(apple->is_open(), c.picked_up);
+		EXPECT_EQ(units(trestle::OBJECT_ITEM, id), c.picked_up ? 1 : 0);
+		if (other != nullptr) {
+			EXPECT_TRUE(other->is_open()) << "the one in front is taken instead";
+		}
+	}
+}

@@ -66,6 +66,21 @@ Battle_Window_Layout battle_window_layout(zin::util::Size<int> screen, int font_
 	return l;
 }
 
+int gauge_row(int row_y, int font_h)
+{
+	return row_y + font_h - 2;
+}
+
+int portrait_row(int row_y)
+{
+	return row_y - 1;
+}
+
+int enemy_number_row(int body_bottom)
+{
+	return body_bottom + 2;
+}
+
 float gauge_fill(int value, int max)
 {
 	if (max <= 0) {
@@ -506,7 +521,7 @@ void Battle_Game::draw_turn_order()
 			const zin::util::Point<float> p = enemy_place(enemy);
 			const zin::util::Point<int> o = enemy->get_turn_order_display_offset();
 			x = float(enemy_left(enemy, b)) + p.x + float(int(float(b.width()) * 0.5f)) - float(tw / 2) + float(o.x);
-			y = float(b.tl.y) + p.y + float(int(float(b.height()) * 0.5f)) - float(fh / 2) + 4.0f + float(o.y);
+			y = float(enemy_number_row(b.br.y)) + p.y;
 		}
 		else {
 			const zin::util::Point<float> q = member_sprite_pos(fighter);
@@ -560,8 +575,8 @@ void Battle_Game::draw_battle_window()
 	if (g->battle_window != nullptr) {
 		zin::gfx::draw_9patch(g->battle_window, l.at, l.size);
 	}
-	// The party's rows: what each shows, worked out first so that every line of the window (the
-	// divider and the gauges, under the texts) goes in one batch, then the portraits, then the texts.
+	// The party's rows: what each shows, worked out first so that the divider, the portraits, the
+	// texts and the gauges each go in one batch.
 	struct Party_Row {
 		int y = 0;
 		const trestle::Base_Stats *stats = nullptr;
@@ -602,23 +617,23 @@ void Battle_Game::draw_battle_window()
 		zin::gfx::draw_line(colour(34), {float(l.middle) + 0.5f, top + 2.0f}, {float(l.middle) + 0.5f, bottom - 2.0f});
 		zin::gfx::draw_line(colour(23), {float(l.middle + 1) + 0.5f, top + 3.0f}, {float(l.middle + 1) + 0.5f, bottom - 3.0f});
 	}
-	for (const Party_Row &row : rows) {
-		draw_gauge(row.x1, row.y, row.stats->hp, row.stats->fixed.max_hp, hp_label_w);
-		draw_gauge(x2, row.y, row.stats->mp, row.stats->fixed.max_mp, mp_label_w);
-	}
 	zin::gfx::draw_primitives_end();
 
+	// The choosing member's ring goes under every portrait, so that none covers a neighbour's.
 	for (const Party_Row &row : rows) {
-		const zin::util::Point<float> at{float(l.middle + 5), float(row.y + 2)};
-		if (row.choosing) {
-			if (g->yellow_frame != nullptr) {
-				g->yellow_frame->draw({float(l.middle + 3), float(row.y)}, 0);
-			}
-			if (row.portrait != nullptr) {
-				row.portrait->draw(at, 0);
-			}
+		if (row.choosing && g->yellow_frame != nullptr) {
+			g->yellow_frame->draw({float(l.middle + 3), float(portrait_row(row.y))}, 0);
 		}
-		else if (row.portrait != nullptr) {
+	}
+	for (const Party_Row &row : rows) {
+		const zin::util::Point<float> at{float(l.middle + 5), float(portrait_row(row.y))};
+		if (row.portrait == nullptr) {
+			continue;
+		}
+		if (row.choosing) {
+			row.portrait->draw(at, 0);
+		}
+		else {
 			draw_tinted_shadowed_image(zin::plinth::white, colour(23), row.portrait, at, zin::gfx::Font::DROP_SHADOW);
 		}
 	}
@@ -651,6 +666,15 @@ void Battle_Game::draw_battle_window()
 	font->enable_shadow(colour(23), zin::gfx::Font::DROP_SHADOW);
 	font->draw_lines(texts);
 	font->disable_shadow();
+
+	// The gauges underline the texts, over the letters' shadow row.
+	zin::gfx::draw_primitives_start();
+	for (const Party_Row &row : rows) {
+		const int y = gauge_row(row.y, fh);
+		draw_gauge(row.x1, y, row.stats->hp, row.stats->fixed.max_hp, hp_label_w);
+		draw_gauge(x2, y, row.stats->mp, row.stats->fixed.max_mp, mp_label_w);
+	}
+	zin::gfx::draw_primitives_end();
 }
 
 // A gauge's line, inside the caller's batch of lines.

@@ -58,15 +58,12 @@ std::string shown_name(const std::string &english)
 	return id >= 0 ? g->translate(id) : english;
 }
 
-// A content-sized column below the portrait row.
-Widget *stats_column(int top, Lattice_Widget *parent)
+// A content-sized widget in `parent`'s flow.
+Widget *fitting_widget(Lattice_Widget *parent)
 {
-	auto *column = new Widget();
-	column->set_clear_float_x(true);
-	column->set_padding_top(top);
-	column->set_centre_x(true);
-	column->set_parent(parent);
-	return column;
+	auto *widget = new Widget();
+	widget->set_parent(parent);
+	return widget;
 }
 
 } // namespace
@@ -98,11 +95,14 @@ Player_Stats_GUI::Player_Stats_GUI(int player_index, void (*callback)(void *), v
 	auto *hp_caption = new Widget_Label(translate(text_hp), -1);
 	auto *mp_caption = new Widget_Label(translate(text_mp), -1);
 	mp_caption->set_break_line(true);
+	// A blank pixel row between the lines: the font's glyphs fill its whole height.
+	mp_caption->set_padding_top(1);
 	hp_label = new Widget_Label("", -1);
 	hp_label->set_padding_left(5);
 	mp_label = new Widget_Label("", -1);
 	mp_label->set_padding_left(5);
 	mp_label->set_break_line(true);
+	mp_label->set_padding_top(1);
 	set_labels();
 
 	ok_button = new Widget_Text_Button(translate(text_ok));
@@ -127,10 +127,16 @@ Player_Stats_GUI::Player_Stats_GUI(int player_index, void (*callback)(void *), v
 		portrait->set_parent(inner);
 	}
 	name->set_parent(inner);
-	Widget *captions = stats_column(portrait_h + 1, inner);
+	// Captions and values side by side in one centred row below the portrait, so each value
+	// follows its caption instead of being centred over it.
+	Widget *row = fitting_widget(inner);
+	row->set_clear_float_x(true);
+	row->set_padding_top(portrait_h + 1);
+	row->set_centre_x(true);
+	Widget *captions = fitting_widget(row);
 	hp_caption->set_parent(captions);
 	mp_caption->set_parent(captions);
-	Widget *values = stats_column(portrait_h + 1, inner);
+	Widget *values = fitting_widget(row);
 	hp_label->set_parent(values);
 	mp_label->set_parent(values);
 	ok_button->set_parent(inner);

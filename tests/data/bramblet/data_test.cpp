@@ -77,13 +77,16 @@ TEST(Bramblet_Data, PicturesReadAndFitTheScreensThatDrawThem)
 	// member's name: taller, it would run into the next member's name.
 	for (const std::string member : {"pleasant", "tom", "tik", "wit"}) {
 		EXPECT_LE(sizes["misc/" + member + "_profile.tga"].h, 20) << member;
-		// One to a row of the battle window: its rows are one 8-pixel text line apart.
-		EXPECT_EQ(sizes["misc/mini_" + member + ".tga"], util::Size<int>(8, 8)) << member;
+		// One to a row of the battle window: its rows are one 8-pixel text line apart, and a
+		// row of shadow parts one portrait from the next.
+		EXPECT_EQ(sizes["misc/mini_" + member + ".tga"], util::Size<int>(8, 7)) << member;
 	}
-	// The frames go 2 pixels around the small portraits.
-	for (const std::string frame : {"mini", "active", "yellow"}) {
+	// The turn strip's frames go 2 pixels around the small portraits; the battle window's ring
+	// fits in its row and the shadow row below it.
+	for (const std::string frame : {"mini", "active"}) {
 		EXPECT_EQ(sizes["ui/" + frame + "_frame.tga"], util::Size<int>(12, 12)) << frame;
 	}
+	EXPECT_EQ(sizes["ui/yellow_frame.tga"], util::Size<int>(12, 9));
 	EXPECT_LE(sizes["misc/logo.tga"].h, 60);
 	EXPECT_LE(sizes["misc/logo.tga"].w, 240 - 2 * sizes["misc/title_wall_l.tga"].w);
 	EXPECT_EQ(sizes["misc/corvane.tga"].w, 32) << "the credits lay the maker's logo out 32 pixels wide";
@@ -223,7 +226,7 @@ TEST(Bramblet_Data, ConfigurationAndNoticesAreInPlace)
 	EXPECT_EQ(config.get_root()->find("trestle>instance>milestones"), nullptr);
 
 	const std::string notices = test_support::read_file(std::filesystem::path(game_folder()) / "3rd_party.html");
-	for (const std::string named : {"SDL", "FreeType", "libFLAC", "zlib", "GLM", "Misaki", "Atari Small"}) {
+	for (const std::string named : {"SDL", "FreeType", "libFLAC", "zlib", "GLM", "Misaki"}) {
 		EXPECT_NE(notices.find(named), std::string::npos) << "3rd_party.html names " << named;
 	}
 }

@@ -119,8 +119,9 @@ TEST(Enemy_Data_Files, EnglishTableHoldsTheKindsTextsWithTheirConversions)
 	const std::string text = test_support::read_file(data_path("text/English.utf8"));
 	ASSERT_FALSE(text.empty()) << "text/English.utf8";
 	util::Translation english(text);
-	for (int id : {250, 249, 247, 248, 251, 252, 193, 112, 110, 562, 572, 571, 226, 213, 405, 218, 442, 228, 229, 215,
-			 217, 216, 441, 402, 403, 368, 518, 519, 521}) {
+	// (406 is said in both battle styles, so it names no button although it is given two)
+	for (int id : {250, 249, 247, 248, 251, 252, 193, 112, 110, 562, 572, 571, 226, 213, 405, 406, 218, 442, 228, 229,
+			 215, 217, 216, 441, 402, 403, 368, 518, 519, 521}) {
 		EXPECT_NE(english.translate(id), "X") << "text " << id << " is missing";
 		EXPECT_TRUE(util::format_text(english.translate(id), {})) << "text " << id << " must hold no conversion";
 	}
@@ -129,7 +130,7 @@ TEST(Enemy_Data_Files, EnglishTableHoldsTheKindsTextsWithTheirConversions)
 		EXPECT_TRUE(util::format_text(english.translate(id), {"X"})) << "text " << id << " takes one name";
 		EXPECT_FALSE(util::format_text(english.translate(id), {})) << "text " << id << " takes one name";
 	}
-	for (int id : {219, 404, 406}) {
+	for (int id : {219, 404}) {
 		EXPECT_TRUE(util::format_text(english.translate(id), {"A", "B"})) << "text " << id << " takes two names";
 		EXPECT_FALSE(util::format_text(english.translate(id), {"A"})) << "text " << id << " takes two names";
 	}

@@ -17,11 +17,13 @@
 #include "rpg/fight/fire_step.h"
 #include "rpg/fight/party_drawing.h"
 #include "rpg/fight/special_number.h"
+#include "rpg/shell/game_queries.h"
 
 #include "audio/sound.h"
 #include "core/plinth_state.h"
 #include "core/random.h"
 #include "gfx/draw_state.h"
+#include "gui/input.h"
 #include "rpg_framework/instance.h"
 
 #include <gtest/gtest.h>
@@ -787,6 +789,57 @@ TEST_F(Cave1_Kinds, TheBothMembersReminderRepeatsUntilEachHasDealtFifty)
 			return sensei->has_fire_started();
 		},
 		40000));
+}
+
+TEST_F(Cave1_Kinds, TheMastersWordsFitTheBattleStyleInEachLanguage)
+{
+	// The punch and kick buttons as he names them: the keyboard's keys or the controller's buttons.
+	const auto named = [&](const std::string &words, int key, int button) {
+		const std::string name = zin::input::is_joystick_connected() ? zin::input::get_joystick_button_name(button)
+																	 : bramblet::get_key_name(key);
+		return words.find(name) != std::string::npos;
+	};
+	for (const char *language : {"English", "French"}) {
+		for (const bool from_list : {true, false}) {
+			SCOPED_TRACE(std::string(language) + (from_list ? ", moves from a list" : ", moves pressed in time"));
+			globals->language = language;
+			globals->load_translation();
+			bramblet::easy_combos = from_list;
+			begin_encounter(new bramblet::Battle_Sensei1());
+			auto *sensei = first_of<bramblet::Enemy_Sensei1>();
+			ASSERT_NE(sensei, nullptr);
+			const std::string opening = sensei->opening_text();
+			// Picking moves from a list presses no move buttons: he names none then, both otherwise.
+			EXPECT_EQ(named(opening, globals->key_b3, globals->joy_b3), !from_list) << opening;
+			EXPECT_EQ(named(opening, globals->key_b1, globals->joy_b1), !from_list) << opening;
+			EXPECT_EQ(opening.find(globals->translate(405)) != std::string::npos, from_list) << opening;
+			// The switch key (a comma by default) is bracketed, so a wrapped line never starts with it.
+			const std::string switch_key = zin::input::is_joystick_connected()
+				? zin::input::get_joystick_button_name(globals->joy_switch)
+				: bramblet::get_key_name(globals->key_switch);
+			const size_t key_at = opening.find(switch_key);
+			ASSERT_NE(key_at, std::string::npos) << opening;
+			ASSERT_GE(key_at, 1u);
+			// (a controller's button name may follow its colour code, "|" and two digits)
+			const bool bracketed = opening[key_at - 1] == '[' || (key_at >= 4 && opening.compare(key_at - 4, 2, "[|") == 0);
+			EXPECT_TRUE(bracketed) << opening;
+
+			// The closing words frame the menu key in brackets and go on with how it opens the
+			// menu, nothing of the first-move tip's hitting between.
+			const std::string closing = sensei->closing_text();
+			const std::string key = zin::input::is_joystick_connected() ? zin::input::get_joystick_button_name(globals->joy_menu)
+																		  : bramblet::get_key_name(globals->key_menu);
+			const size_t at = closing.find(key);
+			ASSERT_NE(at, std::string::npos) << closing;
+			const std::string after = closing.substr(at + key.size());
+			const std::string tail = globals->translate(from_list ? 521 : 519);
+			EXPECT_NE(after.find("] " + tail), std::string::npos) << closing;
+			EXPECT_EQ(closing.find("  "), std::string::npos) << "no double space: " << closing;
+			restart();
+		}
+	}
+	globals->language = "English";
+	globals->load_translation();
 }
 
 namespace {

@@ -11,10 +11,12 @@
 
 #include "rpg/fight/battle_drawing.h"
 #include "rpg/fight/combo_drawer.h"
+#include "rpg/screens/screen_sizes.h"
 #include "rpg/shell/globals.h"
 
 #include "content/font.h"
 #include "core/plinth_state.h"
+#include "gfx/gfx.h"
 #include "gfx/image.h"
 #include "gfx/nine_patch.h"
 #include "gfx/vertex_cache.h"
@@ -107,6 +109,13 @@ protected:
 	static int font_h() { return zin::plinth::font->get_height(); }
 	static zin::gfx::Image *image_of(zin::gfx::Sprite *sprite) { return sprite->get_current_image(); }
 	bramblet::Globals *g() const { return bramblet::game_globals(); }
+	// The window made `size`, as the video options' restart leaves it.
+	static void resize(zin::util::Size<int> size)
+	{
+		SDL_SetWindowSize(zin::gfx::get_window(), size.w, size.h);
+		SDL_PumpEvents();
+		zin::gfx::resize_window(size.w, size.h);
+	}
 	bramblet::Battle_Window_Layout window() const
 	{
 		return bramblet::battle_window_layout(zin::plinth::screen_size, font_h());
@@ -160,12 +169,12 @@ TEST_F(Battle_Drawing, TheBattleWindowShowsTheEnemiesAndThePartysGaugesAndPortra
 	EXPECT_GT(count_ink, 3) << "the count";
 	EXPECT_EQ(in_row(shown, 0xffffff, l.row_y + 2 * fh, l.at.x + 2, l.middle - 2), 0) << "one row for both puddles";
 
-	// Each member's small portrait at the middle + 5, two pixels below its row's top.
+	// Each member's small portrait at the middle + 5, level with its row's letters.
 	for (int i = 0; i < 2; i++) {
 		SCOPED_TRACE(i);
 		zin::gfx::Image *portrait = g()->mini_pics[i == 0 ? "pleasant" : "tom"];
 		ASSERT_NE(portrait, nullptr);
-		EXPECT_EQ(shows_image(shown, portrait, {float(l.middle + 5), float(l.row_y + i * fh + 2)}), 0);
+		EXPECT_EQ(shows_image(shown, portrait, {float(l.middle + 5), float(bramblet::portrait_row(l.row_y + i * fh))}), 0);
 	}
 
 	// The HP gauges start beside the portraits: Tom's, at half, is shorter than Pleasant's; both in
@@ -173,11 +182,96 @@ TEST_F(Battle_Drawing, TheBattleWindowShowsTheEnemiesAndThePartysGaugesAndPortra
 	SDL_Color first, second;
 	get_gauge_colour(1.0f, first, second);
 	const int x1 = l.middle + 5 + 8 + 3;
-	const int pleasant = in_row(shown, rgb(first), l.row_y, x1, l.middle + 60);
-	const int tom = in_row(shown, rgb(first), l.row_y + fh, x1, l.middle + 60);
+	const int pleasant = in_row(shown, rgb(first), bramblet::gauge_row(l.row_y, fh), x1, l.middle + 60);
+	const int tom = in_row(shown, rgb(first), bramblet::gauge_row(l.row_y + fh, fh), x1, l.middle + 60);
 	EXPECT_GT(pleasant, tom);
 	EXPECT_GT(tom, 0);
-	EXPECT_EQ(in_row(shown, rgb(first), l.row_y, l.at.x, x1), 0) << "nothing of it left of its start";
+	EXPECT_EQ(in_row(shown, rgb(first), bramblet::gauge_row(l.row_y, fh), l.at.x, x1), 0) << "nothing of it left of its start";
+}
+
+TEST_F(Battle_Drawing, NothingInTheWindowIsCrossedOrCoveredAtAnyOfferedSize)
+{
+	Screen_Fight *fight = start_fight();
+	ASSERT_NE(fight, nullptr);
+	past_intro();
+	const int fh = font_h();
+	SDL_Color full, second;
+	get_gauge_colour(1.0f, full, second);
+	const uint32_t letters = 0xffffff, highlight = rgb(zin::plinth::palette[8]), shadow = rgb(zin::plinth::palette[23]);
+	for (const zin::util::Size<int> size : bramblet::window_sizes(6)) {
+		const std::string tag = std::to_string(size.w) + "x" + std::to_string(size.h);
+		SCOPED_TRACE(tag);
+		resize(size);
+		const bramblet::Battle_Window_Layout l = window();
+		for (int chooser : {-1, 0, 1}) {
+			SCOPED_TRACE("choosing " + std::to_string(chooser));
+			fight->choose(chooser);
+			draw_battle();
+			if (chooser == 0) {
+				gl_test::shoot_window("battle_window_" + tag);
+			}
+			const Frame frame = grab();
+			for (int i = 0; i < 2; i++) {
+				SCOPED_TRACE(i);
+				const int row = l.row_y + i * fh;
+				// The gauges run only in the row below the letters: none in a row that has letters, and
+				// the letters' row below the gauge is the next row's, not this one's.
+				int gauge_in_letters = 0, letters_in_row = 0;
+				for (int y = row - 1; y < bramblet::gauge_row(row, fh); y++) {
+					gauge_in_letters += in_row(frame, rgb(full), y, l.middle + 2, l.at.x + l.size.w - 2);
+					letters_in_row += in_row(frame, i == chooser ? highlight : letters, y, l.middle + 2, l.at.x + l.size.w - 2);
+				}
+				EXPECT_EQ(gauge_in_letters, 0);
+				EXPECT_GT(letters_in_row, 20);
+				EXPECT_GT(in_row(frame, rgb(full), bramblet::gauge_row(row, fh), l.middle + 2, l.at.x + l.size.w - 2), 10);
+				// (right of the portraits and the chooser's ring)
+				EXPECT_EQ(in_row(frame, i == chooser ? highlight : letters, bramblet::gauge_row(row, fh), l.middle + 16,
+							  l.at.x + l.size.w - 2),
+					0);
+				// Each portrait whole, whoever chooses: no ring nor neighbour covers it.
+				zin::gfx::Image *portrait = g()->mini_pics[i == 0 ? "pleasant" : "tom"];
+				const Point<int> at{l.middle + 5, bramblet::portrait_row(row)};
+				EXPECT_EQ(shows_drawing(frame, at, portrait->size, [&] { portrait->draw({float(at.x), float(at.y)}, 0); }), 0);
+			}
+			// A row of shadow parts the two portraits where neither chooses (a chooser's has none).
+			if (chooser < 0) {
+				const int between = bramblet::portrait_row(l.row_y) + g()->mini_pics["pleasant"]->size.h;
+				EXPECT_LT(between, bramblet::portrait_row(l.row_y + fh));
+				EXPECT_GT(in_row(frame, shadow, between, l.middle + 6, l.middle + 13), 4);
+			}
+		}
+	}
+	resize({960, 540});
+}
+
+TEST_F(Battle_Drawing, TheTurnNumbersStandBelowTheEnemiesClearOfTheirBodies)
+{
+	Screen_Fight *fight = start_fight();
+	ASSERT_NE(fight, nullptr);
+	past_intro();
+	bramblet::simple_turn_display = false;
+	for (trestle::Battle_Entity *actor : std::vector<trestle::Battle_Entity *>{enemies()[0], party()[0], enemies()[1]}) {
+		auto *turn = new trestle::Battle_Game::Turn();
+		turn->actor = actor;
+		fight->queued().push_back(turn);
+	}
+	draw_battle();
+	gl_test::shoot_window("battle_turn_numbers");
+	const Frame frame = grab();
+	const uint32_t number = rgb(zin::plinth::palette[36]);
+	for (trestle::Battle_Entity *enemy : enemies()) {
+		SCOPED_TRACE(enemy->get_name());
+		Point<int> tl, br;
+		bounds(enemy, tl, br);
+		const Point<int> p = dynamic_cast<trestle::Battle_Enemy *>(enemy)->get_position();
+		const int left = p.x + tl.x, right = p.x + br.x, top = p.y + tl.y, bottom = p.y + br.y;
+		int on_body = 0, below = 0;
+		for (int y = top; y < bottom + font_h() + 2; y++) {
+			(y < bottom ? on_body : below) += in_row(frame, number, y, left, right);
+		}
+		EXPECT_EQ(on_body, 0) << "nothing over its body";
+		EXPECT_GT(below, 3) << "its number just below it";
+	}
 }
 
 TEST_F(Battle_Drawing, TheChoosingMembersRowIsFramedInYellow)
@@ -190,9 +284,10 @@ TEST_F(Battle_Drawing, TheChoosingMembersRowIsFramedInYellow)
 	draw_battle();
 	const Frame frame = grab();
 	const int y = l.row_y + font_h();
-	EXPECT_EQ(shows_drawing(frame, {l.middle + 3, y}, g()->yellow_frame->size, [&] {
-		g()->yellow_frame->draw({float(l.middle + 3), float(y)}, 0);
-		g()->mini_pics["tom"]->draw({float(l.middle + 5), float(y + 2)}, 0);
+	const int at = bramblet::portrait_row(y);
+	EXPECT_EQ(shows_drawing(frame, {l.middle + 3, at}, g()->yellow_frame->size, [&] {
+		g()->yellow_frame->draw({float(l.middle + 3), float(at)}, 0);
+		g()->mini_pics["tom"]->draw({float(l.middle + 5), float(at)}, 0);
 	}),
 		0);
 	// Tom's labels in the highlight colour, Pleasant's white.
@@ -215,12 +310,12 @@ TEST_F(Battle_Drawing, AGaugeWithoutMaximumIsEmpty)
 	const Frame frame = grab();
 	for (int f : {8, 13, 31}) {
 		SCOPED_TRACE(f);
-		EXPECT_EQ(in_row(frame, rgb(zin::plinth::palette[f]), l.row_y + font_h(), l.middle + 2, 240), 0);
+		EXPECT_EQ(in_row(frame, rgb(zin::plinth::palette[f]), bramblet::gauge_row(l.row_y + font_h(), font_h()), l.middle + 2, 240), 0);
 	}
 	// Pleasant's gauges are there as ever.
 	SDL_Color first, second;
 	get_gauge_colour(1.0f, first, second);
-	EXPECT_GT(in_row(frame, rgb(first), l.row_y, l.middle + 2, 240), 0);
+	EXPECT_GT(in_row(frame, rgb(first), bramblet::gauge_row(l.row_y, font_h()), l.middle + 2, 240), 0);
 }
 
 TEST_F(Battle_Drawing, TheCursorPointsAtTheSelectedTargetOnEitherSide)

@@ -117,6 +117,37 @@ TEST_F(Combo_Drawer, TheArrowsStandInTheirSlotsInsideThePanel)
 	EXPECT_EQ(count(glyph, 70, l.presses_y, 240 - 70, l.presses_y + 8), in_slots) << "and no glyph colour between";
 }
 
+TEST_F(Combo_Drawer, ThePanelIsOpaqueSoNothingBehindItShowsThrough)
+{
+	complete_first_target(true);
+	Battle_Combo_Drawer_Step step(nullptr);
+	step.set(presses({1}));
+	const int fh = zin::plinth::font->get_height();
+	const bramblet::Combo_Panel_Layout l = bramblet::combo_panel_layout({240, 135}, fh);
+	// The same panel over black and over white: the battle window's texts behind it are one or
+	// the other, and neither may tint a pixel of it.
+	std::vector<gl_test::Pixel> over[2];
+	for (int ground = 0; ground < 2; ground++) {
+		zin::gfx::clear(ground == 0 ? SDL_Color{0, 0, 0, 255} : SDL_Color{255, 255, 255, 255});
+		step.draw_fore();
+		globals->omnipresent_game->draw_fore();
+		if (ground == 1) {
+			gl_test::shoot_window("combo_panel_over_white");
+		}
+		for (int y = l.box.y + 3; y < l.box.y + l.box.h - 3; y++) {
+			for (int x = l.box.x + 3; x < l.box.x + l.box.w - 3; x++) {
+				over[ground].push_back(pixel(x, y));
+			}
+		}
+	}
+	int differ = 0;
+	for (size_t i = 0; i < over[0].size(); i++) {
+		const gl_test::Pixel a = over[0][i], b = over[1][i];
+		differ += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+	}
+	EXPECT_EQ(differ, 0);
+}
+
 TEST_F(Combo_Drawer, ThePanelHides250MsAfterTheLastFeedAndTheNextPromptIsNewOnce)
 {
 	complete_first_target(true);

@@ -2,6 +2,8 @@
 // never chooses a turn: what the screen draws and which turns run is the test's alone.
 #pragma once
 
+#include <algorithm>
+
 #include "games/rpg/fight/battle_fixture.h"
 
 #include "content/notification.h"
@@ -38,10 +40,11 @@ public:
 		selected_target = under;
 	}
 	void stop_aiming() { selecting_target = false; }
+	// `member` chooses a turn; -1: nobody.
 	void choose(int member)
 	{
-		choosing_turn = true;
-		active_player = member;
+		choosing_turn = member >= 0;
+		active_player = std::max(member, 0);
 	}
 	std::vector<trestle::Battle_Entity *> &all() { return entities; }
 	std::vector<zin::gfx::Image *> &backdrops() { return backgrounds; }

@@ -208,6 +208,41 @@ TEST_F(Turn_Entry, TheMenuLeadsToMovesItemsAndStatsAndEachCancelBringsItBackOnIt
 	EXPECT_TRUE(trestle::Globals::is_mini_paused());
 }
 
+TEST_F(Turn_Entry, TheEasyListsFirstTipEndsInsideTheScreen)
+{
+	// The list without its tip and with it: the pixels the tip changes stop short of the right
+	// edge, so its window's right border shows.
+	int rightmost = -1;
+	std::vector<gl_test::Pixel> frames[2];
+	for (const bool tip : {false, true}) {
+		SCOPED_TRACE(tip ? "with the tip" : "without");
+		game()->set_milestone_complete(25, !tip);
+		easy_moves({"Punch", "Kick"});
+		at_menu();
+		ASSERT_TRUE(choose_from_menu(0));
+		ASSERT_TRUE(run_until([&] { return battle()->get_easy_gui() != nullptr; }, 300));
+		run_for(400); // the list has slid in
+		trestle_test::Fake_Clock::now += 1000 - trestle_test::Fake_Clock::now % 1000 + 600; // the tip's bob at rest
+		trestle::internal::compose_frame();
+		if (tip) {
+			gl_test::shoot_window("easy_list_tip");
+		}
+		for (int y = 0; y < 135; y++) {
+			for (int x = 0; x < 240; x++) {
+				frames[tip].push_back(pixel(x, y));
+			}
+		}
+		restart();
+	}
+	for (size_t i = 0; i < frames[0].size(); i++) {
+		if (!(frames[0][i] == frames[1][i])) {
+			rightmost = std::max(rightmost, int(i % 240));
+		}
+	}
+	EXPECT_GT(rightmost, 120) << "the tip shows";
+	EXPECT_LT(rightmost, 238);
+}
+
 TEST_F(Turn_Entry, AMoveIsAimedWithTheArrowKeysAndTheFirstConfirmedOneShowsTheTipOnce)
 {
 	game()->set_milestone_complete(25, false);

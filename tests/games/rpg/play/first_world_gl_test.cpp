@@ -95,6 +95,37 @@ TEST_F(First_World, TheOpeningSendsJellybeanDownTheWellOnceAndTheFirstSaveComesF
 	EXPECT_EQ(read, std::vector<std::string>{text(24)});
 }
 
+TEST_F(First_World, ReturnOnAVillageApplePicksItUp)
+{
+	new_game(0);
+	settle();
+	// Apples aren't solid: the lead can stand on one, and Return takes it from there.
+	go_to("village", {{11, 9}}, trestle::DIR_N);
+	const auto apple_here = [this] {
+		for (trestle::Map_Entity *e : area()->get_entities()) {
+			if (e->get_name() == "chest" && e->get_position() == zin::util::Point<int>(11, 9)) {
+				return true;
+			}
+		}
+		return false;
+	};
+	ASSERT_TRUE(apple_here());
+	const auto apples = [this] {
+		int n = 0;
+		for (const trestle::Object &slot : globals->instance->inventory.get_all()) {
+			n += slot.type == trestle::OBJECT_ITEM && slot.id == 1 ? slot.quantity : 0;
+		}
+		return n;
+	};
+	const int before = apples();
+	key(globals->key_action);
+	ASSERT_TRUE(play_until([this] { return open_speech() == nullptr; }, 5000));
+	settle();
+	EXPECT_EQ(apples(), before + 1);
+	EXPECT_FALSE(apple_here()) << "taken from the ground";
+	gl_test::shoot_window("village_apple_taken");
+}
+
 TEST_F(First_World, TomJoinsTheWestExitBecomesADoorAndTheFishJumpsOnce)
 {
 	new_game(0);

@@ -20,6 +20,7 @@
 #include "audio/sample.h"
 #include "content/a_star.h"
 #include "content/sprite.h"
+#include "gfx/image.h"
 #include "content/tilemap.h"
 #include "rpg_framework/save_game.h"
 #include "rpg_framework/battle_entity.h"
@@ -431,6 +432,19 @@ TEST_F(Third_Cave, TheGrottoBehindTheFallsKeepsOneChestOfPurpleBelts)
 	ASSERT_NE(chest, nullptr);
 	EXPECT_TRUE(chest->is_open());
 	EXPECT_EQ(animation_of("chest1"), "open");
+
+	// Open, it looks open: the dark empty inside shows where the closed chest has its lid.
+	const SDL_Color inside{14, 16, 36, 255}; // the palette's ink
+	const auto dark_inside = [&](const std::string &animation) {
+		chest->get_sprite()->set_animation(animation);
+		zin::gfx::clear(zin::plinth::palette[33]);
+		chest->get_sprite()->get_current_image()->draw({0.0f, 0.0f}, 0);
+		return count(inside, 3, 6, 13, 9);
+	};
+	EXPECT_EQ(dark_inside("closed"), 0);
+	EXPECT_GE(dark_inside("open"), 25);
+	gl_test::shoot_window("chest_open");
+	chest->get_sprite()->set_animation("open");
 }
 
 TEST_F(Third_Cave, TheStaircasesWayPointsEndPathsOnTheStepsAndLeadByTheCorner)

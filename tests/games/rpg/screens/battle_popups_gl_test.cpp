@@ -1,9 +1,9 @@
 // The battle's two pop-ups in the running engine with a new game's party, played with pushed keys,
 // controller buttons and clicks: the statistics pop-up (its numbers following the battle, how each
 // way of closing it answers, the back key taken while it opens, its drawing above the overlay's
-// fade read back from the frame) and the confirm strip (confirm and back bindings although its
-// button takes only the mouse, no closing transition, the hint following the controller, its
-// place on the screen and its window read back).
+// fade read back from the frame, each value read beside its caption) and the confirm strip
+// (confirm and back bindings although its button takes only the mouse, no closing transition, the
+// hint following the controller, its place on the screen and its window read back).
 #include "screens_fixture.h"
 
 #include "rpg/screens/battle_popups.h"
@@ -275,4 +275,61 @@ TEST_F(Popups, TheStripSitsNearTheBottomAndIsDrawnByTheStack)
 	EXPECT_TRUE(shows(pixel(2, 2), zin::plinth::palette[5], 0));
 	const gl_test::Pixel inside = pixel(window->get_x() + 2, window->get_y() + window->get_height() / 2);
 	EXPECT_FALSE(shows(inside, zin::plinth::palette[5], 8)) << inside;
+}
+
+TEST_F(Popups, EachStatisticsValueReadsBesideItsCaption)
+{
+	leader_stats().hp = 74;
+	leader_stats().mp = 25;
+	Player_Stats_GUI *stats = open_stats();
+	draw_frame();
+	gl_test::shoot_window("battle_stats_popup");
+
+	// The white ink of a label's row between two x, each column counted once.
+	const auto inked_columns = [](const Lattice_Widget *row, int x0, int x1) {
+		std::vector<int> columns;
+		for (int x = x0; x < x1; x++) {
+			for (int y = row->get_y(); y < row->get_y() + row->get_height(); y++) {
+				if (shows(pixel(x, y), zin::plinth::white, 40)) {
+					columns.push_back(x);
+					break;
+				}
+			}
+		}
+		return columns;
+	};
+	const Lattice_Widget *window = stats->get_window();
+	for (Widget_Label *value : {stats->get_hp_label(), stats->get_mp_label()}) {
+		SCOPED_TRACE(value->get_text());
+		// The caption of the same line: the value column's neighbour holds the captions in order.
+		Lattice_Widget *values = value->get_parent();
+		std::vector<Lattice_Widget *> &row = values->get_parent()->get_children();
+		ASSERT_EQ(row.size(), 2u);
+		std::vector<Lattice_Widget *> &mine = values->get_children();
+		const size_t line = size_t(std::find(mine.begin(), mine.end(), value) - mine.begin());
+		const Lattice_Widget *caption = row[0]->get_children().at(line);
+		EXPECT_EQ(caption->get_y(), value->get_y()) << "on one line";
+
+		const int text_x = value->get_x();
+		EXPECT_LE(caption->get_x() + caption->get_width() + 3, text_x) << "the caption ends before the value starts";
+		EXPECT_GE(caption->get_x(), window->get_x() + 5);
+		EXPECT_LE(value->get_x() + value->get_width(), window->get_x() + window->get_width() - 5);
+		const std::vector<int> ink = inked_columns(value, window->get_x(), window->get_x() + window->get_width());
+		ASSERT_FALSE(ink.empty());
+		EXPECT_GE(ink.front(), caption->get_x());
+		EXPECT_LT(ink.front(), caption->get_x() + 3) << "the caption's first letter";
+		EXPECT_GE(ink.back(), text_x + value->get_width() - 3) << "the value's last digit";
+		// A gap of at least three columns parts the caption from the value.
+		int widest_gap = 0;
+		for (size_t i = 1; i < ink.size(); i++) {
+			if (ink[i - 1] < text_x && ink[i] >= text_x) {
+				widest_gap = ink[i] - ink[i - 1] - 1;
+			}
+		}
+		EXPECT_GE(widest_gap, 3);
+	}
+	// The two lines don't touch: a blank pixel row parts the HP line from the MP line.
+	const Widget_Label *hp = stats->get_hp_label();
+	const Widget_Label *mp = stats->get_mp_label();
+	EXPECT_GE(mp->get_y(), hp->get_y() + hp->get_height() + 1);
 }

@@ -307,7 +307,7 @@ TEST_F(Pause_Menu, AClickOnTheHintShowsTheNextMember)
 	auto *stats = top<Stats_Menu_GUI>();
 	ASSERT_NE(stats, nullptr);
 	zin::gfx::Font *bold = bramblet::bold_font();
-	const int hint_y = zin::plinth::screen_size.h - bold->get_height() / 2 - 10;
+	const int hint_y = zin::plinth::screen_size.h - bold->get_height() - 12;
 	click({16, hint_y + 1});
 	EXPECT_EQ(stats->get_player_index(), 1);
 	click({16, hint_y - 3}); // just above it

@@ -366,6 +366,7 @@ TEST_F(Pause_Pages, WithoutBeltsThePageSaysSoForEveryMember)
 	ASSERT_NE(page, nullptr);
 	EXPECT_EQ(page->get_list(), nullptr);
 	EXPECT_EQ(label_count(), 1);
+	screenshot("pause_belts_none");
 	give(trestle::OBJECT_ARMOUR, 1, 1);
 	key(globals->key_switch);
 	EXPECT_EQ(page->get_player_index(), 1);
@@ -374,6 +375,24 @@ TEST_F(Pause_Pages, WithoutBeltsThePageSaysSoForEveryMember)
 	EXPECT_EQ(page->stat_line().find('@'), std::string::npos);
 	key(globals->key_menu);
 	EXPECT_EQ(count_of<bramblet::Main_Menu_GUI>(), 0);
+}
+
+TEST_F(Pause_Pages, TheCaptionTheNoticeAndTheHintStayClearOfTheFrameLines)
+{
+	party_of({"Tom"});
+	ASSERT_NE(open_belts(), nullptr);
+	const test_support::Screenshot shot = screenshot("pause_belts_frames");
+	const int w = zin::plinth::screen_size.w, h = zin::plinth::screen_size.h;
+	const int p = bramblet::first_portrait_size().h;
+	// The caption's title (palette colour 8) above the member window's top line (row 8); the
+	// switch hint's letters above the content window's bottom line (its window ends at h - 8, the
+	// line two rows above); the notice's letters below the content window's top line (at p + 14).
+	EXPECT_GT(count_near(shot, zin::plinth::palette[8], w / 2 - 30, 0, w / 2 + 30, 8, 8), 10) << "the caption";
+	EXPECT_EQ(count_near(shot, zin::plinth::palette[8], w / 2 - 30, 8, w / 2 + 30, 12, 8), 0);
+	EXPECT_GT(count_near(shot, zin::plinth::palette[34], 15, h - 30, 90, h - 11, 8), 10) << "the hint";
+	EXPECT_EQ(count_near(shot, zin::plinth::palette[34], 15, h - 11, 90, h, 8), 0);
+	EXPECT_GT(count_near(shot, zin::plinth::white, 20, p + 18, w - 20, p + 30, 8), 10) << "the notice";
+	EXPECT_EQ(count_near(shot, zin::plinth::white, 20, p + 12, w - 20, p + 18, 8), 0);
 }
 
 TEST_F(Pause_Pages, TheHitPointGaugeFillsByTheShareOfItsHundredPixels)

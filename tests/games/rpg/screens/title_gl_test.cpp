@@ -6,8 +6,10 @@
 
 #include "rpg/screens/save_slot_screen.h"
 #include "rpg/screens/title.h"
+#include "rpg/shell/globals.h"
 
 #include "audio/mml.h"
+#include "content/font.h"
 #include "widgets/text_button.h"
 
 using namespace screens_test;
@@ -147,4 +149,32 @@ TEST_F(Title, AMouseClickPressesAButton)
 	settle();
 	click(middle_of(title->get_button(0)));
 	EXPECT_NE(top<Save_Slot_GUI>(), nullptr);
+}
+
+TEST_F(Title, TheBoldFontsCapitalSIsNeitherADollarNorAThree)
+{
+	// Each glyph drawn alone in white on black, read back as the set of its lit pixels.
+	zin::gfx::Font *bold = bramblet::bold_font();
+	ASSERT_NE(bold, nullptr);
+	const auto lit = [&](const std::string &glyph) {
+		zin::gfx::clear_buffers();
+		bold->draw(zin::plinth::white, glyph, {10.0f, 10.0f}, true, false, true, false);
+		std::vector<bool> on;
+		for (int y = 8; y < 10 + bold->get_height() + 2; y++) {
+			for (int x = 8; x < 20; x++) {
+				const gl_test::Pixel p = pixel(x, y);
+				on.push_back(p.r + p.g + p.b > 300);
+			}
+		}
+		return on;
+	};
+	const std::vector<bool> s = lit("S");
+	for (const char *other : {"$", "3", "5"}) {
+		const std::vector<bool> o = lit(other);
+		int differ = 0;
+		for (size_t i = 0; i < s.size(); i++) {
+			differ += s[i] != o[i];
+		}
+		EXPECT_GE(differ, 4) << "S against " << other;
+	}
 }
