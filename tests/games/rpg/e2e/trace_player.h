@@ -910,9 +910,9 @@ protected:
 		}
 	}
 
-	// Fights the running battle to its end and reads its messages; fails if the party loses.
-	// Answers the encounter's name.
-	std::string fight(int seconds = 600)
+	// Fights the running battle to its end and reads its messages; fails if the party loses, unless
+	// `may_lose` (then answers "lost" once the game is over). Answers the encounter's name.
+	std::string fight(int seconds = 600, bool may_lose = false)
 	{
 		// From the battle's start on (it may have started before the call).
 		wait_until("a battle", [&] {
@@ -939,6 +939,9 @@ protected:
 			trace.poll();
 			if (const Trace_Line *end = seen_since("battle-end")) {
 				if (end->words.at(0) == "lost") {
+					if (may_lose) {
+						return "lost";
+					}
 					fail_now("the party lost the battle " + name);
 				}
 				battles_won += end->words.at(0) == "won";

@@ -292,37 +292,37 @@ TEST_F(Enemy_Turns, TheTutorialMasterNamesTheButtonsOfTheDevicesThereAre)
 	ASSERT_TRUE(master->start());
 	fight->add(master);
 	const std::string opening = "Ho ho! Show this old man what you have learned! ";
-	auto buttons = [](const std::string &punch, const std::string &kick) {
-		return "Press " + punch + " to punch and " + kick + " to kick. Chain them in time, " + punch + " then " + kick +
-			", for a combo! ";
+	const std::string belts = "The belts you find teach you new moves. ";
+	auto buttons = [&](const std::string &punch, const std::string &kick) {
+		return "Press [" + punch + "] to punch and [" + kick + "] to kick, and chain your presses in time for a combo! " +
+			belts;
 	};
 	auto closing = [](const std::string &menu) {
-		return "Splendid! Keep practising your combos. Your moves are listed in the menu:  [" + menu +
-			"] to hit! open it and try each of them out.";
+		return "Splendid! Keep practising your combos. Your moves are listed in the menu; " + menu +
+			" opens it: try each of them out.";
 	};
 
 	// The suite's controller.
 	ASSERT_TRUE(zin::input::is_joystick_connected());
 	master->set_button_strings();
 	EXPECT_FALSE(master->is_touch_only());
-	const std::string switch_pad = "Press " + pad_button(globals->joy_switch) + " to switch to your friend. ";
+	const std::string switch_pad = "Press [" + pad_button(globals->joy_switch) + "] to switch to your friend. ";
 	EXPECT_EQ(master->opening_text(), opening + buttons(pad_button(globals->joy_b3), pad_button(globals->joy_b1)) + switch_pad);
-	EXPECT_EQ(master->closing_text(), closing(pad_button(globals->joy_menu)));
+	EXPECT_EQ(master->closing_text(), closing("[" + pad_button(globals->joy_menu) + "]"));
 
 	// The keyboard alone: key names without colour codes.
 	ASSERT_TRUE(devices.unplug_controller([&] { return run_until([] { return !zin::input::is_joystick_connected(); }, 200); }));
 	master->set_button_strings();
 	using bramblet::get_key_name;
-	const std::string switch_key = "Press " + get_key_name(globals->key_switch) + " to switch to your friend. ";
+	const std::string switch_key = "Press [" + get_key_name(globals->key_switch) + "] to switch to your friend. ";
 	EXPECT_EQ(master->opening_text(),
 		opening + buttons(get_key_name(globals->key_b3), get_key_name(globals->key_b1)) + switch_key);
-	EXPECT_EQ(master->closing_text(), closing(get_key_name(globals->key_menu)));
+	EXPECT_EQ(master->closing_text(), closing("[" + get_key_name(globals->key_menu) + "]"));
 	// With the move list instead of buttons.
 	bramblet::easy_combos = true;
 	master->set_button_strings();
 	EXPECT_EQ(master->opening_text(),
-		opening + "Pick a move from the list, then press its buttons as they light up. Chain them in time, " +
-			get_key_name(globals->key_b3) + " then " + get_key_name(globals->key_b1) + ", for a combo! " + switch_key);
+		opening + "In a fight, pick a move from your list and your fighter does it for you. " + belts + switch_key);
 	bramblet::easy_combos = false;
 
 	// Neither: the on-screen buttons, and a tap on the friend's picture to switch.
@@ -332,7 +332,5 @@ TEST_F(Enemy_Turns, TheTutorialMasterNamesTheButtonsOfTheDevicesThereAre)
 	EXPECT_EQ(master->switch_hint(), "Tap your friend's picture to switch to them. ");
 	EXPECT_EQ(master->opening_text(),
 		opening + buttons(pad_button(2), pad_button(0)) + "Tap your friend's picture to switch to them. ");
-	EXPECT_EQ(master->closing_text(),
-		"Splendid! Keep practising your combos. Your moves are listed in the menu:  Back open it and try each of them "
-		"out.");
+	EXPECT_EQ(master->closing_text(), closing("Back"));
 }

@@ -349,7 +349,7 @@ TEST_F(Battle_Rules, TheEasyMoveListShowsEveryMoveWithItsCostAndGreysWhatCannotB
 	ASSERT_NE(list, nullptr);
 	EXPECT_EQ(list->get_items(), (std::vector<std::string>{"Punch", "Fierce Punch", "Seering Slap"}));
 	EXPECT_EQ(List_Peek::quantities_of(*list), (std::vector<int>{0, 10, 40}));
-	EXPECT_EQ(List_Peek::tips_of(*list), std::vector<std::string>{"Choose a move; its MP cost is on the right."})
+	EXPECT_EQ(List_Peek::tips_of(*list), std::vector<std::string>{"Its MP cost is to its left."})
 		<< "until a move has been aimed once";
 	pass();
 	list->update_affordable(widgets::config().party_magic());
