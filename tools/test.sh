@@ -34,16 +34,16 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 jobs=${ZIN_JOBS:-$(nproc)}
-# The normal and the sanitizer tests run side by side, each on half the jobs, on a machine with the
-# cores and the memory for both (16 cores, 16 GiB: a sanitized whole program takes about a gigabyte);
-# one after the other elsewhere, or as ZIN_SIDE_BY_SIDE (1 or 0) says. Each line of a phase's
-# output starts with its name.
+# The normal and the sanitizer tests run one after the other; with ZIN_SIDE_BY_SIDE=1 they run side
+# by side, each on half the jobs, where the machine has the cores and the memory for both (16 cores,
+# 16 GiB: a sanitized whole program takes about a gigabyte). Side by side is not the default: under
+# its load the controller's end-to-end battle missed its turn menu for ten rounds. Each line of a
+# phase's output starts with its name.
 memory_gib=$(awk '/^MemTotal:/ {print int($2 / 1048576)}' /proc/meminfo)
 side_by_side=0
-if ((jobs >= 16 && memory_gib >= 16)); then
+if [[ ${ZIN_SIDE_BY_SIDE:-0} == 1 ]] && ((jobs >= 16 && memory_gib >= 16)); then
   side_by_side=1
 fi
-side_by_side=${ZIN_SIDE_BY_SIDE:-$side_by_side}
 export jobs side_by_side
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   phase() { # name build-folder jobs [ctest arguments...] [-- environment...]

@@ -342,12 +342,20 @@ void Save_Slot_GUI::load(zin::util::JSON *given)
 		if (saved_in == nullptr) {
 			throw zin::util::LoadError("The save names no area.");
 		}
-		// A member the area has no figure for could never be shown, led or followed.
+		// A lead the area has no figure for could never be shown or walked: the save is refused. A
+		// follower without one still fights and is only missing from the map, as games made by
+		// hand have long been read.
 		zin::util::JSON::Node *figures = saved_in->find("entities");
-		for (const trestle::Player_Stats &member : game->players) {
-			if (figures == nullptr || figures->child(member.base.get_name()) == nullptr) {
-				throw zin::util::LoadError(member.base.get_name() + " has no figure in " + saved_in->key);
+		for (size_t i = 0; i < game->players.size(); i++) {
+			const std::string &name = game->players[i].base.get_name();
+			if (figures != nullptr && figures->child(name) != nullptr) {
+				continue;
 			}
+			if (i == 0) {
+				throw zin::util::LoadError(name + " has no figure in " + saved_in->key);
+			}
+			zin::util::infomsg("The save's %s has no figure in %s; not shown on the map\n", name.c_str(),
+				saved_in->key.c_str());
 		}
 		g->instance = game.release();
 		start_game_exploration(saved_in);

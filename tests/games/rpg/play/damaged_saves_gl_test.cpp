@@ -181,6 +181,8 @@ TEST_F(Damaged_Saves, EachLoadsIntoAPlayableGameOrSaysDamagedAndTheFileStays)
 		{"max hp 0", with(second, [](Node *r) { set(r, "players>[1]>stats>fixed>max_hp", "0"); }), true},
 		{"no party", with(second, [](Node *r) { set(r, "players", "[array]"); }), true},
 		{"the lead's figure lost", with(second, [&](Node *r) { remove(r, entities + "Pleasant"); }), true},
+		{"a follower's figure lost", with(second, [&](Node *r) { remove(r, entities + "Tom"); }), false,
+			[](bramblet::Globals::Instance &g) { EXPECT_EQ(g.players.size(), 2u); }},
 		{"an unknown belt worn", with(second, [](Node *r) { set(r, "players>[0]>armour>id", "99"); }), false,
 			[](bramblet::Globals::Instance &g) { EXPECT_EQ(g.players[0].armour.id, 0); }},
 		// Where the party stands.
