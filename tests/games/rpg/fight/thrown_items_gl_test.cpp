@@ -10,6 +10,7 @@
 #include "rpg/shell/globals.h"
 
 #include "core/plinth_state.h"
+#include "core/random.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ protected:
 		return run_until(done, ms) ? trestle::Globals::get_ticks() : 0;
 	}
 	// The fight past its intro, the puddles with 1000 hit points each (null when it never ran).
+	// The numbers drawn from then on are fixed: a blow may be dodged, and every throw here lands.
 	Screen_Fight *ready()
 	{
 		Screen_Fight *fight = start_fight();
@@ -32,6 +34,7 @@ protected:
 			return nullptr;
 		}
 		past_intro();
+		zin::util::srand(1);
 		for (trestle::Battle_Enemy *e : enemies()) {
 			e->get_stats()->fixed.max_hp = 1000;
 			e->get_stats()->hp = 1000;
