@@ -82,6 +82,8 @@ protected:
 			fight->add(enemy);
 		}
 		past_intro();
+		// The numbers drawn from here on are fixed, so the goblin's turns come as in every run.
+		zin::util::srand(1);
 		return run_healed_until([&] { return goblin->is_throwing(); }, 30000) ? goblin : nullptr;
 	}
 };
