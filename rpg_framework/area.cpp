@@ -204,9 +204,8 @@ void Area::free_stuck_party()
 	const std::vector<Map_Entity *> party = globals->area_game->get_players();
 	const std::vector<zin::util::Rectangle<int>> solids = get_entity_solids(party, false);
 	auto is_free = [&](zin::util::Point<int> tile) {
-		return !tilemap->is_solid(-1, tile) && std::none_of(solids.begin(), solids.end(), [&](const auto &r) {
-			return tile.x >= r.x && tile.x < r.x + r.w && tile.y >= r.y && tile.y < r.y + r.h;
-		});
+		return !tilemap->is_solid(-1, tile) &&
+			std::none_of(solids.begin(), solids.end(), [&](const auto &r) { return r.contains(tile); });
 	};
 	for (Map_Entity *member : party) {
 		if (member == nullptr || member->get_area() != this || is_free(member->get_position())) {
@@ -557,9 +556,8 @@ void Area::start_water_ripple(zin::util::Point<int> tile)
 	if (std::find(no_ripple_tiles.begin(), no_ripple_tiles.end(), tile) != no_ripple_tiles.end()) {
 		return;
 	}
-	const bool wet = std::any_of(water.begin(), water.end(), [tile](const zin::util::Rectangle<int> &r) {
-		return tile.x >= r.x && tile.x < r.x + r.w && tile.y >= r.y && tile.y < r.y + r.h;
-	});
+	const bool wet =
+		std::any_of(water.begin(), water.end(), [tile](const zin::util::Rectangle<int> &r) { return r.contains(tile); });
 	if (!wet) {
 		return;
 	}

@@ -51,7 +51,7 @@ bool Map_Entity::in_water() const
 		return false;
 	}
 	for (const zin::util::Rectangle<int> &r : area->get_water()) {
-		if (position.x >= r.x && position.x < r.x + r.w && position.y >= r.y && position.y < r.y + r.h) {
+		if (r.contains(position)) {
 			return true;
 		}
 	}

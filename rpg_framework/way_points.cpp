@@ -189,9 +189,7 @@ std::vector<zin::util::Way_Point> water_way_points(const std::vector<Area_Hooks:
 	const std::vector<zin::util::Rectangle<int>> &water, Point s)
 {
 	const auto wet = [&water](Point t) {
-		return std::any_of(water.begin(), water.end(), [t](const zin::util::Rectangle<int> &r) {
-			return t.x >= r.x && t.x < r.x + r.w && t.y >= r.y && t.y < r.y + r.h;
-		});
+		return std::any_of(water.begin(), water.end(), [t](const zin::util::Rectangle<int> &r) { return r.contains(t); });
 	};
 	const bool start_wet = wet(s);
 	std::vector<zin::util::Way_Point> answer;

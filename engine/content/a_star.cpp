@@ -48,7 +48,7 @@ inline bool A_Star::blocked(Point<int> p, bool allow_outside) const
 		return true;
 	}
 	for (auto &r : solids) {
-		if (p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h) {
+		if (r.contains(p)) {
 			return true;
 		}
 	}

@@ -27,6 +27,7 @@ struct Rectangle {
 	Rectangle() = default;
 	Rectangle(T x, T y, T w, T h) : x(x), y(y), w(w), h(h) {}
 	bool operator==(const Rectangle &) const = default;
+	bool contains(Point<T> p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 };
 
 template <typename T>

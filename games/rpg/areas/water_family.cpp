@@ -40,11 +40,6 @@ zin::gfx::Tilemap::Animation_Data water(int x, int y, int w, int h, int delay, s
 	return {x, y, w, h, delay, std::move(frames)};
 }
 
-bool covers(Rectangle<int> r, Point<int> cell)
-{
-	return cell.x >= r.x && cell.x <= r.x + r.w - 1 && cell.y >= r.y && cell.y <= r.y + r.h - 1;
-}
-
 trestle::Map_Entity *lead()
 {
 	return trestle::globals && trestle::globals->area_game ? trestle::globals->area_game->get_player(0) : nullptr;
@@ -93,7 +88,7 @@ bool is_drop_spot(const zin::gfx::Tilemap &map, Point<int> cell, const std::vect
 		break;
 	}
 	return water_on_top && std::none_of(entity_rectangles.begin(), entity_rectangles.end(),
-							   [&](const Rectangle<int> &r) { return covers(r, cell); });
+							   [&](const Rectangle<int> &r) { return r.contains(cell); });
 }
 
 std::optional<Point<int>> find_drop_spot(const zin::gfx::Tilemap &map, Point<int> lead,
@@ -381,7 +376,7 @@ bool lead_in_water(const trestle::Area *area)
 		return false;
 	}
 	const std::vector<Rectangle<int>> &water = area->get_water();
-	return std::any_of(water.begin(), water.end(), [&](const Rectangle<int> &r) { return covers(r, player->get_position()); });
+	return std::any_of(water.begin(), water.end(), [&](const Rectangle<int> &r) { return r.contains(player->get_position()); });
 }
 
 } // namespace bramblet
