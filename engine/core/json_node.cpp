@@ -5,7 +5,6 @@
 #include "core/text.h"
 #include "core/tokenizer.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -130,7 +129,6 @@ std::optional<long long> integer_of(const std::string &text, long long low, long
 	}
 	long long v;
 	if (text.find_first_of(".eE") == std::string::npos) {
-		errno = 0;
 		v = std::strtoll(text.c_str(), nullptr, 10);
 	}
 	else {
