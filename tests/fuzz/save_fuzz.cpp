@@ -22,6 +22,7 @@
 #include "rpg_framework/tiles.h"
 #include "rpg/shell/save_checks.h"
 
+#include "content/sprite.h"
 #include "core/error.h"
 #include "support/fuzz_files.h"
 #include "support/json_writable.h"
