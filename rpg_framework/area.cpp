@@ -92,7 +92,11 @@ Area::Area(zin::util::JSON::Node *saved) : name(saved->key), saved_node(saved)
 
 Area::~Area()
 {
+	Game *mode = entity_movement_system ? entity_movement_system->get_game() : nullptr;
 	for (Map_Entity *entity : entities) {
+		if (mode) {
+			mode->forget_entity(entity);
+		}
 		delete entity;
 	}
 	entities.clear();
@@ -361,6 +365,9 @@ void Area::remove_entity(Map_Entity *entity, bool del)
 	}
 	entities.erase(found);
 	if (del) {
+		if (entity_movement_system) {
+			entity_movement_system->get_game()->forget_entity(entity);
+		}
 		delete entity;
 	}
 }

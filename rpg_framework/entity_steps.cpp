@@ -33,8 +33,7 @@ bool time_is_up(uint32_t start_time, unsigned int milliseconds)
 
 Set_Direction_Step::Set_Direction_Step(Map_Entity *entity, Direction direction, bool set_animation, bool moving,
 	Task *task) :
-	Instant_Step(task),
-	entity(entity),
+	On_Entity_Step(entity, task),
 	direction(direction),
 	set_animation(set_animation),
 	moving(moving)
@@ -50,8 +49,7 @@ void Set_Direction_Step::start()
 }
 
 Set_Animation_Step::Set_Animation_Step(Map_Entity *entity, std::string animation, Task *task) :
-	Instant_Step(task),
-	entity(entity),
+	On_Entity_Step(entity, task),
 	animation(std::move(animation))
 {
 }
@@ -66,7 +64,7 @@ void Set_Animation_Step::start()
 	}
 }
 
-Set_Solid_Step::Set_Solid_Step(Map_Entity *entity, bool solid, Task *task) : Instant_Step(task), entity(entity), solid(solid)
+Set_Solid_Step::Set_Solid_Step(Map_Entity *entity, bool solid, Task *task) : On_Entity_Step(entity, task), solid(solid)
 {
 }
 
@@ -79,8 +77,7 @@ void Set_Solid_Step::start()
 }
 
 Set_Visible_Step::Set_Visible_Step(Map_Entity *entity, bool visible, Task *task) :
-	Instant_Step(task),
-	entity(entity),
+	On_Entity_Step(entity, task),
 	visible(visible)
 {
 }
@@ -93,7 +90,7 @@ void Set_Visible_Step::start()
 	entity->set_visible(visible);
 }
 
-Delete_Map_Entity_Step::Delete_Map_Entity_Step(Map_Entity *entity, Task *task) : Step(task), entity(entity)
+Delete_Map_Entity_Step::Delete_Map_Entity_Step(Map_Entity *entity, Task *task) : On_Entity_Step(entity, task)
 {
 }
 
@@ -114,8 +111,7 @@ bool Delete_Map_Entity_Step::run()
 }
 
 Change_Angle_Step::Change_Angle_Step(Map_Entity *entity, float from, float to, unsigned int milliseconds, Task *task) :
-	Step(task),
-	entity(entity),
+	On_Entity_Step(entity, task),
 	from(from),
 	to(to),
 	milliseconds(milliseconds)
@@ -154,8 +150,7 @@ zin::util::Point<float> arc_offset(zin::util::Point<float> from, zin::util::Poin
 
 Offset_Arc_Step::Offset_Arc_Step(Map_Entity *entity, zin::util::Point<float> from, zin::util::Point<float> to, float height,
 	unsigned int milliseconds, Task *task) :
-	Step(task),
-	entity(entity),
+	On_Entity_Step(entity, task),
 	from(from),
 	to(to),
 	height(height),
@@ -189,8 +184,7 @@ bool Offset_Arc_Step::run()
 
 Slide_Entity_Offset_Step::Slide_Entity_Offset_Step(Map_Entity *entity, zin::util::Point<float> target, float speed,
 	Task *task) :
-	Step(task),
-	entity(entity),
+	On_Entity_Step(entity, task),
 	target(target)
 {
 	const zin::util::Point<float> offset = entity ? entity->get_offset() : target;
@@ -223,8 +217,7 @@ bool Slide_Entity_Offset_Step::run()
 }
 
 Slide_Entity_Step::Slide_Entity_Step(Map_Entity *entity, zin::util::Point<int> destination, float speed, Task *task) :
-	Step(task),
-	entity(entity),
+	On_Entity_Step(entity, task),
 	destination(destination),
 	speed(speed)
 {

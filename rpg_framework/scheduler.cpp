@@ -151,6 +151,19 @@ void Game::resize(zin::util::Size<int>)
 {
 }
 
+void Game::forget_entity(const Map_Entity *gone)
+{
+	for (System *system : systems) {
+		for (Task *task : system->get_tasks()) {
+			for (Step *step : task->get_steps()) {
+				if (step) {
+					step->forget_entity(gone);
+				}
+			}
+		}
+	}
+}
+
 void Game::remove_system(System *system)
 {
 	auto found = std::find(systems.begin(), systems.end(), system);

@@ -30,6 +30,7 @@ namespace trestle {
 class System;
 class Task;
 class Step;
+class Map_Entity;
 
 namespace internal {
 
@@ -78,6 +79,9 @@ public:
 	// Unlinks the first equal entry without deleting it; nothing when absent. The system being run
 	// leaves the list when its run returns.
 	void remove_system(System *system);
+	// `gone` is about to be deleted: every step of every task of every system lets go of it (see
+	// `Step::forget_entity`), so a step left running when its entity's area ends never reaches it.
+	void forget_entity(const Map_Entity *gone);
 
 protected:
 	std::list<System *> systems;
@@ -199,6 +203,9 @@ public:
 	virtual void found_device();
 	// `sender` is the step that called `send_done_signal`.
 	virtual void done_signal(Step *sender);
+	// `gone` is about to be deleted; a step holding it drops it and then takes its missing-entity
+	// path (it ends, with a log line). Nothing here.
+	virtual void forget_entity(const Map_Entity *gone);
 
 	// The task that holds the step; a disowned step answers the task it moved into.
 	Task *get_task() const { return task; }

@@ -98,6 +98,11 @@ Check_Positions_Step::Check_Positions_Step(std::vector<Map_Entity *> entities, s
 {
 }
 
+void Check_Positions_Step::forget_entity(const Map_Entity *gone)
+{
+	std::replace(entities.begin(), entities.end(), const_cast<Map_Entity *>(gone), static_cast<Map_Entity *>(nullptr));
+}
+
 bool Check_Positions_Step::run()
 {
 	const size_t pairs = std::min(entities.size(), tiles.size());

@@ -98,6 +98,7 @@ public:
 	Check_Positions_Step(std::vector<Map_Entity *> entities, std::vector<zin::util::Point<int>> tiles,
 		bool check_offsets, Task *task);
 	bool run() override;
+	void forget_entity(const Map_Entity *gone) override;
 
 private:
 	std::vector<Map_Entity *> entities;

@@ -64,6 +64,10 @@ void Step::done_signal(Step *)
 {
 }
 
+void Step::forget_entity(const Map_Entity *)
+{
+}
+
 void Step::add_monitor(Step *monitor)
 {
 	monitors.push_back(monitor);

@@ -9,8 +9,10 @@
 #include "content/a_star.h"
 #include "content/tilemap.h"
 #include "plinth/plinth.h"
+#include "rpg_framework/entity_steps.h"
 #include "rpg_framework/frame.h"
 #include "rpg_framework/instance.h"
+#include "rpg_framework/script_steps.h"
 #include "rpg_framework/way_points.h"
 
 using namespace trestle_test;
@@ -208,6 +210,63 @@ TEST_F(Area_Change, AFadeSwitchesAtTheFirstTickPastHalfAndEndsAtTheFull2000Ms)
 	EXPECT_FALSE(walk->is_fading());
 	EXPECT_DOUBLE_EQ(zin::plinth::sfx_volume, double(0.8f)) << "exactly back at the end";
 	zin::plinth::sfx_volume = 1.0;
+}
+
+// A scripted move left running on an entity of the area (an elevator's slides outlast its ride)
+// ends when the entity is deleted, whether its area is left by a fade or removes it: it never
+// reaches the deleted entity. Each kind that holds an entity across ticks is tried.
+class Deleted_Entity : public Walk_Suite {
+protected:
+	void scripts_end_with_their_entity(bool by_fade)
+	{
+		globals->start_positions = {{4, 5}};
+		trestle::Area *area = begin();
+		walk->hooks_of("start")->fade_zones.push_back({{5, 5, 1, 1}, "yard", {{2, 2}}, {DIR_S}});
+		Rec_Entity *platform = place(area, "platform", {8, 8});
+		std::vector<trestle::System *> scripts;
+		auto script = [&](auto make) {
+			auto *system = new trestle::System(walk);
+			auto *task = new trestle::Task(system);
+			task->get_steps().push_back(make(task));
+			system->get_tasks().push_back(task);
+			walk->get_systems().push_back(system);
+			scripts.push_back(system);
+		};
+		script([&](trestle::Task *t) { return new trestle::Slide_Entity_Offset_Step(platform, {0.0f, -16.0f}, 0.001f, t); });
+		script([&](trestle::Task *t) { return new trestle::Change_Angle_Step(platform, 0.0f, 3.0f, 60000, t); });
+		script([&](trestle::Task *t) { return new trestle::Offset_Arc_Step(platform, {0, 0}, {0, 4}, 2.0f, 60000, t); });
+		script([&](trestle::Task *t) { return new trestle::Slide_Entity_Step(platform, {8, 20}, 0.001f, t); });
+		script([&](trestle::Task *t) { return new trestle::Check_Positions_Step({platform}, {{30, 30}}, false, t); });
+		auto running = [&] {
+			int n = 0;
+			for (trestle::System *s : scripts) {
+				n += std::count(walk->get_systems().begin(), walk->get_systems().end(), s) > 0;
+			}
+			return n;
+		};
+		ticks(3);
+		ASSERT_EQ(running(), 5) << "every script still runs on the platform";
+		if (by_fade) {
+			press(globals->key_r);
+			release(globals->key_r);
+			ASSERT_GT(ticks_until([&] { return walk->get_current_area()->get_name() == "yard"; }), 0);
+		}
+		else {
+			area->remove_entity(platform, true);
+		}
+		ticks(2);
+		EXPECT_EQ(running(), 0) << "each script ended with its entity";
+	}
+};
+
+TEST_F(Deleted_Entity, ScriptsOnAnEntityOfAnAreaLeftByAFadeEnd)
+{
+	scripts_end_with_their_entity(true);
+}
+
+TEST_F(Deleted_Entity, ScriptsOnAnEntityItsAreaRemovesEnd)
+{
+	scripts_end_with_their_entity(false);
 }
 
 // A fade puts each member on its own tile of the door's list, facing its own way: a party on one
