@@ -8,6 +8,7 @@
 #include "rpg/enemies/encounters.h"
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/shell/battle_steps.h"
+#include "rpg/shell/milestones.h"
 
 #include "audio/audio.h"
 #include "rpg_framework/area.h"
@@ -22,7 +23,6 @@ namespace bramblet {
 
 namespace {
 
-constexpr int milestone_met_master = 8;
 const zin::util::Point<int> trigger{6, 8};
 const char tutorial_achievement[] = "tutorial";
 

@@ -9,6 +9,7 @@
 
 #include "rpg/enemies/encounters.h"
 #include "rpg/shell/battle_steps.h"
+#include "rpg/shell/milestones.h"
 
 #include "audio/audio.h"
 #include "audio/sample.h"
@@ -33,8 +34,6 @@ namespace {
 using Tile = zin::util::Point<int>;
 using Offset = zin::util::Point<float>;
 
-constexpr int milestone_met_octopus = 15;
-constexpr int milestone_jellybean_ran = 16;
 constexpr int tentacles = 8;
 constexpr int thumps = 10;
 
@@ -142,7 +141,7 @@ void boss_scene(trestle::Area *area)
 
 void jellybean_scene()
 {
-	set_milestone(milestone_jellybean_ran, true);
+	set_milestone(milestone_jellybean_ran_off, true);
 	trestle::Map_Entity *j = area_entity("jellybean");
 	trestle::Map_Entity *p = party_member(0);
 	trestle::pause_presses(true, false);
@@ -266,7 +265,7 @@ bool Area_Hooks_Cave1_Boss::on_tile(trestle::Map_Entity *entity)
 		boss_scene(area);
 		return true;
 	}
-	if (milestone(milestone_jellybean_ran) || entity->get_position().x != 25) {
+	if (milestone(milestone_jellybean_ran_off) || entity->get_position().x != 25) {
 		return false;
 	}
 	jellybean_scene();

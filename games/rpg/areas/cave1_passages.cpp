@@ -6,6 +6,7 @@
 #include "rpg/areas/scene_script.h"
 
 #include "rpg/enemies/encounters.h"
+#include "rpg/shell/milestones.h"
 
 #include "audio/audio.h"
 #include "content/sprite.h"
@@ -25,10 +26,6 @@ namespace {
 
 using Tile = zin::util::Point<int>;
 
-constexpr int milestone_jellybean_ran = 9;
-constexpr int milestone_bridge_fell = 12;
-constexpr int milestone_landed = 13;
-constexpr int milestone_dark_remark = 14;
 constexpr int battle_kinds = 4;
 const char *const cave_music = "music/underground.mml";
 const char belt_achievement[] = "yellow_belts";
@@ -86,8 +83,8 @@ bool Area_Hooks_Cave1_3::on_tile(trestle::Map_Entity *entity)
 {
 	const bool changing = trestle::Area_Hooks::on_tile(entity);
 	if (!changing && entity != nullptr && entity == party_member(0) && entity->get_position() == Tile(9, 5) &&
-		!milestone(milestone_jellybean_ran)) {
-		set_milestone(milestone_jellybean_ran, true);
+		!milestone(milestone_jellybean_ran_ahead)) {
+		set_milestone(milestone_jellybean_ran_ahead, true);
 		if (trestle::Map_Entity *jb = area->find_entity("jb")) {
 			Scene scene;
 			Scene_Task task = scene.task();

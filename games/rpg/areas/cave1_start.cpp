@@ -8,6 +8,7 @@
 #include "rpg/scenes/pan_camera_step.h"
 #include "rpg/scenes/scene_area_game.h"
 #include "rpg/shell/autosave.h"
+#include "rpg/shell/milestones.h"
 
 #include "audio/audio.h"
 #include "core/plinth_state.h"
@@ -27,9 +28,6 @@ namespace {
 
 using Offset = zin::util::Point<float>;
 
-constexpr int milestone_no_entry_autosave = 4;
-constexpr int milestone_woke_up = 5;
-constexpr int milestone_jellybean_shook = 6;
 constexpr float pi = 3.14159265f;
 constexpr int drop_colour = 28;
 constexpr uint32_t spit_drop_ms = 250;

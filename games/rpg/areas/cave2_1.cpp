@@ -8,6 +8,7 @@
 
 #include "rpg/scenes/question_step.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
 
 #include "audio/audio.h"
 #include "audio/mml.h"
@@ -28,7 +29,6 @@ namespace {
 
 using Tile = zin::util::Point<int>;
 
-constexpr int milestone_tik_joined = 17;
 
 // Puts `entity` on `tile` drawn still where it stood (`offset` tiles back) and lets its tile
 // movement slide it the last tile, as a hop.

@@ -10,6 +10,7 @@
 #include "rpg/enemies/encounters.h"
 #include "rpg/shell/battle_steps.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/milestones.h"
 
 #include "audio/sample.h"
 #include "content/sprite.h"
@@ -29,8 +30,6 @@ namespace {
 
 using Tile = zin::util::Point<int>;
 
-constexpr int milestone_boarded = 24;
-constexpr int milestone_met_chilly = 26;
 constexpr int ride_turns = 32;
 constexpr int turn_ms = 125;
 
@@ -115,7 +114,7 @@ void boss_scene(Area_Hooks_Cave2_Boss &hooks)
 
 void boarding_scene(Area_Hooks_Cave2_Boss &hooks)
 {
-	set_milestone(milestone_boarded, true);
+	set_milestone(milestone_elevator_boarded, true);
 	trestle::Map_Entity *p[3] = {party_member(0), party_member(1), party_member(2)};
 	for (trestle::Map_Entity *member : p) {
 		if (member) {
@@ -284,7 +283,7 @@ bool Area_Hooks_Cave2_Boss::on_tile(trestle::Map_Entity *entity)
 		return false;
 	}
 	const int column = entity->get_position().x;
-	if (column == 26 && !milestone(milestone_boarded)) {
+	if (column == 26 && !milestone(milestone_elevator_boarded)) {
 		boarding_scene(*this);
 		return true;
 	}

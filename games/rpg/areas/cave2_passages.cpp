@@ -6,6 +6,7 @@
 #include "rpg/areas/scene_script.h"
 
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
 
 #include "audio/audio.h"
 #include "rpg_framework/area.h"
@@ -19,8 +20,6 @@ namespace {
 
 using Tile = zin::util::Point<int>;
 
-constexpr int milestone_remark = 18;
-constexpr int milestone_find = 19;
 
 int lead_tile_x()
 {
@@ -54,10 +53,10 @@ bool Area_Hooks_Cave2_2::on_tile(trestle::Map_Entity *entity)
 	if (trestle::Area_Hooks::on_tile(entity)) {
 		return true;
 	}
-	if (entity == nullptr || milestone(milestone_remark) || entity->get_position() != Tile(7, 8)) {
+	if (entity == nullptr || milestone(milestone_tik_remark) || entity->get_position() != Tile(7, 8)) {
 		return false;
 	}
-	set_milestone(milestone_remark, true);
+	set_milestone(milestone_tik_remark, true);
 	trestle::pause_presses(true, false);
 	for (int i = 0; i < 2; i++) {
 		if (trestle::Map_Entity *member = party_member(i)) {
@@ -75,11 +74,11 @@ bool Area_Hooks_Cave2_2::on_tile(trestle::Map_Entity *entity)
 bool Area_Hooks_Cave2_2::activate_with(trestle::Map_Entity *activator)
 {
 	Globals::Instance *game = running_game();
-	if (activator == nullptr || game == nullptr || milestone(milestone_find) || activator->get_position() != Tile(7, 6) ||
+	if (activator == nullptr || game == nullptr || milestone(milestone_hidden_find) || activator->get_position() != Tile(7, 6) ||
 		activator->get_direction() != trestle::DIR_N) {
 		return false;
 	}
-	set_milestone(milestone_find, true);
+	set_milestone(milestone_hidden_find, true);
 	play_game_sound("pickup");
 	game->inventory.add(trestle::globals->object_interface->make_object(trestle::OBJECT_ITEM, 4, 2));
 	for (size_t i = 0; i < 2 && i < game->players.size(); i++) {

@@ -7,6 +7,7 @@
 
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
 
 #include "audio/audio.h"
@@ -37,9 +38,6 @@ namespace {
 
 using Tile = zin::util::Point<int>;
 
-constexpr int milestone_explained = 20;
-constexpr int milestone_eastward = 21;
-constexpr int milestone_westward = 22;
 constexpr int rock_watch_row = 31;
 
 void add_a_rock(void *data)
@@ -68,9 +66,9 @@ struct Crossing {
 	Tile p2_edge, p1_edge, lead_edge, p2_across, p1_across;
 	bool may_explain;
 };
-const Crossing eastward{milestone_eastward, trestle::DIR_E, trestle::DIR_W, {9, 29}, {9, 28}, {8, 29}, {18, 29},
+const Crossing eastward{milestone_rock_eastward, trestle::DIR_E, trestle::DIR_W, {9, 29}, {9, 28}, {8, 29}, {18, 29},
 	{17, 29}, true};
-const Crossing westward{milestone_westward, trestle::DIR_W, trestle::DIR_E, {13, 29}, {13, 28}, {14, 29}, {4, 29},
+const Crossing westward{milestone_rock_westward, trestle::DIR_W, trestle::DIR_E, {13, 29}, {13, 28}, {14, 29}, {4, 29},
 	{5, 29}, false};
 
 void crossing_scene(Area_Hooks_Cave2_4 &hooks, const Crossing &c)
@@ -84,7 +82,7 @@ void crossing_scene(Area_Hooks_Cave2_4 &hooks, const Crossing &c)
 	set_milestone(c.milestone, true);
 	face(p0, p2);
 	face(p1, p2);
-	const bool explain = c.may_explain && !milestone(milestone_explained);
+	const bool explain = c.may_explain && !milestone(milestone_rock_explained);
 	const auto auto_pos = trestle::DIALOGUE_AUTO;
 
 	Scene scene;
@@ -102,7 +100,7 @@ void crossing_scene(Area_Hooks_Cave2_4 &hooks, const Crossing &c)
 	t1.walk(p0, c.lead_edge);
 	t1.turn(p0, c.ahead);
 	if (explain) {
-		set_milestone(milestone_explained, true);
+		set_milestone(milestone_rock_explained, true);
 		t1.speech(speaker_tik, 328, auto_pos);
 	}
 	t1.turn(p2, c.ahead);
@@ -274,7 +272,7 @@ void Area_Hooks_Cave2_4::run()
 		mode->set_gameover(true);
 		return;
 	}
-	if ((milestone(milestone_eastward) || milestone(milestone_westward)) && rock_passed == 0 &&
+	if ((milestone(milestone_rock_eastward) || milestone(milestone_rock_westward)) && rock_passed == 0 &&
 		rock_row == rock_watch_row) {
 		rock_passed = 1;
 	}
@@ -283,7 +281,7 @@ void Area_Hooks_Cave2_4::run()
 bool Area_Hooks_Cave2_4::try_tile(trestle::Map_Entity *entity, zin::util::Point<int> tile)
 {
 	const bool lead = entity != nullptr && entity == party_member(0);
-	if (lead && ((milestone(milestone_eastward) && tile.x == 7) || (milestone(milestone_westward) && tile.x == 15))) {
+	if (lead && ((milestone(milestone_rock_eastward) && tile.x == 7) || (milestone(milestone_rock_westward) && tile.x == 15))) {
 		trestle::globals->do_dialogue(trestle::globals->translate(speaker_pleasant) + trestle::globals->tag_end(),
 			trestle::globals->translate(325), trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_AUTO, nullptr);
 		return true;
@@ -295,14 +293,14 @@ bool Area_Hooks_Cave2_4::on_tile(trestle::Map_Entity *entity)
 {
 	if (entity != nullptr && entity == party_member(0)) {
 		const Tile at = entity->get_position();
-		const bool east = milestone(milestone_eastward);
-		const bool west = milestone(milestone_westward);
+		const bool east = milestone(milestone_rock_eastward);
+		const bool west = milestone(milestone_rock_westward);
 		if (east && !rejoin_started && at.x == 13 && at.y >= 28) {
-			rejoin_scene(*this, milestone_eastward, {16, 29});
+			rejoin_scene(*this, milestone_rock_eastward, {16, 29});
 			return true;
 		}
 		if (west && !rejoin_started && at.x == 9) {
-			rejoin_scene(*this, milestone_westward, {6, 29});
+			rejoin_scene(*this, milestone_rock_westward, {6, 29});
 			return true;
 		}
 		if (!east && !west && at.x == 8) {

@@ -7,6 +7,7 @@
 #include "rpg/areas/scene_script.h"
 
 #include "rpg/shell/area_hooks.h"
+#include "rpg/shell/milestones.h"
 
 #include "content/sprite.h"
 #include "rpg_framework/area.h"
@@ -20,7 +21,6 @@ namespace {
 
 using Tile = zin::util::Point<int>;
 
-constexpr int milestone_master_visited = 23;
 const Tile master_tile{10, 7};
 
 void add_sensei_cave2(void *data)

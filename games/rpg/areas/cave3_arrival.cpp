@@ -8,6 +8,7 @@
 
 #include "rpg/scenes/question_step.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/party.h"
 
 #include "audio/sample.h"
@@ -133,7 +134,7 @@ void arrival_scene(Area_Hooks_Cave3_1 *hooks, trestle::Area *area)
 			rider->set_solid(false);
 		}
 	}
-	set_milestone(milestone_arrived, true);
+	set_milestone(milestone_elevator_arrived, true);
 
 	Scene scene;
 	Scene_Task a = scene.task();
@@ -209,7 +210,7 @@ void arrival_scene(Area_Hooks_Cave3_1 *hooks, trestle::Area *area)
 
 void jellybean_scene(trestle::Area *area)
 {
-	set_milestone(milestone_jellybean, true);
+	set_milestone(milestone_jellybean_ran_east, true);
 	trestle::pause_presses(true, false);
 	trestle::Map_Entity *p = party_member(0);
 	trestle::Map_Entity *jellybean = area->find_entity("jellybean");
@@ -325,7 +326,7 @@ Area_Hooks_Cave3_1::Area_Hooks_Cave3_1(trestle::Area *area) : Water_Area_Hooks(a
 bool Area_Hooks_Cave3_1::start(bool, bool was_loaded, std::string)
 {
 	play_cave_music();
-	const bool arrived = milestone(milestone_arrived);
+	const bool arrived = milestone(milestone_elevator_arrived);
 	if (arrived) {
 		// The platform has gone: only the closed hole, which the saved area doesn't hold.
 		for (int i : {0, 1}) {
@@ -344,7 +345,7 @@ bool Area_Hooks_Cave3_1::start(bool, bool was_loaded, std::string)
 		if (area->find_entity("tok") == nullptr) {
 			add_scene_entity(area, "tok", {12, 4}, "tok", {0.0f, 0.0f}, true, 3)->set_direction(trestle::DIR_S, true, false);
 		}
-		if (!milestone(milestone_jellybean) && area->find_entity("jellybean") == nullptr) {
+		if (!milestone(milestone_jellybean_ran_east) && area->find_entity("jellybean") == nullptr) {
 			add_scene_entity(area, "jellybean", {22, 6}, "jellybean", {0.0f, 0.0f}, true, 3)
 				->set_direction(trestle::DIR_W, true, false);
 		}
@@ -378,7 +379,7 @@ bool Area_Hooks_Cave3_1::start(bool, bool was_loaded, std::string)
 
 void Area_Hooks_Cave3_1::started()
 {
-	if (!milestone(milestone_arrived)) {
+	if (!milestone(milestone_elevator_arrived)) {
 		arrival_scene(this, area);
 	}
 	Water_Area_Hooks::started();
@@ -395,7 +396,7 @@ void Area_Hooks_Cave3_1::end()
 
 bool Area_Hooks_Cave3_1::on_tile(trestle::Map_Entity *entity)
 {
-	return exit_or_scene(*this, entity, milestone_jellybean, {16, -1, false}, jellybean_scene);
+	return exit_or_scene(*this, entity, milestone_jellybean_ran_east, {16, -1, false}, jellybean_scene);
 }
 
 bool Area_Hooks_Cave3_1::activate(trestle::Map_Entity *, trestle::Map_Entity *target)

@@ -9,6 +9,7 @@
 
 #include "rpg/enemies/encounters.h"
 #include "rpg/shell/battle_steps.h"
+#include "rpg/shell/milestones.h"
 
 #include "content/sprite.h"
 #include "gfx/vertex_cache.h"
@@ -56,7 +57,7 @@ void bumper_scene(trestle::Area *area)
 	if (trestle::globals->instance) {
 		trestle::globals->instance->party_following_player = false;
 	}
-	set_milestone(milestone_bumper, true);
+	set_milestone(milestone_bumper_scene, true);
 	trestle::Map_Entity *members[] = {party_member(0), party_member(1), party_member(2)};
 	const Tile line_up[] = {{10, 9}, {10, 8}, {10, 7}};
 	trestle::Map_Entity *bumper = area->find_entity("bumper");
@@ -176,7 +177,7 @@ bool Area_Hooks_Cave3_Boss::start(bool, bool was_loaded, std::string)
 		bumper->set_draw_flags(zin::gfx::FLIP_H);
 		bumper->set_auto_shadow_pos(true);
 		// Made again after the scene (its saved state lost), the stalactites lie where they fell.
-		const bool fallen = milestone(milestone_bumper);
+		const bool fallen = milestone(milestone_bumper_scene);
 		for (int k = 1; k <= stalactites; k++) {
 			trestle::Map_Entity *stalactite = add_scene_entity(area, stalactite_name(k), {7, 7 + k}, "stalactite",
 				{0.0f, fallen ? 0.0f : -drop_height}, fallen, 4);
@@ -186,7 +187,7 @@ bool Area_Hooks_Cave3_Boss::start(bool, bool was_loaded, std::string)
 			}
 		}
 		// Once the battle is over the kiddies are gone for good.
-		if (!milestone(milestone_bumper)) {
+		if (!milestone(milestone_bumper_scene)) {
 			const Tile kiddies[] = {{12, 7}, {12, 9}, {14, 10}};
 			for (int k = 0; k < 3; k++) {
 				trestle::Map_Entity *kiddie = add_scene_entity(area, "kiddie" + std::to_string(k + 1), kiddies[k], "kiddie",
@@ -195,7 +196,7 @@ bool Area_Hooks_Cave3_Boss::start(bool, bool was_loaded, std::string)
 			}
 		}
 	}
-	if (milestone(milestone_bumper)) {
+	if (milestone(milestone_bumper_scene)) {
 		set_entity_animation(area->find_entity("bumper"), "sit_s");
 	}
 	return true;
@@ -203,7 +204,7 @@ bool Area_Hooks_Cave3_Boss::start(bool, bool was_loaded, std::string)
 
 bool Area_Hooks_Cave3_Boss::on_tile(trestle::Map_Entity *entity)
 {
-	return exit_or_scene(*this, entity, milestone_bumper, {9, -1, true}, bumper_scene);
+	return exit_or_scene(*this, entity, milestone_bumper_scene, {9, -1, true}, bumper_scene);
 }
 
 } // namespace bramblet

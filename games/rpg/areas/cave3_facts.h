@@ -5,6 +5,7 @@
 #pragma once
 
 #include "rpg/areas/first_world_facts.h"
+#include "rpg/shell/milestones.h"
 
 #include "rpg_framework/area_hooks.h"
 #include "rpg_framework/object.h"
@@ -16,12 +17,6 @@ namespace bramblet::third_cave {
 
 using Tile = zin::util::Point<int>;
 using Zone = zin::util::Rectangle<int>;
-
-constexpr int milestone_arrived = 27;     // the elevator's arrival has played
-constexpr int milestone_jellybean = 28;   // Jellybean ran off east of the landing
-constexpr int milestone_wit_joined = 29;  // the teacher brought Wit
-constexpr int milestone_dog_tag = 30;     // the dog tag was picked up
-constexpr int milestone_bumper = 31;      // Bumper's scene has started
 
 // Speakers' name texts.
 constexpr int speaker_tik = 289;

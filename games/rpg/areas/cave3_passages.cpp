@@ -5,6 +5,7 @@
 #include "rpg/areas/scene_script.h"
 
 #include "rpg/shell/dialogue_step.h"
+#include "rpg/shell/milestones.h"
 
 #include "rpg_framework/area.h"
 #include "rpg_framework/instance.h"

@@ -7,6 +7,7 @@
 
 #include "rpg/shell/area_hooks.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
 
 #include "content/sprite.h"
 #include "rpg_framework/area.h"

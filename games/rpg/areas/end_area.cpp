@@ -11,6 +11,7 @@
 #include "rpg/scenes/question_step.h"
 #include "rpg/scenes/scene_area_game.h"
 #include "rpg/shell/battle_steps.h"
+#include "rpg/shell/milestones.h"
 
 #include "audio/audio.h"
 #include "content/tilemap.h"

@@ -6,6 +6,7 @@
 #include "rpg/areas/scene_script.h"
 
 #include "rpg/shell/globals.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
 
 #include "audio/audio.h"
@@ -27,9 +28,6 @@ namespace {
 using Tile = zin::util::Point<int>;
 using Offset = zin::util::Point<float>;
 
-constexpr int milestone_opening = 0;
-constexpr int milestone_tom_joined = 1;
-constexpr int milestone_first_save = 3;
 constexpr float pi = 3.14159265f;
 const zin::util::Size<int> shadow{12, 6};
 

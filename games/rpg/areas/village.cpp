@@ -7,6 +7,7 @@
 
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
 
 #include "audio/audio.h"
 #include "content/sprite.h"
@@ -26,8 +27,6 @@ namespace {
 
 using Tile = zin::util::Point<int>;
 
-constexpr int milestone_tom_joined = 1;
-constexpr int milestone_fish_jumped = 2;
 const zin::util::Size<int> shadow{12, 6};
 const char *const town_music = "music/town.mml";
 

@@ -17,6 +17,7 @@
 #include "rpg/fight/combo_drawer.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/settings.h"
 
 #include "content/font.h"
@@ -163,7 +164,6 @@ namespace {
 constexpr int text_hp = 144;
 constexpr int text_mp = 145;
 constexpr int text_choose_target = 399;
-constexpr int milestone_first_target = 25;
 constexpr int untargetable_hp = 999999; // a fighter above this is never offered a check box
 constexpr float darkness_strength = 0.5f;
 constexpr int no_backdrop_colour = 18; // night
@@ -460,7 +460,7 @@ void Battle_Game::draw_targets()
 		flags = 0;
 	}
 	Globals::Instance *game = running_game();
-	if (enemy != nullptr && game != nullptr && !game->is_milestone_complete(milestone_first_target)) {
+	if (enemy != nullptr && game != nullptr && !game->is_milestone_complete(milestone_first_target_tip)) {
 		draw_target_tip(at, cursor->size);
 	}
 	if (sneak_attack) {

@@ -6,6 +6,7 @@
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/gui_drawing_hook_step.h"
+#include "rpg/shell/milestones.h"
 
 #include "content/font.h"
 #include "content/sprite.h"
@@ -29,7 +30,6 @@ constexpr int text_tip = 162;
 constexpr int text_tip_before = 402;
 constexpr int text_tip_after = 403;
 constexpr int text_to_cancel = 191;
-constexpr int first_target_milestone = 25;
 
 std::string text(int id)
 {
@@ -192,7 +192,7 @@ void Battle_Combo_Drawer_Step::draw_panel(uint32_t now)
 	else {
 		draw_presses(layout.presses_y);
 		trestle::Globals::Instance *game = trestle::globals->instance;
-		if (game != nullptr && !game->is_milestone_complete(first_target_milestone)) {
+		if (game != nullptr && !game->is_milestone_complete(milestone_first_target_tip)) {
 			draw_tip(layout.presses_y, now);
 		}
 	}

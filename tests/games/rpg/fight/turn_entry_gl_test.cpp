@@ -10,6 +10,7 @@
 
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/screens/battle_popups.h"
+#include "rpg/shell/milestones.h"
 
 #include "content/font.h"
 #include "content/notification.h"
@@ -216,7 +217,7 @@ TEST_F(Turn_Entry, TheEasyListsFirstTipEndsInsideTheScreen)
 	std::vector<gl_test::Pixel> frames[2];
 	for (const bool tip : {false, true}) {
 		SCOPED_TRACE(tip ? "with the tip" : "without");
-		game()->set_milestone_complete(25, !tip);
+		game()->set_milestone_complete(bramblet::milestone_first_target_tip, !tip);
 		easy_moves({"Punch", "Kick"});
 		at_menu();
 		ASSERT_TRUE(choose_from_menu(0));
@@ -245,7 +246,7 @@ TEST_F(Turn_Entry, TheEasyListsFirstTipEndsInsideTheScreen)
 
 TEST_F(Turn_Entry, AMoveIsAimedWithTheArrowKeysAndTheFirstConfirmedOneShowsTheTipOnce)
 {
-	game()->set_milestone_complete(25, false);
+	game()->set_milestone_complete(bramblet::milestone_first_target_tip, false);
 	Two_Puddles *fight = at_menu();
 	ASSERT_TRUE(open_moves());
 	press(punch_key);
@@ -264,7 +265,7 @@ TEST_F(Turn_Entry, AMoveIsAimedWithTheArrowKeysAndTheFirstConfirmedOneShowsTheTi
 	zin::gfx::cancel_all_notifications();
 	press(globals->key_action);
 	EXPECT_FALSE(fight->is_selecting_target());
-	EXPECT_TRUE(game()->is_milestone_complete(25));
+	EXPECT_TRUE(game()->is_milestone_complete(bramblet::milestone_first_target_tip));
 	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(409));
 	// The turn goes to Pleasant: the framework collects it at her next turn question.
 	ASSERT_TRUE(run_until([&] { return fight->get_num_turns(party()[0]) > 0; }, 200));

@@ -14,6 +14,7 @@
 #include "rpg/scenes/scene_area_game.h"
 #include "rpg/screens/choice_dialogs.h"
 #include "rpg/screens/title.h"
+#include "rpg/shell/milestones.h"
 
 #include "content/sprite.h"
 #include "rpg_framework/battle_entity.h"

@@ -22,6 +22,7 @@
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/game_queries.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
 
 #include "content/sprite.h"
@@ -70,8 +71,8 @@ TEST_F(First_World, TheOpeningSendsJellybeanDownTheWellOnceAndTheFirstSaveComesF
 {
 	new_game(0, true);
 	EXPECT_TRUE(std::filesystem::exists(bramblet::save_filename(0, "save"))) << "saved before any scene step";
-	EXPECT_TRUE(milestone(0)) << "set as the scene is built";
-	EXPECT_TRUE(milestone(3));
+	EXPECT_TRUE(milestone(bramblet::milestone_opening)) << "set as the scene is built";
+	EXPECT_TRUE(milestone(bramblet::milestone_first_save));
 	EXPECT_TRUE(trestle::are_presses_paused());
 	EXPECT_TRUE(on_map("stick"));
 	EXPECT_TRUE(on_map("jellybean"));
@@ -138,7 +139,7 @@ TEST_F(First_World, TomJoinsTheWestExitBecomesADoorAndTheFishJumpsOnce)
 	EXPECT_FALSE(area()->find_entity("fishing_rod")->is_visible());
 
 	key(globals->key_action);
-	EXPECT_TRUE(milestone(1)) << "set before the scene's first step";
+	EXPECT_TRUE(milestone(bramblet::milestone_tom_joined)) << "set before the scene's first step";
 	ASSERT_TRUE(play_until([this] { return member(1) != nullptr; }));
 	EXPECT_EQ(member(1)->get_name(), "Tom");
 	ASSERT_EQ(globals->instance->players.size(), 2u);
@@ -154,10 +155,10 @@ TEST_F(First_World, TomJoinsTheWestExitBecomesADoorAndTheFishJumpsOnce)
 	EXPECT_EQ(read, (std::vector<std::string>{text(32), text(33), text(34), text(35), text(36)}));
 
 	// The next step of the lead: the fish jumps, once.
-	EXPECT_FALSE(milestone(2));
+	EXPECT_FALSE(milestone(bramblet::milestone_fish_jumped));
 	walk(globals->key_u, 1);
 	EXPECT_EQ(lead_tile(), Tile(31, 13));
-	EXPECT_TRUE(milestone(2));
+	EXPECT_TRUE(milestone(bramblet::milestone_fish_jumped));
 	EXPECT_TRUE(on_map("fish_jump"));
 	// Saved within its leap, the village comes back without it, as every passing effect.
 	const std::string saved = area()->save(false);
@@ -187,7 +188,7 @@ TEST_F(First_World, TheDescentLeadsToTheWakeUpWhichAutosavesOnce)
 	ASSERT_TRUE(hooks<bramblet::Area_Hooks_Village>()->scroll_zones.empty());
 	const int saves_before = autosaves();
 	go_to("start", {{0, 0}, {0, 0}}, trestle::DIR_N);
-	EXPECT_TRUE(milestone(4)) << "entering the yard after Tom joined stops the entry autosaves";
+	EXPECT_TRUE(milestone(bramblet::milestone_no_entry_autosave)) << "entering the yard after Tom joined stops the entry autosaves";
 	EXPECT_TRUE(on_map("descent"));
 	EXPECT_TRUE(trestle::are_presses_paused());
 	ASSERT_TRUE(play_until([this] { return area_name() == "cave1_start"; }));
@@ -195,8 +196,8 @@ TEST_F(First_World, TheDescentLeadsToTheWakeUpWhichAutosavesOnce)
 	EXPECT_EQ(autosaves(), saves_before) << "no autosave on the way down";
 	read.clear();
 	ASSERT_TRUE(play_scene());
-	EXPECT_TRUE(milestone(5)) << "set before the lead is given back";
-	ASSERT_TRUE(passes_until([this] { return !milestone(4); }, 1000)) << "cleared at the scene's end";
+	EXPECT_TRUE(milestone(bramblet::milestone_woke_up)) << "set before the lead is given back";
+	ASSERT_TRUE(passes_until([this] { return !milestone(bramblet::milestone_no_entry_autosave); }, 1000)) << "cleared at the scene's end";
 	EXPECT_EQ(autosaves(), saves_before + 1) << "the wake-up's own autosave";
 	EXPECT_EQ(lead_tile(), Tile(8, 10));
 	EXPECT_EQ(member(1)->get_position(), Tile(7, 10));
@@ -210,13 +211,13 @@ TEST_F(First_World, JellybeanShakesHimselfDryWhileTheCameraLooksAtHim)
 	new_game(0);
 	settle();
 	tom_joins_directly();
-	globals->instance->set_milestone_complete(5, true);
+	globals->instance->set_milestone_complete(bramblet::milestone_woke_up, true);
 	go_to("cave1_start", {{10, 10}, {9, 10}}, trestle::DIR_E);
 	ASSERT_TRUE(on_map("jellybean"));
 	bramblet::Scene_Area_Game *camera = bramblet::scene_area_game();
 	walk(globals->key_r, 1);
 	EXPECT_EQ(lead_tile(), Tile(11, 10));
-	EXPECT_TRUE(milestone(6));
+	EXPECT_TRUE(milestone(bramblet::milestone_jellybean_shook));
 	EXPECT_TRUE(camera->get_use_camera());
 	const zin::util::Point<float> centred = area()->get_centred_offset(lead());
 	run_for(2100);
@@ -240,7 +241,7 @@ TEST_F(First_World, TheMasterDropsInFightsAndLeavesWithAnAutosave)
 	party_of_two_on("cave1_battletut", {{5, 8}, {4, 8}}, trestle::DIR_E);
 	const int saves_before = autosaves();
 	walk(globals->key_r, 1);
-	EXPECT_TRUE(milestone(8));
+	EXPECT_TRUE(milestone(bramblet::milestone_met_master));
 	EXPECT_TRUE(on_map("sensei"));
 	EXPECT_FALSE(globals->instance->party_following_player);
 	fight_tutorial(true);
@@ -311,7 +312,7 @@ TEST_F(First_World, TheBridgeBreaksInItsMiddleAndThePartyLandsInOrder)
 			}
 		}
 		EXPECT_EQ(broke, c.breaks_at);
-		EXPECT_EQ(milestone(12), c.breaks_at >= 0);
+		EXPECT_EQ(milestone(bramblet::milestone_bridge_fell), c.breaks_at >= 0);
 		if (c.breaks_at < 0) {
 			continue;
 		}
@@ -320,7 +321,7 @@ TEST_F(First_World, TheBridgeBreaksInItsMiddleAndThePartyLandsInOrder)
 		EXPECT_EQ(lead_tile(), c.lead_lands);
 		EXPECT_EQ(member(1)->get_position(), c.tom_lands);
 		EXPECT_EQ(lead()->get_direction(), trestle::DIR_S);
-		EXPECT_TRUE(milestone(13));
+		EXPECT_TRUE(milestone(bramblet::milestone_landed));
 		EXPECT_TRUE(trestle::are_presses_paused()) << "the landing holds the lead";
 		read.clear();
 		ASSERT_TRUE(play_scene());
@@ -506,7 +507,7 @@ TEST_F(First_World, TheOctopusRisesTheBridgeFollowsAndJellybeanRunsOff)
 	ASSERT_TRUE(on_map("jellybean"));
 	const int saves_before = autosaves();
 	walk(globals->key_r, 2);
-	EXPECT_TRUE(milestone(15));
+	EXPECT_TRUE(milestone(bramblet::milestone_met_octopus));
 	EXPECT_TRUE(on_map("octo"));
 	for (int i = 0; i < 8; i++) {
 		EXPECT_TRUE(on_map("tentacle" + std::to_string(i))) << i;
@@ -536,7 +537,7 @@ TEST_F(First_World, TheOctopusRisesTheBridgeFollowsAndJellybeanRunsOff)
 	lead()->set_position({24, 12});
 	member(1)->set_position({23, 12});
 	walk(globals->key_r, 1);
-	EXPECT_TRUE(milestone(16));
+	EXPECT_TRUE(milestone(bramblet::milestone_jellybean_ran_off));
 	ASSERT_TRUE(play_scene());
 	EXPECT_FALSE(on_map("jellybean"));
 	EXPECT_EQ(read.front(), text(272));
@@ -559,10 +560,10 @@ TEST_F(First_World, JellybeanRunsAheadWhenTheLeadReachesTheTurnOnly)
 	// Tom on the tile starts nothing.
 	member(1)->set_position({9, 5});
 	passage->on_tile(member(1));
-	EXPECT_FALSE(milestone(9));
+	EXPECT_FALSE(milestone(bramblet::milestone_jellybean_ran_ahead));
 	walk(globals->key_d, 2);
 	EXPECT_EQ(lead_tile(), Tile(9, 5));
-	EXPECT_TRUE(milestone(9));
+	EXPECT_TRUE(milestone(bramblet::milestone_jellybean_ran_ahead));
 	EXPECT_FALSE(trestle::are_presses_paused()) << "the lead walks on meanwhile";
 	ASSERT_TRUE(passes_until([this] { return !on_map("jb"); }, 10000)) << "Jellybean leaves by the east exit";
 }
@@ -578,7 +579,7 @@ TEST_F(First_World, TheDarkPassageRemarksOnceAndDrawsItsDarkness)
 	pass();
 	EXPECT_GT(dark->darkness_offset1.x, drift.x) << "the noise drifts every tick";
 	ASSERT_TRUE(play_scene());
-	EXPECT_TRUE(milestone(14));
+	EXPECT_TRUE(milestone(bramblet::milestone_dark_remark));
 	EXPECT_EQ(lead_tile(), Tile(2, 9));
 	EXPECT_EQ(lead()->get_direction(), trestle::DIR_E);
 	EXPECT_EQ(read, std::vector<std::string>{text(246)});
@@ -627,7 +628,7 @@ TEST_F(First_World, TheHousesHaveTheirPeopleAndAReturnToTheVillageKeepsItsOwn)
 TEST_F(First_World, TheLandingWaitsForTheBridgeToFall)
 {
 	party_of_two_on("cave1_drop", {{16, 9}, {15, 9}}, trestle::DIR_W);
-	EXPECT_FALSE(milestone(13));
+	EXPECT_FALSE(milestone(bramblet::milestone_landed));
 	EXPECT_FALSE(trestle::are_presses_paused());
 	zin::util::Point<int> sheet;
 	bool solid = false;

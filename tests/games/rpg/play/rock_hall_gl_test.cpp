@@ -8,6 +8,7 @@
 #include "rpg/areas/cave2_areas.h"
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/shop.h"
+#include "rpg/shell/milestones.h"
 
 #include "audio/mml.h"
 #include "rpg_framework/services.h"
@@ -23,7 +24,7 @@ public:
 	void party_of_three_on_the_hall(std::vector<Tile> tiles, trestle::Direction facing)
 	{
 		party_of_two_on("cave2_4", {tiles[0], tiles[1]}, facing);
-		globals->instance->set_milestone_complete(17, true);
+		globals->instance->set_milestone_complete(bramblet::milestone_tik_joined, true);
 		joins_directly(2, "Tik", "tik", 150, tiles[2]);
 	}
 	bramblet::Area_Hooks_Cave2_4 *hall() const { return hooks<bramblet::Area_Hooks_Cave2_4>(); }
@@ -40,13 +41,13 @@ TEST_F(Rock_Hall, AWestwardCrossingRefusesTheStepBackAndReformsThePartyOnColumnN
 	// A companion on the edge starts nothing.
 	member(1)->set_position({14, 29});
 	EXPECT_FALSE(hall()->on_tile(member(1)));
-	EXPECT_FALSE(milestone(22));
+	EXPECT_FALSE(milestone(bramblet::milestone_rock_westward));
 	member(1)->set_position({16, 29});
 	walk(globals->key_l, 1);
 	ASSERT_EQ(lead_tile(), Tile(14, 29));
-	EXPECT_TRUE(milestone(22));
-	EXPECT_FALSE(milestone(21));
-	EXPECT_FALSE(milestone(20)) << "the westward crossing never explains";
+	EXPECT_TRUE(milestone(bramblet::milestone_rock_westward));
+	EXPECT_FALSE(milestone(bramblet::milestone_rock_eastward));
+	EXPECT_FALSE(milestone(bramblet::milestone_rock_explained)) << "the westward crossing never explains";
 	EXPECT_TRUE(trestle::are_presses_paused());
 	EXPECT_FALSE(globals->instance->party_following_player);
 	EXPECT_FALSE(member(1)->is_solid());
@@ -80,7 +81,7 @@ TEST_F(Rock_Hall, AWestwardCrossingRefusesTheStepBackAndReformsThePartyOnColumnN
 	ASSERT_TRUE(play_scene());
 	EXPECT_EQ(read, std::vector<std::string>{text(330)});
 	EXPECT_EQ(lead_tile(), Tile(6, 29));
-	EXPECT_FALSE(milestone(22));
+	EXPECT_FALSE(milestone(bramblet::milestone_rock_westward));
 	EXPECT_TRUE(globals->instance->party_following_player);
 	EXPECT_TRUE(member(1)->is_solid());
 	EXPECT_TRUE(member(2)->is_solid());
