@@ -80,22 +80,22 @@ void meeting_scene(trestle::Area *area)
 		task->wait(1000);
 		task->animation(who, "stand_n");
 	}
-	a.speech(speaker_master, 194, trestle::DIALOGUE_AUTO);
-	a.speech(speaker_pleasant, 195, trestle::DIALOGUE_AUTO);
+	a.speech(name_sensei, 194, trestle::DIALOGUE_AUTO);
+	a.speech(name_pleasant, 195, trestle::DIALOGUE_AUTO);
 	laugh(a, sensei);
-	a.speech(speaker_master, 196, trestle::DIALOGUE_AUTO);
+	a.speech(name_sensei, 196, trestle::DIALOGUE_AUTO);
 	// Tom's lines need Tom; without him the master goes on.
 	if (t) {
-		a.speech(speaker_tom, 197, trestle::DIALOGUE_AUTO);
+		a.speech(name_tom, 197, trestle::DIALOGUE_AUTO);
 	}
 	laugh(a, sensei);
-	a.speech(speaker_master, 198, trestle::DIALOGUE_AUTO);
-	a.speech(speaker_pleasant, 199, trestle::DIALOGUE_AUTO);
-	a.speech(speaker_master, 200, trestle::DIALOGUE_AUTO);
+	a.speech(name_sensei, 198, trestle::DIALOGUE_AUTO);
+	a.speech(name_pleasant, 199, trestle::DIALOGUE_AUTO);
+	a.speech(name_sensei, 200, trestle::DIALOGUE_AUTO);
 	if (t) {
-		a.speech(speaker_tom, 201, trestle::DIALOGUE_AUTO);
+		a.speech(name_tom, 201, trestle::DIALOGUE_AUTO);
 	}
-	a.speech(speaker_master, 202, trestle::DIALOGUE_AUTO);
+	a.speech(name_sensei, 202, trestle::DIALOGUE_AUTO);
 	a.visible(sensei, false);
 	a.add(new Start_Battle_Step(new Battle_Sensei1(), a.get()));
 	scene.play();
@@ -113,7 +113,7 @@ void retry_battle_tut_callback(void *data)
 	}
 	Scene scene;
 	Scene_Task task = scene.task();
-	task.speech(speaker_master, 225, trestle::DIALOGUE_AUTO);
+	task.speech(name_sensei, 225, trestle::DIALOGUE_AUTO);
 	task.callback(sensei_leave1, nullptr);
 	scene.play();
 }
@@ -164,9 +164,9 @@ void sensei_leave1(void *)
 	task.music("music/underground.mml");
 	task.turn(p, trestle::DIR_E);
 	task.turn(t, trestle::DIR_W);
-	task.speech(speaker_pleasant, 223, trestle::DIALOGUE_AUTO);
+	task.speech(name_pleasant, 223, trestle::DIALOGUE_AUTO);
 	if (t) {
-		task.speech(speaker_tom, 224, trestle::DIALOGUE_AUTO);
+		task.speech(name_tom, 224, trestle::DIALOGUE_AUTO);
 	}
 	task.turn(p, trestle::DIR_N);
 	task.turn(t, trestle::DIR_N);

@@ -106,11 +106,11 @@ void boss_scene(trestle::Area *area)
 	Scene_Task a = scene.task();
 	a.walk(p, {16, 12});
 	a.turn(p, trestle::DIR_W);
-	a.speech(speaker_pleasant, 255, bottom);
+	a.speech(name_pleasant, 255, bottom);
 	if (t) {
-		a.speech(speaker_tom, 256, bottom);
+		a.speech(name_tom, 256, bottom);
 	}
-	a.speech(speaker_pleasant, 257, bottom);
+	a.speech(name_pleasant, 257, bottom);
 	trestle::Step *raise = a.callback(boss1_raise, area);
 	a.turn(p, trestle::DIR_E);
 
@@ -123,18 +123,18 @@ void boss_scene(trestle::Area *area)
 	b.walk(t, {15, 11});
 	b.walk(t, {16, 11});
 	b.turn(t, trestle::DIR_E);
-	b.speech(speaker_octopus, 259, bottom);
+	b.speech(name_octo, 259, bottom);
 	b.animation(octo, "angry");
 	b.turn(p, trestle::DIR_E);
-	b.speech(speaker_octopus, 260, bottom);
+	b.speech(name_octo, 260, bottom);
 	b.animation(octo, "idle");
 	if (t) {
-		b.speech(speaker_tom, 261, bottom);
+		b.speech(name_tom, 261, bottom);
 	}
 	b.animation(octo, "angry");
-	b.speech(speaker_octopus, 262, bottom);
-	b.speech(speaker_pleasant, 263, bottom);
-	b.speech(speaker_octopus, 264, bottom);
+	b.speech(name_octo, 262, bottom);
+	b.speech(name_pleasant, 263, bottom);
+	b.speech(name_octo, 264, bottom);
 	b.add(new Start_Battle_Step(new Battle_Octo(), b.get()));
 	scene.play();
 }
@@ -147,13 +147,13 @@ void jellybean_scene()
 	trestle::pause_presses(true, false);
 	Scene scene;
 	Scene_Task task = scene.task();
-	task.speech(speaker_pleasant, 272, trestle::DIALOGUE_BOTTOM);
+	task.speech(name_pleasant, 272, trestle::DIALOGUE_BOTTOM);
 	task.walk(j, {36, 12});
 	task.delete_entity(j);
-	task.speech(speaker_pleasant, 273, trestle::DIALOGUE_BOTTOM);
+	task.speech(name_pleasant, 273, trestle::DIALOGUE_BOTTOM);
 	task.turn(p, trestle::DIR_W);
 	if (party_member(1)) {
-		task.speech(speaker_tom, 274, trestle::DIALOGUE_BOTTOM);
+		task.speech(name_tom, 274, trestle::DIALOGUE_BOTTOM);
 	}
 	task.turn(p, trestle::DIR_E);
 	task.resume_presses();

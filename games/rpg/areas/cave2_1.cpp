@@ -95,28 +95,28 @@ void tik_bounce2(void *)
 		a.add(new trestle::Check_Positions_Step({tik}, {{12, 11}}, true, a.get()));
 	}
 	a.turn(tik, trestle::DIR_W);
-	a.speech(speaker_tik, 303, auto_pos);
-	a.speech(speaker_tok, 304, auto_pos);
-	trestle::Step *d305 = a.speech(speaker_tik, 305, auto_pos);
+	a.speech(name_tik, 303, auto_pos);
+	a.speech(name_tok, 304, auto_pos);
+	trestle::Step *d305 = a.speech(name_tik, 305, auto_pos);
 	a.walk(tik, {13, 10});
 	trestle::Step *wait_lead = a.add(new trestle::Wait_Step(a.get()));
 	a.turn(tik, trestle::DIR_S);
 	a.turn(tok, trestle::DIR_S);
-	a.speech(speaker_tik, 306, auto_pos);
-	a.speech(speaker_pleasant, 307, auto_pos);
-	a.speech(speaker_tok, 308, auto_pos);
-	a.speech(speaker_tik, 309, auto_pos);
-	a.speech(speaker_tok, 310, auto_pos);
-	a.speech(speaker_pleasant, 311, auto_pos);
+	a.speech(name_tik, 306, auto_pos);
+	a.speech(name_pleasant, 307, auto_pos);
+	a.speech(name_tok, 308, auto_pos);
+	a.speech(name_tik, 309, auto_pos);
+	a.speech(name_tok, 310, auto_pos);
+	a.speech(name_pleasant, 311, auto_pos);
 	if (p1) {
-		a.speech(speaker_tom, 312, auto_pos);
+		a.speech(name_tom, 312, auto_pos);
 	}
-	a.speech(speaker_tok, 313, auto_pos);
+	a.speech(name_tok, 313, auto_pos);
 	give(a, trestle::OBJECT_ITEM, 4, 3);
 	give(a, trestle::OBJECT_ITEM, 6, 2);
 	give(a, trestle::OBJECT_ITEM, 3, 1);
-	a.speech(speaker_tok, 314, auto_pos);
-	a.speech(speaker_tik, 315, auto_pos);
+	a.speech(name_tok, 314, auto_pos);
+	a.speech(name_tik, 315, auto_pos);
 	a.walk(tik, {12, 10});
 	a.walk(tik, {12, 11});
 	a.callback(tik_join, nullptr);
@@ -152,9 +152,9 @@ void open_tok_shop()
 	trestle::Step *barter = task.add(new Barter_Step(goods, task.get()));
 	task.add(new trestle::Pause_Presses_Step(false, false, task.get()));
 	scene.play();
-	do_question(trestle::globals->translate(speaker_tok) + trestle::globals->tag_end(), trestle::globals->translate(296),
+	do_question(trestle::globals->translate(name_tok) + trestle::globals->tag_end(), trestle::globals->translate(text_shop_question),
 		trestle::DIALOGUE_SPEECH,
-		{trestle::globals->translate(293), trestle::globals->translate(294), trestle::globals->translate(295)}, barter,
+		{trestle::globals->translate(text_buy), trestle::globals->translate(text_sell), trestle::globals->translate(text_nothing)}, barter,
 		2);
 }
 

@@ -87,24 +87,24 @@ void boss_scene(Area_Hooks_Cave2_Boss &hooks)
 	task.walk(p0, {14, 10});
 	task.walk(p0, {17, 10});
 	task.wait(1000);
-	task.speech(speaker_pleasant, 410, bottom);
+	task.speech(name_pleasant, 410, bottom);
 	play_once(task, hooks.huh_sample);
 	task.play_animation(chilly, "turn_w");
 	task.animation(chilly, "stand_w");
-	task.speech(speaker_chilly, 411, bottom);
+	task.speech(name_chilly, 411, bottom);
 	task.animation(chilly, "slant_w");
-	task.speech(speaker_chilly, 412, bottom);
-	task.speech(speaker_pleasant, 413, bottom);
+	task.speech(name_chilly, 412, bottom);
+	task.speech(name_pleasant, 413, bottom);
 	task.animation(chilly, "annoyed");
 	play_once(task, hooks.groan_sample);
-	task.speech(speaker_chilly, 414, bottom);
-	task.speech(speaker_pleasant, 415, bottom);
+	task.speech(name_chilly, 414, bottom);
+	task.speech(name_pleasant, 415, bottom);
 	task.animation(chilly, "idle");
-	task.speech(speaker_chilly, 416, bottom);
-	task.speech(speaker_pleasant, 417, bottom);
+	task.speech(name_chilly, 416, bottom);
+	task.speech(name_pleasant, 417, bottom);
 	task.animation(chilly, "annoyed");
 	play_once(task, hooks.groan_sample);
-	task.speech(speaker_chilly, 418, bottom);
+	task.speech(name_chilly, 418, bottom);
 	task.callback(chilly_rage_nonbattle, hooks.thud_sample);
 	task.play_animation(chilly, "rage");
 	task.animation(chilly, "idle");
@@ -139,10 +139,10 @@ void boarding_scene(Area_Hooks_Cave2_Boss &hooks)
 	lead.turn(p[0], trestle::DIR_E);
 	lead.add(new trestle::Check_Positions_Step(present, places, true, lead.get()));
 	if (p[2]) {
-		lead.speech(speaker_tik, 424, bottom);
+		lead.speech(name_tik, 424, bottom);
 	}
 	lead.turn(p[0], trestle::DIR_N);
-	trestle::Step *d = lead.speech(speaker_pleasant, 425, bottom);
+	trestle::Step *d = lead.speech(name_pleasant, 425, bottom);
 	lead.walk(p[0], cave2_elevator_centre);
 	lead.turn(p[0], trestle::DIR_S);
 	// Each companion to its place beside the centre; tok comes once the last one stands there.
@@ -188,13 +188,13 @@ void add_tok(void *data)
 	Scene_Task b = scene.task();
 	Scene_Task c = scene.task();
 	c.walk(tok, {26, 11});
-	trestle::Step *d1 = c.speech(speaker_tok, 426, bottom);
+	trestle::Step *d1 = c.speech(name_tok, 426, bottom);
 	c.turn(p2, trestle::DIR_W);
-	trestle::Step *d2 = p2 ? c.speech(speaker_tik, 427, bottom) : nullptr;
+	trestle::Step *d2 = p2 ? c.speech(name_tik, 427, bottom) : nullptr;
 	c.turn(p2, trestle::DIR_S);
 	c.walk(tok, {32, 9});
 	c.turn(tok, trestle::DIR_S);
-	c.speech(speaker_pleasant, 428, bottom);
+	c.speech(name_pleasant, 428, bottom);
 	Globals *g = game_globals();
 	if (zin::audio::Sound *start = g ? g->sound("elevator_start.flac") : nullptr) {
 		c.add(new trestle::Play_Sound_Step(start, true, false, c.get()));

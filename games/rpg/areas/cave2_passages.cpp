@@ -65,7 +65,7 @@ bool Area_Hooks_Cave2_2::on_tile(trestle::Map_Entity *entity)
 	}
 	Scene scene;
 	Scene_Task task = scene.task();
-	task.speech(speaker_tik, 319, trestle::DIALOGUE_AUTO);
+	task.speech(name_tik, 319, trestle::DIALOGUE_AUTO);
 	task.resume_presses();
 	scene.play();
 	return true;

@@ -87,13 +87,13 @@ void crossing_scene(Area_Hooks_Cave2_4 &hooks, const Crossing &c)
 
 	Scene scene;
 	Scene_Task t1 = scene.task();
-	t1.speech(speaker_tik, explain ? 326 : 331, auto_pos);
+	t1.speech(name_tik, explain ? 326 : 331, auto_pos);
 	t1.walk(p2, c.p2_edge);
 	t1.turn(p2, c.back);
 	t1.turn(p0, c.ahead);
 	t1.turn(p1, c.ahead);
 	if (explain) {
-		t1.speech(speaker_tik, 327, auto_pos);
+		t1.speech(name_tik, 327, auto_pos);
 	}
 	t1.walk(p1, c.p1_edge);
 	t1.turn(p1, c.back);
@@ -101,13 +101,13 @@ void crossing_scene(Area_Hooks_Cave2_4 &hooks, const Crossing &c)
 	t1.turn(p0, c.ahead);
 	if (explain) {
 		set_milestone(milestone_rock_explained, true);
-		t1.speech(speaker_tik, 328, auto_pos);
+		t1.speech(name_tik, 328, auto_pos);
 	}
 	t1.turn(p2, c.ahead);
 	t1.turn(p1, c.ahead);
 	t1.add(new trestle::Set_Integer_Step(&hooks.rock_passed, 0, t1.get()));
 	t1.add(new trestle::Wait_For_Integer_Step(&hooks.rock_passed, 1, t1.get()));
-	trestle::Step *go = t1.speech(speaker_tik, 329, auto_pos);
+	trestle::Step *go = t1.speech(name_tik, 329, auto_pos);
 	t1.walk(p2, c.p2_across);
 	t1.turn(p2, c.back);
 
@@ -130,7 +130,7 @@ void rejoin_scene(Area_Hooks_Cave2_4 &hooks, int crossing_milestone, Tile lead_t
 	Scene scene;
 	Scene_Task task = scene.task();
 	task.walk(party_member(0), lead_to);
-	task.speech(speaker_tik, 330, trestle::DIALOGUE_AUTO);
+	task.speech(name_tik, 330, trestle::DIALOGUE_AUTO);
 	reform_ranks(task);
 	task.milestone(crossing_milestone, false);
 	task.resume_presses();
@@ -282,7 +282,7 @@ bool Area_Hooks_Cave2_4::try_tile(trestle::Map_Entity *entity, zin::util::Point<
 {
 	const bool lead = entity != nullptr && entity == party_member(0);
 	if (lead && ((milestone(milestone_rock_eastward) && tile.x == 7) || (milestone(milestone_rock_westward) && tile.x == 15))) {
-		trestle::globals->do_dialogue(trestle::globals->translate(speaker_pleasant) + trestle::globals->tag_end(),
+		trestle::globals->do_dialogue(trestle::globals->translate(name_pleasant) + trestle::globals->tag_end(),
 			trestle::globals->translate(325), trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_AUTO, nullptr);
 		return true;
 	}

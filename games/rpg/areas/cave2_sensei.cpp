@@ -47,9 +47,9 @@ void sensei_walk_s_cave2(void *data)
 	a.walk(sensei, {t.x, t.y + 1});
 	give(a, trestle::OBJECT_ARMOUR, 5, 3);
 	if (party_member(1)) {
-		a.speech(speaker_tom, 346, auto_pos);
+		a.speech(name_tom, 346, auto_pos);
 	}
-	a.speech(speaker_master, 347, auto_pos);
+	a.speech(name_sensei, 347, auto_pos);
 	a.walk(sensei, t);
 	a.animation(sensei, "crouch_s");
 	a.wait(250);
@@ -59,7 +59,7 @@ void sensei_walk_s_cave2(void *data)
 	a.callback(delete_sensei, nullptr);
 	trestle::Step *cave_music = a.music("music/cave2.mml");
 	a.turn(p0, trestle::DIR_W);
-	a.speech(speaker_pleasant, 348, auto_pos);
+	a.speech(name_pleasant, 348, auto_pos);
 	reform_ranks(a);
 	a.resume_presses();
 	a.autosave();
@@ -143,19 +143,19 @@ bool Area_Hooks_Cave2_6::on_tile(trestle::Map_Entity *entity)
 	lead.walk(p0, spots[0]);
 	lead.add(new trestle::Check_Positions_Step(lineup, places, true, lead.get()));
 	lead.turn(p0, trestle::DIR_W);
-	lead.speech(speaker_pleasant, 339, auto_pos);
+	lead.speech(name_pleasant, 339, auto_pos);
 	if (party_member(2)) {
-		lead.speech(speaker_tik, 340, auto_pos);
+		lead.speech(name_tik, 340, auto_pos);
 	}
 	trestle::Step *master_comes = lead.callback(add_sensei_cave2, area);
 	looks_up(lead, p0);
 	lead.music("music/sensei.mml");
 	surprised(lead, p0);
-	lead.speech(speaker_master, 341, auto_pos);
-	lead.speech(speaker_pleasant, 342, auto_pos);
-	lead.speech(speaker_master, 343, auto_pos);
-	lead.speech(speaker_pleasant, 344, auto_pos);
-	lead.speech(speaker_master, 345, auto_pos);
+	lead.speech(name_sensei, 341, auto_pos);
+	lead.speech(name_pleasant, 342, auto_pos);
+	lead.speech(name_sensei, 343, auto_pos);
+	lead.speech(name_pleasant, 344, auto_pos);
+	lead.speech(name_sensei, 345, auto_pos);
 	lead.callback(sensei_walk_s_cave2, area);
 	for (int i = 1; i <= 2; i++) {
 		if (trestle::Map_Entity *member = party_member(i)) {

@@ -157,7 +157,7 @@ void arrival_scene(Area_Hooks_Cave3_1 *hooks, trestle::Area *area)
 		}
 	}
 	a.add(new trestle::Check_Positions_Step(waiting, tiles, true, a.get()));
-	a.speech(speaker_pleasant, 429, top);
+	a.speech(name_pleasant, 429, top);
 	sample(a, "elevator_start.flac", true, false);
 	sample(a, "elevator_raising.flac", false, true);
 	a.turn_beats(cave3_1_dec_angle_and_move, cave3_1_dec_angle, hooks, quarter_turns_after_the_first, quarter_turn_ms);
@@ -166,29 +166,29 @@ void arrival_scene(Area_Hooks_Cave3_1 *hooks, trestle::Area *area)
 	a.callback(remove_elevator, hooks);
 	a.callback(cave3_set_hole_solid, hooks);
 	if (t) {
-		a.speech(speaker_tom, 430, top);
+		a.speech(name_tom, 430, top);
 	}
 	a.callback(set_riders_solid, hooks);
 	if (tok) {
 		a.turn(tok, trestle::DIR_E);
-		a.speech(speaker_tok, 432, bottom);
+		a.speech(name_tok, 432, bottom);
 		a.walk(tok, {12, 4});
 		a.turn(tok, trestle::DIR_S);
-		a.speech(speaker_tok, 433, bottom);
+		a.speech(name_tok, 433, bottom);
 	}
 	if (tik) {
 		a.walk(tik, {8, 4});
 		a.turn(tik, trestle::DIR_S);
-		a.speech(speaker_tik, 434, bottom);
+		a.speech(name_tik, 434, bottom);
 		a.walk(tik, {11, 4});
 		a.turn(tik, trestle::DIR_S);
 	}
 	a.turn(p, trestle::DIR_W);
 	if (t) {
 		a.turn(t, trestle::DIR_E);
-		a.speech(speaker_tom, 435, top);
+		a.speech(name_tom, 435, top);
 	}
-	a.speech(speaker_pleasant, 436, top);
+	a.speech(name_pleasant, 436, top);
 	a.resume_presses();
 	a.autosave();
 
@@ -221,11 +221,11 @@ void jellybean_scene(trestle::Area *area)
 	task.callback(remove_jellybean, nullptr);
 	task.wait(250);
 	task.callback(face_each_other, nullptr);
-	task.speech(speaker_pleasant, 438, automatic);
+	task.speech(name_pleasant, 438, automatic);
 	if (party_member(1)) {
-		task.speech(speaker_tom, 439, automatic);
+		task.speech(name_tom, 439, automatic);
 	}
-	task.speech(speaker_pleasant, 440, automatic);
+	task.speech(name_pleasant, 440, automatic);
 	task.turn(p, trestle::DIR_E);
 	task.resume_presses();
 	scene.play();
@@ -244,7 +244,7 @@ void tok_shop()
 	trestle::Step *barter = task.add(new Barter_Step(std::move(goods), task.get()));
 	task.add(new trestle::Pause_Presses_Step(false, false, task.get()));
 	scene.play();
-	do_question(g->translate(speaker_tok) + g->tag_end(), g->translate(text_shop_question), trestle::DIALOGUE_SPEECH,
+	do_question(g->translate(name_tok) + g->tag_end(), g->translate(text_shop_question), trestle::DIALOGUE_SPEECH,
 		{g->translate(text_buy), g->translate(text_sell), g->translate(text_nothing)}, barter, 2);
 }
 
@@ -408,7 +408,7 @@ bool Area_Hooks_Cave3_1::activate(trestle::Map_Entity *, trestle::Map_Entity *ta
 		tok_shop();
 	}
 	else if (target->get_name() == "Tik") {
-		trestle::globals->do_dialogue(trestle::globals->translate(speaker_tik) + trestle::globals->tag_end(),
+		trestle::globals->do_dialogue(trestle::globals->translate(name_tik) + trestle::globals->tag_end(),
 			trestle::globals->translate(437), trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_AUTO, nullptr);
 	}
 	return false;

@@ -79,17 +79,17 @@ void bumper_scene(trestle::Area *area)
 	}
 	lead.sound("hoohoo.flac");
 	lead.animation(bumper, "mouth_open");
-	lead.speech(speaker_bumper, 539, bottom);
+	lead.speech(name_bumper, 539, bottom);
 	lead.animation(bumper, "idle");
-	lead.speech(speaker_pleasant, 540, bottom);
+	lead.speech(name_pleasant, 540, bottom);
 	lead.sound("bumper_growl.flac");
 	lead.animation(bumper, "scream");
-	lead.speech(speaker_bumper, 541, bottom);
+	lead.speech(name_bumper, 541, bottom);
 	lead.animation(bumper, "idle");
-	lead.speech(speaker_pleasant, 542, bottom);
+	lead.speech(name_pleasant, 542, bottom);
 	lead.sound("bumper_growl.flac");
 	lead.animation(bumper, "scream");
-	lead.speech(speaker_bumper, 543, bottom);
+	lead.speech(name_bumper, 543, bottom);
 	lead.callback(add_kiddies, nullptr);
 	lead.wait(1200);
 	// The stalactites' cues: the growl, then the end of each of the first two charges. A cue left
@@ -105,7 +105,7 @@ void bumper_scene(trestle::Area *area)
 		}
 	}
 	lead.animation(bumper, "idle");
-	lead.speech(speaker_bumper, 544, bottom);
+	lead.speech(name_bumper, 544, bottom);
 	lead.add(new Start_Battle_Step(new Battle_Bumper(), lead.get()));
 
 	for (int i = 1; i < 3; i++) {

@@ -6,6 +6,7 @@
 
 #include "rpg/areas/first_world_facts.h"
 #include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "rpg_framework/area_hooks.h"
 #include "rpg_framework/object.h"
@@ -17,12 +18,6 @@ namespace bramblet::third_cave {
 
 using Tile = zin::util::Point<int>;
 using Zone = zin::util::Rectangle<int>;
-
-// Speakers' name texts.
-constexpr int speaker_tik = 289;
-constexpr int speaker_tok = 290;
-constexpr int speaker_wit = 476;
-constexpr int speaker_bumper = 546;
 
 // The landing's elevator: the platform's centre, where the lead rides; the shaft hole that becomes
 // solid once the platform has gone; the rim whose layers are swapped then.

@@ -45,7 +45,7 @@ void dog_tag_scene(trestle::Area *area)
 	task.wait(500);
 	task.sound("pickup");
 	task.callback(remove_dog_tag, area);
-	task.speech(speaker_pleasant, 495, trestle::DIALOGUE_BOTTOM);
+	task.speech(name_pleasant, 495, trestle::DIALOGUE_BOTTOM);
 	task.resume_presses();
 	scene.play();
 }

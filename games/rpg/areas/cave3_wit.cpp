@@ -33,7 +33,7 @@ constexpr int wit_armour = 6;
 void talk(Scene_Task &task, std::initializer_list<std::pair<int, int>> lines)
 {
 	for (const auto &[speaker, text] : lines) {
-		if (speaker != speaker_tom || party_member(1)) {
+		if (speaker != name_tom || party_member(1)) {
 			task.speech(speaker, text, top);
 		}
 	}
@@ -59,14 +59,14 @@ void add_wit(void *)
 	task.animation(sensei, "stand_e");
 	task.drop_in(wit, "fall", drop_height);
 	task.land(wit, "stand_w");
-	task.speech(speaker_wit, 461, top);
+	task.speech(name_wit, 461, top);
 	if (sensei) {
 		task.sound("laugh.flac");
 		task.play_animation(sensei, "laugh");
 		task.animation(sensei, "stand_e");
 	}
-	talk(task, {{speaker_master, 462}, {speaker_wit, 463}, {speaker_master, 464}, {speaker_wit, 465},
-				   {speaker_master, 466}, {speaker_wit, 467}, {speaker_master, 468}});
+	talk(task, {{name_sensei, 462}, {name_wit, 463}, {name_sensei, 464}, {name_wit, 465},
+				   {name_sensei, 466}, {name_wit, 467}, {name_sensei, 468}});
 	if (sensei) {
 		task.animation(sensei, "crouch_s");
 		task.wait(250);
@@ -77,13 +77,13 @@ void add_wit(void *)
 	}
 	task.music("music/cave3.mml");
 	task.walk(wit, {15, 8});
-	talk(task, {{speaker_pleasant, 469}, {speaker_wit, 470}});
+	talk(task, {{name_pleasant, 469}, {name_wit, 470}});
 	task.walk(wit, {16, 8});
 	task.wait(500);
-	talk(task, {{speaker_wit, 478}});
+	talk(task, {{name_wit, 478}});
 	task.walk(wit, {15, 8});
-	talk(task, {{speaker_wit, 479}, {speaker_tom, 471}, {speaker_wit, 472}, {speaker_pleasant, 473}, {speaker_wit, 474},
-				   {speaker_pleasant, 475}});
+	talk(task, {{name_wit, 479}, {name_tom, 471}, {name_wit, 472}, {name_pleasant, 473}, {name_wit, 474},
+				   {name_pleasant, 475}});
 	task.walk(wit, {12, 9});
 	task.turn(wit, trestle::DIR_N);
 	task.callback(wit_join, current_area());
@@ -108,8 +108,8 @@ void add_sensei_cave3(void *)
 		task.drop_in(sensei, "fall", drop_height);
 		task.music("music/sensei.mml");
 		task.land(sensei, "stand_w");
-		talk(task, {{speaker_master, 454}, {speaker_tom, 455}, {speaker_master, 456}, {speaker_pleasant, 457},
-					   {speaker_master, 458}, {speaker_tom, 459}, {speaker_master, 460}});
+		talk(task, {{name_sensei, 454}, {name_tom, 455}, {name_sensei, 456}, {name_pleasant, 457},
+					   {name_sensei, 458}, {name_tom, 459}, {name_sensei, 460}});
 	}
 	task.callback(add_wit, nullptr);
 	scene.play();
@@ -159,7 +159,7 @@ void meeting_scene(trestle::Area *area)
 	task.walk(p, {13, 8});
 	task.turn(p, trestle::DIR_W);
 	task.turn(t, trestle::DIR_E);
-	task.speech(speaker_pleasant, 453, trestle::DIALOGUE_AUTO);
+	task.speech(name_pleasant, 453, trestle::DIALOGUE_AUTO);
 	task.callback(add_sensei_cave3, nullptr);
 	task.turn(p, trestle::DIR_E);
 	scene.play();

@@ -202,8 +202,8 @@ bool Area_Hooks_Village::try_tile(trestle::Map_Entity *entity, zin::util::Point<
 	}
 	Scene scene;
 	Scene_Task task = scene.task();
-	task.speech(speaker_frances, 28, trestle::DIALOGUE_AUTO);
-	task.speech(speaker_pleasant, 29, trestle::DIALOGUE_AUTO);
+	task.speech(name_frances, 28, trestle::DIALOGUE_AUTO);
+	task.speech(name_pleasant, 29, trestle::DIALOGUE_AUTO);
 	scene.play();
 	return true;
 }
@@ -226,11 +226,11 @@ bool Area_Hooks_Village::activate(trestle::Map_Entity *, trestle::Map_Entity *ta
 		return false;
 	}
 	if (target->get_name() == "scarecrow") {
-		say_window(speaker_pleasant, 26);
+		say_window(name_pleasant, 26);
 		return true;
 	}
 	if (target == cat) {
-		say_window(speaker_pleasant, 31);
+		say_window(name_pleasant, 31);
 		return false;
 	}
 	if (target == tom && !milestone(milestone_tom_joined)) {
@@ -239,11 +239,11 @@ bool Area_Hooks_Village::activate(trestle::Map_Entity *, trestle::Map_Entity *ta
 		Scene scene;
 		Scene_Task task = scene.task();
 		task.achieve(fishing_achievement);
-		task.speech(speaker_pleasant, 32, trestle::DIALOGUE_AUTO);
-		task.speech(speaker_tom, 33, trestle::DIALOGUE_AUTO);
-		task.speech(speaker_pleasant, 34, trestle::DIALOGUE_AUTO);
-		task.speech(speaker_tom, 35, trestle::DIALOGUE_AUTO);
-		task.speech(speaker_pleasant, 36, trestle::DIALOGUE_AUTO);
+		task.speech(name_pleasant, 32, trestle::DIALOGUE_AUTO);
+		task.speech(name_tom, 33, trestle::DIALOGUE_AUTO);
+		task.speech(name_pleasant, 34, trestle::DIALOGUE_AUTO);
+		task.speech(name_tom, 35, trestle::DIALOGUE_AUTO);
+		task.speech(name_pleasant, 36, trestle::DIALOGUE_AUTO);
 		task.callback(tom_join, nullptr);
 		scene.play();
 		return false;

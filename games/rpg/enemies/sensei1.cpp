@@ -18,6 +18,7 @@
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/sprite.h"
 #include "core/plinth_state.h"
@@ -39,7 +40,7 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_sensei = 193, text_punch = 112, text_kick = 110;
+constexpr int text_punch = 112, text_kick = 110;
 constexpr int apple_id = 1, caramel_id = 3;
 
 uint32_t now()
@@ -148,7 +149,7 @@ void give(int id, int quantity)
 } // namespace
 
 Enemy_Sensei1::Enemy_Sensei1() :
-	Battle_Enemy(text(text_sensei), 1500, 3000),
+	Battle_Enemy(text(name_sensei), 1500, 3000),
 	next_damage_reminder(now() + reminder_ms)
 {
 	attacks = {"punch", "kick"};
@@ -265,7 +266,7 @@ void Enemy_Sensei1::say(const std::string &words, trestle::Step *step)
 	if (battle == nullptr) {
 		return;
 	}
-	const std::string tag = text(text_sensei) + (trestle::globals ? trestle::globals->tag_end() : std::string(": "));
+	const std::string tag = text(name_sensei) + (trestle::globals ? trestle::globals->tag_end() : std::string(": "));
 	battle->do_dialogue(this, tag, words, trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_BOTTOM, step);
 }
 

@@ -19,6 +19,7 @@
 #include "rpg/shell/instance.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "content/sprite.h"
@@ -161,8 +162,6 @@ int notification_box_x(int position, int box_w, int screen_w)
 
 namespace {
 
-constexpr int text_hp = 144;
-constexpr int text_mp = 145;
 constexpr int text_choose_target = 399;
 constexpr int untargetable_hp = 999999; // a fighter above this is never offered a check box
 constexpr float darkness_strength = 0.5f;

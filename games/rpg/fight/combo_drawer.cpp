@@ -7,6 +7,7 @@
 #include "rpg/shell/globals.h"
 #include "rpg/shell/gui_drawing_hook_step.h"
 #include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "content/sprite.h"
@@ -26,7 +27,6 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_tip = 162;
 constexpr int text_tip_before = 402;
 constexpr int text_tip_after = 403;
 constexpr int text_to_cancel = 191;
@@ -233,7 +233,7 @@ void Battle_Combo_Drawer_Step::draw_tip(int y, uint32_t now)
 	std::string code, name;
 	face_binding(active_player == 0 ? COMBO_B_LEFT : COMBO_B_BOTTOM, code, name);
 	const std::string label = code.empty() ? name : code + name + black_colour_code(zin::plinth::palette, 256);
-	const std::string tip = text(text_tip) + " " + text(text_tip_before) + label + text(text_tip_after);
+	const std::string tip = text(text_press) + " " + text(text_tip_before) + label + text(text_tip_after);
 
 	const int fh = font->get_height();
 	const int tw = font->get_text_width(tip);

@@ -22,6 +22,7 @@
 #include "rpg/shell/instance.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "content/notification.h"
@@ -43,15 +44,8 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_moves = 169;
-constexpr int text_items = 170;
-constexpr int text_stats = 181;
-constexpr int text_no_items = 174;
-constexpr int text_no_moves = 375;
 constexpr int text_not_enough_mp = 230;
-constexpr int text_already_acting = 573;
 constexpr int text_easy_tip = 408;
-constexpr int text_first_move = 409;
 constexpr int star_max_hp = 1999;
 constexpr int defend_cost = 100;
 constexpr int item_star = 13;     // thrown at one random enemy
@@ -167,7 +161,7 @@ void Battle_Game::open_turn_menu()
 	choosing_turn = true;
 	enemy_stats_shown = false;
 	turn_choice = 0;
-	auto *menu = make_corner_list({game_text(text_moves), game_text(text_items), game_text(text_stats)}, -1,
+	auto *menu = make_corner_list({game_text(text_battle_moves), game_text(text_battle_items), game_text(text_battle_stats)}, -1,
 		turn_callback, this, 1, 0.571f, nullptr, !milestone_done(milestone_first_target_tip));
 	menu->get_list()->set_selected(turn_gui_selected);
 	menu->get_list()->set_top(turn_gui_top);

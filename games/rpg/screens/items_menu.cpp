@@ -17,9 +17,6 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_items = 141;
-constexpr int text_hp = 144;
-constexpr int text_mp = 145;
 constexpr int text_help = 152;
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/screens/battle_popups.h"
 #include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "content/notification.h"
@@ -168,7 +169,7 @@ TEST_F(Turn_Entry, TheMenuLeadsToMovesItemsAndStatsAndEachCancelBringsItBackOnIt
 	auto *menu = turn_menu();
 	ASSERT_NE(menu, nullptr);
 	EXPECT_EQ(menu->get_list()->get_items(),
-		(std::vector<std::string>{globals->translate(169), globals->translate(170), globals->translate(181)}));
+		(std::vector<std::string>{globals->translate(bramblet::text_battle_moves), globals->translate(bramblet::text_battle_items), globals->translate(bramblet::text_battle_stats)}));
 	EXPECT_EQ(selected_row(menu), 0);
 
 	// Moves: move entry; its cancel key brings the menu back on the moves row.
@@ -266,7 +267,7 @@ TEST_F(Turn_Entry, AMoveIsAimedWithTheArrowKeysAndTheFirstConfirmedOneShowsTheTi
 	press(globals->key_action);
 	EXPECT_FALSE(fight->is_selecting_target());
 	EXPECT_TRUE(game()->is_milestone_complete(bramblet::milestone_first_target_tip));
-	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(409));
+	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(bramblet::text_first_move));
 	// The turn goes to Pleasant: the framework collects it at her next turn question.
 	ASSERT_TRUE(run_until([&] { return fight->get_num_turns(party()[0]) > 0; }, 200));
 	trestle::Battle_Game::Turn *turn = !fight->running().empty() ? fight->running().front() : fight->queued().front();
@@ -297,7 +298,7 @@ TEST_F(Turn_Entry, AnItemOnItsWayIsReservedAndNotOfferedAgain)
 	zin::gfx::cancel_all_notifications();
 	ASSERT_TRUE(choose_from_menu(1));
 	ASSERT_TRUE(run_until([&] { return !zin::gfx::get_current_notification().empty(); }, 300));
-	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(174));
+	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(bramblet::text_no_items));
 	EXPECT_EQ(fight->get_item_gui(), nullptr);
 	EXPECT_TRUE(run_until([&] { return turn_menu() != nullptr; }, 300));
 }
@@ -375,7 +376,7 @@ TEST_F(Turn_Entry, DefendIsRefusedWhileTheMembersTurnIsOnItsWayAndTakenOtherwise
 	zin::gfx::cancel_all_notifications();
 	pick_easy(1);
 	ASSERT_TRUE(run_until([&] { return !zin::gfx::get_current_notification().empty(); }, 300));
-	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(573));
+	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(bramblet::text_already_acting));
 	EXPECT_NE(party()[0]->get_sprite()->get_animation(), "attack_defend");
 	EXPECT_EQ(party()[0]->get_stats()->mp, 500);
 	// Once the punch is over, Defend holds.

@@ -15,6 +15,7 @@
 #include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/save_files.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "content/ttf.h"
@@ -295,7 +296,7 @@ TEST_F(Aftermath, TheScenesPlayInTheMapAndTheAutosavesFollowEachBoss)
 	globals->omnipresent_game->draw_fore();
 	const bramblet::Dialogue_Layout l =
 		bramblet::dialogue_layout(zin::plinth::screen_size, zin::plinth::font->get_height(), trestle::DIALOGUE_BOTTOM);
-	const int tag_w = globals->bold_font->get_text_width(text(419) + globals->tag_end(), true, true);
+	const int tag_w = globals->bold_font->get_text_width(text(bramblet::name_chilly) + globals->tag_end(), true, true);
 	EXPECT_GT(count(zin::plinth::palette[39], l.text.x, l.text.y, l.text.x + tag_w, l.text.y + l.line_height), 10);
 	EXPECT_EQ(read_speech(), text(422));
 	run_for(3000);

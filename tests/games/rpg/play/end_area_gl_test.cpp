@@ -15,6 +15,7 @@
 #include "rpg/screens/choice_dialogs.h"
 #include "rpg/screens/title.h"
 #include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/sprite.h"
 #include "rpg_framework/battle_entity.h"
@@ -154,7 +155,7 @@ TEST_F(Last_Hall, TokOpensHisShopWithThePressesHeldAndTikSpeaksForHimself)
 	// "Nothing" (the back binding): his parting word, and the lead is free again.
 	ASSERT_TRUE(play_until([] { return top<bramblet::Positioned_Multiple_Choice_GUI>() != nullptr; }, 10000));
 	ASSERT_NE(open_speech(), nullptr);
-	EXPECT_EQ(open_speech()->get_text(), text(296));
+	EXPECT_EQ(open_speech()->get_text(), text(bramblet::text_shop_question));
 	key(globals->key_back);
 	ASSERT_TRUE(play_until([&] { return read_in_order({299}) && open_speech() == nullptr; }, 20000));
 	ASSERT_TRUE(play_scene());

@@ -18,6 +18,7 @@
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "audio/sample.h"
@@ -138,7 +139,7 @@ TEST_F(Second_Cave, BackingOutOfToksQuestionIsTheThirdAnswer)
 	settle();
 	ASSERT_TRUE(trestle::are_presses_paused()) << "the question holds the lead";
 	key(globals->key_back);
-	ASSERT_TRUE(passes_until([this] { return open_speech() != nullptr && open_speech()->get_text() == text(299); }, 10000))
+	ASSERT_TRUE(passes_until([this] { return open_speech() != nullptr && open_speech()->get_text() == text(bramblet::text_shop_parting); }, 10000))
 		<< "tok's parting line";
 	ASSERT_TRUE(play_until([] { return !trestle::are_presses_paused(); }, 20000));
 	EXPECT_EQ(trestle::globals->shop_game, nullptr) << "no shop";

@@ -18,6 +18,7 @@
 #include "rpg_framework/media_steps.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 using namespace pause_menu_test;
 using bramblet::Armour_Menu_GUI;
@@ -58,7 +59,7 @@ TEST_F(Pause_Menu, TheMenuKeyOnTheMapOpensTheMainMenuOverThePausedArea)
 	EXPECT_NE(globals->menu_game, nullptr);
 	EXPECT_TRUE(exploration->is_paused());
 	EXPECT_EQ(focus(), main->get_button(bramblet::FOCUS_ITEMS));
-	EXPECT_EQ(main->get_caption(), "|16[|08" + globals->translate(140) + "|16]");
+	EXPECT_EQ(main->get_caption(), "|16[|08" + globals->translate(bramblet::text_menu) + "|16]");
 	EXPECT_EQ(main->get_button(bramblet::FOCUS_MAP), nullptr) << "no button opens the mini-map";
 }
 

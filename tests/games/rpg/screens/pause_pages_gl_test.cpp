@@ -21,6 +21,7 @@
 #include "rpg_framework/media_steps.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 #include "support/image.h"
 #include "widgets/label.h"
 #include "widgets/quantity_list.h"
@@ -337,8 +338,8 @@ TEST_F(Pause_Pages, TheStatLineShowsAnArrowTheWayTheSelectedBeltMovesDefence)
 	const zin::util::Size<int> portrait = bramblet::first_portrait_size();
 	const int w = zin::plinth::screen_size.w;
 	const trestle::Base_Stats &own = game->players[0].base;
-	const std::string attack = globals->translate(146) + ": " + std::to_string(own.fixed.attack);
-	const std::string defence = globals->translate(147) + ": ";
+	const std::string attack = globals->translate(bramblet::text_attack) + ": " + std::to_string(own.fixed.attack);
+	const std::string defence = globals->translate(bramblet::text_defence) + ": ";
 	struct Case {
 		int row;
 		std::string suffix;
@@ -403,7 +404,7 @@ TEST_F(Pause_Pages, TheHitPointGaugeFillsByTheShareOfItsHundredPixels)
 	ASSERT_NE(top<bramblet::Stats_Menu_GUI>(), nullptr);
 	trestle::Base_Stats &member = game->players[0].base;
 	const int p0 = bramblet::first_portrait_size().h;
-	const int left = zin::plinth::font->get_text_width(globals->translate(144) + ": ", true, true) + 18;
+	const int left = zin::plinth::font->get_text_width(globals->translate(bramblet::text_hp) + ": ", true, true) + 18;
 	for (int hp : {member.fixed.max_hp, member.fixed.max_hp / 2, 0}) {
 		SCOPED_TRACE(hp);
 		member.hp = hp;
