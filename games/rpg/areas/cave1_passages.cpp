@@ -7,6 +7,7 @@
 
 #include "rpg/enemies/encounters.h"
 #include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/audio.h"
 #include "content/sprite.h"
@@ -199,7 +200,7 @@ bool Area_Hooks_Cave1_8::started_and_moved()
 	Scene_Task task = scene.task();
 	task.walk(p, {2, 9});
 	task.turn(p, trestle::DIR_W);
-	task.speech(name_pleasant, 246, trestle::DIALOGUE_AUTO);
+	task.speech(name_pleasant, text_its_so_dark, trestle::DIALOGUE_AUTO);
 	task.turn(p, trestle::DIR_E);
 	task.resume_presses();
 	scene.play();
@@ -267,10 +268,10 @@ void Area_Hooks_Cave1_Drop::started()
 		task.wait(3000);
 		if (t) {
 			task.animation(t, "sit_up");
-			task.speech(name_tom, 241, trestle::DIALOGUE_BOTTOM);
+			task.speech(name_tom, text_are_you_in_one_piece, trestle::DIALOGUE_BOTTOM);
 		}
 		task.animation(p, "stand_s");
-		task.speech(name_pleasant, 242, trestle::DIALOGUE_BOTTOM);
+		task.speech(name_pleasant, text_the_bridge_wasnt, trestle::DIALOGUE_BOTTOM);
 		task.animation(t, "stand_s");
 		task.resume_presses();
 		scene.play();

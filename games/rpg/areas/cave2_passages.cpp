@@ -7,6 +7,7 @@
 
 #include "rpg/shell/instance.h"
 #include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/audio.h"
 #include "rpg_framework/area.h"
@@ -65,7 +66,7 @@ bool Area_Hooks_Cave2_2::on_tile(trestle::Map_Entity *entity)
 	}
 	Scene scene;
 	Scene_Task task = scene.task();
-	task.speech(name_tik, 319, trestle::DIALOGUE_AUTO);
+	task.speech(name_tik, text_hot_isnt, trestle::DIALOGUE_AUTO);
 	task.resume_presses();
 	scene.play();
 	return true;

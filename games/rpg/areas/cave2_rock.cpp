@@ -9,6 +9,7 @@
 #include "rpg/shell/instance.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/audio.h"
 #include "audio/mml.h"
@@ -35,6 +36,11 @@
 namespace bramblet {
 
 namespace {
+
+// The texts said here, named by their words.
+constexpr int text_listen_to_the_rumble = 327;
+constexpr int text_tom_and_i_will = 328;
+constexpr int text_crushed_by_the_rock = 332;
 
 using Tile = zin::util::Point<int>;
 
@@ -87,13 +93,13 @@ void crossing_scene(Area_Hooks_Cave2_4 &hooks, const Crossing &c)
 
 	Scene scene;
 	Scene_Task t1 = scene.task();
-	t1.speech(name_tik, explain ? 326 : 331, auto_pos);
+	t1.speech(name_tik, explain ? text_see_that_channel : text_same_as_before, auto_pos);
 	t1.walk(p2, c.p2_edge);
 	t1.turn(p2, c.back);
 	t1.turn(p0, c.ahead);
 	t1.turn(p1, c.ahead);
 	if (explain) {
-		t1.speech(name_tik, 327, auto_pos);
+		t1.speech(name_tik, text_listen_to_the_rumble, auto_pos);
 	}
 	t1.walk(p1, c.p1_edge);
 	t1.turn(p1, c.back);
@@ -101,13 +107,13 @@ void crossing_scene(Area_Hooks_Cave2_4 &hooks, const Crossing &c)
 	t1.turn(p0, c.ahead);
 	if (explain) {
 		set_milestone(milestone_rock_explained, true);
-		t1.speech(name_tik, 328, auto_pos);
+		t1.speech(name_tik, text_tom_and_i_will, auto_pos);
 	}
 	t1.turn(p2, c.ahead);
 	t1.turn(p1, c.ahead);
 	t1.add(new trestle::Set_Integer_Step(&hooks.rock_passed, 0, t1.get()));
 	t1.add(new trestle::Wait_For_Integer_Step(&hooks.rock_passed, 1, t1.get()));
-	trestle::Step *go = t1.speech(name_tik, 329, auto_pos);
+	trestle::Step *go = t1.speech(name_tik, text_now_go_go, auto_pos);
 	t1.walk(p2, c.p2_across);
 	t1.turn(p2, c.back);
 
@@ -130,7 +136,7 @@ void rejoin_scene(Area_Hooks_Cave2_4 &hooks, int crossing_milestone, Tile lead_t
 	Scene scene;
 	Scene_Task task = scene.task();
 	task.walk(party_member(0), lead_to);
-	task.speech(name_tik, 330, trestle::DIALOGUE_AUTO);
+	task.speech(name_tik, text_made_it_nobody, trestle::DIALOGUE_AUTO);
 	reform_ranks(task);
 	task.milestone(crossing_milestone, false);
 	task.resume_presses();
@@ -268,7 +274,7 @@ void Area_Hooks_Cave2_4::run()
 		if (trestle::globals->gameover_music) {
 			trestle::globals->gameover_music->play(float(zin::plinth::music_volume), true);
 		}
-		zin::gfx::add_notification(trestle::globals->translate(332));
+		zin::gfx::add_notification(trestle::globals->translate(text_crushed_by_the_rock));
 		mode->set_gameover(true);
 		return;
 	}
@@ -283,7 +289,7 @@ bool Area_Hooks_Cave2_4::try_tile(trestle::Map_Entity *entity, zin::util::Point<
 	const bool lead = entity != nullptr && entity == party_member(0);
 	if (lead && ((milestone(milestone_rock_eastward) && tile.x == 7) || (milestone(milestone_rock_westward) && tile.x == 15))) {
 		trestle::globals->do_dialogue(trestle::globals->translate(name_pleasant) + trestle::globals->tag_end(),
-			trestle::globals->translate(325), trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_AUTO, nullptr);
+			trestle::globals->translate(text_we_cant_go), trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_AUTO, nullptr);
 		return true;
 	}
 	return trestle::Area_Hooks::try_tile(entity, tile);

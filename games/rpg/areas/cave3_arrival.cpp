@@ -10,6 +10,7 @@
 #include "rpg/shell/globals.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/party.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/sample.h"
 #include "content/sprite.h"
@@ -29,6 +30,18 @@ namespace bramblet {
 using namespace third_cave;
 
 namespace {
+
+// The texts said here, named by their words.
+constexpr int text_we_made_it_up = 429;
+constexpr int text_well_theres_no = 430;
+constexpr int text_toks_elevator_always = 432;
+constexpr int text_apples_carrots_potions = 433;
+constexpr int text_and_im_staying = 434;
+constexpr int text_so_its_just = 435;
+constexpr int text_then_lets_go = 436;
+constexpr int text_jellybean_there = 438;
+constexpr int text_hes_off_again = 439;
+constexpr int text_after_him_before = 440;
 
 using Tile = zin::util::Point<int>;
 const auto top = trestle::DIALOGUE_TOP;
@@ -157,7 +170,7 @@ void arrival_scene(Area_Hooks_Cave3_1 *hooks, trestle::Area *area)
 		}
 	}
 	a.add(new trestle::Check_Positions_Step(waiting, tiles, true, a.get()));
-	a.speech(name_pleasant, 429, top);
+	a.speech(name_pleasant, text_we_made_it_up, top);
 	sample(a, "elevator_start.flac", true, false);
 	sample(a, "elevator_raising.flac", false, true);
 	a.turn_beats(cave3_1_dec_angle_and_move, cave3_1_dec_angle, hooks, quarter_turns_after_the_first, quarter_turn_ms);
@@ -166,29 +179,29 @@ void arrival_scene(Area_Hooks_Cave3_1 *hooks, trestle::Area *area)
 	a.callback(remove_elevator, hooks);
 	a.callback(cave3_set_hole_solid, hooks);
 	if (t) {
-		a.speech(name_tom, 430, top);
+		a.speech(name_tom, text_well_theres_no, top);
 	}
 	a.callback(set_riders_solid, hooks);
 	if (tok) {
 		a.turn(tok, trestle::DIR_E);
-		a.speech(name_tok, 432, bottom);
+		a.speech(name_tok, text_toks_elevator_always, bottom);
 		a.walk(tok, {12, 4});
 		a.turn(tok, trestle::DIR_S);
-		a.speech(name_tok, 433, bottom);
+		a.speech(name_tok, text_apples_carrots_potions, bottom);
 	}
 	if (tik) {
 		a.walk(tik, {8, 4});
 		a.turn(tik, trestle::DIR_S);
-		a.speech(name_tik, 434, bottom);
+		a.speech(name_tik, text_and_im_staying, bottom);
 		a.walk(tik, {11, 4});
 		a.turn(tik, trestle::DIR_S);
 	}
 	a.turn(p, trestle::DIR_W);
 	if (t) {
 		a.turn(t, trestle::DIR_E);
-		a.speech(name_tom, 435, top);
+		a.speech(name_tom, text_so_its_just, top);
 	}
-	a.speech(name_pleasant, 436, top);
+	a.speech(name_pleasant, text_then_lets_go, top);
 	a.resume_presses();
 	a.autosave();
 
@@ -221,11 +234,11 @@ void jellybean_scene(trestle::Area *area)
 	task.callback(remove_jellybean, nullptr);
 	task.wait(250);
 	task.callback(face_each_other, nullptr);
-	task.speech(name_pleasant, 438, automatic);
+	task.speech(name_pleasant, text_jellybean_there, automatic);
 	if (party_member(1)) {
-		task.speech(name_tom, 439, automatic);
+		task.speech(name_tom, text_hes_off_again, automatic);
 	}
-	task.speech(name_pleasant, 440, automatic);
+	task.speech(name_pleasant, text_after_him_before, automatic);
 	task.turn(p, trestle::DIR_E);
 	task.resume_presses();
 	scene.play();
@@ -409,7 +422,8 @@ bool Area_Hooks_Cave3_1::activate(trestle::Map_Entity *, trestle::Map_Entity *ta
 	}
 	else if (target->get_name() == "Tik") {
 		trestle::globals->do_dialogue(trestle::globals->translate(name_tik) + trestle::globals->tag_end(),
-			trestle::globals->translate(437), trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_AUTO, nullptr);
+			trestle::globals->translate(text_watch_your_step), trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_AUTO,
+				nullptr);
 	}
 	return false;
 }

@@ -29,6 +29,14 @@ using namespace third_cave;
 
 namespace {
 
+// The texts said here, named by their words.
+constexpr int text_hoo_hoo_visitors = 539;
+constexpr int text_were_only_passing = 540;
+constexpr int text_a_dog_bumper = 541;
+constexpr int text_calm_down = 542;
+constexpr int text_kiddies_come = 543;
+constexpr int text_no_way_out = 544;
+
 using Tile = zin::util::Point<int>;
 constexpr float drop_height = 10.0f;
 constexpr int stalactites = 3;
@@ -79,17 +87,17 @@ void bumper_scene(trestle::Area *area)
 	}
 	lead.sound("hoohoo.flac");
 	lead.animation(bumper, "mouth_open");
-	lead.speech(name_bumper, 539, bottom);
+	lead.speech(name_bumper, text_hoo_hoo_visitors, bottom);
 	lead.animation(bumper, "idle");
-	lead.speech(name_pleasant, 540, bottom);
+	lead.speech(name_pleasant, text_were_only_passing, bottom);
 	lead.sound("bumper_growl.flac");
 	lead.animation(bumper, "scream");
-	lead.speech(name_bumper, 541, bottom);
+	lead.speech(name_bumper, text_a_dog_bumper, bottom);
 	lead.animation(bumper, "idle");
-	lead.speech(name_pleasant, 542, bottom);
+	lead.speech(name_pleasant, text_calm_down, bottom);
 	lead.sound("bumper_growl.flac");
 	lead.animation(bumper, "scream");
-	lead.speech(name_bumper, 543, bottom);
+	lead.speech(name_bumper, text_kiddies_come, bottom);
 	lead.callback(add_kiddies, nullptr);
 	lead.wait(1200);
 	// The stalactites' cues: the growl, then the end of each of the first two charges. A cue left
@@ -105,7 +113,7 @@ void bumper_scene(trestle::Area *area)
 		}
 	}
 	lead.animation(bumper, "idle");
-	lead.speech(name_bumper, 544, bottom);
+	lead.speech(name_bumper, text_no_way_out, bottom);
 	lead.add(new Start_Battle_Step(new Battle_Bumper(), lead.get()));
 
 	for (int i = 1; i < 3; i++) {

@@ -19,6 +19,9 @@ using namespace third_cave;
 
 namespace {
 
+// The texts said here, named by their words.
+constexpr int text_jellybeans_tag_no = 495;
+
 using Tile = zin::util::Point<int>;
 
 void remove_dog_tag(void *data)
@@ -45,7 +48,7 @@ void dog_tag_scene(trestle::Area *area)
 	task.wait(500);
 	task.sound("pickup");
 	task.callback(remove_dog_tag, area);
-	task.speech(name_pleasant, 495, trestle::DIALOGUE_BOTTOM);
+	task.speech(name_pleasant, text_jellybeans_tag_no, trestle::DIALOGUE_BOTTOM);
 	task.resume_presses();
 	scene.play();
 }

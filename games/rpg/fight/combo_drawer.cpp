@@ -27,8 +27,6 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_tip_before = 402;
-constexpr int text_tip_after = 403;
 constexpr int text_to_cancel = 191;
 
 std::string text(int id)

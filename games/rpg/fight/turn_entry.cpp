@@ -44,7 +44,6 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_not_enough_mp = 230;
 constexpr int text_easy_tip = 408;
 constexpr int star_max_hp = 1999;
 constexpr int defend_cost = 100;

@@ -19,11 +19,8 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_confirm_buy = 282;
-constexpr int text_confirm_sell = 283;
 constexpr int text_buy_how_many = 287;
 constexpr int text_sell_how_many = 288;
-constexpr int text_gold_limit = 490;
 
 // More than a stack ever holds: asking for this many never fits, so the answer is the room.
 constexpr int room_probe = trestle::Inventory::MAX_STACK + 1;

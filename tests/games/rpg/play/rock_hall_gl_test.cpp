@@ -9,6 +9,7 @@
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/shop.h"
 #include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "rpg_framework/services.h"
@@ -56,8 +57,8 @@ TEST_F(Rock_Hall, AWestwardCrossingRefusesTheStepBackAndReformsThePartyOnColumnN
 
 	ASSERT_TRUE(play_scene());
 	ASSERT_FALSE(read.empty());
-	EXPECT_EQ(read.front(), text(331));
-	EXPECT_EQ(read.back(), text(329));
+	EXPECT_EQ(read.front(), text(bramblet::text_same_as_before));
+	EXPECT_EQ(read.back(), text(bramblet::text_now_go_go));
 	ASSERT_TRUE(passes_until([this] { return member(2)->get_position() == Tile(4, 29) && !member(2)->is_moving(); }, 10000));
 	ASSERT_TRUE(passes_until([this] { return member(1)->get_position() == Tile(5, 29) && !member(1)->is_moving(); }, 10000));
 	EXPECT_EQ(member(2)->get_direction(), trestle::DIR_E);
@@ -68,7 +69,7 @@ TEST_F(Rock_Hall, AWestwardCrossingRefusesTheStepBackAndReformsThePartyOnColumnN
 	read.clear();
 	EXPECT_TRUE(hall()->try_tile(lead(), {15, 29}));
 	ASSERT_TRUE(passes_until([this] { return open_speech() != nullptr; }, 2000));
-	EXPECT_EQ(open_speech()->get_text(), text(325));
+	EXPECT_EQ(open_speech()->get_text(), text(bramblet::text_we_cant_go));
 	ASSERT_TRUE(play_until([this] { return open_speech() == nullptr; }, 5000));
 	EXPECT_FALSE(hall()->try_tile(member(1), {15, 29}));
 	EXPECT_FALSE(hall()->try_tile(lead(), {7, 29}));
@@ -79,7 +80,7 @@ TEST_F(Rock_Hall, AWestwardCrossingRefusesTheStepBackAndReformsThePartyOnColumnN
 	EXPECT_FALSE(hall()->on_tile(lead())) << "the rejoin starts once";
 	read.clear();
 	ASSERT_TRUE(play_scene());
-	EXPECT_EQ(read, std::vector<std::string>{text(330)});
+	EXPECT_EQ(read, std::vector<std::string>{text(bramblet::text_made_it_nobody)});
 	EXPECT_EQ(lead_tile(), Tile(6, 29));
 	EXPECT_FALSE(milestone(bramblet::milestone_rock_westward));
 	EXPECT_TRUE(globals->instance->party_following_player);

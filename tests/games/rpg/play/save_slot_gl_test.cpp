@@ -13,6 +13,7 @@
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/screens/save_slot_screen.h"
 #include "rpg/screens/title.h"
+#include "rpg/shell/area_names.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/save_files.h"
 #include "rpg/shell/settings.h"
@@ -308,7 +309,7 @@ TEST_F(Save_Slots, TheAutosaveListStopsAtTheFirstMissingFile)
 	const auto listed = bramblet::list_autosaves(2);
 	ASSERT_EQ(listed.size(), 2u);
 	EXPECT_EQ(listed[0].time, "2:00");
-	EXPECT_EQ(listed[0].place, text(54));
+	EXPECT_EQ(listed[0].place, bramblet::get_friendly_name("village"));
 	EXPECT_EQ(listed[1].time, "1m");
 	EXPECT_TRUE(bramblet::list_autosaves(0).empty());
 

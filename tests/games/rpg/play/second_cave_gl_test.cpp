@@ -122,7 +122,8 @@ TEST_F(Second_Cave, WithoutTikOnTheMapHisSceneStillEndsAndGivesTheLeadBack)
 	EXPECT_TRUE(milestone(bramblet::milestone_tik_joined));
 	ASSERT_TRUE(play_scene());
 	EXPECT_EQ(globals->instance->players.size(), 2u) << "nobody joins";
-	EXPECT_NE(std::find(read.begin(), read.end(), text(313)), read.end()) << "tok's gifts are still offered";
+	EXPECT_NE(std::find(read.begin(), read.end(), text(bramblet::text_then_take_these)),
+		read.end()) << "tok's gifts are still offered";
 	EXPECT_EQ(lead_tile(), Tile(14, 11)) << "walked over to tok";
 	EXPECT_FALSE(trestle::are_presses_paused());
 	walk(globals->key_l, 1);
@@ -329,7 +330,7 @@ TEST_F(Second_Cave, AnEastwardCrossingReformsThePartyAndBackStepsAreRefused)
 	EXPECT_FALSE(member(1)->is_solid());
 	ASSERT_TRUE(play_scene());
 	ASSERT_TRUE(passes_until([this] { return member(2)->get_position() == Tile(18, 29) && !member(2)->is_moving(); }, 10000));
-	EXPECT_EQ(read.front(), text(326));
+	EXPECT_EQ(read.front(), text(bramblet::text_see_that_channel));
 	// The lead can't go back, a companion can.
 	EXPECT_TRUE(hall->try_tile(lead(), {7, 29}));
 	EXPECT_FALSE(hall->try_tile(member(1), {7, 29}));
@@ -341,7 +342,7 @@ TEST_F(Second_Cave, AnEastwardCrossingReformsThePartyAndBackStepsAreRefused)
 	EXPECT_TRUE(hall->on_tile(lead()));
 	EXPECT_FALSE(hall->on_tile(lead())) << "the rejoin starts once";
 	ASSERT_TRUE(play_scene());
-	EXPECT_EQ(read.back(), text(330));
+	EXPECT_EQ(read.back(), text(bramblet::text_made_it_nobody));
 	EXPECT_FALSE(milestone(bramblet::milestone_rock_eastward));
 	EXPECT_TRUE(globals->instance->party_following_player);
 	EXPECT_TRUE(member(1)->is_solid());
@@ -385,7 +386,7 @@ TEST_F(Second_Cave, TheMasterDropsInGivesThreeBeltsAndLeaves)
 	EXPECT_TRUE(globals->instance->party_following_player);
 	EXPECT_TRUE(member(2)->is_solid());
 	ASSERT_GE(read.size(), 2u);
-	EXPECT_EQ(read.back(), text(348));
+	EXPECT_EQ(read.back(), text(bramblet::text_hes_always_dropping));
 }
 
 TEST_F(Second_Cave, ChillysSceneLeadsIntoHisBattleAndItsAftermath)
@@ -402,12 +403,12 @@ TEST_F(Second_Cave, ChillysSceneLeadsIntoHisBattleAndItsAftermath)
 		return fight != nullptr;
 	}));
 	EXPECT_NE(dynamic_cast<bramblet::Battle_Chilly *>(fight), nullptr);
-	EXPECT_EQ(read.front(), text(410));
-	EXPECT_EQ(read.back(), text(418));
+	EXPECT_EQ(read.front(), text(bramblet::text_hey_big_fellow));
+	EXPECT_EQ(read.back(), text(bramblet::text_thats_it_chilly));
 	finish_battle([](bramblet::Battle_Game &battle) { battle.set_done(true); });
 	read.clear();
 	ASSERT_TRUE(play_scene());
-	EXPECT_EQ(read, (std::vector<std::string>{text(422), text(423)}));
+	EXPECT_EQ(read, (std::vector<std::string>{text(bramblet::text_brrr_im_all), text(bramblet::text_told_you_wed)}));
 	EXPECT_TRUE(on_map("chilly"));
 }
 

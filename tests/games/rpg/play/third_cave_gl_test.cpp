@@ -17,6 +17,7 @@
 #include "rpg/shell/globals.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/sample.h"
 #include "content/a_star.h"
@@ -252,7 +253,7 @@ TEST_F(Third_Cave, TikSaysHisLineWhenSpokenTo)
 	area()->add_entity(tik);
 	EXPECT_FALSE(hooks<bramblet::Area_Hooks_Cave3_1>()->activate(lead(), tik));
 	ASSERT_TRUE(passes_until([this] { return open_speech() != nullptr; }, 3000));
-	EXPECT_EQ(open_speech()->get_text(), text(437));
+	EXPECT_EQ(open_speech()->get_text(), text(bramblet::text_watch_your_step));
 }
 
 TEST_F(Third_Cave, TheTeacherBringsWitWhoJoinsWithHisRecordBeltsAndMoves)
@@ -294,8 +295,8 @@ TEST_F(Third_Cave, TheTeacherBringsWitWhoJoinsWithHisRecordBeltsAndMoves)
 	EXPECT_EQ(member(2)->get_position(), Tile(12, 9));
 	EXPECT_TRUE(member(2)->is_solid());
 	ASSERT_GE(read.size(), 2u);
-	EXPECT_EQ(read.front(), text(453));
-	EXPECT_EQ(read.back(), text(475));
+	EXPECT_EQ(read.front(), text(bramblet::text_wait_do_you_hear));
+	EXPECT_EQ(read.back(), text(bramblet::text_thats_him_welcome));
 	ASSERT_TRUE(passes_until([&] { return autosaves() > saves_before; }, 3000));
 	// Once only.
 	read.clear();

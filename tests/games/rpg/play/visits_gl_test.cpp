@@ -8,6 +8,7 @@
 #include "rpg/areas/cave3_areas.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "core/plinth_state.h"
@@ -65,7 +66,7 @@ TEST_F(Visits, TikRemarksOnceForAnyoneOnTheTileWithTheFirstTwoFacingWest)
 	EXPECT_EQ(member(1)->get_direction(), trestle::DIR_W);
 	EXPECT_EQ(member(2)->get_direction(), trestle::DIR_E) << "Tik is the one talking";
 	ASSERT_TRUE(play_scene());
-	EXPECT_EQ(read, std::vector<std::string>{text(319)});
+	EXPECT_EQ(read, std::vector<std::string>{text(bramblet::text_hot_isnt)});
 	// Once.
 	lead()->set_position({7, 8});
 	EXPECT_FALSE(passage->on_tile(lead()));
