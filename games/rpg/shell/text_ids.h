@@ -19,10 +19,10 @@ constexpr int name_wit = 476;
 constexpr int name_bumper = 546;
 constexpr int name_big_tuna = 562; // speaking and as the enemy
 
-// An enemy's name: the puddle, and the aura that shows it.
+// "Puddle": the name of two enemy kinds, the puddle and the aura.
 constexpr int text_puddle = 13;
 
-// "The bag is full": a find or a purchase that does not fit.
+// "The bag is full" (the framework's text): a purchase that does not fit.
 constexpr int text_no_room = 4;
 // "Options": the title's and the pause menu's button, and the options screen's heading.
 constexpr int text_options = 50;
