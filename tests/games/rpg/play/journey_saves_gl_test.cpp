@@ -9,7 +9,6 @@
 // loads the committed one.
 #include "games/rpg/scene_player.h"
 
-#include "rpg/areas/cave3_facts.h"
 #include "rpg/areas/end_area.h"
 #include "rpg/screens/armour_menu.h"
 #include "rpg/shell/instance.h"
@@ -24,7 +23,6 @@
 
 using namespace exploration_test;
 using Tile = zin::util::Point<int>;
-namespace tc = bramblet::third_cave;
 
 namespace {
 
