@@ -6,6 +6,7 @@
 #include "rpg/areas/first_areas.h"
 #include "rpg/areas/first_world_facts.h"
 #include "rpg/areas/later_areas.h"
+#include "rpg/shell/milestones.h"
 
 #include "core/log.h"
 #include "rpg_framework/globals.h"
@@ -21,7 +22,7 @@ namespace {
 Area_Hooks *with_exits(Area_Hooks *hooks, const char *name)
 {
 	trestle::Globals::Instance *game = trestle::globals ? trestle::globals->instance : nullptr;
-	first_world::add_exits(*hooks, name, game && game->is_milestone_complete(1));
+	first_world::add_exits(*hooks, name, game && game->is_milestone_complete(milestone_tom_joined));
 	return hooks;
 }
 
@@ -31,8 +32,8 @@ Area_Hooks *build_start(trestle::Area *area)
 	// Once Tom has joined, entering areas no longer autosaves until the first cave's wake-up
 	// scene is over.
 	trestle::Globals::Instance *game = trestle::globals ? trestle::globals->instance : nullptr;
-	if (game && game->is_milestone_complete(1)) {
-		game->set_milestone_complete(4, true);
+	if (game && game->is_milestone_complete(milestone_tom_joined)) {
+		game->set_milestone_complete(milestone_no_entry_autosave, true);
 	}
 	return hooks;
 }

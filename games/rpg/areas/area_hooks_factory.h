@@ -12,7 +12,8 @@ namespace bramblet {
 
 // A new hooks object for the area named `name` (compared exactly: case and spaces count), bound to
 // `area`; the caller hands it to the area, which owns it. Null, with a debug line, for any other
-// name. Building the yard's ("start") completes milestone 4 when milestone 1 is complete.
+// name. Building the yard's ("start") completes `milestone_no_entry_autosave` when
+// `milestone_tom_joined` is complete.
 Area_Hooks *get_area_hooks(const std::string &name, trestle::Area *area);
 
 // The names of the game's areas, in the factory's order.

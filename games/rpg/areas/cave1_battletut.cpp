@@ -8,6 +8,8 @@
 #include "rpg/enemies/encounters.h"
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/shell/battle_steps.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/audio.h"
 #include "rpg_framework/area.h"
@@ -22,7 +24,9 @@ namespace bramblet {
 
 namespace {
 
-constexpr int milestone_met_master = 8;
+// The texts said here, named by their words.
+constexpr int text_would_you_like = 220;
+
 const zin::util::Point<int> trigger{6, 8};
 const char tutorial_achievement[] = "tutorial";
 
@@ -80,22 +84,22 @@ void meeting_scene(trestle::Area *area)
 		task->wait(1000);
 		task->animation(who, "stand_n");
 	}
-	a.speech(speaker_master, 194, trestle::DIALOGUE_AUTO);
-	a.speech(speaker_pleasant, 195, trestle::DIALOGUE_AUTO);
+	a.speech(name_sensei, text_ho_ho_visitors, trestle::DIALOGUE_AUTO);
+	a.speech(name_pleasant, text_who_are_you, trestle::DIALOGUE_AUTO);
 	laugh(a, sensei);
-	a.speech(speaker_master, 196, trestle::DIALOGUE_AUTO);
+	a.speech(name_sensei, text_a_dog_many, trestle::DIALOGUE_AUTO);
 	// Tom's lines need Tom; without him the master goes on.
 	if (t) {
-		a.speech(speaker_tom, 197, trestle::DIALOGUE_AUTO);
+		a.speech(name_tom, text_is_that_a_threat, trestle::DIALOGUE_AUTO);
 	}
 	laugh(a, sensei);
-	a.speech(speaker_master, 198, trestle::DIALOGUE_AUTO);
-	a.speech(speaker_pleasant, 199, trestle::DIALOGUE_AUTO);
-	a.speech(speaker_master, 200, trestle::DIALOGUE_AUTO);
+	a.speech(name_sensei, text_it_is_a_lesson, trestle::DIALOGUE_AUTO);
+	a.speech(name_pleasant, text_we_can_handle, trestle::DIALOGUE_AUTO);
+	a.speech(name_sensei, text_can_you_show, trestle::DIALOGUE_AUTO);
 	if (t) {
-		a.speech(speaker_tom, 201, trestle::DIALOGUE_AUTO);
+		a.speech(name_tom, text_he_wants_to_fight, trestle::DIALOGUE_AUTO);
 	}
-	a.speech(speaker_master, 202, trestle::DIALOGUE_AUTO);
+	a.speech(name_sensei, text_hyaah_defend_yourselves, trestle::DIALOGUE_AUTO);
 	a.visible(sensei, false);
 	a.add(new Start_Battle_Step(new Battle_Sensei1(), a.get()));
 	scene.play();
@@ -113,7 +117,7 @@ void retry_battle_tut_callback(void *data)
 	}
 	Scene scene;
 	Scene_Task task = scene.task();
-	task.speech(speaker_master, 225, trestle::DIALOGUE_AUTO);
+	task.speech(name_sensei, text_hmph_then_go, trestle::DIALOGUE_AUTO);
 	task.callback(sensei_leave1, nullptr);
 	scene.play();
 }
@@ -140,7 +144,8 @@ bool Area_Hooks_Cave1_BattleTut::on_tile(trestle::Map_Entity *entity)
 
 void run_retry(void *)
 {
-	trestle::globals->add_yes_no_gui(trestle::globals->translate(220), true, true, retry_battle_tut_callback, nullptr);
+	trestle::globals->add_yes_no_gui(trestle::globals->translate(text_would_you_like), true, true,
+		retry_battle_tut_callback, nullptr);
 }
 
 void sensei_leave1(void *)
@@ -164,9 +169,9 @@ void sensei_leave1(void *)
 	task.music("music/underground.mml");
 	task.turn(p, trestle::DIR_E);
 	task.turn(t, trestle::DIR_W);
-	task.speech(speaker_pleasant, 223, trestle::DIALOGUE_AUTO);
+	task.speech(name_pleasant, text_that_old_man, trestle::DIALOGUE_AUTO);
 	if (t) {
-		task.speech(speaker_tom, 224, trestle::DIALOGUE_AUTO);
+		task.speech(name_tom, text_he_wasnt_even, trestle::DIALOGUE_AUTO);
 	}
 	task.turn(p, trestle::DIR_N);
 	task.turn(t, trestle::DIR_N);

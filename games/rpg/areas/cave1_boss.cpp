@@ -9,6 +9,8 @@
 
 #include "rpg/enemies/encounters.h"
 #include "rpg/shell/battle_steps.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/audio.h"
 #include "audio/sample.h"
@@ -30,11 +32,22 @@ namespace bramblet {
 
 namespace {
 
+// The texts said here, named by their words.
+constexpr int text_something_down_there = 255;
+constexpr int text_careful_the_edge = 256;
+constexpr int text_hello_is_anybody = 257;
+constexpr int text_who_dares_disturb = 259;
+constexpr int text_you_smell_of_village = 260;
+constexpr int text_its_an_octopus = 261;
+constexpr int text_i_took_your_treasure = 262;
+constexpr int text_were_not_afraid = 263;
+constexpr int text_come_and_get_wet = 264;
+constexpr int text_and_hes_off = 273;
+constexpr int text_at_least_hes = 274;
+
 using Tile = zin::util::Point<int>;
 using Offset = zin::util::Point<float>;
 
-constexpr int milestone_met_octopus = 15;
-constexpr int milestone_jellybean_ran = 16;
 constexpr int tentacles = 8;
 constexpr int thumps = 10;
 
@@ -107,11 +120,11 @@ void boss_scene(trestle::Area *area)
 	Scene_Task a = scene.task();
 	a.walk(p, {16, 12});
 	a.turn(p, trestle::DIR_W);
-	a.speech(speaker_pleasant, 255, bottom);
+	a.speech(name_pleasant, text_something_down_there, bottom);
 	if (t) {
-		a.speech(speaker_tom, 256, bottom);
+		a.speech(name_tom, text_careful_the_edge, bottom);
 	}
-	a.speech(speaker_pleasant, 257, bottom);
+	a.speech(name_pleasant, text_hello_is_anybody, bottom);
 	trestle::Step *raise = a.callback(boss1_raise, area);
 	a.turn(p, trestle::DIR_E);
 
@@ -124,37 +137,37 @@ void boss_scene(trestle::Area *area)
 	b.walk(t, {15, 11});
 	b.walk(t, {16, 11});
 	b.turn(t, trestle::DIR_E);
-	b.speech(speaker_octopus, 259, bottom);
+	b.speech(name_octo, text_who_dares_disturb, bottom);
 	b.animation(octo, "angry");
 	b.turn(p, trestle::DIR_E);
-	b.speech(speaker_octopus, 260, bottom);
+	b.speech(name_octo, text_you_smell_of_village, bottom);
 	b.animation(octo, "idle");
 	if (t) {
-		b.speech(speaker_tom, 261, bottom);
+		b.speech(name_tom, text_its_an_octopus, bottom);
 	}
 	b.animation(octo, "angry");
-	b.speech(speaker_octopus, 262, bottom);
-	b.speech(speaker_pleasant, 263, bottom);
-	b.speech(speaker_octopus, 264, bottom);
+	b.speech(name_octo, text_i_took_your_treasure, bottom);
+	b.speech(name_pleasant, text_were_not_afraid, bottom);
+	b.speech(name_octo, text_come_and_get_wet, bottom);
 	b.add(new Start_Battle_Step(new Battle_Octo(), b.get()));
 	scene.play();
 }
 
 void jellybean_scene()
 {
-	set_milestone(milestone_jellybean_ran, true);
+	set_milestone(milestone_jellybean_ran_off, true);
 	trestle::Map_Entity *j = area_entity("jellybean");
 	trestle::Map_Entity *p = party_member(0);
 	trestle::pause_presses(true, false);
 	Scene scene;
 	Scene_Task task = scene.task();
-	task.speech(speaker_pleasant, 272, trestle::DIALOGUE_BOTTOM);
+	task.speech(name_pleasant, text_jellybean_over_here, trestle::DIALOGUE_BOTTOM);
 	task.walk(j, {36, 12});
 	task.delete_entity(j);
-	task.speech(speaker_pleasant, 273, trestle::DIALOGUE_BOTTOM);
+	task.speech(name_pleasant, text_and_hes_off, trestle::DIALOGUE_BOTTOM);
 	task.turn(p, trestle::DIR_W);
 	if (party_member(1)) {
-		task.speech(speaker_tom, 274, trestle::DIALOGUE_BOTTOM);
+		task.speech(name_tom, text_at_least_hes, trestle::DIALOGUE_BOTTOM);
 	}
 	task.turn(p, trestle::DIR_E);
 	task.resume_presses();
@@ -266,7 +279,7 @@ bool Area_Hooks_Cave1_Boss::on_tile(trestle::Map_Entity *entity)
 		boss_scene(area);
 		return true;
 	}
-	if (milestone(milestone_jellybean_ran) || entity->get_position().x != 25) {
+	if (milestone(milestone_jellybean_ran_off) || entity->get_position().x != 25) {
 		return false;
 	}
 	jellybean_scene();

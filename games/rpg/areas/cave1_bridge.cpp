@@ -8,6 +8,7 @@
 #include "rpg/areas/scene_script.h"
 
 #include "rpg/shell/globals.h"
+#include "rpg/shell/milestones.h"
 
 #include "audio/audio.h"
 #include "content/sprite.h"
@@ -28,9 +29,6 @@ namespace {
 using Tile = zin::util::Point<int>;
 using Offset = zin::util::Point<float>;
 
-constexpr int milestone_on_from_west = 10;
-constexpr int milestone_on_from_east = 11;
-constexpr int milestone_bridge_fell = 12;
 constexpr int first_bridge_column = 8;
 constexpr int last_bridge_column = 19;
 constexpr float fall_distance = 20.0f;
@@ -90,7 +88,7 @@ void bridge_done(void *)
 	if (area == nullptr) {
 		return;
 	}
-	const bool from_west = milestone(milestone_on_from_west);
+	const bool from_west = milestone(milestone_bridge_from_west);
 	const std::vector<Tile> tiles = from_west ? std::vector<Tile>{{11, 9}, {10, 9}} : std::vector<Tile>{{10, 9}, {11, 9}};
 	area->set_next_area("cave1_drop", tiles, {trestle::DIR_S, trestle::DIR_S});
 }
@@ -147,19 +145,19 @@ bool Area_Hooks_Cave1_5::on_tile(trestle::Map_Entity *entity)
 	}
 	const Tile tile = entity->get_position();
 	if (tile == Tile(8, 8)) {
-		set_milestone(milestone_on_from_west, false);
+		set_milestone(milestone_bridge_from_west, false);
 	}
 	else if (tile == Tile(9, 8)) {
-		set_milestone(milestone_on_from_west, true);
+		set_milestone(milestone_bridge_from_west, true);
 	}
 	else if (tile == Tile(18, 8)) {
-		set_milestone(milestone_on_from_east, true);
+		set_milestone(milestone_bridge_from_east, true);
 	}
 	else if (tile == Tile(19, 8)) {
-		set_milestone(milestone_on_from_east, false);
+		set_milestone(milestone_bridge_from_east, false);
 	}
-	const bool breaks = (tile == Tile(15, 8) && milestone(milestone_on_from_west)) ||
-		(tile == Tile(14, 8) && milestone(milestone_on_from_east));
+	const bool breaks = (tile == Tile(15, 8) && milestone(milestone_bridge_from_west)) ||
+		(tile == Tile(14, 8) && milestone(milestone_bridge_from_east));
 	if (!breaks) {
 		return trestle::Area_Hooks::on_tile(entity);
 	}

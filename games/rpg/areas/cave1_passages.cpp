@@ -6,6 +6,8 @@
 #include "rpg/areas/scene_script.h"
 
 #include "rpg/enemies/encounters.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/audio.h"
 #include "content/sprite.h"
@@ -25,10 +27,6 @@ namespace {
 
 using Tile = zin::util::Point<int>;
 
-constexpr int milestone_jellybean_ran = 9;
-constexpr int milestone_bridge_fell = 12;
-constexpr int milestone_landed = 13;
-constexpr int milestone_dark_remark = 14;
 constexpr int battle_kinds = 4;
 const char *const cave_music = "music/underground.mml";
 const char belt_achievement[] = "yellow_belts";
@@ -86,8 +84,8 @@ bool Area_Hooks_Cave1_3::on_tile(trestle::Map_Entity *entity)
 {
 	const bool changing = trestle::Area_Hooks::on_tile(entity);
 	if (!changing && entity != nullptr && entity == party_member(0) && entity->get_position() == Tile(9, 5) &&
-		!milestone(milestone_jellybean_ran)) {
-		set_milestone(milestone_jellybean_ran, true);
+		!milestone(milestone_jellybean_ran_ahead)) {
+		set_milestone(milestone_jellybean_ran_ahead, true);
 		if (trestle::Map_Entity *jb = area->find_entity("jb")) {
 			Scene scene;
 			Scene_Task task = scene.task();
@@ -202,7 +200,7 @@ bool Area_Hooks_Cave1_8::started_and_moved()
 	Scene_Task task = scene.task();
 	task.walk(p, {2, 9});
 	task.turn(p, trestle::DIR_W);
-	task.speech(speaker_pleasant, 246, trestle::DIALOGUE_AUTO);
+	task.speech(name_pleasant, text_its_so_dark, trestle::DIALOGUE_AUTO);
 	task.turn(p, trestle::DIR_E);
 	task.resume_presses();
 	scene.play();
@@ -270,10 +268,10 @@ void Area_Hooks_Cave1_Drop::started()
 		task.wait(3000);
 		if (t) {
 			task.animation(t, "sit_up");
-			task.speech(speaker_tom, 241, trestle::DIALOGUE_BOTTOM);
+			task.speech(name_tom, text_are_you_in_one_piece, trestle::DIALOGUE_BOTTOM);
 		}
 		task.animation(p, "stand_s");
-		task.speech(speaker_pleasant, 242, trestle::DIALOGUE_BOTTOM);
+		task.speech(name_pleasant, text_the_bridge_wasnt, trestle::DIALOGUE_BOTTOM);
 		task.animation(t, "stand_s");
 		task.resume_presses();
 		scene.play();

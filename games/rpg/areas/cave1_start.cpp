@@ -8,6 +8,8 @@
 #include "rpg/scenes/pan_camera_step.h"
 #include "rpg/scenes/scene_area_game.h"
 #include "rpg/shell/autosave.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/audio.h"
 #include "core/plinth_state.h"
@@ -27,9 +29,6 @@ namespace {
 
 using Offset = zin::util::Point<float>;
 
-constexpr int milestone_no_entry_autosave = 4;
-constexpr int milestone_woke_up = 5;
-constexpr int milestone_jellybean_shook = 6;
 constexpr float pi = 3.14159265f;
 constexpr int drop_colour = 28;
 constexpr uint32_t spit_drop_ms = 250;
@@ -116,13 +115,13 @@ void wake_up_scene(Area_Hooks_Cave1_Start *hooks, trestle::Area *area)
 		t1.callback(start_spit_cb, hooks);
 		t1.wait(500);
 		t1.animation(t, "sit_up");
-		t1.speech(speaker_pleasant, 75, trestle::DIALOGUE_BOTTOM);
-		t1.speech(speaker_tom, 76, trestle::DIALOGUE_BOTTOM);
+		t1.speech(name_pleasant, text_tom_tom_wake, trestle::DIALOGUE_BOTTOM);
+		t1.speech(name_tom, text_blergh_i_think, trestle::DIALOGUE_BOTTOM);
 		t1.turn(t, trestle::DIR_E);
-		t1.speech(speaker_pleasant, 77, trestle::DIALOGUE_BOTTOM);
-		t1.speech(speaker_tom, 78, trestle::DIALOGUE_BOTTOM);
-		t1.speech(speaker_pleasant, 79, trestle::DIALOGUE_BOTTOM);
-		t1.speech(speaker_tom, 80, trestle::DIALOGUE_BOTTOM);
+		t1.speech(name_pleasant, text_where_are_we, trestle::DIALOGUE_BOTTOM);
+		t1.speech(name_tom, text_caves_the_old, trestle::DIALOGUE_BOTTOM);
+		t1.speech(name_pleasant, text_then_jellybean_could, trestle::DIALOGUE_BOTTOM);
+		t1.speech(name_tom, text_lets_keep_moving, trestle::DIALOGUE_BOTTOM);
 
 		scene.task().sound_file("sfx/drag.mml");
 		Scene_Task t3 = scene.task();
@@ -134,7 +133,7 @@ void wake_up_scene(Area_Hooks_Cave1_Start *hooks, trestle::Area *area)
 		p->set_visible(true);
 		p->set_direction(trestle::DIR_S, true, false);
 		t1.wait(1000);
-		t1.speech(speaker_pleasant, 75, trestle::DIALOGUE_BOTTOM);
+		t1.speech(name_pleasant, text_tom_tom_wake, trestle::DIALOGUE_BOTTOM);
 	}
 	t1.milestone(milestone_woke_up, true);
 	t1.resume_presses();
@@ -173,14 +172,14 @@ void jellybean_scene(Area_Hooks_Cave1_Start *hooks, trestle::Area *area, trestle
 		task.callback(start_spray_cb, hooks);
 		task.wait(500);
 		task.turn(j, trestle::DIR_W);
-		task.speech(speaker_pleasant, 81, trestle::DIALOGUE_BOTTOM);
+		task.speech(name_pleasant, text_jellybean_wait, trestle::DIALOGUE_BOTTOM);
 		task.walk(j, {22, 12});
 		task.delete_entity(j);
 	}
 	else {
 		task.turn(p, trestle::DIR_E);
 	}
-	task.speech(speaker_pleasant, 82, trestle::DIALOGUE_BOTTOM);
+	task.speech(name_pleasant, text_hes_faster_than_us, trestle::DIALOGUE_BOTTOM);
 	task.add(new Pan_Camera_Step(to, from, 1000, task.get()));
 	task.callback(stop_using_camera, nullptr);
 	task.resume_presses();

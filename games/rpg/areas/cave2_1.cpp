@@ -8,6 +8,8 @@
 
 #include "rpg/scenes/question_step.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/audio.h"
 #include "audio/mml.h"
@@ -26,9 +28,22 @@ namespace bramblet {
 
 namespace {
 
+// The texts said here, named by their words.
+constexpr int text_boing_hey_hey = 303;
+constexpr int text_careful_tik_youll = 304;
+constexpr int text_nah_wait_right = 305;
+constexpr int text_you_came_down = 306;
+constexpr int text_looking_for_our_dog = 307;
+constexpr int text_he_ran_past_my_stall = 308;
+constexpr int text_he_went_through_hot_caves = 309;
+constexpr int text_tik_has_been = 310;
+constexpr int text_wed_be_glad = 311;
+constexpr int text_the_more_the_merrier = 312;
+constexpr int text_tok_will_be_here = 314;
+constexpr int text_lets_go_ill = 315;
+
 using Tile = zin::util::Point<int>;
 
-constexpr int milestone_tik_joined = 17;
 
 // Puts `entity` on `tile` drawn still where it stood (`offset` tiles back) and lets its tile
 // movement slide it the last tile, as a hop.
@@ -95,28 +110,28 @@ void tik_bounce2(void *)
 		a.add(new trestle::Check_Positions_Step({tik}, {{12, 11}}, true, a.get()));
 	}
 	a.turn(tik, trestle::DIR_W);
-	a.speech(speaker_tik, 303, auto_pos);
-	a.speech(speaker_tok, 304, auto_pos);
-	trestle::Step *d305 = a.speech(speaker_tik, 305, auto_pos);
+	a.speech(name_tik, text_boing_hey_hey, auto_pos);
+	a.speech(name_tok, text_careful_tik_youll, auto_pos);
+	trestle::Step *d305 = a.speech(name_tik, text_nah_wait_right, auto_pos);
 	a.walk(tik, {13, 10});
 	trestle::Step *wait_lead = a.add(new trestle::Wait_Step(a.get()));
 	a.turn(tik, trestle::DIR_S);
 	a.turn(tok, trestle::DIR_S);
-	a.speech(speaker_tik, 306, auto_pos);
-	a.speech(speaker_pleasant, 307, auto_pos);
-	a.speech(speaker_tok, 308, auto_pos);
-	a.speech(speaker_tik, 309, auto_pos);
-	a.speech(speaker_tok, 310, auto_pos);
-	a.speech(speaker_pleasant, 311, auto_pos);
+	a.speech(name_tik, text_you_came_down, auto_pos);
+	a.speech(name_pleasant, text_looking_for_our_dog, auto_pos);
+	a.speech(name_tok, text_he_ran_past_my_stall, auto_pos);
+	a.speech(name_tik, text_he_went_through_hot_caves, auto_pos);
+	a.speech(name_tok, text_tik_has_been, auto_pos);
+	a.speech(name_pleasant, text_wed_be_glad, auto_pos);
 	if (p1) {
-		a.speech(speaker_tom, 312, auto_pos);
+		a.speech(name_tom, text_the_more_the_merrier, auto_pos);
 	}
-	a.speech(speaker_tok, 313, auto_pos);
+	a.speech(name_tok, text_then_take_these, auto_pos);
 	give(a, trestle::OBJECT_ITEM, 4, 3);
 	give(a, trestle::OBJECT_ITEM, 6, 2);
 	give(a, trestle::OBJECT_ITEM, 3, 1);
-	a.speech(speaker_tok, 314, auto_pos);
-	a.speech(speaker_tik, 315, auto_pos);
+	a.speech(name_tok, text_tok_will_be_here, auto_pos);
+	a.speech(name_tik, text_lets_go_ill, auto_pos);
 	a.walk(tik, {12, 10});
 	a.walk(tik, {12, 11});
 	a.callback(tik_join, nullptr);
@@ -152,9 +167,9 @@ void open_tok_shop()
 	trestle::Step *barter = task.add(new Barter_Step(goods, task.get()));
 	task.add(new trestle::Pause_Presses_Step(false, false, task.get()));
 	scene.play();
-	do_question(trestle::globals->translate(speaker_tok) + trestle::globals->tag_end(), trestle::globals->translate(296),
+	do_question(trestle::globals->translate(name_tok) + trestle::globals->tag_end(), trestle::globals->translate(text_shop_question),
 		trestle::DIALOGUE_SPEECH,
-		{trestle::globals->translate(293), trestle::globals->translate(294), trestle::globals->translate(295)}, barter,
+		{trestle::globals->translate(text_buy), trestle::globals->translate(text_sell), trestle::globals->translate(text_nothing)}, barter,
 		2);
 }
 

@@ -47,7 +47,7 @@ trestle::Battle_Game *next_lava_battle(trestle::Area_Hooks &hooks, const std::ar
 // (buy, sell, nothing; backing out is the third), the shop or his parting line.
 void open_tok_shop();
 
-// "cave2_1": dark, with Tik, a bag and tok by the lava. Tik's joining scene once (milestone 17),
+// "cave2_1": dark, with Tik, a bag and tok by the lava. Tik's joining scene once (`milestone_tik_joined`),
 // when the lead reaches (11, 11); tok's shop whenever he is activated.
 class Area_Hooks_Cave2_1 : public Heat_Haze_Area_Hooks {
 public:
@@ -63,8 +63,8 @@ public:
 	zin::audio::MML *bounce_sound = nullptr;
 };
 
-// "cave2_2": Tik's remark at (7, 8) (milestone 18) and the find at (7, 6), facing north
-// (milestone 19: two sweets and 50 more maximum HP for the first two members).
+// "cave2_2": Tik's remark at (7, 8) (`milestone_tik_remark`) and the find at (7, 6), facing north
+// (`milestone_hidden_find`: two sweets and 50 more maximum HP for the first two members).
 class Area_Hooks_Cave2_2 : public Heat_Haze_Area_Hooks {
 public:
 	explicit Area_Hooks_Cave2_2(trestle::Area *area);
@@ -142,7 +142,7 @@ public:
 	trestle::Battle_Game *get_random_battle() override;
 };
 
-// "cave2_6": the master drops in when the lead reaches row 8 (milestone 23), talks and gives three
+// "cave2_6": the master drops in when the lead reaches row 8 (`milestone_master_visited`), talks and gives three
 // belts, and leaps away. Battles.
 class Area_Hooks_Cave2_6 : public Heat_Haze_Area_Hooks {
 public:
@@ -170,8 +170,9 @@ public:
 	bool has_battles() override { return false; }
 };
 
-// "cave2_boss": Chilly's den. Chilly's scene and battle when the lead reaches column 14 (milestone
-// 26); the elevator's boarding at column 26 (milestone 24) and its ride up to "cave3_1".
+// "cave2_boss": Chilly's den. Chilly's scene and battle when the lead reaches column 14
+// (`milestone_met_chilly`); the elevator's boarding at column 26 (`milestone_elevator_boarded`)
+// and its ride up to "cave3_1".
 class Area_Hooks_Cave2_Boss : public Heat_Haze_Area_Hooks {
 public:
 	// The exit; loads Chilly's three samples (each null when it can't be loaded).

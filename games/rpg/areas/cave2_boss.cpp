@@ -10,6 +10,8 @@
 #include "rpg/enemies/encounters.h"
 #include "rpg/shell/battle_steps.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/sample.h"
 #include "content/sprite.h"
@@ -27,10 +29,22 @@ namespace bramblet {
 
 namespace {
 
+// The texts said here, named by their words.
+constexpr int text_huh_who_dares = 411;
+constexpr int text_little_warm_things = 412;
+constexpr int text_no_we_only = 413;
+constexpr int text_everybody_wants = 414;
+constexpr int text_how_do_you_feel = 415;
+constexpr int text_hot_chilly = 416;
+constexpr int text_move_somewhere_colder = 417;
+constexpr int text_this_is_the_old = 424;
+constexpr int text_everybody_on_lets = 425;
+constexpr int text_wait_for_tok = 426;
+constexpr int text_tok_you_followed = 427;
+constexpr int text_up_we_go = 428;
+
 using Tile = zin::util::Point<int>;
 
-constexpr int milestone_boarded = 24;
-constexpr int milestone_met_chilly = 26;
 constexpr int ride_turns = 32;
 constexpr int turn_ms = 125;
 
@@ -88,24 +102,24 @@ void boss_scene(Area_Hooks_Cave2_Boss &hooks)
 	task.walk(p0, {14, 10});
 	task.walk(p0, {17, 10});
 	task.wait(1000);
-	task.speech(speaker_pleasant, 410, bottom);
+	task.speech(name_pleasant, text_hey_big_fellow, bottom);
 	play_once(task, hooks.huh_sample);
 	task.play_animation(chilly, "turn_w");
 	task.animation(chilly, "stand_w");
-	task.speech(speaker_chilly, 411, bottom);
+	task.speech(name_chilly, text_huh_who_dares, bottom);
 	task.animation(chilly, "slant_w");
-	task.speech(speaker_chilly, 412, bottom);
-	task.speech(speaker_pleasant, 413, bottom);
+	task.speech(name_chilly, text_little_warm_things, bottom);
+	task.speech(name_pleasant, text_no_we_only, bottom);
 	task.animation(chilly, "annoyed");
 	play_once(task, hooks.groan_sample);
-	task.speech(speaker_chilly, 414, bottom);
-	task.speech(speaker_pleasant, 415, bottom);
+	task.speech(name_chilly, text_everybody_wants, bottom);
+	task.speech(name_pleasant, text_how_do_you_feel, bottom);
 	task.animation(chilly, "idle");
-	task.speech(speaker_chilly, 416, bottom);
-	task.speech(speaker_pleasant, 417, bottom);
+	task.speech(name_chilly, text_hot_chilly, bottom);
+	task.speech(name_pleasant, text_move_somewhere_colder, bottom);
 	task.animation(chilly, "annoyed");
 	play_once(task, hooks.groan_sample);
-	task.speech(speaker_chilly, 418, bottom);
+	task.speech(name_chilly, text_thats_it_chilly, bottom);
 	task.callback(chilly_rage_nonbattle, hooks.thud_sample);
 	task.play_animation(chilly, "rage");
 	task.animation(chilly, "idle");
@@ -115,7 +129,7 @@ void boss_scene(Area_Hooks_Cave2_Boss &hooks)
 
 void boarding_scene(Area_Hooks_Cave2_Boss &hooks)
 {
-	set_milestone(milestone_boarded, true);
+	set_milestone(milestone_elevator_boarded, true);
 	trestle::Map_Entity *p[3] = {party_member(0), party_member(1), party_member(2)};
 	for (trestle::Map_Entity *member : p) {
 		if (member) {
@@ -140,10 +154,10 @@ void boarding_scene(Area_Hooks_Cave2_Boss &hooks)
 	lead.turn(p[0], trestle::DIR_E);
 	lead.add(new trestle::Check_Positions_Step(present, places, true, lead.get()));
 	if (p[2]) {
-		lead.speech(speaker_tik, 424, bottom);
+		lead.speech(name_tik, text_this_is_the_old, bottom);
 	}
 	lead.turn(p[0], trestle::DIR_N);
-	trestle::Step *d = lead.speech(speaker_pleasant, 425, bottom);
+	trestle::Step *d = lead.speech(name_pleasant, text_everybody_on_lets, bottom);
 	lead.walk(p[0], cave2_elevator_centre);
 	lead.turn(p[0], trestle::DIR_S);
 	// Each companion to its place beside the centre; tok comes once the last one stands there.
@@ -189,13 +203,13 @@ void add_tok(void *data)
 	Scene_Task b = scene.task();
 	Scene_Task c = scene.task();
 	c.walk(tok, {26, 11});
-	trestle::Step *d1 = c.speech(speaker_tok, 426, bottom);
+	trestle::Step *d1 = c.speech(name_tok, text_wait_for_tok, bottom);
 	c.turn(p2, trestle::DIR_W);
-	trestle::Step *d2 = p2 ? c.speech(speaker_tik, 427, bottom) : nullptr;
+	trestle::Step *d2 = p2 ? c.speech(name_tik, text_tok_you_followed, bottom) : nullptr;
 	c.turn(p2, trestle::DIR_S);
 	c.walk(tok, {32, 9});
 	c.turn(tok, trestle::DIR_S);
-	c.speech(speaker_pleasant, 428, bottom);
+	c.speech(name_pleasant, text_up_we_go, bottom);
 	Globals *g = game_globals();
 	if (zin::audio::Sound *start = g ? g->sound("elevator_start.flac") : nullptr) {
 		c.add(new trestle::Play_Sound_Step(start, true, false, c.get()));
@@ -284,7 +298,7 @@ bool Area_Hooks_Cave2_Boss::on_tile(trestle::Map_Entity *entity)
 		return false;
 	}
 	const int column = entity->get_position().x;
-	if (column == 26 && !milestone(milestone_boarded)) {
+	if (column == 26 && !milestone(milestone_elevator_boarded)) {
 		boarding_scene(*this);
 		return true;
 	}

@@ -6,6 +6,8 @@
 #include "rpg/areas/scene_script.h"
 
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/audio.h"
 #include "rpg_framework/area.h"
@@ -19,8 +21,6 @@ namespace {
 
 using Tile = zin::util::Point<int>;
 
-constexpr int milestone_remark = 18;
-constexpr int milestone_find = 19;
 
 int lead_tile_x()
 {
@@ -54,10 +54,10 @@ bool Area_Hooks_Cave2_2::on_tile(trestle::Map_Entity *entity)
 	if (trestle::Area_Hooks::on_tile(entity)) {
 		return true;
 	}
-	if (entity == nullptr || milestone(milestone_remark) || entity->get_position() != Tile(7, 8)) {
+	if (entity == nullptr || milestone(milestone_tik_remark) || entity->get_position() != Tile(7, 8)) {
 		return false;
 	}
-	set_milestone(milestone_remark, true);
+	set_milestone(milestone_tik_remark, true);
 	trestle::pause_presses(true, false);
 	for (int i = 0; i < 2; i++) {
 		if (trestle::Map_Entity *member = party_member(i)) {
@@ -66,7 +66,7 @@ bool Area_Hooks_Cave2_2::on_tile(trestle::Map_Entity *entity)
 	}
 	Scene scene;
 	Scene_Task task = scene.task();
-	task.speech(speaker_tik, 319, trestle::DIALOGUE_AUTO);
+	task.speech(name_tik, text_hot_isnt, trestle::DIALOGUE_AUTO);
 	task.resume_presses();
 	scene.play();
 	return true;
@@ -75,11 +75,11 @@ bool Area_Hooks_Cave2_2::on_tile(trestle::Map_Entity *entity)
 bool Area_Hooks_Cave2_2::activate_with(trestle::Map_Entity *activator)
 {
 	Globals::Instance *game = running_game();
-	if (activator == nullptr || game == nullptr || milestone(milestone_find) || activator->get_position() != Tile(7, 6) ||
+	if (activator == nullptr || game == nullptr || milestone(milestone_hidden_find) || activator->get_position() != Tile(7, 6) ||
 		activator->get_direction() != trestle::DIR_N) {
 		return false;
 	}
-	set_milestone(milestone_find, true);
+	set_milestone(milestone_hidden_find, true);
 	play_game_sound("pickup");
 	game->inventory.add(trestle::globals->object_interface->make_object(trestle::OBJECT_ITEM, 4, 2));
 	for (size_t i = 0; i < 2 && i < game->players.size(); i++) {

@@ -7,7 +7,9 @@
 
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/audio.h"
 #include "audio/mml.h"
@@ -35,11 +37,13 @@ namespace bramblet {
 
 namespace {
 
+// The texts said here, named by their words.
+constexpr int text_listen_to_the_rumble = 327;
+constexpr int text_tom_and_i_will = 328;
+constexpr int text_crushed_by_the_rock = 332;
+
 using Tile = zin::util::Point<int>;
 
-constexpr int milestone_explained = 20;
-constexpr int milestone_eastward = 21;
-constexpr int milestone_westward = 22;
 constexpr int rock_watch_row = 31;
 
 void add_a_rock(void *data)
@@ -68,9 +72,9 @@ struct Crossing {
 	Tile p2_edge, p1_edge, lead_edge, p2_across, p1_across;
 	bool may_explain;
 };
-const Crossing eastward{milestone_eastward, trestle::DIR_E, trestle::DIR_W, {9, 29}, {9, 28}, {8, 29}, {18, 29},
+const Crossing eastward{milestone_rock_eastward, trestle::DIR_E, trestle::DIR_W, {9, 29}, {9, 28}, {8, 29}, {18, 29},
 	{17, 29}, true};
-const Crossing westward{milestone_westward, trestle::DIR_W, trestle::DIR_E, {13, 29}, {13, 28}, {14, 29}, {4, 29},
+const Crossing westward{milestone_rock_westward, trestle::DIR_W, trestle::DIR_E, {13, 29}, {13, 28}, {14, 29}, {4, 29},
 	{5, 29}, false};
 
 void crossing_scene(Area_Hooks_Cave2_4 &hooks, const Crossing &c)
@@ -84,32 +88,32 @@ void crossing_scene(Area_Hooks_Cave2_4 &hooks, const Crossing &c)
 	set_milestone(c.milestone, true);
 	face(p0, p2);
 	face(p1, p2);
-	const bool explain = c.may_explain && !milestone(milestone_explained);
+	const bool explain = c.may_explain && !milestone(milestone_rock_explained);
 	const auto auto_pos = trestle::DIALOGUE_AUTO;
 
 	Scene scene;
 	Scene_Task t1 = scene.task();
-	t1.speech(speaker_tik, explain ? 326 : 331, auto_pos);
+	t1.speech(name_tik, explain ? text_see_that_channel : text_same_as_before, auto_pos);
 	t1.walk(p2, c.p2_edge);
 	t1.turn(p2, c.back);
 	t1.turn(p0, c.ahead);
 	t1.turn(p1, c.ahead);
 	if (explain) {
-		t1.speech(speaker_tik, 327, auto_pos);
+		t1.speech(name_tik, text_listen_to_the_rumble, auto_pos);
 	}
 	t1.walk(p1, c.p1_edge);
 	t1.turn(p1, c.back);
 	t1.walk(p0, c.lead_edge);
 	t1.turn(p0, c.ahead);
 	if (explain) {
-		set_milestone(milestone_explained, true);
-		t1.speech(speaker_tik, 328, auto_pos);
+		set_milestone(milestone_rock_explained, true);
+		t1.speech(name_tik, text_tom_and_i_will, auto_pos);
 	}
 	t1.turn(p2, c.ahead);
 	t1.turn(p1, c.ahead);
 	t1.add(new trestle::Set_Integer_Step(&hooks.rock_passed, 0, t1.get()));
 	t1.add(new trestle::Wait_For_Integer_Step(&hooks.rock_passed, 1, t1.get()));
-	trestle::Step *go = t1.speech(speaker_tik, 329, auto_pos);
+	trestle::Step *go = t1.speech(name_tik, text_now_go_go, auto_pos);
 	t1.walk(p2, c.p2_across);
 	t1.turn(p2, c.back);
 
@@ -132,7 +136,7 @@ void rejoin_scene(Area_Hooks_Cave2_4 &hooks, int crossing_milestone, Tile lead_t
 	Scene scene;
 	Scene_Task task = scene.task();
 	task.walk(party_member(0), lead_to);
-	task.speech(speaker_tik, 330, trestle::DIALOGUE_AUTO);
+	task.speech(name_tik, text_made_it_nobody, trestle::DIALOGUE_AUTO);
 	reform_ranks(task);
 	task.milestone(crossing_milestone, false);
 	task.resume_presses();
@@ -270,11 +274,11 @@ void Area_Hooks_Cave2_4::run()
 		if (trestle::globals->gameover_music) {
 			trestle::globals->gameover_music->play(float(zin::plinth::music_volume), true);
 		}
-		zin::gfx::add_notification(trestle::globals->translate(332));
+		zin::gfx::add_notification(trestle::globals->translate(text_crushed_by_the_rock));
 		mode->set_gameover(true);
 		return;
 	}
-	if ((milestone(milestone_eastward) || milestone(milestone_westward)) && rock_passed == 0 &&
+	if ((milestone(milestone_rock_eastward) || milestone(milestone_rock_westward)) && rock_passed == 0 &&
 		rock_row == rock_watch_row) {
 		rock_passed = 1;
 	}
@@ -283,9 +287,9 @@ void Area_Hooks_Cave2_4::run()
 bool Area_Hooks_Cave2_4::try_tile(trestle::Map_Entity *entity, zin::util::Point<int> tile)
 {
 	const bool lead = entity != nullptr && entity == party_member(0);
-	if (lead && ((milestone(milestone_eastward) && tile.x == 7) || (milestone(milestone_westward) && tile.x == 15))) {
-		trestle::globals->do_dialogue(trestle::globals->translate(speaker_pleasant) + trestle::globals->tag_end(),
-			trestle::globals->translate(325), trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_AUTO, nullptr);
+	if (lead && ((milestone(milestone_rock_eastward) && tile.x == 7) || (milestone(milestone_rock_westward) && tile.x == 15))) {
+		trestle::globals->do_dialogue(trestle::globals->translate(name_pleasant) + trestle::globals->tag_end(),
+			trestle::globals->translate(text_we_cant_go), trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_AUTO, nullptr);
 		return true;
 	}
 	return trestle::Area_Hooks::try_tile(entity, tile);
@@ -295,14 +299,14 @@ bool Area_Hooks_Cave2_4::on_tile(trestle::Map_Entity *entity)
 {
 	if (entity != nullptr && entity == party_member(0)) {
 		const Tile at = entity->get_position();
-		const bool east = milestone(milestone_eastward);
-		const bool west = milestone(milestone_westward);
+		const bool east = milestone(milestone_rock_eastward);
+		const bool west = milestone(milestone_rock_westward);
 		if (east && !rejoin_started && at.x == 13 && at.y >= 28) {
-			rejoin_scene(*this, milestone_eastward, {16, 29});
+			rejoin_scene(*this, milestone_rock_eastward, {16, 29});
 			return true;
 		}
 		if (west && !rejoin_started && at.x == 9) {
-			rejoin_scene(*this, milestone_westward, {6, 29});
+			rejoin_scene(*this, milestone_rock_westward, {6, 29});
 			return true;
 		}
 		if (!east && !west && at.x == 8) {

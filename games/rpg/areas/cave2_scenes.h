@@ -3,6 +3,7 @@
 #pragma once
 
 #include "rpg/areas/scene_script.h"
+#include "rpg/shell/text_ids.h"
 
 #include "rpg_framework/object.h"
 
@@ -15,10 +16,6 @@ class Sound;
 namespace bramblet {
 
 class Heat_Haze_Area_Hooks;
-
-constexpr int speaker_tik = 289;
-constexpr int speaker_tok = 290;
-constexpr int speaker_chilly = 419;
 
 // The party is handed what the game's catalogue makes of (`type`, `id`, `quantity`), its message
 // placed automatically; the task goes on once the message has closed.

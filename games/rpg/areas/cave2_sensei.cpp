@@ -7,6 +7,8 @@
 #include "rpg/areas/scene_script.h"
 
 #include "rpg/shell/area_hooks.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/sprite.h"
 #include "rpg_framework/area.h"
@@ -18,9 +20,19 @@ namespace bramblet {
 
 namespace {
 
+// The texts said here, named by their words.
+constexpr int text_phew_lets_catch = 339;
+constexpr int text_did_you_hear = 340;
+constexpr int text_ho_ho_still = 341;
+constexpr int text_master_what_are_you_doing = 342;
+constexpr int text_keeping_an_eye = 343;
+constexpr int text_well_manage_weve = 344;
+constexpr int text_you_need_better_belts = 345;
+constexpr int text_thank_you_master = 346;
+constexpr int text_train_hard = 347;
+
 using Tile = zin::util::Point<int>;
 
-constexpr int milestone_master_visited = 23;
 const Tile master_tile{10, 7};
 
 void add_sensei_cave2(void *data)
@@ -47,9 +59,9 @@ void sensei_walk_s_cave2(void *data)
 	a.walk(sensei, {t.x, t.y + 1});
 	give(a, trestle::OBJECT_ARMOUR, 5, 3);
 	if (party_member(1)) {
-		a.speech(speaker_tom, 346, auto_pos);
+		a.speech(name_tom, text_thank_you_master, auto_pos);
 	}
-	a.speech(speaker_master, 347, auto_pos);
+	a.speech(name_sensei, text_train_hard, auto_pos);
 	a.walk(sensei, t);
 	a.animation(sensei, "crouch_s");
 	a.wait(250);
@@ -59,7 +71,7 @@ void sensei_walk_s_cave2(void *data)
 	a.callback(delete_sensei, nullptr);
 	trestle::Step *cave_music = a.music("music/cave2.mml");
 	a.turn(p0, trestle::DIR_W);
-	a.speech(speaker_pleasant, 348, auto_pos);
+	a.speech(name_pleasant, text_hes_always_dropping, auto_pos);
 	reform_ranks(a);
 	a.resume_presses();
 	a.autosave();
@@ -143,19 +155,19 @@ bool Area_Hooks_Cave2_6::on_tile(trestle::Map_Entity *entity)
 	lead.walk(p0, spots[0]);
 	lead.add(new trestle::Check_Positions_Step(lineup, places, true, lead.get()));
 	lead.turn(p0, trestle::DIR_W);
-	lead.speech(speaker_pleasant, 339, auto_pos);
+	lead.speech(name_pleasant, text_phew_lets_catch, auto_pos);
 	if (party_member(2)) {
-		lead.speech(speaker_tik, 340, auto_pos);
+		lead.speech(name_tik, text_did_you_hear, auto_pos);
 	}
 	trestle::Step *master_comes = lead.callback(add_sensei_cave2, area);
 	looks_up(lead, p0);
 	lead.music("music/sensei.mml");
 	surprised(lead, p0);
-	lead.speech(speaker_master, 341, auto_pos);
-	lead.speech(speaker_pleasant, 342, auto_pos);
-	lead.speech(speaker_master, 343, auto_pos);
-	lead.speech(speaker_pleasant, 344, auto_pos);
-	lead.speech(speaker_master, 345, auto_pos);
+	lead.speech(name_sensei, text_ho_ho_still, auto_pos);
+	lead.speech(name_pleasant, text_master_what_are_you_doing, auto_pos);
+	lead.speech(name_sensei, text_keeping_an_eye, auto_pos);
+	lead.speech(name_pleasant, text_well_manage_weve, auto_pos);
+	lead.speech(name_sensei, text_you_need_better_belts, auto_pos);
 	lead.callback(sensei_walk_s_cave2, area);
 	for (int i = 1; i <= 2; i++) {
 		if (trestle::Map_Entity *member = party_member(i)) {

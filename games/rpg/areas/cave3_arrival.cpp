@@ -8,7 +8,9 @@
 
 #include "rpg/scenes/question_step.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/party.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/sample.h"
 #include "content/sprite.h"
@@ -28,6 +30,18 @@ namespace bramblet {
 using namespace third_cave;
 
 namespace {
+
+// The texts said here, named by their words.
+constexpr int text_we_made_it_up = 429;
+constexpr int text_well_theres_no = 430;
+constexpr int text_toks_elevator_always = 432;
+constexpr int text_apples_carrots_potions = 433;
+constexpr int text_and_im_staying = 434;
+constexpr int text_so_its_just = 435;
+constexpr int text_then_lets_go = 436;
+constexpr int text_jellybean_there = 438;
+constexpr int text_hes_off_again = 439;
+constexpr int text_after_him_before = 440;
 
 using Tile = zin::util::Point<int>;
 const auto top = trestle::DIALOGUE_TOP;
@@ -133,7 +147,7 @@ void arrival_scene(Area_Hooks_Cave3_1 *hooks, trestle::Area *area)
 			rider->set_solid(false);
 		}
 	}
-	set_milestone(milestone_arrived, true);
+	set_milestone(milestone_elevator_arrived, true);
 
 	Scene scene;
 	Scene_Task a = scene.task();
@@ -156,7 +170,7 @@ void arrival_scene(Area_Hooks_Cave3_1 *hooks, trestle::Area *area)
 		}
 	}
 	a.add(new trestle::Check_Positions_Step(waiting, tiles, true, a.get()));
-	a.speech(speaker_pleasant, 429, top);
+	a.speech(name_pleasant, text_we_made_it_up, top);
 	sample(a, "elevator_start.flac", true, false);
 	sample(a, "elevator_raising.flac", false, true);
 	a.turn_beats(cave3_1_dec_angle_and_move, cave3_1_dec_angle, hooks, quarter_turns_after_the_first, quarter_turn_ms);
@@ -165,29 +179,29 @@ void arrival_scene(Area_Hooks_Cave3_1 *hooks, trestle::Area *area)
 	a.callback(remove_elevator, hooks);
 	a.callback(cave3_set_hole_solid, hooks);
 	if (t) {
-		a.speech(speaker_tom, 430, top);
+		a.speech(name_tom, text_well_theres_no, top);
 	}
 	a.callback(set_riders_solid, hooks);
 	if (tok) {
 		a.turn(tok, trestle::DIR_E);
-		a.speech(speaker_tok, 432, bottom);
+		a.speech(name_tok, text_toks_elevator_always, bottom);
 		a.walk(tok, {12, 4});
 		a.turn(tok, trestle::DIR_S);
-		a.speech(speaker_tok, 433, bottom);
+		a.speech(name_tok, text_apples_carrots_potions, bottom);
 	}
 	if (tik) {
 		a.walk(tik, {8, 4});
 		a.turn(tik, trestle::DIR_S);
-		a.speech(speaker_tik, 434, bottom);
+		a.speech(name_tik, text_and_im_staying, bottom);
 		a.walk(tik, {11, 4});
 		a.turn(tik, trestle::DIR_S);
 	}
 	a.turn(p, trestle::DIR_W);
 	if (t) {
 		a.turn(t, trestle::DIR_E);
-		a.speech(speaker_tom, 435, top);
+		a.speech(name_tom, text_so_its_just, top);
 	}
-	a.speech(speaker_pleasant, 436, top);
+	a.speech(name_pleasant, text_then_lets_go, top);
 	a.resume_presses();
 	a.autosave();
 
@@ -209,7 +223,7 @@ void arrival_scene(Area_Hooks_Cave3_1 *hooks, trestle::Area *area)
 
 void jellybean_scene(trestle::Area *area)
 {
-	set_milestone(milestone_jellybean, true);
+	set_milestone(milestone_jellybean_ran_east, true);
 	trestle::pause_presses(true, false);
 	trestle::Map_Entity *p = party_member(0);
 	trestle::Map_Entity *jellybean = area->find_entity("jellybean");
@@ -220,11 +234,11 @@ void jellybean_scene(trestle::Area *area)
 	task.callback(remove_jellybean, nullptr);
 	task.wait(250);
 	task.callback(face_each_other, nullptr);
-	task.speech(speaker_pleasant, 438, automatic);
+	task.speech(name_pleasant, text_jellybean_there, automatic);
 	if (party_member(1)) {
-		task.speech(speaker_tom, 439, automatic);
+		task.speech(name_tom, text_hes_off_again, automatic);
 	}
-	task.speech(speaker_pleasant, 440, automatic);
+	task.speech(name_pleasant, text_after_him_before, automatic);
 	task.turn(p, trestle::DIR_E);
 	task.resume_presses();
 	scene.play();
@@ -243,7 +257,7 @@ void tok_shop()
 	trestle::Step *barter = task.add(new Barter_Step(std::move(goods), task.get()));
 	task.add(new trestle::Pause_Presses_Step(false, false, task.get()));
 	scene.play();
-	do_question(g->translate(speaker_tok) + g->tag_end(), g->translate(text_shop_question), trestle::DIALOGUE_SPEECH,
+	do_question(g->translate(name_tok) + g->tag_end(), g->translate(text_shop_question), trestle::DIALOGUE_SPEECH,
 		{g->translate(text_buy), g->translate(text_sell), g->translate(text_nothing)}, barter, 2);
 }
 
@@ -325,7 +339,7 @@ Area_Hooks_Cave3_1::Area_Hooks_Cave3_1(trestle::Area *area) : Water_Area_Hooks(a
 bool Area_Hooks_Cave3_1::start(bool, bool was_loaded, std::string)
 {
 	play_cave_music();
-	const bool arrived = milestone(milestone_arrived);
+	const bool arrived = milestone(milestone_elevator_arrived);
 	if (arrived) {
 		// The platform has gone: only the closed hole, which the saved area doesn't hold.
 		for (int i : {0, 1}) {
@@ -344,7 +358,7 @@ bool Area_Hooks_Cave3_1::start(bool, bool was_loaded, std::string)
 		if (area->find_entity("tok") == nullptr) {
 			add_scene_entity(area, "tok", {12, 4}, "tok", {0.0f, 0.0f}, true, 3)->set_direction(trestle::DIR_S, true, false);
 		}
-		if (!milestone(milestone_jellybean) && area->find_entity("jellybean") == nullptr) {
+		if (!milestone(milestone_jellybean_ran_east) && area->find_entity("jellybean") == nullptr) {
 			add_scene_entity(area, "jellybean", {22, 6}, "jellybean", {0.0f, 0.0f}, true, 3)
 				->set_direction(trestle::DIR_W, true, false);
 		}
@@ -378,7 +392,7 @@ bool Area_Hooks_Cave3_1::start(bool, bool was_loaded, std::string)
 
 void Area_Hooks_Cave3_1::started()
 {
-	if (!milestone(milestone_arrived)) {
+	if (!milestone(milestone_elevator_arrived)) {
 		arrival_scene(this, area);
 	}
 	Water_Area_Hooks::started();
@@ -395,7 +409,7 @@ void Area_Hooks_Cave3_1::end()
 
 bool Area_Hooks_Cave3_1::on_tile(trestle::Map_Entity *entity)
 {
-	return exit_or_scene(*this, entity, milestone_jellybean, {16, -1, false}, jellybean_scene);
+	return exit_or_scene(*this, entity, milestone_jellybean_ran_east, {16, -1, false}, jellybean_scene);
 }
 
 bool Area_Hooks_Cave3_1::activate(trestle::Map_Entity *, trestle::Map_Entity *target)
@@ -407,8 +421,9 @@ bool Area_Hooks_Cave3_1::activate(trestle::Map_Entity *, trestle::Map_Entity *ta
 		tok_shop();
 	}
 	else if (target->get_name() == "Tik") {
-		trestle::globals->do_dialogue(trestle::globals->translate(speaker_tik) + trestle::globals->tag_end(),
-			trestle::globals->translate(437), trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_AUTO, nullptr);
+		trestle::globals->do_dialogue(trestle::globals->translate(name_tik) + trestle::globals->tag_end(),
+			trestle::globals->translate(text_watch_your_step), trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_AUTO,
+				nullptr);
 	}
 	return false;
 }

@@ -9,6 +9,7 @@
 
 #include "rpg/enemies/encounters.h"
 #include "rpg/shell/battle_steps.h"
+#include "rpg/shell/milestones.h"
 
 #include "content/sprite.h"
 #include "gfx/vertex_cache.h"
@@ -27,6 +28,14 @@ namespace bramblet {
 using namespace third_cave;
 
 namespace {
+
+// The texts said here, named by their words.
+constexpr int text_hoo_hoo_visitors = 539;
+constexpr int text_were_only_passing = 540;
+constexpr int text_a_dog_bumper = 541;
+constexpr int text_calm_down = 542;
+constexpr int text_kiddies_come = 543;
+constexpr int text_no_way_out = 544;
 
 using Tile = zin::util::Point<int>;
 constexpr float drop_height = 10.0f;
@@ -56,7 +65,7 @@ void bumper_scene(trestle::Area *area)
 	if (trestle::globals->instance) {
 		trestle::globals->instance->party_following_player = false;
 	}
-	set_milestone(milestone_bumper, true);
+	set_milestone(milestone_bumper_scene, true);
 	trestle::Map_Entity *members[] = {party_member(0), party_member(1), party_member(2)};
 	const Tile line_up[] = {{10, 9}, {10, 8}, {10, 7}};
 	trestle::Map_Entity *bumper = area->find_entity("bumper");
@@ -78,17 +87,17 @@ void bumper_scene(trestle::Area *area)
 	}
 	lead.sound("hoohoo.flac");
 	lead.animation(bumper, "mouth_open");
-	lead.speech(speaker_bumper, 539, bottom);
+	lead.speech(name_bumper, text_hoo_hoo_visitors, bottom);
 	lead.animation(bumper, "idle");
-	lead.speech(speaker_pleasant, 540, bottom);
+	lead.speech(name_pleasant, text_were_only_passing, bottom);
 	lead.sound("bumper_growl.flac");
 	lead.animation(bumper, "scream");
-	lead.speech(speaker_bumper, 541, bottom);
+	lead.speech(name_bumper, text_a_dog_bumper, bottom);
 	lead.animation(bumper, "idle");
-	lead.speech(speaker_pleasant, 542, bottom);
+	lead.speech(name_pleasant, text_calm_down, bottom);
 	lead.sound("bumper_growl.flac");
 	lead.animation(bumper, "scream");
-	lead.speech(speaker_bumper, 543, bottom);
+	lead.speech(name_bumper, text_kiddies_come, bottom);
 	lead.callback(add_kiddies, nullptr);
 	lead.wait(1200);
 	// The stalactites' cues: the growl, then the end of each of the first two charges. A cue left
@@ -104,7 +113,7 @@ void bumper_scene(trestle::Area *area)
 		}
 	}
 	lead.animation(bumper, "idle");
-	lead.speech(speaker_bumper, 544, bottom);
+	lead.speech(name_bumper, text_no_way_out, bottom);
 	lead.add(new Start_Battle_Step(new Battle_Bumper(), lead.get()));
 
 	for (int i = 1; i < 3; i++) {
@@ -176,7 +185,7 @@ bool Area_Hooks_Cave3_Boss::start(bool, bool was_loaded, std::string)
 		bumper->set_draw_flags(zin::gfx::FLIP_H);
 		bumper->set_auto_shadow_pos(true);
 		// Made again after the scene (its saved state lost), the stalactites lie where they fell.
-		const bool fallen = milestone(milestone_bumper);
+		const bool fallen = milestone(milestone_bumper_scene);
 		for (int k = 1; k <= stalactites; k++) {
 			trestle::Map_Entity *stalactite = add_scene_entity(area, stalactite_name(k), {7, 7 + k}, "stalactite",
 				{0.0f, fallen ? 0.0f : -drop_height}, fallen, 4);
@@ -186,7 +195,7 @@ bool Area_Hooks_Cave3_Boss::start(bool, bool was_loaded, std::string)
 			}
 		}
 		// Once the battle is over the kiddies are gone for good.
-		if (!milestone(milestone_bumper)) {
+		if (!milestone(milestone_bumper_scene)) {
 			const Tile kiddies[] = {{12, 7}, {12, 9}, {14, 10}};
 			for (int k = 0; k < 3; k++) {
 				trestle::Map_Entity *kiddie = add_scene_entity(area, "kiddie" + std::to_string(k + 1), kiddies[k], "kiddie",
@@ -195,7 +204,7 @@ bool Area_Hooks_Cave3_Boss::start(bool, bool was_loaded, std::string)
 			}
 		}
 	}
-	if (milestone(milestone_bumper)) {
+	if (milestone(milestone_bumper_scene)) {
 		set_entity_animation(area->find_entity("bumper"), "sit_s");
 	}
 	return true;
@@ -203,7 +212,7 @@ bool Area_Hooks_Cave3_Boss::start(bool, bool was_loaded, std::string)
 
 bool Area_Hooks_Cave3_Boss::on_tile(trestle::Map_Entity *entity)
 {
-	return exit_or_scene(*this, entity, milestone_bumper, {9, -1, true}, bumper_scene);
+	return exit_or_scene(*this, entity, milestone_bumper_scene, {9, -1, true}, bumper_scene);
 }
 
 } // namespace bramblet

@@ -138,8 +138,8 @@ const std::vector<first_world::Sprite_Need> &sprites()
 const std::vector<int> &text_ids()
 {
 	static const std::vector<int> table = [] {
-		std::vector<int> ids = {15, 16, 193, speaker_tik, speaker_tok, 293, 294, 295, 296, 429, 430, 437, 478, 479,
-			speaker_wit, 495, speaker_bumper};
+		std::vector<int> ids = {15, 16, 193, name_tik, name_tok, 293, 294, 295, 296, 429, 430, 437, 478, 479,
+			name_wit, 495, name_bumper};
 		auto range = [&](int first, int last) {
 			for (int id = first; id <= last; id++) {
 				ids.push_back(id);

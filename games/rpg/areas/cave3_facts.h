@@ -5,6 +5,8 @@
 #pragma once
 
 #include "rpg/areas/first_world_facts.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "rpg_framework/area_hooks.h"
 #include "rpg_framework/object.h"
@@ -16,18 +18,6 @@ namespace bramblet::third_cave {
 
 using Tile = zin::util::Point<int>;
 using Zone = zin::util::Rectangle<int>;
-
-constexpr int milestone_arrived = 27;     // the elevator's arrival has played
-constexpr int milestone_jellybean = 28;   // Jellybean ran off east of the landing
-constexpr int milestone_wit_joined = 29;  // the teacher brought Wit
-constexpr int milestone_dog_tag = 30;     // the dog tag was picked up
-constexpr int milestone_bumper = 31;      // Bumper's scene has started
-
-// Speakers' name texts.
-constexpr int speaker_tik = 289;
-constexpr int speaker_tok = 290;
-constexpr int speaker_wit = 476;
-constexpr int speaker_bumper = 546;
 
 // The landing's elevator: the platform's centre, where the lead rides; the shaft hole that becomes
 // solid once the platform has gone; the rim whose layers are swapped then.

@@ -5,6 +5,7 @@
 #include "rpg/areas/scene_script.h"
 
 #include "rpg/shell/dialogue_step.h"
+#include "rpg/shell/milestones.h"
 
 #include "rpg_framework/area.h"
 #include "rpg_framework/instance.h"
@@ -17,6 +18,9 @@ namespace bramblet {
 using namespace third_cave;
 
 namespace {
+
+// The texts said here, named by their words.
+constexpr int text_jellybeans_tag_no = 495;
 
 using Tile = zin::util::Point<int>;
 
@@ -44,7 +48,7 @@ void dog_tag_scene(trestle::Area *area)
 	task.wait(500);
 	task.sound("pickup");
 	task.callback(remove_dog_tag, area);
-	task.speech(speaker_pleasant, 495, trestle::DIALOGUE_BOTTOM);
+	task.speech(name_pleasant, text_jellybeans_tag_no, trestle::DIALOGUE_BOTTOM);
 	task.resume_presses();
 	scene.play();
 }

@@ -7,6 +7,8 @@
 
 #include "rpg/shell/area_hooks.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/sprite.h"
 #include "rpg_framework/area.h"
@@ -21,6 +23,31 @@ using namespace third_cave;
 
 namespace {
 
+// The texts said here, named by their words.
+constexpr int text_ho_you_two = 454;
+constexpr int text_do_you_follow_us = 455;
+constexpr int text_the_caves_are_my_garden = 456;
+constexpr int text_have_you_seen = 457;
+constexpr int text_i_bring_you_one = 458;
+constexpr int text_please_dont_let = 459;
+constexpr int text_wit_come_down = 460;
+constexpr int text_ta_da_wit = 461;
+constexpr int text_wit_is_my_student = 462;
+constexpr int text_the_sharpest_sensei = 463;
+constexpr int text_i_say_it_once = 464;
+constexpr int text_same_thing_these_two = 465;
+constexpr int text_they_are_the_water = 466;
+constexpr int text_bumper_ha_ive = 467;
+constexpr int text_go_with_them = 468;
+constexpr int text_hes_gone_again = 469;
+constexpr int text_his_favourite_move = 470;
+constexpr int text_so_youre_coming = 471;
+constexpr int text_senseis_orders_besides = 472;
+constexpr int text_looking_for_my_dog = 473;
+constexpr int text_one_ran_past_me = 474;
+constexpr int text_hmm_the_water = 478;
+constexpr int text_right_i_know = 479;
+
 using Tile = zin::util::Point<int>;
 constexpr float drop_height = 6.0f;
 const auto top = trestle::DIALOGUE_TOP;
@@ -32,7 +59,7 @@ constexpr int wit_armour = 6;
 void talk(Scene_Task &task, std::initializer_list<std::pair<int, int>> lines)
 {
 	for (const auto &[speaker, text] : lines) {
-		if (speaker != speaker_tom || party_member(1)) {
+		if (speaker != name_tom || party_member(1)) {
 			task.speech(speaker, text, top);
 		}
 	}
@@ -58,14 +85,16 @@ void add_wit(void *)
 	task.animation(sensei, "stand_e");
 	task.drop_in(wit, "fall", drop_height);
 	task.land(wit, "stand_w");
-	task.speech(speaker_wit, 461, top);
+	task.speech(name_wit, text_ta_da_wit, top);
 	if (sensei) {
 		task.sound("laugh.flac");
 		task.play_animation(sensei, "laugh");
 		task.animation(sensei, "stand_e");
 	}
-	talk(task, {{speaker_master, 462}, {speaker_wit, 463}, {speaker_master, 464}, {speaker_wit, 465},
-				   {speaker_master, 466}, {speaker_wit, 467}, {speaker_master, 468}});
+	talk(task, {{name_sensei, text_wit_is_my_student}, {name_wit, text_the_sharpest_sensei},
+				   {name_sensei, text_i_say_it_once}, {name_wit, text_same_thing_these_two},
+				   {name_sensei, text_they_are_the_water}, {name_wit, text_bumper_ha_ive},
+				   {name_sensei, text_go_with_them}});
 	if (sensei) {
 		task.animation(sensei, "crouch_s");
 		task.wait(250);
@@ -76,13 +105,15 @@ void add_wit(void *)
 	}
 	task.music("music/cave3.mml");
 	task.walk(wit, {15, 8});
-	talk(task, {{speaker_pleasant, 469}, {speaker_wit, 470}});
+	talk(task, {{name_pleasant, text_hes_gone_again}, {name_wit, text_his_favourite_move}});
 	task.walk(wit, {16, 8});
 	task.wait(500);
-	talk(task, {{speaker_wit, 478}});
+	talk(task, {{name_wit, text_hmm_the_water}});
 	task.walk(wit, {15, 8});
-	talk(task, {{speaker_wit, 479}, {speaker_tom, 471}, {speaker_wit, 472}, {speaker_pleasant, 473}, {speaker_wit, 474},
-				   {speaker_pleasant, 475}});
+	talk(task, {{name_wit, text_right_i_know}, {name_tom, text_so_youre_coming}, {name_wit,
+		text_senseis_orders_besides},
+				   {name_pleasant, text_looking_for_my_dog}, {name_wit, text_one_ran_past_me},
+				   {name_pleasant, text_thats_him_welcome}});
 	task.walk(wit, {12, 9});
 	task.turn(wit, trestle::DIR_N);
 	task.callback(wit_join, current_area());
@@ -107,8 +138,10 @@ void add_sensei_cave3(void *)
 		task.drop_in(sensei, "fall", drop_height);
 		task.music("music/sensei.mml");
 		task.land(sensei, "stand_w");
-		talk(task, {{speaker_master, 454}, {speaker_tom, 455}, {speaker_master, 456}, {speaker_pleasant, 457},
-					   {speaker_master, 458}, {speaker_tom, 459}, {speaker_master, 460}});
+		talk(task, {{name_sensei, text_ho_you_two}, {name_tom, text_do_you_follow_us},
+					   {name_sensei, text_the_caves_are_my_garden}, {name_pleasant, text_have_you_seen},
+					   {name_sensei, text_i_bring_you_one}, {name_tom, text_please_dont_let},
+					   {name_sensei, text_wit_come_down}});
 	}
 	task.callback(add_wit, nullptr);
 	scene.play();
@@ -158,7 +191,7 @@ void meeting_scene(trestle::Area *area)
 	task.walk(p, {13, 8});
 	task.turn(p, trestle::DIR_W);
 	task.turn(t, trestle::DIR_E);
-	task.speech(speaker_pleasant, 453, trestle::DIALOGUE_AUTO);
+	task.speech(name_pleasant, text_wait_do_you_hear, trestle::DIALOGUE_AUTO);
 	task.callback(add_sensei_cave3, nullptr);
 	task.turn(p, trestle::DIR_E);
 	scene.play();

@@ -11,6 +11,8 @@
 #include "rpg/scenes/question_step.h"
 #include "rpg/scenes/scene_area_game.h"
 #include "rpg/shell/battle_steps.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/audio.h"
 #include "content/tilemap.h"
@@ -34,10 +36,19 @@ namespace bramblet {
 
 namespace {
 
+// The texts said here, named by their words.
+constexpr int text_what_is_this_place = 549;
+constexpr int text_well_well_customers = 550;
+constexpr int text_you_have_come_far = 551;
+constexpr int text_the_rest_is_yours = 552;
+constexpr int text_the_little_fighters = 557;
+constexpr int text_jellybean_let_him = 558;
+constexpr int text_sardine_i_am = 559;
+constexpr int text_hang_on_boy = 560;
+constexpr int text_be_swept_away = 561;
+
 using Tile = zin::util::Point<int>;
 
-constexpr int speaker_tok = text_shopkeeper;
-constexpr int speaker_big_tuna = 562;
 // The credits' background, palette entry 38, fades in over 2500 ms before they begin.
 constexpr int credits_colour = 38;
 constexpr int credits_fade_ms = 2500;
@@ -96,14 +107,14 @@ void add_sensei_end(void *)
 	task.turn(p, trestle::DIR_E);
 	task.turn(t, trestle::DIR_E);
 	task.turn(u, trestle::DIR_N);
-	task.speech(speaker_master, 551, top);
+	task.speech(name_sensei, text_you_have_come_far, top);
 	// Three belts, one for each member.
 	trestle::Object belts = trestle::globals->object_interface->make_object(trestle::OBJECT_ARMOUR, 10, 3);
 	task.add(new trestle::Give_Object_Step(belts, top, task.get()));
 	task.walk(sensei, {9, 27});
 	task.turn(sensei, trestle::DIR_W);
 	task.turn(p, trestle::DIR_E);
-	task.speech(speaker_master, 552, top);
+	task.speech(name_sensei, text_the_rest_is_yours, top);
 	for (trestle::Map_Entity *entity : {tik, tok, p, t, u}) {
 		task.turn(entity, trestle::DIR_S);
 	}
@@ -144,7 +155,7 @@ void add_tik_tok_end(void *)
 	a.turn(tik, trestle::DIR_E);
 	a.turn(party_member(0), trestle::DIR_W);
 	a.turn(party_member(1), trestle::DIR_W);
-	a.speech(speaker_tok, 550, trestle::DIALOGUE_TOP);
+	a.speech(name_tok, text_well_well_customers, trestle::DIALOGUE_TOP);
 	party_faces(a, 3, trestle::DIR_S);
 	a.callback(add_sensei_end, area);
 
@@ -197,18 +208,18 @@ void confrontation(trestle::Area *area)
 	wait_for_party(a, before_the_altar);
 	party_faces(a, 3, trestle::DIR_N);
 	a.callback(look_up_the_hall, nullptr);
-	a.speech(speaker_big_tuna, 557, bottom);
-	a.speech(speaker_pleasant, 558, bottom);
+	a.speech(name_big_tuna, text_the_little_fighters, bottom);
+	a.speech(name_pleasant, text_jellybean_let_him, bottom);
 	trestle::Step *jellybean_runs = a.walk(jellybean, {7, 9});
 	a.play_animation(tuna, "bang_staff");
 	a.animation(tuna, "idle");
-	a.speech(speaker_big_tuna, 559, bottom);
+	a.speech(name_big_tuna, text_sardine_i_am, bottom);
 	a.walk(jellybean, {7, 7});
 	a.turn(jellybean, trestle::DIR_S);
-	a.speech(speaker_pleasant, 560, bottom);
+	a.speech(name_pleasant, text_hang_on_boy, bottom);
 	a.walk(jellybean, {7, 10});
 	a.turn(jellybean, trestle::DIR_N);
-	a.speech(speaker_big_tuna, 561, bottom);
+	a.speech(name_big_tuna, text_be_swept_away, bottom);
 	a.add(new Start_Battle_Step(new Battle_BigTuna(), a.get()));
 
 	for (int i = 1; i < 3; i++) {
@@ -279,7 +290,7 @@ void Area_Hooks_End::started()
 		task.walk(lead, {at.x, at.y - 5});
 		task.wait(250);
 		task.turn(lead, trestle::DIR_S);
-		task.speech(speaker_pleasant, 549, trestle::DIALOGUE_TOP);
+		task.speech(name_pleasant, text_what_is_this_place, trestle::DIALOGUE_TOP);
 		task.callback(add_tik_tok_end, area);
 		scene.play();
 	}

@@ -8,12 +8,10 @@
 #pragma once
 
 #include "rpg/shell/area_hooks.h"
+#include "rpg/shell/milestones.h"
 
 namespace bramblet {
 
-// Milestones: the arrival scene has started; the confrontation has started.
-constexpr int milestone_end_arrival = 32;
-constexpr int milestone_end_confrontation = 33;
 // The row whose any tile starts the confrontation for the lead.
 constexpr int end_confrontation_row = 19;
 
@@ -24,7 +22,7 @@ public:
 
 	// Plays the hall's music; unless restored from a save, places the big tuna and Jellybean (once).
 	bool start(bool new_game, bool was_loaded, std::string saved_text) override;
-	// The arrival scene on the first entry (milestone 32; the presses it holds keep the base's
+	// The arrival scene on the first entry (`milestone_end_arrival`; the presses it holds keep the base's
 	// entry from autosaving before the meeting), then the base's entry.
 	void started() override;
 	// The base's change of area; otherwise the confrontation, for the lead on its row, once.

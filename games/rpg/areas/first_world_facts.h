@@ -29,8 +29,8 @@ using Zone = zin::util::Rectangle<int>;
 // When an exit stands on its map.
 enum class Exit_When {
 	ALWAYS,
-	BEFORE_TOM_JOINS, // milestone 1 clear when the hooks are built
-	AFTER_TOM_JOINS,  // milestone 1 complete when the hooks are built
+	BEFORE_TOM_JOINS, // `milestone_tom_joined` clear when the hooks are built
+	AFTER_TOM_JOINS,  // `milestone_tom_joined` complete when the hooks are built
 };
 
 struct Exit {
@@ -45,7 +45,7 @@ struct Exit {
 
 // Every exit of the first world, by area in the order each map's hooks append them.
 const std::vector<Exit> &exits();
-// Appends to `hooks` the exits of `area` that stand now (`tom_joined`: milestone 1).
+// Appends to `hooks` the exits of `area` that stand now (`tom_joined`: `milestone_tom_joined`).
 void add_exits(Area_Hooks &hooks, const std::string &area, bool tom_joined);
 // The same from another world's table of exits.
 void add_exits(Area_Hooks &hooks, const std::vector<Exit> &table, const std::string &area, bool tom_joined);

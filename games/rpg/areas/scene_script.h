@@ -7,6 +7,8 @@
 // acting on nothing. Also the lookups the scripts share. Main thread only.
 #pragma once
 
+#include "rpg/shell/text_ids.h"
+
 #include "core/geometry.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/object.h"
@@ -25,13 +27,6 @@ class Task;
 } // namespace trestle
 
 namespace bramblet {
-
-// Speakers' name texts.
-constexpr int speaker_pleasant = 15;
-constexpr int speaker_tom = 16;
-constexpr int speaker_frances = 27;
-constexpr int speaker_master = 193;
-constexpr int speaker_octopus = 258;
 
 class Scene_Task {
 public:

@@ -6,7 +6,9 @@
 #include "rpg/areas/scene_script.h"
 
 #include "rpg/shell/globals.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/audio.h"
 #include "audio/sound.h"
@@ -27,9 +29,6 @@ namespace {
 using Tile = zin::util::Point<int>;
 using Offset = zin::util::Point<float>;
 
-constexpr int milestone_opening = 0;
-constexpr int milestone_tom_joined = 1;
-constexpr int milestone_first_save = 3;
 constexpr float pi = 3.14159265f;
 const zin::util::Size<int> shadow{12, 6};
 
@@ -192,13 +191,13 @@ void opening_scene()
 	Scene scene;
 
 	Scene_Task t1 = scene.task();
-	trestle::Step *d1 = t1.speech(speaker_pleasant, 18, trestle::DIALOGUE_BOTTOM);
+	trestle::Step *d1 = t1.speech(name_pleasant, text_jellybean_fetch, trestle::DIALOGUE_BOTTOM);
 	t1.walk(p, {12, 11});
 	t1.callback(pickup_stick, nullptr);
 	t1.wait(500);
 	t1.animation(p, "throw_stick");
 	t1.wait(500);
-	trestle::Step *d2 = t1.speech(speaker_pleasant, 19, trestle::DIALOGUE_BOTTOM);
+	trestle::Step *d2 = t1.speech(name_pleasant, text_go_get_it_boy, trestle::DIALOGUE_BOTTOM);
 	t1.callback(throw_stick, nullptr);
 	t1.wait(500);
 	t1.turn(p, trestle::DIR_W);
@@ -252,13 +251,13 @@ void opening_scene()
 	t6.sound("shock");
 	t6.animation(p, "stand_w_exclamation");
 	t6.wait(1000);
-	t6.speech(speaker_pleasant, 20, trestle::DIALOGUE_BOTTOM);
+	t6.speech(name_pleasant, text_are_you_all_right, trestle::DIALOGUE_BOTTOM);
 	t6.walk(p, {9, 9});
 	t6.turn(p, trestle::DIR_W);
-	t6.speech(speaker_pleasant, 21, trestle::DIALOGUE_BOTTOM);
-	t6.speech(speaker_pleasant, 22, trestle::DIALOGUE_BOTTOM);
+	t6.speech(name_pleasant, text_hes_not_answering, trestle::DIALOGUE_BOTTOM);
+	t6.speech(name_pleasant, text_tom_is_fishing, trestle::DIALOGUE_BOTTOM);
 	t6.turn(p, trestle::DIR_E);
-	t6.speech(speaker_pleasant, 23, trestle::DIALOGUE_BOTTOM);
+	t6.speech(name_pleasant, text_hang_on_jellybean, trestle::DIALOGUE_BOTTOM);
 	t6.resume_presses();
 	scene.play();
 }
@@ -295,16 +294,16 @@ void descent_scene(trestle::Area *area)
 
 	Scene scene;
 	Scene_Task t1 = scene.task();
-	t1.speech(speaker_pleasant, 44, trestle::DIALOGUE_BOTTOM);
-	t1.speech(speaker_tom, 45, trestle::DIALOGUE_BOTTOM);
-	t1.speech(speaker_pleasant, 46, trestle::DIALOGUE_BOTTOM);
+	t1.speech(name_pleasant, text_get_in_the_bucket, trestle::DIALOGUE_BOTTOM);
+	t1.speech(name_tom, text_and_who_lowers, trestle::DIALOGUE_BOTTOM);
+	t1.speech(name_pleasant, text_easy_now_easy, trestle::DIALOGUE_BOTTOM);
 	t1.callback(no_tom, nullptr);
 	t1.arc(t, {0.0f, 0.0f}, {-1.5f, -0.375f}, 1.0f, 333);
 	t1.rumble(500);
 	t1.callback(kick_sfx_callback, nullptr);
 	t1.arc(t, {-1.5f, -0.375f}, {0.0f, 0.0f}, 1.0f, 333);
 	trestle::Step *c1 = t1.callback(just_tom_start, nullptr);
-	t1.speech(speaker_tom, 47, trestle::DIALOGUE_AUTO);
+	t1.speech(name_tom, text_whoa_the_ropes, trestle::DIALOGUE_AUTO);
 	t1.callback(just_tom, nullptr);
 	t1.wait(1800);
 	trestle::Step *c2 = t1.callback(tom_going_in_well, nullptr);
@@ -365,8 +364,8 @@ bool Area_Hooks_Start::activate(trestle::Map_Entity *, trestle::Map_Entity *targ
 	if (target == nullptr || target->get_name() != "well") {
 		return false;
 	}
-	trestle::globals->do_dialogue(trestle::globals->translate(speaker_pleasant) + trestle::globals->tag_end(),
-		trestle::globals->translate(24), trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_AUTO, nullptr);
+	trestle::globals->do_dialogue(trestle::globals->translate(name_pleasant) + trestle::globals->tag_end(),
+		trestle::globals->translate(text_the_well_is_deep), trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_AUTO, nullptr);
 	return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/audio.h"
 #include "content/sprite.h"
@@ -24,10 +26,13 @@ namespace bramblet {
 
 namespace {
 
+// The texts said here, named by their words.
+constexpr int text_its_the_scarecrow = 26;
+constexpr int text_the_cat_ignores = 31;
+constexpr int text_the_dog_house = 48;
+
 using Tile = zin::util::Point<int>;
 
-constexpr int milestone_tom_joined = 1;
-constexpr int milestone_fish_jumped = 2;
 const zin::util::Size<int> shadow{12, 6};
 const char *const town_music = "music/town.mml";
 
@@ -203,8 +208,8 @@ bool Area_Hooks_Village::try_tile(trestle::Map_Entity *entity, zin::util::Point<
 	}
 	Scene scene;
 	Scene_Task task = scene.task();
-	task.speech(speaker_frances, 28, trestle::DIALOGUE_AUTO);
-	task.speech(speaker_pleasant, 29, trestle::DIALOGUE_AUTO);
+	task.speech(name_frances, text_the_south_road, trestle::DIALOGUE_AUTO);
+	task.speech(name_pleasant, text_fine_ill_find, trestle::DIALOGUE_AUTO);
 	scene.play();
 	return true;
 }
@@ -227,11 +232,11 @@ bool Area_Hooks_Village::activate(trestle::Map_Entity *, trestle::Map_Entity *ta
 		return false;
 	}
 	if (target->get_name() == "scarecrow") {
-		say_window(speaker_pleasant, 26);
+		say_window(name_pleasant, text_its_the_scarecrow);
 		return true;
 	}
 	if (target == cat) {
-		say_window(speaker_pleasant, 31);
+		say_window(name_pleasant, text_the_cat_ignores);
 		return false;
 	}
 	if (target == tom && !milestone(milestone_tom_joined)) {
@@ -240,17 +245,17 @@ bool Area_Hooks_Village::activate(trestle::Map_Entity *, trestle::Map_Entity *ta
 		Scene scene;
 		Scene_Task task = scene.task();
 		task.achieve(fishing_achievement);
-		task.speech(speaker_pleasant, 32, trestle::DIALOGUE_AUTO);
-		task.speech(speaker_tom, 33, trestle::DIALOGUE_AUTO);
-		task.speech(speaker_pleasant, 34, trestle::DIALOGUE_AUTO);
-		task.speech(speaker_tom, 35, trestle::DIALOGUE_AUTO);
-		task.speech(speaker_pleasant, 36, trestle::DIALOGUE_AUTO);
+		task.speech(name_pleasant, text_tom_jellybean_fell, trestle::DIALOGUE_AUTO);
+		task.speech(name_tom, text_down_the_well, trestle::DIALOGUE_AUTO);
+		task.speech(name_pleasant, text_please_i_cant, trestle::DIALOGUE_AUTO);
+		task.speech(name_tom, text_alright_alright_let, trestle::DIALOGUE_AUTO);
+		task.speech(name_pleasant, text_to_the_well, trestle::DIALOGUE_AUTO);
 		task.callback(tom_join, nullptr);
 		scene.play();
 		return false;
 	}
 	if (target == dog_house) {
-		trestle::globals->do_dialogue("", trestle::globals->translate(48), trestle::DIALOGUE_MESSAGE,
+		trestle::globals->do_dialogue("", trestle::globals->translate(text_the_dog_house), trestle::DIALOGUE_MESSAGE,
 			trestle::DIALOGUE_AUTO, nullptr);
 		return false;
 	}

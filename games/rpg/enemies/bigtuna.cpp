@@ -7,6 +7,7 @@
 #include "rpg/fight/guarded_step.h"
 #include "rpg/fight/special_number.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "content/sprite.h"
@@ -21,7 +22,7 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_bigtuna = 562, text_single_blow = 572, text_group_blow = 571, text_fireball = 226;
+constexpr int text_single_blow = 572, text_group_blow = 571, text_fireball = 226;
 const Enemy_Numbers bigtuna_numbers{4000, 50, 35, 35, 1000, "bigtuna", 0};
 
 uint32_t now()
@@ -53,7 +54,7 @@ void play_named(const char *name)
 } // namespace
 
 Enemy_BigTuna::Enemy_BigTuna() :
-	Scripted_Enemy(text_bigtuna, 2500, 5000, bigtuna_numbers),
+	Scripted_Enemy(name_big_tuna, 2500, 5000, bigtuna_numbers),
 	attack_sound(std::make_unique<zin::audio::MML>("sfx/bigtuna_attack.mml")),
 	attack2_sound(std::make_unique<zin::audio::MML>("sfx/bigtuna_attack2.mml"))
 {

@@ -7,6 +7,7 @@
 #include "rpg/enemies/projectile_enemies.h"
 #include "rpg/fight/battle_game.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "audio/sample.h"
@@ -27,7 +28,7 @@ namespace bramblet {
 namespace {
 
 constexpr float pi = 3.14159265358979f;
-constexpr int text_chilly = 419, text_chilly_attack = 249, text_spit = 420, text_rage = 421;
+constexpr int text_chilly_attack = 249, text_spit = 420, text_rage = 421;
 constexpr int text_bumper = 534, text_charge = 537, text_eat = 538;
 // Chilly's rage: the icicles start falling 1900 ms in and land 500 ms later.
 constexpr uint32_t icicle_start_ms = 1900, icicle_fall_ms = 500;
@@ -167,7 +168,7 @@ void chilly_dead(void *data)
 
 // ---- Chilly ----
 
-Enemy_Chilly::Enemy_Chilly() : Kind_Enemy(enemy_text(text_chilly), 2750, 5500)
+Enemy_Chilly::Enemy_Chilly() : Kind_Enemy(enemy_text(name_chilly), 2750, 5500)
 {
 	thud_sample = std::make_unique<zin::audio::Sample>("chilly_thud.flac");
 	spit_sample = std::make_unique<zin::audio::Sample>("chilly_spit.flac");

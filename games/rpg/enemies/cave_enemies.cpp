@@ -4,6 +4,7 @@
 #include "rpg/enemies/enemy_kit.h"
 #include "rpg/enemies/enemy_rules.h"
 #include "rpg/fight/battle_game.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "audio/sample.h"
@@ -555,7 +556,7 @@ void Enemy_Thirsty::draw_fore()
 
 namespace {
 
-constexpr int text_aura = 13, text_aura_attack = 513;
+constexpr int text_aura_attack = 513;
 constexpr uint32_t burst_ms = 1967;
 
 SDL_Color translucent(SDL_Color c, float alpha)
@@ -596,7 +597,7 @@ void Enemy_Aura::static_start()
 }
 
 Enemy_Aura::Enemy_Aura() :
-	Kind_Enemy(enemy_text(text_aura), 3000, 6000),
+	Kind_Enemy(enemy_text(text_puddle), 3000, 6000),
 	hum_share(hum,
 		[] {
 			auto loop = std::make_unique<zin::audio::MML>("sfx/aura.mml");

@@ -8,6 +8,7 @@
 #include "rpg/fight/battle_game.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "audio/sample.h"
@@ -32,7 +33,7 @@ int difficulty()
 }
 
 // Names and delays of the kinds.
-constexpr int text_tentacle = 267, text_octo = 258, text_bot = 357, text_red_wasp = 365, text_bone = 509,
+constexpr int text_tentacle = 267, text_bot = 357, text_red_wasp = 365, text_bone = 509,
 			  text_kiddie = 535, text_clone = 514;
 
 const Enemy_Numbers tentacle_numbers{55, 28, 10, 25, 20, "tentacle", 268};
@@ -86,7 +87,7 @@ bool Enemy_Tentacle::take_hit(trestle::Battle_Entity *attacker, int damage)
 	return answer;
 }
 
-Enemy_Octo::Enemy_Octo() : Plain_Enemy(text_octo, 3000, 6000, octo_numbers) {}
+Enemy_Octo::Enemy_Octo() : Plain_Enemy(name_octo, 3000, 6000, octo_numbers) {}
 
 // ---- Bot ----
 

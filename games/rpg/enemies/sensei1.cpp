@@ -18,6 +18,7 @@
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/sprite.h"
 #include "core/plinth_state.h"
@@ -39,7 +40,26 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_sensei = 193, text_punch = 112, text_kick = 110;
+// The texts said here, named by their words.
+constexpr int text_ho_ho_show = 213;
+constexpr int text_press_to_switch = 214;
+constexpr int text_well_done_both = 215;
+constexpr int text_splendid_keep_practising = 216;
+constexpr int text_you_are_hurt = 217;
+constexpr int text_tap_your_friends = 218;
+constexpr int text_attack_me_punches = 219;
+constexpr int text_both_of_you_attack = 227;
+constexpr int text_both_of_you_attack_tap = 228;
+constexpr int text_one_of_you_has_fallen = 229;
+constexpr int text_press_to_punch = 404;
+constexpr int text_belts_teach_moves = 406;
+constexpr int text_splendid_keep_choosing = 441;
+constexpr int text_attack_me_choose = 442;
+constexpr int text_moves_listed_in_menu = 518;
+constexpr int text_opens_it_try = 519;
+constexpr int text_opens_it_see = 521;
+
+constexpr int text_punch = 112, text_kick = 110;
 constexpr int apple_id = 1, caramel_id = 3;
 
 uint32_t now()
@@ -148,7 +168,7 @@ void give(int id, int quantity)
 } // namespace
 
 Enemy_Sensei1::Enemy_Sensei1() :
-	Battle_Enemy(text(text_sensei), 1500, 3000),
+	Battle_Enemy(text(name_sensei), 1500, 3000),
 	next_damage_reminder(now() + reminder_ms)
 {
 	attacks = {"punch", "kick"};
@@ -223,30 +243,31 @@ void Enemy_Sensei1::set_button_strings()
 std::string Enemy_Sensei1::switch_hint()
 {
 	if (!touch_only) {
-		return format(214, {switch_button_text});
+		return format(text_press_to_switch, {switch_button_text});
 	}
 	if (osc_on()) {
-		return format(214, {get_key_name(SDLK_RIGHT)});
+		return format(text_press_to_switch, {get_key_name(SDLK_RIGHT)});
 	}
-	return text(218);
+	return text(text_tap_your_friends);
 }
 
 std::string Enemy_Sensei1::hint_219()
 {
-	return format(219, {punch_button_text, kick_button_text});
+	return format(text_attack_me_punches, {punch_button_text, kick_button_text});
 }
 
 std::string Enemy_Sensei1::opening_text()
 {
-	return text(213) + (easy_combos ? text(405) : format(404, {punch_button_text, kick_button_text})) +
-		format(406, {punch_button_text, kick_button_text}) + switch_hint();
+	return text(text_ho_ho_show) +
+		(easy_combos ? text(text_in_a_fight) : format(text_press_to_punch, {punch_button_text, kick_button_text})) +
+		format(text_belts_teach_moves, {punch_button_text, kick_button_text}) + switch_hint();
 }
 
 std::string Enemy_Sensei1::closing_text()
 {
-	std::string a = text(402), b = text(403), m;
+	std::string a = text(text_tip_before), b = text(text_tip_after), m;
 	if ((zin::plinth::force_tablet && !easy_combos) || osc_on()) {
-		m = text(368);
+		m = text(text_back);
 		a.clear();
 		b.clear();
 	}
@@ -256,7 +277,8 @@ std::string Enemy_Sensei1::closing_text()
 	else if (trestle::globals != nullptr) {
 		m = get_key_name(trestle::globals->key_menu);
 	}
-	return text(easy_combos ? 441 : 216) + text(518) + " " + a + m + b + " " + text(easy_combos ? 521 : 519);
+	return text(easy_combos ? text_splendid_keep_choosing : text_splendid_keep_practising) + text(text_moves_listed_in_menu) +
+		" " + a + m + b + " " + text(easy_combos ? text_opens_it_see : text_opens_it_try);
 }
 
 void Enemy_Sensei1::say(const std::string &words, trestle::Step *step)
@@ -265,7 +287,7 @@ void Enemy_Sensei1::say(const std::string &words, trestle::Step *step)
 	if (battle == nullptr) {
 		return;
 	}
-	const std::string tag = text(text_sensei) + (trestle::globals ? trestle::globals->tag_end() : std::string(": "));
+	const std::string tag = text(name_sensei) + (trestle::globals ? trestle::globals->tag_end() : std::string(": "));
 	battle->do_dialogue(this, tag, words, trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_BOTTOM, step);
 }
 
@@ -297,7 +319,7 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::remind_when_due(uint32_t &next_remind
 	std::string words;
 	if (member_down()) {
 		add_caramels();
-		words = text(229);
+		words = text(text_one_of_you_has_fallen);
 	}
 	else {
 		set_button_strings();
@@ -359,7 +381,7 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::get_turn()
 		}
 		// Stage 1: the damage reminder.
 		return remind_when_due(next_damage_reminder, bramblet::adjust_next_damage_reminder,
-			[this] { return (easy_combos ? text(442) : hint_219()) + switch_hint(); }, true);
+			[this] { return (easy_combos ? text(text_attack_me_choose) : hint_219()) + switch_hint(); }, true);
 	}
 	if (fire_done) {
 		// Stage 3.
@@ -388,7 +410,7 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::get_turn()
 		add_apples();
 		add_caramels();
 		next_item_reminder = now() + reminder_ms;
-		remind(bramblet::adjust_next_item_reminder, text(217), false);
+		remind(bramblet::adjust_next_item_reminder, text(text_you_are_hurt), false);
 		return nullptr;
 	}
 	if (fire_started) {
@@ -398,13 +420,13 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::get_turn()
 		return remind_when_due(next_both_reminder, bramblet::adjust_next_both_reminder, [this] {
 			std::string words;
 			if (!touch_only) {
-				words = format(227, {switch_button_text});
+				words = format(text_both_of_you_attack, {switch_button_text});
 			}
 			else if (osc_on()) {
-				words = format(227, {get_key_name(SDLK_RIGHT)});
+				words = format(text_both_of_you_attack, {get_key_name(SDLK_RIGHT)});
 			}
 			else {
-				words = text(228);
+				words = text(text_both_of_you_attack_tap);
 			}
 			return easy_combos ? words : words + hint_219();
 		}, false);
@@ -415,7 +437,7 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::get_turn()
 		}
 		else if (!before(next_revive_reminder)) {
 			add_caramels();
-			remind(bramblet::adjust_next_both_reminder, text(229), false);
+			remind(bramblet::adjust_next_both_reminder, text(text_one_of_you_has_fallen), false);
 			next_revive_reminder = now() + reminder_ms;
 		}
 		return nullptr;
@@ -425,7 +447,7 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::get_turn()
 		battle->drop_inactive_turns();
 		battle->refund_dropped_moves();
 	}
-	say(text(215), nullptr);
+	say(text(text_well_done_both), nullptr);
 	fire_pending = true;
 	no_attacks = true;
 	fire_started = true;

@@ -17,7 +17,9 @@
 #include "rpg/fight/combo_drawer.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "content/sprite.h"
@@ -160,10 +162,7 @@ int notification_box_x(int position, int box_w, int screen_w)
 
 namespace {
 
-constexpr int text_hp = 144;
-constexpr int text_mp = 145;
 constexpr int text_choose_target = 399;
-constexpr int milestone_first_target = 25;
 constexpr int untargetable_hp = 999999; // a fighter above this is never offered a check box
 constexpr float darkness_strength = 0.5f;
 constexpr int no_backdrop_colour = 18; // night
@@ -460,7 +459,7 @@ void Battle_Game::draw_targets()
 		flags = 0;
 	}
 	Globals::Instance *game = running_game();
-	if (enemy != nullptr && game != nullptr && !game->is_milestone_complete(milestone_first_target)) {
+	if (enemy != nullptr && game != nullptr && !game->is_milestone_complete(milestone_first_target_tip)) {
 		draw_target_tip(at, cursor->size);
 	}
 	if (sneak_attack) {

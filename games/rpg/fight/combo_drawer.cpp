@@ -6,6 +6,8 @@
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/gui_drawing_hook_step.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "content/sprite.h"
@@ -25,11 +27,7 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_tip = 162;
-constexpr int text_tip_before = 402;
-constexpr int text_tip_after = 403;
 constexpr int text_to_cancel = 191;
-constexpr int first_target_milestone = 25;
 
 std::string text(int id)
 {
@@ -192,7 +190,7 @@ void Battle_Combo_Drawer_Step::draw_panel(uint32_t now)
 	else {
 		draw_presses(layout.presses_y);
 		trestle::Globals::Instance *game = trestle::globals->instance;
-		if (game != nullptr && !game->is_milestone_complete(first_target_milestone)) {
+		if (game != nullptr && !game->is_milestone_complete(milestone_first_target_tip)) {
 			draw_tip(layout.presses_y, now);
 		}
 	}
@@ -233,7 +231,7 @@ void Battle_Combo_Drawer_Step::draw_tip(int y, uint32_t now)
 	std::string code, name;
 	face_binding(active_player == 0 ? COMBO_B_LEFT : COMBO_B_BOTTOM, code, name);
 	const std::string label = code.empty() ? name : code + name + black_colour_code(zin::plinth::palette, 256);
-	const std::string tip = text(text_tip) + " " + text(text_tip_before) + label + text(text_tip_after);
+	const std::string tip = text(text_press) + " " + text(text_tip_before) + label + text(text_tip_after);
 
 	const int fh = font->get_height();
 	const int tw = font->get_text_width(tip);

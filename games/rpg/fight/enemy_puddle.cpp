@@ -5,6 +5,7 @@
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/battle/difficulty.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/sprite.h"
 #include "rpg_framework/globals.h"
@@ -13,12 +14,11 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_name = 13;
-constexpr int text_attack = 182;
+constexpr int text_splash = 182;
 
 } // namespace
 
-Enemy_Puddle::Enemy_Puddle() : Battle_Enemy(game_text(text_name), 3000, 6000) {}
+Enemy_Puddle::Enemy_Puddle() : Battle_Enemy(game_text(text_puddle), 3000, 6000) {}
 
 bool Enemy_Puddle::start()
 {
@@ -33,7 +33,7 @@ bool Enemy_Puddle::start()
 	stats->fixed.set_extra(0, 20);
 	stats->set_name(name);
 	gold = 20;
-	attack_names.push_back(game_text(text_attack));
+	attack_names.push_back(game_text(text_splash));
 	return true;
 }
 

@@ -9,6 +9,7 @@
 #include "rpg/shell/battle_steps.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "audio/sound.h"
@@ -24,7 +25,6 @@ namespace bramblet {
 namespace {
 
 constexpr int text_miss = 185;
-constexpr int text_wasp_dodged = 366;
 
 int text_width(const std::string &text)
 {

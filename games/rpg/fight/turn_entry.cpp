@@ -20,7 +20,9 @@
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "content/notification.h"
@@ -42,16 +44,7 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_moves = 169;
-constexpr int text_items = 170;
-constexpr int text_stats = 181;
-constexpr int text_no_items = 174;
-constexpr int text_no_moves = 375;
-constexpr int text_not_enough_mp = 230;
-constexpr int text_already_acting = 573;
 constexpr int text_easy_tip = 408;
-constexpr int text_first_move = 409;
-constexpr int milestone_first_target = 25;
 constexpr int star_max_hp = 1999;
 constexpr int defend_cost = 100;
 constexpr int item_star = 13;     // thrown at one random enemy
@@ -167,8 +160,8 @@ void Battle_Game::open_turn_menu()
 	choosing_turn = true;
 	enemy_stats_shown = false;
 	turn_choice = 0;
-	auto *menu = make_corner_list({game_text(text_moves), game_text(text_items), game_text(text_stats)}, -1,
-		turn_callback, this, 1, 0.571f, nullptr, !milestone_done(milestone_first_target));
+	auto *menu = make_corner_list({game_text(text_battle_moves), game_text(text_battle_items), game_text(text_battle_stats)}, -1,
+		turn_callback, this, 1, 0.571f, nullptr, !milestone_done(milestone_first_target_tip));
 	menu->get_list()->set_selected(turn_gui_selected);
 	menu->get_list()->set_top(turn_gui_top);
 	turn_gui_selected = 0;
@@ -226,7 +219,7 @@ void Battle_Game::open_easy_list(Battle_Player *player)
 		return;
 	}
 	auto *list = make_row_list<Widget_Combo_List>();
-	if (!milestone_done(milestone_first_target)) {
+	if (!milestone_done(milestone_first_target_tip)) {
 		list->set_tips({game_text(text_easy_tip)});
 	}
 	auto *dialog = make_corner_list(labels, -3, easy_callback, this, list_width(zin::plinth::screen_size.w), 0.75f, list, false);
@@ -462,9 +455,9 @@ void Battle_Game::build_move_turn(std::vector<trestle::Battle_Entity *> targets)
 	}
 	trestle::Base_Stats *s = player->get_stats();
 	Globals::Instance *game = running_game();
-	if (game != nullptr && !game->is_milestone_complete(milestone_first_target)) {
+	if (game != nullptr && !game->is_milestone_complete(milestone_first_target_tip)) {
 		zin::gfx::add_notification(game_text(text_first_move));
-		game->set_milestone_complete(milestone_first_target, true);
+		game->set_milestone_complete(milestone_first_target_tip, true);
 	}
 	auto *turn = new Turn();
 	turn->actor = player;

@@ -8,6 +8,7 @@
 #include "rpg/shell/area_hooks.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/dialogue_step.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/sprite.h"
 #include "core/log.h"
@@ -23,6 +24,11 @@
 namespace bramblet {
 
 namespace {
+
+// The texts said here, named by their words.
+constexpr int text_ow_ow_ow = 269;
+constexpr int text_then_give_back = 270;
+constexpr int text_not_the_last_of_me = 271;
 
 // Speakers.
 constexpr int pleasant = 15;
@@ -148,11 +154,11 @@ Aftermath begin_aftermath(Boss boss, trestle::Area *area, std::vector<trestle::P
 			remove(area, find(area, "bigtuna"));
 			turn(scene, find(area, "jellybean"), "jellybean", trestle::DIR_E);
 			turn(scene, lead, "the lead player", trestle::DIR_W);
-			scene.push_back(say(pleasant, 574, trestle::DIALOGUE_TOP));
+			scene.push_back(say(pleasant, text_the_big_tuna_is_beaten, trestle::DIALOGUE_TOP));
 			turn(scene, lead, "the lead player", trestle::DIR_S);
-			scene.push_back(say(tom, 575, trestle::DIALOGUE_TOP));
-			scene.push_back(say(pleasant, 576, trestle::DIALOGUE_TOP));
-			scene.push_back(say(tom, 577, trestle::DIALOGUE_TOP));
+			scene.push_back(say(tom, text_what_a_trip, trestle::DIALOGUE_TOP));
+			scene.push_back(say(pleasant, text_lets_go_home, trestle::DIALOGUE_TOP));
+			scene.push_back(say(tom, text_race_you_back, trestle::DIALOGUE_TOP));
 			scene.push_back(call(credits));
 		}
 		break;
@@ -161,7 +167,7 @@ Aftermath begin_aftermath(Boss boss, trestle::Area *area, std::vector<trestle::P
 			sensei->set_visible(true);
 		}
 		const bool won = heal_party(party);
-		scene.push_back(say(master, won ? 222 : 221, trestle::DIALOGUE_AUTO));
+		scene.push_back(say(master, won ? text_well_done_ready : text_too_hasty_breathe, trestle::DIALOGUE_AUTO));
 		scene.push_back(call(won ? sensei_leave1 : run_retry));
 		after.then_ambience_and_autosave = false;
 		break;
@@ -171,17 +177,17 @@ Aftermath begin_aftermath(Boss boss, trestle::Area *area, std::vector<trestle::P
 			remove(area, find(area, "tentacle" + std::to_string(i)));
 		}
 		animate(scene, area, "octo", "scared");
-		scene.push_back(say(octopus, 269, trestle::DIALOGUE_AUTO));
-		scene.push_back(say(pleasant, 270, trestle::DIALOGUE_AUTO));
+		scene.push_back(say(octopus, text_ow_ow_ow, trestle::DIALOGUE_AUTO));
+		scene.push_back(say(pleasant, text_then_give_back, trestle::DIALOGUE_AUTO));
 		animate(scene, area, "octo", "alert");
-		scene.push_back(say(octopus, 271, trestle::DIALOGUE_AUTO));
+		scene.push_back(say(octopus, text_not_the_last_of_me, trestle::DIALOGUE_AUTO));
 		scene.push_back(call(octo_leave));
 		after.then_ambience_and_autosave = false;
 		break;
 	case Boss::SECOND:
 		animate(scene, area, "chilly", "idle");
-		scene.push_back(say(chilly, 422, trestle::DIALOGUE_BOTTOM));
-		scene.push_back(say(tom, 423, trestle::DIALOGUE_BOTTOM));
+		scene.push_back(say(chilly, text_brrr_im_all, trestle::DIALOGUE_BOTTOM));
+		scene.push_back(say(tom, text_told_you_wed, trestle::DIALOGUE_BOTTOM));
 		scene.push_back(resume_presses());
 		scene.push_back(autosave_beat());
 		after.then_ambience_and_autosave = false;
@@ -199,7 +205,7 @@ Aftermath begin_aftermath(Boss boss, trestle::Area *area, std::vector<trestle::P
 		else {
 			zin::util::infomsg("The aftermath skips \"bumper\": it is not on the map.\n");
 		}
-		scene.push_back(say(bumper, 545, trestle::DIALOGUE_BOTTOM));
+		scene.push_back(say(bumper, text_okay_okay_no, trestle::DIALOGUE_BOTTOM));
 		scene.push_back(call(set_following, datum_one));
 		scene.push_back(resume_presses());
 		scene.push_back(autosave_beat());

@@ -2,6 +2,7 @@
 #include "rpg/scenes/credits_step.h"
 
 #include "rpg/shell/globals.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "content/font.h"
@@ -57,14 +58,14 @@ std::vector<int> credits_page_texts(int page)
 {
 	switch (page) {
 	case 0:
-		return {563, 564};
+		return {text_made_by, text_the_bramblet_team};
 	case 1:
-		return {565, 566};
+		return {text_music_and_sound, text_the_hedgerow_band};
 	case 2:
-		return {567, 568, 569};
+		return {text_special_thanks, text_jellybean_goodest_boy, text_and_you_for_playing};
 	case 3:
 	case 4:
-		return {570};
+		return {text_the_end};
 	default:
 		return {};
 	}

@@ -4,6 +4,7 @@
 #include "rpg/screens/choice_dialogs.h"
 #include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/game_queries.h"
+#include "rpg/shell/text_ids.h"
 
 #include "core/log.h"
 #include "core/plinth_state.h"
@@ -22,7 +23,7 @@ constexpr int max_visible_answers = 3;
 
 std::string shopkeeper_tag()
 {
-	return trestle::globals->translate(text_shopkeeper) + trestle::globals->tag_end();
+	return trestle::globals->translate(name_tok) + trestle::globals->tag_end();
 }
 
 // A new system of `mode` with one task, appended to the mode.

@@ -21,16 +21,6 @@ namespace bramblet {
 
 class Dialogue_Step;
 
-// The shopkeepers' texts: their speaker tag, their question, its three answers and the replies.
-constexpr int text_shopkeeper = 290;
-constexpr int text_buy = 293;
-constexpr int text_sell = 294;
-constexpr int text_nothing = 295;
-constexpr int text_shop_question = 296;
-constexpr int text_shop_sells = 297;
-constexpr int text_shop_buys = 298;
-constexpr int text_shop_parting = 299;
-
 // Asks in the battle mode when one exists, else in the exploration mode (one of them must exist):
 // a new system with two tasks side by side, the question step and the speech (`tag`, `text`,
 // `type`, at the top, not dismissable). `monitor` (may be null) is told through its `done_signal`

@@ -4,6 +4,7 @@
 #include "rpg/battle/move_table.h"
 #include "rpg/screens/main_menu.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/text_ids.h"
 
 #include "plinth/plinth.h"
 #include "widgets/quantity_list.h"
@@ -14,9 +15,6 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_armour = 142;
-constexpr int text_attack = 146;
-constexpr int text_defence = 147;
 constexpr int text_no_belts = 161;
 
 trestle::Object_Interface &catalogue()

@@ -4,6 +4,7 @@
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "core/plinth_state.h"
@@ -23,12 +24,7 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_ok = 69;
-constexpr int text_hp = 144;
-constexpr int text_mp = 145;
-constexpr int text_press = 162;
 constexpr int text_hit_all = 450;
-constexpr int text_to_strike_all = 451;
 constexpr int text_tap_to_strike_all = 452;
 
 constexpr int stats_window_w = 90;

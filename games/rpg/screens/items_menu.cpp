@@ -5,6 +5,7 @@
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/screens/pause_menu_link.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/text_ids.h"
 
 #include "plinth/plinth.h"
@@ -16,12 +17,7 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_items = 141;
-constexpr int text_hp = 144;
-constexpr int text_mp = 145;
 constexpr int text_help = 152;
-// The explanation of this page has been shown in this playthrough.
-constexpr int milestone_items_help = 7;
 
 } // namespace
 

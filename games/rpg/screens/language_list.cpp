@@ -5,6 +5,7 @@
 #include "rpg/screens/pause_menu_link.h"
 #include "rpg/shell/language.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/text_ids.h"
 
 #include "core/error.h"
 #include "core/log.h"
@@ -20,8 +21,6 @@ namespace bramblet {
 namespace {
 
 constexpr int text_title = 83;
-constexpr int text_english = 93;
-constexpr int text_french = 94;
 constexpr int text_changed = 95;
 
 } // namespace

@@ -27,15 +27,7 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_menu = 140;
-constexpr int text_items = 141;
-constexpr int text_armour = 142;
-constexpr int text_stats = 148;
-constexpr int text_practice = 130;
 constexpr int text_save = 156;
-constexpr int text_quit = 51;
-constexpr int text_hp = 144;
-constexpr int text_mp = 145;
 
 Widget_Text_Button *make_button(int text, Lattice_Widget *column, bool break_line)
 {

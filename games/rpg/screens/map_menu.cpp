@@ -3,6 +3,7 @@
 
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/menu_window.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "content/tilemap.h"
@@ -25,7 +26,6 @@ namespace bramblet {
 namespace {
 
 constexpr int text_map = 143;
-constexpr int text_leader = 15;
 constexpr int text_exits = 184;
 // An area that has no map to show.
 const char *const no_map_area = "FIXME_NO_MAP";
@@ -54,7 +54,7 @@ void draw_legend(int w, int h)
 		SDL_Color colour;
 		int y;
 	};
-	const Line lines[] = {{text_leader, zin::plinth::palette[8], h + 5}, {text_exits, zin::plinth::magenta, h + 5 + f}};
+	const Line lines[] = {{name_pleasant, zin::plinth::palette[8], h + 5}, {text_exits, zin::plinth::magenta, h + 5 + f}};
 	for (const Line &line : lines) {
 		const std::string text = translate(line.text);
 		const int tw = font->get_text_width(text, true, true);

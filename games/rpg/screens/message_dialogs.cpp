@@ -1,5 +1,6 @@
 // The question and the notice (see message_dialogs.h).
 #include "rpg/screens/message_dialogs.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "plinth/plinth.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int text_yes = 60;
 constexpr int text_no = 61;
-constexpr int text_ok = 69;
 constexpr int notice_wrap = 180;
 constexpr int notice_window = 200;
 

@@ -5,6 +5,7 @@
 #include "rpg/screens/practice_rules.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "gfx/image.h"
@@ -15,7 +16,6 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_back = 368;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The number picker (see number_dialog.h).
 #include "rpg/screens/number_dialog.h"
+#include "rpg/shell/text_ids.h"
 
 #include "plinth/plinth.h"
 #include "core/text.h"
@@ -13,7 +14,6 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_ok = 69;
 constexpr int text_cancel = 164;
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "content/sprite.h"
@@ -21,10 +22,8 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_practice = 130;
 constexpr int text_first_answer = 133;
 constexpr int text_last_answer = 136;
-constexpr int text_free_practice = 520;
 
 bool is_key_down(const Lattice_Event *event, int key)
 {

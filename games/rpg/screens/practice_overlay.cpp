@@ -9,6 +9,7 @@
 #include "rpg/screens/practice_rules.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "content/sprite.h"
@@ -27,7 +28,6 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_press = 162;
 constexpr int text_to_stop = 163;
 
 } // namespace

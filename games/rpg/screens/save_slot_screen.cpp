@@ -9,6 +9,7 @@
 #include "rpg/shell/save_checks.h"
 #include "rpg/shell/save_files.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "core/error.h"
@@ -36,25 +37,16 @@ void start_game_exploration(zin::util::JSON::Node *saved_area)
 }
 
 constexpr int text_heading = 59;
-constexpr int text_load = 62;
-constexpr int text_autosaves = 63;
-constexpr int text_erase = 64;
 constexpr int text_this_slot = 65;
 constexpr int text_erase_question = 66;
 constexpr int text_pick_autosave = 67;
 constexpr int text_no_autosaves = 68;
 constexpr int text_difficulty = 70;
-constexpr int text_easy = 71;
-constexpr int text_normal = 72;
-constexpr int text_hard = 73;
 constexpr int text_overwrite = 157;
 constexpr int text_saved = 158;
 constexpr int text_not_saved = 159;
 constexpr int text_autosave_help = 369;
 constexpr int text_battle_mode = 371;
-constexpr int text_strict = 372;
-constexpr int text_relaxed = 373;
-constexpr int text_damaged = 516;
 
 constexpr int autosaves_per_slot = 5;
 constexpr int save_menu_button = 6; // "save" in the main pause menu

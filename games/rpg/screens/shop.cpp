@@ -27,10 +27,7 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_gold = 284;
-constexpr int text_buy_heading = 285;
 constexpr int text_sell_heading = 286;
-constexpr int text_owned = 292;
 constexpr int text_value = 302;
 
 trestle::Globals::Instance *running_game()

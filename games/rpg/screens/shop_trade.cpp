@@ -6,6 +6,7 @@
 #include "rpg/screens/number_dialog.h"
 #include "rpg/screens/shop.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/sound.h"
 #include "plinth/plinth.h"
@@ -18,12 +19,8 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_no_room = 4;
-constexpr int text_confirm_buy = 282;
-constexpr int text_confirm_sell = 283;
 constexpr int text_buy_how_many = 287;
 constexpr int text_sell_how_many = 288;
-constexpr int text_gold_limit = 490;
 
 // More than a stack ever holds: asking for this many never fits, so the answer is the room.
 constexpr int room_probe = trestle::Inventory::MAX_STACK + 1;

@@ -2,6 +2,7 @@
 #include "rpg/screens/stats_menu.h"
 
 #include "rpg/screens/main_menu.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "gfx/primitives.h"
@@ -15,11 +16,6 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_stats = 148;
-constexpr int text_hp = 144;
-constexpr int text_mp = 145;
-constexpr int text_attack = 146;
-constexpr int text_defence = 147;
 constexpr int text_luck = 362;
 constexpr int gauge_width = 100;
 

@@ -19,7 +19,6 @@ namespace bramblet {
 namespace {
 
 constexpr int text_start = 49;
-constexpr int text_quit = 51;
 constexpr int text_notice = 52;
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
 
 #include "core/plinth_state.h"
 #include "gfx/image.h"
@@ -16,17 +17,9 @@
 
 namespace bramblet {
 
-namespace {
-
-// Set by the start map's script once the opening has been played; cleared after the first cave's
-// wake-up scene.
-constexpr int milestone_no_entry_autosave = 4;
-
-} // namespace
-
-bool entry_autosave_due(int areas_created, bool autosave_allowed, bool milestone_4_complete)
+bool entry_autosave_due(int areas_created, bool autosave_allowed, bool no_entry_autosave)
 {
-	return areas_created > 1 && autosave_allowed && !milestone_4_complete;
+	return areas_created > 1 && autosave_allowed && !no_entry_autosave;
 }
 
 void Area_Hooks::started()

@@ -23,8 +23,8 @@ public:
 	void started() override;
 	// Autosaves (waiting for it) when the exploration mode has made more than one area for the
 	// running game since it started or was loaded (its `areas_created`), an autosave may be taken
-	// now and milestone 4 is clear: entering
-	// the first area of a session never autosaves, and while milestone 4 is set no entry does.
+	// now and `milestone_no_entry_autosave` is clear: entering the first area of a session never
+	// autosaves, and while that milestone is set no entry does.
 	void maybe_autosave() override;
 
 	// The two drifting noise layers of a dark map: made (again, the offsets kept) from the plasma
@@ -44,8 +44,8 @@ public:
 };
 
 // The entry-autosave rule on its facts: more than one area made in this session, autosaving
-// allowed now, milestone 4 clear.
-bool entry_autosave_due(int areas_created, bool autosave_allowed, bool milestone_4_complete);
+// allowed now, `milestone_no_entry_autosave` clear (`no_entry_autosave` false).
+bool entry_autosave_due(int areas_created, bool autosave_allowed, bool no_entry_autosave);
 
 // Scene callback: the party follows the lead player again (`data` not null; every caller passes
 // one) or not (null). Nothing without a running game.

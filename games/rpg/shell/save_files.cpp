@@ -5,6 +5,7 @@
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/save_checks.h"
+#include "rpg/shell/text_ids.h"
 
 #include "core/error.h"
 #include "core/log.h"
@@ -22,7 +23,6 @@ namespace bramblet {
 namespace {
 
 constexpr int text_nothing_saved = 515;
-constexpr int text_damaged = 516;
 
 } // namespace
 

@@ -6,6 +6,8 @@
 // sprites' cells. A failure names the file.
 #include "bramblet_data.h"
 
+#include "rpg/shell/text_ids.h"
+
 #include "core/json.h"
 #include "content/ttf.h"
 #include "core/translation.h"
@@ -127,12 +129,12 @@ TEST(Bramblet_Data, EnglishTableHoldsEveryTextAndWording)
 		EXPECT_NE(english.get_id(wording), -1) << "\"" << wording << "\" is missing";
 	}
 	// The shop's formats take exactly the numbers the shop gives them.
-	EXPECT_TRUE(util::format_text(english.translate(282), {3, 30}));
-	EXPECT_TRUE(util::format_text(english.translate(283), {3, 30}));
-	EXPECT_TRUE(util::format_text(english.translate(490), {9999}));
-	EXPECT_FALSE(util::format_text(english.translate(282), {3}));
+	EXPECT_TRUE(util::format_text(english.translate(bramblet::text_confirm_buy), {3, 30}));
+	EXPECT_TRUE(util::format_text(english.translate(bramblet::text_confirm_sell), {3, 30}));
+	EXPECT_TRUE(util::format_text(english.translate(bramblet::text_gold_limit), {9999}));
+	EXPECT_FALSE(util::format_text(english.translate(bramblet::text_confirm_buy), {3}));
 	// The battle's "not enough MP" names the move's cost.
-	EXPECT_TRUE(util::format_text(english.translate(230), {25}));
+	EXPECT_TRUE(util::format_text(english.translate(bramblet::text_not_enough_mp), {25}));
 }
 
 namespace {
@@ -194,11 +196,11 @@ TEST(Bramblet_Data, FrenchTableHasEveryEnglishIdWithTheSameConversions)
 	}
 	// The formats the game fills take the numbers it gives them in French too.
 	util::Translation table(test_support::read_file(data_path("text/French.utf8")));
-	EXPECT_TRUE(util::format_text(table.translate(282), {3, 30}));
+	EXPECT_TRUE(util::format_text(table.translate(bramblet::text_confirm_buy), {3, 30}));
 	EXPECT_TRUE(util::format_text(table.translate(5), {3, "Pomme"}));
 	// The language list finds its rows again by their text.
-	EXPECT_EQ(table.get_id(table.translate(93)), 93);
-	EXPECT_EQ(table.get_id(table.translate(94)), 94);
+	EXPECT_EQ(table.get_id(table.translate(bramblet::text_english)), bramblet::text_english);
+	EXPECT_EQ(table.get_id(table.translate(bramblet::text_french)), bramblet::text_french);
 
 	// The main font has only ASCII letters: every other letter must be one it draws as a base
 	// letter with a mark.

@@ -10,6 +10,7 @@
 #include "rpg/play/area_game.h"
 #include "rpg/play/start_exploration.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
 
 #include "gfx/draw_state.h"
@@ -63,7 +64,7 @@ public:
 	bramblet::Area_Game *new_game(int slot = 0, bool with_opening = false)
 	{
 		globals->instance = new bramblet::Globals::Instance(nullptr);
-		globals->instance->set_milestone_complete(0, !with_opening);
+		globals->instance->set_milestone_complete(bramblet::milestone_opening, !with_opening);
 		globals->save_slot = slot;
 		bramblet::start_exploration(nullptr);
 		return bramblet::game_area_game();
@@ -72,7 +73,7 @@ public:
 	Open_Area_Game *new_open_game()
 	{
 		globals->instance = new bramblet::Globals::Instance(nullptr);
-		globals->instance->set_milestone_complete(0, true);
+		globals->instance->set_milestone_complete(bramblet::milestone_opening, true);
 		globals->save_slot = 0;
 		auto *mode = new Open_Area_Game();
 		globals->area_game = mode;

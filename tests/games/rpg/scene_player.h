@@ -12,6 +12,7 @@
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/game_queries.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
 
 #include "content/sprite.h"
@@ -122,7 +123,7 @@ public:
 	// Tom, as the village's joining makes him, without playing it.
 	void tom_joins_directly()
 	{
-		globals->instance->set_milestone_complete(1, true);
+		globals->instance->set_milestone_complete(bramblet::milestone_tom_joined, true);
 		joins_directly(1, "Tom", "tom", 100, lead_tile());
 	}
 	// A game whose opening has been watched, with Tom in the party, on `name` at `tiles`.

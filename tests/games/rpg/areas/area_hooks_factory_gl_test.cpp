@@ -1,8 +1,8 @@
 // The factory of the map scripts: each of the 36 area names builds its own class bound to the area,
 // names compared exactly; the first world's sixteen scripts and the last hall's carry their exits
 // (the village's west one scrolling before Tom joins and fading after); building the yard's
-// completes milestone 4 once milestone 1 is; and every area has its display name for the save
-// slots.
+// completes `milestone_no_entry_autosave` once `milestone_tom_joined` is; and every area has its
+// display name for the save slots.
 #include "games/rpg/areas/first_area_exits.h"
 #include "games/rpg/bramblet_suite.h"
 
@@ -14,6 +14,7 @@
 #include "rpg/areas/later_areas.h"
 #include "rpg/shell/area_names.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
 
 #include "rpg_framework/area.h"
 
@@ -156,7 +157,7 @@ TEST_F(Area_Hooks_Factory, TheScriptsItBuildsItselfCarryTheirExits)
 
 TEST_F(Area_Hooks_Factory, OnceTomHasJoinedTheVillagesWestExitFadesIntoTheDescent)
 {
-	globals->instance->set_milestone_complete(1, true);
+	globals->instance->set_milestone_complete(bramblet::milestone_tom_joined, true);
 	std::unique_ptr<trestle::Area_Hooks> village = build("village");
 	EXPECT_TRUE(village->scroll_zones.empty());
 	ASSERT_EQ(village->fade_zones.size(), 5u);
@@ -170,23 +171,23 @@ TEST_F(Area_Hooks_Factory, OnceTomHasJoinedTheVillagesWestExitFadesIntoTheDescen
 TEST_F(Area_Hooks_Factory, TheYardCompletesMilestoneFourOnceMilestoneOneIs)
 {
 	trestle::Globals::Instance &game = *globals->instance;
-	// {milestone 1, milestone 4 before} -> milestone 4 after
+	// {Tom joined, no entry autosave before} -> no entry autosave after
 	const struct {
 		bool one, four_before, four_after;
 	} cases[] = {{false, false, false}, {false, true, true}, {true, false, true}, {true, true, true}};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(testing::Message() << c.one << c.four_before);
-		game.set_milestone_complete(1, c.one);
-		game.set_milestone_complete(4, c.four_before);
+		game.set_milestone_complete(bramblet::milestone_tom_joined, c.one);
+		game.set_milestone_complete(bramblet::milestone_no_entry_autosave, c.four_before);
 		build("start");
-		EXPECT_EQ(game.is_milestone_complete(4), c.four_after);
+		EXPECT_EQ(game.is_milestone_complete(bramblet::milestone_no_entry_autosave), c.four_after);
 	}
 	// No other script touches it.
-	game.set_milestone_complete(1, true);
-	game.set_milestone_complete(4, false);
+	game.set_milestone_complete(bramblet::milestone_tom_joined, true);
+	game.set_milestone_complete(bramblet::milestone_no_entry_autosave, false);
 	build("village");
 	build("cave1_start");
-	EXPECT_FALSE(game.is_milestone_complete(4));
+	EXPECT_FALSE(game.is_milestone_complete(bramblet::milestone_no_entry_autosave));
 }
 
 TEST_F(Area_Hooks_Factory, EveryAreaHasItsDisplayName)

@@ -10,6 +10,7 @@
 
 #include "games/rpg/bramblet_program.h"
 
+#include "rpg/shell/milestones.h"
 #include "rpg_framework/save_container.h"
 
 #include "core/json.h"
@@ -215,10 +216,10 @@ protected:
 		slot->find("id")->value = std::to_string(party.item);
 		slot->find("quantity")->value = std::to_string(party.quantity);
 		zin::util::JSON::Node *milestones = root->find("milestones");
-		ASSERT_TRUE(milestones != nullptr && milestones->children.size() > first_target_tip) << save;
+		ASSERT_TRUE(milestones != nullptr && milestones->children.size() > size_t(bramblet::milestone_first_target_tip)) << save;
 		ASSERT_EQ(milestones->children.front()->value, "false") << "the opening not yet seen";
 		milestones->children.front()->value = "true";
-		milestones->children[first_target_tip]->value = "true";
+		milestones->children[bramblet::milestone_first_target_tip]->value = "true";
 		ASSERT_NE(root->find("saw_sneak"), nullptr) << save;
 		root->find("saw_sneak")->value = "true";
 
@@ -350,8 +351,6 @@ protected:
 
 	// The pad's buttons (SDL game-controller numbering).
 	static constexpr int pad_a = 0, pad_x = 2, pad_right_shoulder = 10, pad_down = 12, pad_left = 13, pad_right = 14;
-	// The milestone of the first target's tip.
-	static constexpr size_t first_target_tip = 25;
 
 	std::string prefix = "battle";
 	bool with_pad = false;

@@ -17,6 +17,7 @@
 #include "games/rpg/e2e/saved_game.h"
 #include "games/rpg/e2e/trace_player.h"
 
+#include "rpg/shell/milestones.h"
 #include "rpg_framework/save_container.h"
 
 #include "core/json.h"
@@ -130,7 +131,6 @@ int items(const Saved_Game &save, int id)
 	return n;
 }
 constexpr int rice_ball = 12, caramel = 3, golden_carrot = 15;
-constexpr int items_page_explained = 7; // the milestone of the items page's one explanation
 
 TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 {
@@ -159,7 +159,7 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	const long arrival = clock_of("area", {"end"}, loaded_at);
 	parts.emplace_back("the way out of the lair", arrival - start);
 	ASSERT_TRUE(trace.lead.has_value());
-	wait_line("milestone", {"32"});
+	wait_line("milestone", {std::to_string(bramblet::milestone_end_arrival)});
 	play_on();
 	parts.emplace_back("the arrival scene in the last hall", clock_of("state", {"free"}, hall) - arrival);
 	ASSERT_EQ(*trace.lead, (Tile{8, 25})) << trace.tail();
@@ -265,7 +265,7 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 		const long confrontation = clock_now();
 		mark();
 		window.key(XK_Up);
-		wait_line("milestone", {"33"});
+		wait_line("milestone", {std::to_string(bramblet::milestone_end_confrontation)});
 		// The party before the altar, Jellybean back between them and the big tuna for the last
 		// words.
 		read_until("Jellybean back before the altar", [&] {
@@ -355,8 +355,8 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	ASSERT_NE(last.find("milestones"), nullptr) << last.text;
 	const auto &milestones = last.find("milestones")->children;
 	ASSERT_GE(milestones.size(), 34u);
-	EXPECT_EQ(milestones[32]->value, "true");
-	EXPECT_EQ(milestones[33]->value, "false");
+	EXPECT_EQ(milestones[bramblet::milestone_end_arrival]->value, "true");
+	EXPECT_EQ(milestones[bramblet::milestone_end_confrontation]->value, "false");
 	ASSERT_NE(last.find("areas"), nullptr) << last.text;
 	ASSERT_FALSE(last.find("areas")->children.empty());
 	EXPECT_EQ(last.find("areas")->children.front()->key, "end");
@@ -374,14 +374,14 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	std::vector<int> here;
 	for (size_t i = loaded_at; i < trace.lines.size(); i++) {
 		const int m = trace.lines[i].kind == "milestone" ? std::atoi(trace.lines[i].words.at(0).c_str()) : -1;
-		if (m >= 0 && m != items_page_explained) {
+		if (m >= 0 && m != bramblet::milestone_items_help) {
 			here.push_back(m);
 		}
 	}
-	std::vector<int> story{32, 33};
-	story.insert(story.end(), size_t(attempts - 1), 33);
+	std::vector<int> story{bramblet::milestone_end_arrival, bramblet::milestone_end_confrontation};
+	story.insert(story.end(), size_t(attempts - 1), bramblet::milestone_end_confrontation);
 	EXPECT_EQ(here, story) << trace.tail(200);
-	EXPECT_EQ(milestone_lines(32), 1);
+	EXPECT_EQ(milestone_lines(bramblet::milestone_end_arrival), 1);
 
 	const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
 	long total = 0;

@@ -12,6 +12,8 @@
 
 #include "games/rpg/e2e/trace_player.h"
 
+#include "rpg/shell/milestones.h"
+
 #include <set>
 
 using namespace test_support;
@@ -66,7 +68,7 @@ TEST_F(Play_First_World, FromTheTitleToTheWayOutOfTheFirstCave)
 	arrived("village");
 	activate({31, 15});
 	settle();
-	ASSERT_TRUE(trace.has_milestone(1)) << "Tom joined\n" << trace.tail();
+	ASSERT_TRUE(trace.has_milestone(bramblet::milestone_tom_joined)) << "Tom joined\n" << trace.tail();
 
 	// Back west: the village's west side is a door now, into the yard and down the well; the
 	// party wakes up in the cave.
@@ -79,7 +81,7 @@ TEST_F(Play_First_World, FromTheTitleToTheWayOutOfTheFirstCave)
 	picture_next_battle("first_world_master_battle");
 	walk_to({6, 8});
 	settle();
-	ASSERT_TRUE(trace.has_milestone(8)) << "the master met\n" << trace.tail();
+	ASSERT_TRUE(trace.has_milestone(bramblet::milestone_met_master)) << "the master met\n" << trace.tail();
 
 	// South through the passages.
 	pass_through({{{9, 17}, "cave1_3"}, {{19, 8}, "cave1_4"}, {{19, 22}, "cave1_5"}});
@@ -91,9 +93,9 @@ TEST_F(Play_First_World, FromTheTitleToTheWayOutOfTheFirstCave)
 
 	// The octopus rises out of the chasm at column 13 and is fought; the bridge comes up.
 	picture_next_battle("first_world_octopus_battle");
-	walk_until({13, 12}, [&] { return trace.has_milestone(15); });
+	walk_until({13, 12}, [&] { return trace.has_milestone(bramblet::milestone_met_octopus); });
 	settle();
-	ASSERT_TRUE(trace.has_milestone(15)) << "the octopus met\n" << trace.tail();
+	ASSERT_TRUE(trace.has_milestone(bramblet::milestone_met_octopus)) << "the octopus met\n" << trace.tail();
 	// Fought in the dark: the darkness's drifting noise lies over the pixel art, whose few colours
 	// become thousands of shades; the master's lit fight keeps its few.
 	const size_t lit = colours_of("first_world_master_battle"), dark = colours_of("first_world_octopus_battle");
@@ -107,8 +109,12 @@ TEST_F(Play_First_World, FromTheTitleToTheWayOutOfTheFirstCave)
 	// The opening's at the game's first moments; then the story in its order: Tom joined, the fish
 	// jumped, the wake-up, the master met, Jellybean ran off, the bridge stepped on and broken, the
 	// landing, the dark passage's remark, the octopus met, Jellybean ran across the raised bridge.
-	EXPECT_TRUE(trace.has_milestone(0));
-	EXPECT_TRUE(in_order(trace.milestones, {1, 2, 5, 8, 9, 10, 12, 13, 14, 15, 16})) << trace.tail(400);
+	EXPECT_TRUE(trace.has_milestone(bramblet::milestone_opening));
+	EXPECT_TRUE(in_order(trace.milestones,
+		{bramblet::milestone_tom_joined, bramblet::milestone_fish_jumped, bramblet::milestone_woke_up,
+			bramblet::milestone_met_master, bramblet::milestone_jellybean_ran_ahead, bramblet::milestone_bridge_from_west,
+			bramblet::milestone_bridge_fell, bramblet::milestone_landed, bramblet::milestone_dark_remark,
+			bramblet::milestone_met_octopus, bramblet::milestone_jellybean_ran_off})) << trace.tail(400);
 	EXPECT_GE(battles_won, 2) << "the master's lesson and the octopus at least";
 	save_in_slot(1);
 	keep_save(1, "first_world_end");
@@ -126,7 +132,8 @@ TEST_F(Play_First_World, ItsSaveLoadsInTheSecondCave)
 	settle();
 	EXPECT_EQ(trace.area, "cave2_1");
 	EXPECT_EQ(trace.state, "free");
-	for (int m : {0, 1, 8, 12, 15, 16}) {
+	for (int m : {bramblet::milestone_opening, bramblet::milestone_tom_joined, bramblet::milestone_met_master,
+			 bramblet::milestone_bridge_fell, bramblet::milestone_met_octopus, bramblet::milestone_jellybean_ran_off}) {
 		EXPECT_TRUE(trace.has_milestone(m)) << m;
 	}
 	EXPECT_EQ(trace.members.size(), 2u) << "Pleasant and Tom";

@@ -15,6 +15,8 @@
 
 #include "games/rpg/e2e/trace_player.h"
 
+#include "rpg/shell/milestones.h"
+
 using namespace test_support;
 using namespace bramblet_test;
 
@@ -96,7 +98,7 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 	walk_to({10, 11});
 	step({11, 11});
 	settle();
-	expect_milestone(17, "Tik joined");
+	expect_milestone(bramblet::milestone_tik_joined, "Tik joined");
 	ASSERT_EQ(trace.members.size(), 3u) << trace.tail();
 
 	// tok's wares: the shop is opened, looked at and left.
@@ -114,11 +116,11 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 	arrived("cave2_2");
 	walk_to({7, 8});
 	settle();
-	expect_milestone(18, "Tik's remark");
+	expect_milestone(bramblet::milestone_tik_remark, "Tik's remark");
 	// Onto the spot from the south, so that the lead faces north there.
 	walk_path({{7, 7}, {7, 6}});
 	ASSERT_EQ(trace.facing, "up") << trace.tail();
-	press_until(XK_Return, [&] { return trace.has_milestone(19); }, "the hidden find");
+	press_until(XK_Return, [&] { return trace.has_milestone(bramblet::milestone_hidden_find); }, "the hidden find");
 	settle();
 
 	// The lava bridge.
@@ -133,8 +135,8 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 	// past) and the party re-forms on the east side.
 	walk_to({8, 29});
 	settle();
-	expect_milestone(21, "the eastward crossing");
-	ASSERT_TRUE(trace.has_milestone(20)) << "Tik's explanation\n" << trace.tail();
+	expect_milestone(bramblet::milestone_rock_eastward, "the eastward crossing");
+	ASSERT_TRUE(trace.has_milestone(bramblet::milestone_rock_explained)) << "Tik's explanation\n" << trace.tail();
 	ASSERT_EQ(*trace.lead, (Tile{8, 29})) << trace.tail();
 	wait_until("a rock far from the crossing", [&] {
 		const int row = rock_row();
@@ -158,7 +160,7 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 	// The master drops in as the lead reaches the eighth row, gives belts and leaps away.
 	walk_to({10, 8});
 	settle();
-	expect_milestone(23, "the master's visit");
+	expect_milestone(bramblet::milestone_master_visited, "the master's visit");
 	wear_best_belts();
 	step_to_exit({20, 10}, "cave2_7");
 	arrived("cave2_7");
@@ -178,7 +180,7 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 	mark();
 	step({14, 10});
 	settle_until("Chilly's battle", [&] { return state_is("battle menu"); });
-	expect_milestone(26, "Chilly met");
+	expect_milestone(bramblet::milestone_met_chilly, "Chilly met");
 	const Trace_Line *battle = seen_since("battle-start");
 	ASSERT_NE(battle, nullptr) << trace.tail();
 	EXPECT_EQ(battle->words.at(0), "Battle_Chilly");
@@ -192,19 +194,22 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 	// carry the party up the shaft to the third cave's landing.
 	walk_to({25, 10});
 	step({26, 10});
-	expect_milestone(24, "the boarding");
+	expect_milestone(bramblet::milestone_elevator_boarded, "the boarding");
 	settle_until("the third cave's landing", [&] { return trace.area == "cave3_1"; });
 	// The arrival: the platform turns up into place, Tik stays behind with tok and the shaft closes.
 	settle();
 	area_picture("second_cave_cave3_1");
-	EXPECT_TRUE(trace.has_milestone(27)) << trace.tail();
+	EXPECT_TRUE(trace.has_milestone(bramblet::milestone_elevator_arrived)) << trace.tail();
 	EXPECT_EQ(trace.entities.count("Tik"), 1u) << "Tik stays on the landing\n" << trace.tail();
 	EXPECT_EQ(trace.entities.count("tok"), 1u) << trace.tail();
 	// Saved on the landing in the second slot: the third cave's play starts from here.
 	save_in_slot(1);
 	keep_save(1, "second_cave_end");
 
-	EXPECT_TRUE(in_order(trace.milestones, {17, 18, 19, 20, 21, 23, 26, 24})) << trace.tail(400);
+	EXPECT_TRUE(in_order(trace.milestones,
+		{bramblet::milestone_tik_joined, bramblet::milestone_tik_remark, bramblet::milestone_hidden_find,
+			bramblet::milestone_rock_explained, bramblet::milestone_rock_eastward, bramblet::milestone_master_visited,
+			bramblet::milestone_met_chilly, bramblet::milestone_elevator_boarded})) << trace.tail(400);
 	std::cerr << "milestones:";
 	for (int m : trace.milestones) {
 		std::cerr << " " << m;

@@ -17,15 +17,17 @@
 
 #include "games/rpg/e2e/trace_player.h"
 
+#include "rpg/shell/milestones.h"
+
 using namespace test_support;
 using namespace bramblet_test;
 
 namespace {
 
 // The scenes' milestones of this cave (the scripts' facts) after the arrival: Jellybean's run, Wit
-// joining, the dog tag and Bumper's scene. The arrival's own (27) came with the save.
-constexpr int arrival_milestone = 27;
-const std::vector<int> cave_milestones = {28, 29, 30, 31};
+// joining, the dog tag and Bumper's scene. The arrival's own came with the save.
+const std::vector<int> cave_milestones = {bramblet::milestone_jellybean_ran_east, bramblet::milestone_wit_joined,
+	bramblet::milestone_dog_tag, bramblet::milestone_bumper_scene};
 
 class Play_Third_Cave : public Trace_Player_Test {
 protected:
@@ -65,7 +67,7 @@ TEST_F(Play_Third_Cave, FromTheElevatorsLandingToTheWayOutOfBumpersLair)
 	settle();
 	// The landing after the elevator's arrival: the shaft closed, Tik beside tok.
 	arrived("cave3_1");
-	EXPECT_TRUE(trace.has_milestone(arrival_milestone));
+	EXPECT_TRUE(trace.has_milestone(bramblet::milestone_elevator_arrived));
 	EXPECT_TRUE(solid(3, 5, 3, 3)) << "the shaft closed\n" << trace.tail();
 	ASSERT_EQ(trace.entities.count("Tik"), 1u) << "Tik stays on the landing\n" << trace.tail();
 	ASSERT_EQ(trace.entities.count("tok"), 1u) << trace.tail();
@@ -154,7 +156,7 @@ TEST_F(Play_Third_Cave, FromTheElevatorsLandingToTheWayOutOfBumpersLair)
 	}
 
 	// The scenes came in the story's order, each once, after the arrival.
-	EXPECT_EQ(trace.had_milestones.count(arrival_milestone), 1u) << trace.tail(400);
+	EXPECT_EQ(trace.had_milestones.count(bramblet::milestone_elevator_arrived), 1u) << trace.tail(400);
 	for (int m : cave_milestones) {
 		EXPECT_EQ(trace.had_milestones.count(m), 0u) << m;
 	}

@@ -18,6 +18,7 @@
 #include "rpg/fight/party_drawing.h"
 #include "rpg/fight/special_number.h"
 #include "rpg/shell/game_queries.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/sound.h"
 #include "core/plinth_state.h"
@@ -812,7 +813,8 @@ TEST_F(Cave1_Kinds, TheMastersWordsFitTheBattleStyleInEachLanguage)
 			// Picking moves from a list presses no move buttons: he names none then, both otherwise.
 			EXPECT_EQ(named(opening, globals->key_b3, globals->joy_b3), !from_list) << opening;
 			EXPECT_EQ(named(opening, globals->key_b1, globals->joy_b1), !from_list) << opening;
-			EXPECT_EQ(opening.find(globals->translate(405)) != std::string::npos, from_list) << opening;
+			EXPECT_EQ(opening.find(globals->translate(bramblet::text_in_a_fight)) != std::string::npos,
+				from_list) << opening;
 			// The switch key (a comma by default) is bracketed, so a wrapped line never starts with it.
 			const std::string switch_key = zin::input::is_joystick_connected()
 				? zin::input::get_joystick_button_name(globals->joy_switch)

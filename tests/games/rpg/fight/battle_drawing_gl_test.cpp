@@ -13,6 +13,7 @@
 #include "rpg/fight/combo_drawer.h"
 #include "rpg/screens/screen_sizes.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/milestones.h"
 
 #include "content/font.h"
 #include "core/plinth_state.h"
@@ -324,7 +325,7 @@ TEST_F(Battle_Drawing, TheCursorPointsAtTheSelectedTargetOnEitherSide)
 		SCOPED_TRACE(sneak ? "sneak attack" : "as it stands");
 		Screen_Fight *fight = fight_for_case(sneak);
 		ASSERT_NE(fight, nullptr);
-		game()->set_milestone_complete(25, true); // no tip
+		game()->set_milestone_complete(bramblet::milestone_first_target_tip, true); // no tip
 		past_intro();
 		zin::gfx::Image *cursor = image_of(globals->cursor_sprite);
 		const float t = float(zin::plinth::tile_size);
@@ -369,7 +370,7 @@ TEST_F(Battle_Drawing, WhileAScreenIsOpenTheCheckBoxesShowButNoCursor)
 {
 	Screen_Fight *fight = start_fight();
 	ASSERT_NE(fight, nullptr);
-	game()->set_milestone_complete(25, true);
+	game()->set_milestone_complete(bramblet::milestone_first_target_tip, true);
 	past_intro();
 	zin::gui::GUI screen; // an engine screen drawing nothing, open over the battle
 	zin::plinth::guis.push_back(&screen);
@@ -395,12 +396,12 @@ TEST_F(Battle_Drawing, TheFirstTargetTipStandsBesideTheCursor)
 	Screen_Fight *fight = start_fight();
 	ASSERT_NE(fight, nullptr);
 	past_intro();
-	ASSERT_FALSE(game()->is_milestone_complete(25));
+	ASSERT_FALSE(game()->is_milestone_complete(bramblet::milestone_first_target_tip));
 	fight->aim(enemies()[0], true);
 	draw_battle();
 	gl_test::shoot_window("battle_tip");
 	const Frame with_tip = grab();
-	game()->set_milestone_complete(25, true);
+	game()->set_milestone_complete(bramblet::milestone_first_target_tip, true);
 	draw_battle();
 	const Frame without = grab();
 	zin::gfx::Image *cursor = image_of(globals->cursor_sprite);

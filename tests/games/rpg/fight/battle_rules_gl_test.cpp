@@ -10,6 +10,7 @@
 #include "rpg/fight/fight_services.h"
 #include "rpg/shell/battle_steps.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/milestones.h"
 #include "widgets/quantity_list.h"
 
 #include "audio/mml.h"
@@ -342,7 +343,7 @@ TEST_F(Battle_Rules, InASneakAttackAClickOnAMirroredMemberAimsTheItemAtIt)
 TEST_F(Battle_Rules, TheEasyMoveListShowsEveryMoveWithItsCostAndGreysWhatCannotBePaid)
 {
 	easy_moves({"Punch", "Fierce Punch", "Seering Slap"}, 12);
-	game()->set_milestone_complete(25, false);
+	game()->set_milestone_complete(bramblet::milestone_first_target_tip, false);
 	begin();
 	past_intro();
 	Widget_Combo_List *list = open_easy_list();
@@ -358,7 +359,7 @@ TEST_F(Battle_Rules, TheEasyMoveListShowsEveryMoveWithItsCostAndGreysWhatCannotB
 	EXPECT_TRUE(list->is_disabled(2)) << "40 of 12";
 	// Once a move has been aimed, no tip.
 	battle()->close_guis();
-	game()->set_milestone_complete(25, true);
+	game()->set_milestone_complete(bramblet::milestone_first_target_tip, true);
 	list = open_easy_list();
 	ASSERT_NE(list, nullptr);
 	EXPECT_TRUE(List_Peek::tips_of(*list).empty());

@@ -11,6 +11,7 @@
 #include "content/font.h"
 #include "content/sprite.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
 
 using namespace fight_test;
 using bramblet::Battle_Combo_Drawer_Step;
@@ -85,7 +86,7 @@ public:
 	}
 	void complete_first_target(bool complete)
 	{
-		globals->instance->set_milestone_complete(25, complete);
+		globals->instance->set_milestone_complete(bramblet::milestone_first_target_tip, complete);
 	}
 };
 

@@ -9,6 +9,7 @@
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/shell/battle_steps.h"
 #include "rpg/shell/dialogue_step.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/notification.h"
 
@@ -585,7 +586,7 @@ TEST_F(Fight_Parts, ADartingEnemysDodgeIsAnnouncedAndShownEvenWithoutSoundAndNoH
 	Scripted_Random random({99, 99, 0, 5});
 	EXPECT_TRUE(bramblet::add_special_number(party()[0], darter, 20, true, false, random));
 	EXPECT_EQ(darter->get_stats()->hp, 50);
-	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(366));
+	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(bramblet::text_wasp_dodged));
 	auto numbers = bramblet::steps_of_kind<trestle::Special_Number_Step>(fight);
 	ASSERT_EQ(numbers.size(), 1u);
 	EXPECT_TRUE(bramblet::steps_of_kind<bramblet::Hit_Step>(fight).empty()) << "no hit effect for a miss";
@@ -636,7 +637,7 @@ TEST_F(Fight_Parts, AMemberWithoutMovesIsToldSoAndIsBackAtTheTurnMenu)
 	zin::gfx::cancel_all_notifications();
 	ASSERT_TRUE(choose_from_menu(0));
 	ASSERT_TRUE(run_until([&] { return !zin::gfx::get_current_notification().empty(); }, 300));
-	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(375));
+	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(bramblet::text_no_moves));
 	EXPECT_FALSE(fight->is_detecting_combo());
 	ASSERT_TRUE(run_until([&] { return turn_menu() != nullptr; }, 300)) << "the turn menu again";
 	push(EVENT_KEY_DOWN, globals->key_switch);

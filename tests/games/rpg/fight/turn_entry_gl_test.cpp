@@ -10,6 +10,8 @@
 
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/screens/battle_popups.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "content/notification.h"
@@ -167,7 +169,7 @@ TEST_F(Turn_Entry, TheMenuLeadsToMovesItemsAndStatsAndEachCancelBringsItBackOnIt
 	auto *menu = turn_menu();
 	ASSERT_NE(menu, nullptr);
 	EXPECT_EQ(menu->get_list()->get_items(),
-		(std::vector<std::string>{globals->translate(169), globals->translate(170), globals->translate(181)}));
+		(std::vector<std::string>{globals->translate(bramblet::text_battle_moves), globals->translate(bramblet::text_battle_items), globals->translate(bramblet::text_battle_stats)}));
 	EXPECT_EQ(selected_row(menu), 0);
 
 	// Moves: move entry; its cancel key brings the menu back on the moves row.
@@ -216,7 +218,7 @@ TEST_F(Turn_Entry, TheEasyListsFirstTipEndsInsideTheScreen)
 	std::vector<gl_test::Pixel> frames[2];
 	for (const bool tip : {false, true}) {
 		SCOPED_TRACE(tip ? "with the tip" : "without");
-		game()->set_milestone_complete(25, !tip);
+		game()->set_milestone_complete(bramblet::milestone_first_target_tip, !tip);
 		easy_moves({"Punch", "Kick"});
 		at_menu();
 		ASSERT_TRUE(choose_from_menu(0));
@@ -245,7 +247,7 @@ TEST_F(Turn_Entry, TheEasyListsFirstTipEndsInsideTheScreen)
 
 TEST_F(Turn_Entry, AMoveIsAimedWithTheArrowKeysAndTheFirstConfirmedOneShowsTheTipOnce)
 {
-	game()->set_milestone_complete(25, false);
+	game()->set_milestone_complete(bramblet::milestone_first_target_tip, false);
 	Two_Puddles *fight = at_menu();
 	ASSERT_TRUE(open_moves());
 	press(punch_key);
@@ -264,8 +266,8 @@ TEST_F(Turn_Entry, AMoveIsAimedWithTheArrowKeysAndTheFirstConfirmedOneShowsTheTi
 	zin::gfx::cancel_all_notifications();
 	press(globals->key_action);
 	EXPECT_FALSE(fight->is_selecting_target());
-	EXPECT_TRUE(game()->is_milestone_complete(25));
-	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(409));
+	EXPECT_TRUE(game()->is_milestone_complete(bramblet::milestone_first_target_tip));
+	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(bramblet::text_first_move));
 	// The turn goes to Pleasant: the framework collects it at her next turn question.
 	ASSERT_TRUE(run_until([&] { return fight->get_num_turns(party()[0]) > 0; }, 200));
 	trestle::Battle_Game::Turn *turn = !fight->running().empty() ? fight->running().front() : fight->queued().front();
@@ -296,7 +298,7 @@ TEST_F(Turn_Entry, AnItemOnItsWayIsReservedAndNotOfferedAgain)
 	zin::gfx::cancel_all_notifications();
 	ASSERT_TRUE(choose_from_menu(1));
 	ASSERT_TRUE(run_until([&] { return !zin::gfx::get_current_notification().empty(); }, 300));
-	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(174));
+	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(bramblet::text_no_items));
 	EXPECT_EQ(fight->get_item_gui(), nullptr);
 	EXPECT_TRUE(run_until([&] { return turn_menu() != nullptr; }, 300));
 }
@@ -374,7 +376,7 @@ TEST_F(Turn_Entry, DefendIsRefusedWhileTheMembersTurnIsOnItsWayAndTakenOtherwise
 	zin::gfx::cancel_all_notifications();
 	pick_easy(1);
 	ASSERT_TRUE(run_until([&] { return !zin::gfx::get_current_notification().empty(); }, 300));
-	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(573));
+	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(bramblet::text_already_acting));
 	EXPECT_NE(party()[0]->get_sprite()->get_animation(), "attack_defend");
 	EXPECT_EQ(party()[0]->get_stats()->mp, 500);
 	// Once the punch is over, Defend holds.

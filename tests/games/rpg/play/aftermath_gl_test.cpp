@@ -15,6 +15,7 @@
 #include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/save_files.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "content/ttf.h"
@@ -295,13 +296,13 @@ TEST_F(Aftermath, TheScenesPlayInTheMapAndTheAutosavesFollowEachBoss)
 	globals->omnipresent_game->draw_fore();
 	const bramblet::Dialogue_Layout l =
 		bramblet::dialogue_layout(zin::plinth::screen_size, zin::plinth::font->get_height(), trestle::DIALOGUE_BOTTOM);
-	const int tag_w = globals->bold_font->get_text_width(text(419) + globals->tag_end(), true, true);
+	const int tag_w = globals->bold_font->get_text_width(text(bramblet::name_chilly) + globals->tag_end(), true, true);
 	EXPECT_GT(count(zin::plinth::palette[39], l.text.x, l.text.y, l.text.x + tag_w, l.text.y + l.line_height), 10);
-	EXPECT_EQ(read_speech(), text(422));
+	EXPECT_EQ(read_speech(), text(bramblet::text_brrr_im_all));
 	run_for(3000);
 	EXPECT_EQ(autosaves(), 2) << "the second speech holds the scene";
 	EXPECT_TRUE(trestle::are_presses_paused());
-	EXPECT_EQ(read_speech(), text(423));
+	EXPECT_EQ(read_speech(), text(bramblet::text_told_you_wed));
 	run_for(200);
 	EXPECT_FALSE(trestle::are_presses_paused());
 	EXPECT_EQ(autosaves(), 3);
@@ -315,7 +316,7 @@ TEST_F(Aftermath, TheScenesPlayInTheMapAndTheAutosavesFollowEachBoss)
 	run_for(3000);
 	EXPECT_FALSE(globals->instance->party_following_player) << "the speech holds the scene";
 	EXPECT_EQ(autosaves(), 3);
-	EXPECT_EQ(read_speech(), text(545));
+	EXPECT_EQ(read_speech(), text(bramblet::text_okay_okay_no));
 	run_for(200);
 	EXPECT_EQ(autosaves(), 4);
 	EXPECT_TRUE(globals->instance->party_following_player);
@@ -330,7 +331,7 @@ TEST_F(Aftermath, TheScenesPlayInTheMapAndTheAutosavesFollowEachBoss)
 	EXPECT_EQ(mode->get_player(0)->get_direction(), trestle::DIR_W);
 	ASSERT_NE(open_speech(), nullptr);
 	EXPECT_EQ(open_speech()->get_position(), trestle::DIALOGUE_TOP);
-	EXPECT_EQ(read_speech(), text(574));
+	EXPECT_EQ(read_speech(), text(bramblet::text_the_big_tuna_is_beaten));
 	EXPECT_EQ(mode->get_player(0)->get_direction(), trestle::DIR_S);
 	for (int id : {575, 576, 577}) {
 		EXPECT_EQ(read_speech(), text(id));

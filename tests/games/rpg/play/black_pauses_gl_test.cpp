@@ -5,6 +5,7 @@
 #include "games/rpg/scene_player.h"
 
 #include "rpg/areas/first_areas.h"
+#include "rpg/shell/milestones.h"
 
 #include "rpg_framework/area_game.h"
 
@@ -51,7 +52,7 @@ TEST_F(Black_Pauses, TheBridgeBreakingHoldsThreeSecondsOfBlackBeforeTheLanding)
 		lead()->set_position({x, 8});
 		bridge->on_tile(lead());
 	}
-	ASSERT_TRUE(milestone(12)) << "the bridge broke";
+	ASSERT_TRUE(milestone(bramblet::milestone_bridge_fell)) << "the bridge broke";
 	EXPECT_EQ(mode()->get_after_fade_delay(), 3000u);
 	ASSERT_TRUE(passes_until([this] { return area_name() == "cave1_drop"; }, 20000));
 	EXPECT_EQ(mode()->get_after_fade_delay(), 0u) << "held once";

@@ -10,6 +10,7 @@
 #include "rpg/areas/cave3_areas.h"
 #include "rpg/areas/cave3_facts.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
 
 #include "audio/sample.h"
@@ -103,7 +104,7 @@ TEST_F(Elevator_Rules, TheDensPlatformTurnsTheRidersAnticlockwiseThroughAllFourF
 TEST_F(Elevator_Rules, TheLandingTurnsAroundItsOwnCentreAndItsEmptyPlatformTurnsBack)
 {
 	// After the arrival, with a platform put back on the shaft for the test.
-	riders_on("cave3_1", {{4, 6}, {3, 6}, {5, 6}}, {4, 5}, {bramblet::third_cave::milestone_arrived});
+	riders_on("cave3_1", {{4, 6}, {3, 6}, {5, 6}}, {4, 5}, {bramblet::milestone_elevator_arrived});
 	add("elevator", "elevator_ground", {3, 5})->set_size({3, 3});
 	auto *landing = hooks<bramblet::Area_Hooks_Cave3_1>();
 	ASSERT_NE(landing, nullptr);

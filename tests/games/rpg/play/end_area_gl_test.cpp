@@ -14,6 +14,8 @@
 #include "rpg/scenes/scene_area_game.h"
 #include "rpg/screens/choice_dialogs.h"
 #include "rpg/screens/title.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/sprite.h"
 #include "rpg_framework/battle_entity.h"
@@ -28,6 +30,9 @@ using namespace exploration_test;
 using Tile = zin::util::Point<int>;
 
 namespace {
+
+// Tik's line in the last hall (the map's data).
+constexpr int text_tik_carries_snacks = 1180;
 
 class Last_Hall : public Scene_Player_Suite {
 public:
@@ -153,7 +158,7 @@ TEST_F(Last_Hall, TokOpensHisShopWithThePressesHeldAndTikSpeaksForHimself)
 	// "Nothing" (the back binding): his parting word, and the lead is free again.
 	ASSERT_TRUE(play_until([] { return top<bramblet::Positioned_Multiple_Choice_GUI>() != nullptr; }, 10000));
 	ASSERT_NE(open_speech(), nullptr);
-	EXPECT_EQ(open_speech()->get_text(), text(296));
+	EXPECT_EQ(open_speech()->get_text(), text(bramblet::text_shop_question));
 	key(globals->key_back);
 	ASSERT_TRUE(play_until([&] { return read_in_order({299}) && open_speech() == nullptr; }, 20000));
 	ASSERT_TRUE(play_scene());
@@ -167,7 +172,7 @@ TEST_F(Last_Hall, TokOpensHisShopWithThePressesHeldAndTikSpeaksForHimself)
 	EXPECT_TRUE(bramblet::steps_of_kind<bramblet::Barter_Step>(mode()).empty());
 	tik->activate(lead());
 	ASSERT_TRUE(play_until([&] { return !read.empty() && open_speech() == nullptr; }, 20000));
-	EXPECT_EQ(read, std::vector<std::string>{text(1180)});
+	EXPECT_EQ(read, std::vector<std::string>{text(text_tik_carries_snacks)});
 }
 
 TEST_F(Last_Hall, TheConfrontationStartsForTheLeadOnAnyTileOfRow19AndOnlyOnce)
@@ -256,7 +261,8 @@ TEST_F(Last_Hall, TheWonLastBattleEndsTheGameThroughTheCreditsBackToTheTitle)
 			return top<bramblet::Title_GUI>() != nullptr;
 		},
 		120000));
-	EXPECT_EQ(read, (std::vector<std::string>{text(574), text(575), text(576), text(577)}));
+	EXPECT_EQ(read, (std::vector<std::string>{text(bramblet::text_the_big_tuna_is_beaten),
+		text(bramblet::text_what_a_trip), text(bramblet::text_lets_go_home), text(bramblet::text_race_you_back)}));
 	EXPECT_EQ(pages, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 	EXPECT_GT(credits_colour, 240 * 135 * 8 / 10) << "the credits cover the hall";
 	EXPECT_LT(credits_colour, 240 * 135) << "with Jellybean and the lines on them";

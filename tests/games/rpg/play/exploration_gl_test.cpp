@@ -1,11 +1,11 @@
 // Bramblet's exploration mode on the game's own maps, in a real window: a new game begins in the
-// yard, a saved game comes back on its map and tile (and one whose map holds no party is refused
-// as damaged), exploring gathers magic, the entry autosave comes from the second area on and never
-// while milestone 4 is set; the picture read back: the area around the lead or at the fixed
-// camera and panned there, the fade between areas and the game-over cover at fixed clock values,
-// the map folding away into a pause (over black for the menu, over the shop's colour), both areas
-// side by side during a scroll with the party over them; the debug battle key, one battle at a
-// time; the looping ambience restarted after a battle; the menu binding opening the pause menu
+// yard, a saved game comes back on its map and tile (and one whose map holds no party is refused as
+// damaged), exploring gathers magic, the entry autosave comes from the second area on and never
+// while `milestone_no_entry_autosave` is set; the picture read back: the area around the lead or at
+// the fixed camera and panned there, the fade between areas and the game-over cover at fixed clock
+// values, the map folding away into a pause (over black for the menu, over the shop's colour), both
+// areas side by side during a scroll with the party over them; the debug battle key, one battle at
+// a time; the looping ambience restarted after a battle; the menu binding opening the pause menu
 // over the held map and closing it.
 #include "games/rpg/scene_player.h"
 
@@ -17,6 +17,7 @@
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/menu_screens.h"
 #include "rpg/shell/autosave.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
 
 #include "audio/mml.h"
@@ -129,11 +130,11 @@ TEST_F(Exploration, EnteringTheSecondAreaAutosavesUnlessMilestoneFourIsSet)
 {
 	bramblet::start_autosave_thread();
 	const std::string first = bramblet::save_filename(0, bramblet::autosave_prefix(0));
-	for (bool milestone_4 : {true, false}) {
-		SCOPED_TRACE(milestone_4);
+	for (bool no_entry_autosave : {true, false}) {
+		SCOPED_TRACE(no_entry_autosave);
 		std::filesystem::remove_all(bramblet::save_dir());
 		ASSERT_NE(new_game(0), nullptr);
-		running()->set_milestone_complete(4, milestone_4);
+		running()->set_milestone_complete(bramblet::milestone_no_entry_autosave, no_entry_autosave);
 		settle();
 		EXPECT_FALSE(std::filesystem::exists(first)) << "the first area never autosaves";
 		walk(globals->key_r, 1);
@@ -141,7 +142,7 @@ TEST_F(Exploration, EnteringTheSecondAreaAutosavesUnlessMilestoneFourIsSet)
 		EXPECT_EQ(running()->areas_created, 2);
 		EXPECT_EQ(lead_tile().y, 11) << "the lead keeps its row along the edge";
 		EXPECT_LE(lead_tile().x, 1);
-		EXPECT_EQ(std::filesystem::exists(first), !milestone_4);
+		EXPECT_EQ(std::filesystem::exists(first), !no_entry_autosave);
 		restart();
 		bramblet::start_autosave_thread();
 	}

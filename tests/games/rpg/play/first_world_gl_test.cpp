@@ -22,7 +22,9 @@
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/game_queries.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/sprite.h"
 #include "content/tilemap.h"
@@ -41,6 +43,9 @@ using Tile = zin::util::Point<int>;
 namespace fw = bramblet::first_world;
 
 namespace {
+
+// Tom's mother's line before Tom joins (the map's data).
+constexpr int text_tom_by_the_pond = 1102;
 
 class First_World : public Scene_Player_Suite {
 public:
@@ -70,8 +75,8 @@ TEST_F(First_World, TheOpeningSendsJellybeanDownTheWellOnceAndTheFirstSaveComesF
 {
 	new_game(0, true);
 	EXPECT_TRUE(std::filesystem::exists(bramblet::save_filename(0, "save"))) << "saved before any scene step";
-	EXPECT_TRUE(milestone(0)) << "set as the scene is built";
-	EXPECT_TRUE(milestone(3));
+	EXPECT_TRUE(milestone(bramblet::milestone_opening)) << "set as the scene is built";
+	EXPECT_TRUE(milestone(bramblet::milestone_first_save));
 	EXPECT_TRUE(trestle::are_presses_paused());
 	EXPECT_TRUE(on_map("stick"));
 	EXPECT_TRUE(on_map("jellybean"));
@@ -83,7 +88,10 @@ TEST_F(First_World, TheOpeningSendsJellybeanDownTheWellOnceAndTheFirstSaveComesF
 	EXPECT_TRUE(on_map("chest"));
 	EXPECT_EQ(lead_tile(), Tile(9, 9));
 	EXPECT_EQ(lead()->get_direction(), trestle::DIR_E);
-	EXPECT_EQ(read, (std::vector<std::string>{text(18), text(19), text(20), text(21), text(22), text(23)}));
+	EXPECT_EQ(read, (std::vector<std::string>{text(bramblet::text_jellybean_fetch),
+		text(bramblet::text_go_get_it_boy), text(bramblet::text_are_you_all_right),
+		text(bramblet::text_hes_not_answering), text(bramblet::text_tom_is_fishing),
+		text(bramblet::text_hang_on_jellybean)}));
 	EXPECT_EQ(autosaves(), 0) << "the first area of a session never autosaves";
 
 	// Inspecting the well: Pleasant's line; the lead walks on.
@@ -92,7 +100,7 @@ TEST_F(First_World, TheOpeningSendsJellybeanDownTheWellOnceAndTheFirstSaveComesF
 	settle(); // the question has opened
 	key(globals->key_action);
 	ASSERT_TRUE(play_until([this] { return open_speech() == nullptr; }, 5000));
-	EXPECT_EQ(read, std::vector<std::string>{text(24)});
+	EXPECT_EQ(read, std::vector<std::string>{text(bramblet::text_the_well_is_deep)});
 }
 
 TEST_F(First_World, ReturnOnAVillageApplePicksItUp)
@@ -138,7 +146,7 @@ TEST_F(First_World, TomJoinsTheWestExitBecomesADoorAndTheFishJumpsOnce)
 	EXPECT_FALSE(area()->find_entity("fishing_rod")->is_visible());
 
 	key(globals->key_action);
-	EXPECT_TRUE(milestone(1)) << "set before the scene's first step";
+	EXPECT_TRUE(milestone(bramblet::milestone_tom_joined)) << "set before the scene's first step";
 	ASSERT_TRUE(play_until([this] { return member(1) != nullptr; }));
 	EXPECT_EQ(member(1)->get_name(), "Tom");
 	ASSERT_EQ(globals->instance->players.size(), 2u);
@@ -151,13 +159,15 @@ TEST_F(First_World, TomJoinsTheWestExitBecomesADoorAndTheFishJumpsOnce)
 	ASSERT_FALSE(village->fade_zones.empty());
 	EXPECT_EQ(village->fade_zones.back().area, "start");
 	EXPECT_EQ(village->fade_zones.back().zone, zin::util::Rectangle<int>(0, 6, 1, 9));
-	EXPECT_EQ(read, (std::vector<std::string>{text(32), text(33), text(34), text(35), text(36)}));
+	EXPECT_EQ(read, (std::vector<std::string>{text(bramblet::text_tom_jellybean_fell),
+		text(bramblet::text_down_the_well), text(bramblet::text_please_i_cant),
+		text(bramblet::text_alright_alright_let), text(bramblet::text_to_the_well)}));
 
 	// The next step of the lead: the fish jumps, once.
-	EXPECT_FALSE(milestone(2));
+	EXPECT_FALSE(milestone(bramblet::milestone_fish_jumped));
 	walk(globals->key_u, 1);
 	EXPECT_EQ(lead_tile(), Tile(31, 13));
-	EXPECT_TRUE(milestone(2));
+	EXPECT_TRUE(milestone(bramblet::milestone_fish_jumped));
 	EXPECT_TRUE(on_map("fish_jump"));
 	// Saved within its leap, the village comes back without it, as every passing effect.
 	const std::string saved = area()->save(false);
@@ -176,7 +186,8 @@ TEST_F(First_World, FrancesKeepsTheLeadOffTheSouthernPath)
 	walk(globals->key_d, 1);
 	EXPECT_EQ(lead_tile(), Tile(19, 22)) << "the step onto (19, 23) is refused";
 	ASSERT_TRUE(play_until([this] { return read.size() == 2 && open_speech() == nullptr; }, 10000));
-	EXPECT_EQ(read, (std::vector<std::string>{text(28), text(29)}));
+	EXPECT_EQ(read, (std::vector<std::string>{text(bramblet::text_the_south_road),
+		text(bramblet::text_fine_ill_find)}));
 }
 
 TEST_F(First_World, TheDescentLeadsToTheWakeUpWhichAutosavesOnce)
@@ -187,22 +198,25 @@ TEST_F(First_World, TheDescentLeadsToTheWakeUpWhichAutosavesOnce)
 	ASSERT_TRUE(hooks<bramblet::Area_Hooks_Village>()->scroll_zones.empty());
 	const int saves_before = autosaves();
 	go_to("start", {{0, 0}, {0, 0}}, trestle::DIR_N);
-	EXPECT_TRUE(milestone(4)) << "entering the yard after Tom joined stops the entry autosaves";
+	EXPECT_TRUE(milestone(bramblet::milestone_no_entry_autosave)) << "entering the yard after Tom joined stops the entry autosaves";
 	EXPECT_TRUE(on_map("descent"));
 	EXPECT_TRUE(trestle::are_presses_paused());
 	ASSERT_TRUE(play_until([this] { return area_name() == "cave1_start"; }));
-	EXPECT_EQ(read, (std::vector<std::string>{text(44), text(45), text(46), text(47)}));
+	EXPECT_EQ(read, (std::vector<std::string>{text(bramblet::text_get_in_the_bucket),
+		text(bramblet::text_and_who_lowers), text(bramblet::text_easy_now_easy), text(bramblet::text_whoa_the_ropes)}));
 	EXPECT_EQ(autosaves(), saves_before) << "no autosave on the way down";
 	read.clear();
 	ASSERT_TRUE(play_scene());
-	EXPECT_TRUE(milestone(5)) << "set before the lead is given back";
-	ASSERT_TRUE(passes_until([this] { return !milestone(4); }, 1000)) << "cleared at the scene's end";
+	EXPECT_TRUE(milestone(bramblet::milestone_woke_up)) << "set before the lead is given back";
+	ASSERT_TRUE(passes_until([this] { return !milestone(bramblet::milestone_no_entry_autosave); }, 1000)) << "cleared at the scene's end";
 	EXPECT_EQ(autosaves(), saves_before + 1) << "the wake-up's own autosave";
 	EXPECT_EQ(lead_tile(), Tile(8, 10));
 	EXPECT_EQ(member(1)->get_position(), Tile(7, 10));
 	EXPECT_TRUE(member(1)->is_visible());
 	EXPECT_FALSE(on_map("blank"));
-	EXPECT_EQ(read, (std::vector<std::string>{text(75), text(76), text(77), text(78), text(79), text(80)}));
+	EXPECT_EQ(read, (std::vector<std::string>{text(bramblet::text_tom_tom_wake), text(bramblet::text_blergh_i_think),
+		text(bramblet::text_where_are_we), text(bramblet::text_caves_the_old),
+		text(bramblet::text_then_jellybean_could), text(bramblet::text_lets_keep_moving)}));
 }
 
 TEST_F(First_World, JellybeanShakesHimselfDryWhileTheCameraLooksAtHim)
@@ -210,13 +224,13 @@ TEST_F(First_World, JellybeanShakesHimselfDryWhileTheCameraLooksAtHim)
 	new_game(0);
 	settle();
 	tom_joins_directly();
-	globals->instance->set_milestone_complete(5, true);
+	globals->instance->set_milestone_complete(bramblet::milestone_woke_up, true);
 	go_to("cave1_start", {{10, 10}, {9, 10}}, trestle::DIR_E);
 	ASSERT_TRUE(on_map("jellybean"));
 	bramblet::Scene_Area_Game *camera = bramblet::scene_area_game();
 	walk(globals->key_r, 1);
 	EXPECT_EQ(lead_tile(), Tile(11, 10));
-	EXPECT_TRUE(milestone(6));
+	EXPECT_TRUE(milestone(bramblet::milestone_jellybean_shook));
 	EXPECT_TRUE(camera->get_use_camera());
 	const zin::util::Point<float> centred = area()->get_centred_offset(lead());
 	run_for(2100);
@@ -227,7 +241,8 @@ TEST_F(First_World, JellybeanShakesHimselfDryWhileTheCameraLooksAtHim)
 	ASSERT_TRUE(play_scene());
 	EXPECT_FALSE(camera->get_use_camera());
 	EXPECT_FALSE(on_map("jellybean"));
-	EXPECT_EQ(read, (std::vector<std::string>{text(81), text(82)}));
+	EXPECT_EQ(read, (std::vector<std::string>{text(bramblet::text_jellybean_wait),
+		text(bramblet::text_hes_faster_than_us)}));
 	// Once only: stepping off and back on starts nothing.
 	walk(globals->key_l, 1);
 	walk(globals->key_r, 1);
@@ -240,7 +255,7 @@ TEST_F(First_World, TheMasterDropsInFightsAndLeavesWithAnAutosave)
 	party_of_two_on("cave1_battletut", {{5, 8}, {4, 8}}, trestle::DIR_E);
 	const int saves_before = autosaves();
 	walk(globals->key_r, 1);
-	EXPECT_TRUE(milestone(8));
+	EXPECT_TRUE(milestone(bramblet::milestone_met_master));
 	EXPECT_TRUE(on_map("sensei"));
 	EXPECT_FALSE(globals->instance->party_following_player);
 	fight_tutorial(true);
@@ -249,12 +264,15 @@ TEST_F(First_World, TheMasterDropsInFightsAndLeavesWithAnAutosave)
 	EXPECT_TRUE(globals->instance->party_following_player);
 	EXPECT_EQ(member(1)->get_position(), lead_tile()) << "Tom joins Pleasant";
 	ASSERT_TRUE(passes_until([&] { return autosaves() > saves_before; }, 3000));
-	const std::vector<std::string> meeting = {text(194), text(195), text(196), text(197), text(198), text(199),
-		text(200), text(201), text(202)};
+	const std::vector<std::string> meeting = {text(bramblet::text_ho_ho_visitors), text(bramblet::text_who_are_you),
+		text(bramblet::text_a_dog_many), text(bramblet::text_is_that_a_threat), text(bramblet::text_it_is_a_lesson),
+		text(bramblet::text_we_can_handle), text(bramblet::text_can_you_show), text(bramblet::text_he_wants_to_fight),
+		text(bramblet::text_hyaah_defend_yourselves)};
 	ASSERT_GE(read.size(), meeting.size() + 3);
 	EXPECT_EQ(std::vector<std::string>(read.begin(), read.begin() + long(meeting.size())), meeting);
 	EXPECT_EQ(std::vector<std::string>(read.end() - 3, read.end()),
-		(std::vector<std::string>{text(222), text(223), text(224)}));
+		(std::vector<std::string>{text(bramblet::text_well_done_ready), text(bramblet::text_that_old_man),
+			text(bramblet::text_he_wasnt_even)}));
 	// Never again.
 	read.clear();
 	walk(globals->key_l, 1);
@@ -269,20 +287,20 @@ TEST_F(First_World, ALostTutorialAsksToRetryAndDecliningEndsIt)
 	walk(globals->key_r, 1);
 	fight_tutorial(false);
 	ASSERT_TRUE(play_until([] { return question() != nullptr; }, 20000));
-	EXPECT_EQ(read.back(), text(221));
+	EXPECT_EQ(read.back(), text(bramblet::text_too_hasty_breathe));
 	// Yes: the battle again, lost again, and the question after it again.
 	read.clear();
 	settle(); // the question has opened
 	key(globals->key_action);
 	fight_tutorial(false);
 	ASSERT_TRUE(play_until([this] { return question() != nullptr && !read.empty(); }, 20000));
-	EXPECT_EQ(read, std::vector<std::string>{text(221)});
+	EXPECT_EQ(read, std::vector<std::string>{text(bramblet::text_too_hasty_breathe)});
 	// No (the back key): the master's word and the departure.
 	read.clear();
 	settle();
 	key(globals->key_back);
 	ASSERT_TRUE(play_scene());
-	EXPECT_EQ(read.front(), text(225));
+	EXPECT_EQ(read.front(), text(bramblet::text_hmph_then_go));
 	EXPECT_FALSE(on_map("sensei"));
 	EXPECT_TRUE(globals->instance->party_following_player);
 }
@@ -311,7 +329,7 @@ TEST_F(First_World, TheBridgeBreaksInItsMiddleAndThePartyLandsInOrder)
 			}
 		}
 		EXPECT_EQ(broke, c.breaks_at);
-		EXPECT_EQ(milestone(12), c.breaks_at >= 0);
+		EXPECT_EQ(milestone(bramblet::milestone_bridge_fell), c.breaks_at >= 0);
 		if (c.breaks_at < 0) {
 			continue;
 		}
@@ -320,11 +338,12 @@ TEST_F(First_World, TheBridgeBreaksInItsMiddleAndThePartyLandsInOrder)
 		EXPECT_EQ(lead_tile(), c.lead_lands);
 		EXPECT_EQ(member(1)->get_position(), c.tom_lands);
 		EXPECT_EQ(lead()->get_direction(), trestle::DIR_S);
-		EXPECT_TRUE(milestone(13));
+		EXPECT_TRUE(milestone(bramblet::milestone_landed));
 		EXPECT_TRUE(trestle::are_presses_paused()) << "the landing holds the lead";
 		read.clear();
 		ASSERT_TRUE(play_scene());
-		EXPECT_EQ(read, (std::vector<std::string>{text(241), text(242)}));
+		EXPECT_EQ(read, (std::vector<std::string>{text(bramblet::text_are_you_in_one_piece),
+			text(bramblet::text_the_bridge_wasnt)}));
 		// The debris lies where they landed, and it stays broken above.
 		zin::util::Point<int> sheet;
 		bool solid = true;
@@ -506,7 +525,7 @@ TEST_F(First_World, TheOctopusRisesTheBridgeFollowsAndJellybeanRunsOff)
 	ASSERT_TRUE(on_map("jellybean"));
 	const int saves_before = autosaves();
 	walk(globals->key_r, 2);
-	EXPECT_TRUE(milestone(15));
+	EXPECT_TRUE(milestone(bramblet::milestone_met_octopus));
 	EXPECT_TRUE(on_map("octo"));
 	for (int i = 0; i < 8; i++) {
 		EXPECT_TRUE(on_map("tentacle" + std::to_string(i))) << i;
@@ -536,10 +555,10 @@ TEST_F(First_World, TheOctopusRisesTheBridgeFollowsAndJellybeanRunsOff)
 	lead()->set_position({24, 12});
 	member(1)->set_position({23, 12});
 	walk(globals->key_r, 1);
-	EXPECT_TRUE(milestone(16));
+	EXPECT_TRUE(milestone(bramblet::milestone_jellybean_ran_off));
 	ASSERT_TRUE(play_scene());
 	EXPECT_FALSE(on_map("jellybean"));
-	EXPECT_EQ(read.front(), text(272));
+	EXPECT_EQ(read.front(), text(bramblet::text_jellybean_over_here));
 	// Back in the lair later: the finished bridge at once, no scene, no Jellybean.
 	go_to("cave1_8", {{23, 9}, {22, 9}}, trestle::DIR_E);
 	go_to("cave1_boss", {{1, 12}, {0, 12}}, trestle::DIR_E);
@@ -559,10 +578,10 @@ TEST_F(First_World, JellybeanRunsAheadWhenTheLeadReachesTheTurnOnly)
 	// Tom on the tile starts nothing.
 	member(1)->set_position({9, 5});
 	passage->on_tile(member(1));
-	EXPECT_FALSE(milestone(9));
+	EXPECT_FALSE(milestone(bramblet::milestone_jellybean_ran_ahead));
 	walk(globals->key_d, 2);
 	EXPECT_EQ(lead_tile(), Tile(9, 5));
-	EXPECT_TRUE(milestone(9));
+	EXPECT_TRUE(milestone(bramblet::milestone_jellybean_ran_ahead));
 	EXPECT_FALSE(trestle::are_presses_paused()) << "the lead walks on meanwhile";
 	ASSERT_TRUE(passes_until([this] { return !on_map("jb"); }, 10000)) << "Jellybean leaves by the east exit";
 }
@@ -578,10 +597,10 @@ TEST_F(First_World, TheDarkPassageRemarksOnceAndDrawsItsDarkness)
 	pass();
 	EXPECT_GT(dark->darkness_offset1.x, drift.x) << "the noise drifts every tick";
 	ASSERT_TRUE(play_scene());
-	EXPECT_TRUE(milestone(14));
+	EXPECT_TRUE(milestone(bramblet::milestone_dark_remark));
 	EXPECT_EQ(lead_tile(), Tile(2, 9));
 	EXPECT_EQ(lead()->get_direction(), trestle::DIR_E);
-	EXPECT_EQ(read, std::vector<std::string>{text(246)});
+	EXPECT_EQ(read, std::vector<std::string>{text(bramblet::text_its_so_dark)});
 	// A lost device takes the layers and brings them back.
 	dark->lost_device();
 	EXPECT_EQ(dark->darkness_layer1, nullptr);
@@ -602,7 +621,7 @@ TEST_F(First_World, TheHousesHaveTheirPeopleAndAReturnToTheVillageKeepsItsOwn)
 	auto *mom = dynamic_cast<trestle::NPC *>(area()->find_entity("Tom's Mom"));
 	ASSERT_NE(mom, nullptr);
 	ASSERT_NE(mom->choose_text(), nullptr);
-	EXPECT_EQ(text(mom->choose_text()->text_id), text(1102)) << "before Tom joins";
+	EXPECT_EQ(text(mom->choose_text()->text_id), text(text_tom_by_the_pond)) << "before Tom joins";
 	EXPECT_FLOAT_EQ(mom->get_speed(), 0.025f);
 	EXPECT_TRUE(on_map("chest"));
 	go_to("vances", {{8, 8}}, trestle::DIR_N);
@@ -627,7 +646,7 @@ TEST_F(First_World, TheHousesHaveTheirPeopleAndAReturnToTheVillageKeepsItsOwn)
 TEST_F(First_World, TheLandingWaitsForTheBridgeToFall)
 {
 	party_of_two_on("cave1_drop", {{16, 9}, {15, 9}}, trestle::DIR_W);
-	EXPECT_FALSE(milestone(13));
+	EXPECT_FALSE(milestone(bramblet::milestone_landed));
 	EXPECT_FALSE(trestle::are_presses_paused());
 	zin::util::Point<int> sheet;
 	bool solid = false;

@@ -9,10 +9,10 @@
 // loads the committed one.
 #include "games/rpg/scene_player.h"
 
-#include "rpg/areas/cave3_facts.h"
 #include "rpg/areas/end_area.h"
 #include "rpg/screens/armour_menu.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
 
 #include "content/sprite.h"
@@ -23,7 +23,6 @@
 
 using namespace exploration_test;
 using Tile = zin::util::Point<int>;
-namespace tc = bramblet::third_cave;
 
 namespace {
 
@@ -42,7 +41,7 @@ public:
 	// Tom joins as the village's scene makes him: a level-one record and his map entity.
 	void tom_joins()
 	{
-		globals->instance->set_milestone_complete(1, true);
+		globals->instance->set_milestone_complete(bramblet::milestone_tom_joined, true);
 		joins_directly(1, "Tom", "tom", 100, lead_tile());
 		trestle::Player_Stats &tom = globals->instance->players.back();
 		delete tom.sprite;
@@ -62,11 +61,11 @@ public:
 		// The teacher brings Wit on the third cave's second map.
 		go_to("cave3_2", {{12, 9}, {12, 8}}, trestle::DIR_S);
 		walk(globals->key_d, 1);
-		ASSERT_TRUE(milestone(tc::milestone_wit_joined));
+		ASSERT_TRUE(milestone(bramblet::milestone_wit_joined));
 		ASSERT_TRUE(play_scene());
 		ASSERT_EQ(globals->instance->players.size(), 3u);
 
-		for (int m = 0; m <= tc::milestone_bumper; m++) {
+		for (int m = 0; m <= bramblet::milestone_bumper_scene; m++) {
 			globals->instance->set_milestone_complete(m, true);
 		}
 		// The caves' belts (the first cave's chest, the rock's chest, the master's gift, the third
@@ -131,7 +130,7 @@ TEST_F(Journey_Saves, TheLairBeforeTheLastHallLoadsWithThePartyAsTheThirdCaveLea
 	ASSERT_GE(caramels, 0);
 	EXPECT_EQ(inventory.get_all()[size_t(caramels)].quantity, 4);
 	EXPECT_EQ(inventory.count(trestle::OBJECT_OTHER), 1) << "the dog tag";
-	for (int m = 0; m <= tc::milestone_bumper; m++) {
+	for (int m = 0; m <= bramblet::milestone_bumper_scene; m++) {
 		EXPECT_TRUE(milestone(m)) << m;
 	}
 	EXPECT_FALSE(milestone(bramblet::milestone_end_arrival));

@@ -4,6 +4,7 @@
 #include "games/rpg/scene_player.h"
 
 #include "rpg/areas/first_areas.h"
+#include "rpg/shell/milestones.h"
 
 #include "content/tilemap.h"
 
@@ -29,7 +30,7 @@ TEST_F(Lair_Revisit, TheBridgeStandsSettledAtOnceAfterTheFight)
 	new_game(0);
 	settle();
 	tom_joins_directly();
-	globals->instance->set_milestone_complete(15, true);
+	globals->instance->set_milestone_complete(bramblet::milestone_met_octopus, true);
 	go_to("cave1_boss", {{1, 12}, {0, 12}}, trestle::DIR_E);
 	EXPECT_FALSE(trestle::are_presses_paused()) << "no scene";
 	bool solid = false;

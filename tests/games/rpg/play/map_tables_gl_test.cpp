@@ -11,6 +11,7 @@
 #include "rpg/scenes/question_step.h"
 #include "rpg/screens/choice_dialogs.h"
 #include "rpg/shell/game_queries.h"
+#include "rpg/shell/milestones.h"
 
 #include "rpg_framework/chest.h"
 
@@ -215,8 +216,8 @@ TEST_F(Map_Tables, EachOfToksShopsSellsItsGoodsAtItsPrices)
 	settle();
 	// The landing after the elevator's arrival, and the last hall after its meeting: tok stands
 	// at his counter.
-	globals->instance->set_milestone_complete(bramblet::third_cave::milestone_arrived, true);
-	globals->instance->set_milestone_complete(32, true);
+	globals->instance->set_milestone_complete(bramblet::milestone_elevator_arrived, true);
+	globals->instance->set_milestone_complete(bramblet::milestone_end_arrival, true);
 	for (const Shop_Row &row : shop_table) {
 		visit(row.area);
 		trestle::Map_Entity *tok = area()->find_entity("tok");

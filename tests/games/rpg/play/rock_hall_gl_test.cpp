@@ -8,6 +8,8 @@
 #include "rpg/areas/cave2_areas.h"
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/shop.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "rpg_framework/services.h"
@@ -23,7 +25,7 @@ public:
 	void party_of_three_on_the_hall(std::vector<Tile> tiles, trestle::Direction facing)
 	{
 		party_of_two_on("cave2_4", {tiles[0], tiles[1]}, facing);
-		globals->instance->set_milestone_complete(17, true);
+		globals->instance->set_milestone_complete(bramblet::milestone_tik_joined, true);
 		joins_directly(2, "Tik", "tik", 150, tiles[2]);
 	}
 	bramblet::Area_Hooks_Cave2_4 *hall() const { return hooks<bramblet::Area_Hooks_Cave2_4>(); }
@@ -40,13 +42,13 @@ TEST_F(Rock_Hall, AWestwardCrossingRefusesTheStepBackAndReformsThePartyOnColumnN
 	// A companion on the edge starts nothing.
 	member(1)->set_position({14, 29});
 	EXPECT_FALSE(hall()->on_tile(member(1)));
-	EXPECT_FALSE(milestone(22));
+	EXPECT_FALSE(milestone(bramblet::milestone_rock_westward));
 	member(1)->set_position({16, 29});
 	walk(globals->key_l, 1);
 	ASSERT_EQ(lead_tile(), Tile(14, 29));
-	EXPECT_TRUE(milestone(22));
-	EXPECT_FALSE(milestone(21));
-	EXPECT_FALSE(milestone(20)) << "the westward crossing never explains";
+	EXPECT_TRUE(milestone(bramblet::milestone_rock_westward));
+	EXPECT_FALSE(milestone(bramblet::milestone_rock_eastward));
+	EXPECT_FALSE(milestone(bramblet::milestone_rock_explained)) << "the westward crossing never explains";
 	EXPECT_TRUE(trestle::are_presses_paused());
 	EXPECT_FALSE(globals->instance->party_following_player);
 	EXPECT_FALSE(member(1)->is_solid());
@@ -55,8 +57,8 @@ TEST_F(Rock_Hall, AWestwardCrossingRefusesTheStepBackAndReformsThePartyOnColumnN
 
 	ASSERT_TRUE(play_scene());
 	ASSERT_FALSE(read.empty());
-	EXPECT_EQ(read.front(), text(331));
-	EXPECT_EQ(read.back(), text(329));
+	EXPECT_EQ(read.front(), text(bramblet::text_same_as_before));
+	EXPECT_EQ(read.back(), text(bramblet::text_now_go_go));
 	ASSERT_TRUE(passes_until([this] { return member(2)->get_position() == Tile(4, 29) && !member(2)->is_moving(); }, 10000));
 	ASSERT_TRUE(passes_until([this] { return member(1)->get_position() == Tile(5, 29) && !member(1)->is_moving(); }, 10000));
 	EXPECT_EQ(member(2)->get_direction(), trestle::DIR_E);
@@ -67,7 +69,7 @@ TEST_F(Rock_Hall, AWestwardCrossingRefusesTheStepBackAndReformsThePartyOnColumnN
 	read.clear();
 	EXPECT_TRUE(hall()->try_tile(lead(), {15, 29}));
 	ASSERT_TRUE(passes_until([this] { return open_speech() != nullptr; }, 2000));
-	EXPECT_EQ(open_speech()->get_text(), text(325));
+	EXPECT_EQ(open_speech()->get_text(), text(bramblet::text_we_cant_go));
 	ASSERT_TRUE(play_until([this] { return open_speech() == nullptr; }, 5000));
 	EXPECT_FALSE(hall()->try_tile(member(1), {15, 29}));
 	EXPECT_FALSE(hall()->try_tile(lead(), {7, 29}));
@@ -78,9 +80,9 @@ TEST_F(Rock_Hall, AWestwardCrossingRefusesTheStepBackAndReformsThePartyOnColumnN
 	EXPECT_FALSE(hall()->on_tile(lead())) << "the rejoin starts once";
 	read.clear();
 	ASSERT_TRUE(play_scene());
-	EXPECT_EQ(read, std::vector<std::string>{text(330)});
+	EXPECT_EQ(read, std::vector<std::string>{text(bramblet::text_made_it_nobody)});
 	EXPECT_EQ(lead_tile(), Tile(6, 29));
-	EXPECT_FALSE(milestone(22));
+	EXPECT_FALSE(milestone(bramblet::milestone_rock_westward));
 	EXPECT_TRUE(globals->instance->party_following_player);
 	EXPECT_TRUE(member(1)->is_solid());
 	EXPECT_TRUE(member(2)->is_solid());

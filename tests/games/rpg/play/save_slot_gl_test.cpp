@@ -13,9 +13,11 @@
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/screens/save_slot_screen.h"
 #include "rpg/screens/title.h"
+#include "rpg/shell/area_names.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/save_files.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/text_ids.h"
 
 #include "rpg_framework/area.h"
 #include "rpg_framework/save_container.h"
@@ -145,12 +147,12 @@ TEST_F(Save_Slots, ANewGameAsksDifficultyAndBattleModeAndHandsOverToPlay)
 
 		key(globals->key_d); // the second slot, empty
 		key(globals->key_action);
-		EXPECT_EQ(question_rows(), (std::vector<std::string>{text(71), text(72), text(73)}));
+		EXPECT_EQ(question_rows(), (std::vector<std::string>{text(bramblet::text_easy), text(bramblet::text_normal), text(bramblet::text_hard)}));
 		for (int i = 0; i < c.difficulty_downs; i++) {
 			key(globals->key_d);
 		}
 		key(globals->key_action);
-		EXPECT_EQ(question_rows(), (std::vector<std::string>{text(373), text(372)})) << "relaxed first";
+		EXPECT_EQ(question_rows(), (std::vector<std::string>{text(bramblet::text_relaxed), text(bramblet::text_strict)})) << "relaxed first";
 		for (int i = 0; i < c.battle_mode_downs; i++) {
 			key(globals->key_d);
 		}
@@ -264,7 +266,7 @@ TEST_F(Save_Slots, ErasingRemovesTheSlotsSaveAndAutosavesOnly)
 	ASSERT_NE(top<Notification_GUI>(), nullptr);
 	EXPECT_TRUE(bramblet::autosave_help_shown);
 	key(globals->key_action);
-	EXPECT_EQ(question_rows(), (std::vector<std::string>{text(62), text(63), text(64)}));
+	EXPECT_EQ(question_rows(), (std::vector<std::string>{text(bramblet::text_load), text(bramblet::text_autosaves), text(bramblet::text_erase)}));
 	EXPECT_EQ(top<Multiple_Choice_GUI>()->get_list()->get_selected(), 0);
 
 	// "No" to erasing comes back to the question with "erase" selected.
@@ -307,7 +309,7 @@ TEST_F(Save_Slots, TheAutosaveListStopsAtTheFirstMissingFile)
 	const auto listed = bramblet::list_autosaves(2);
 	ASSERT_EQ(listed.size(), 2u);
 	EXPECT_EQ(listed[0].time, "2:00");
-	EXPECT_EQ(listed[0].place, text(54));
+	EXPECT_EQ(listed[0].place, bramblet::get_friendly_name("village"));
 	EXPECT_EQ(listed[1].time, "1m");
 	EXPECT_TRUE(bramblet::list_autosaves(0).empty());
 
@@ -419,7 +421,7 @@ TEST_F(Save_Slots, AnIncompleteSaveOffersWhatASaveOffersAndIsNeverReplacedUnaske
 	EXPECT_FALSE(slots->get_slot(0)->exists());
 	EXPECT_TRUE(slots->get_slot(0)->is_corrupt());
 	key(globals->key_action);
-	EXPECT_EQ(question_rows(), (std::vector<std::string>{text(62), text(63), text(64)})) << "not the difficulty question";
+	EXPECT_EQ(question_rows(), (std::vector<std::string>{text(bramblet::text_load), text(bramblet::text_autosaves), text(bramblet::text_erase)})) << "not the difficulty question";
 	key(globals->key_action); // load
 	ASSERT_NE(top<Notification_GUI>(), nullptr);
 	EXPECT_EQ(globals->instance, nullptr);

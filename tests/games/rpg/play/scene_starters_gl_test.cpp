@@ -3,6 +3,8 @@
 // off over the risen bridge); everywhere else only the lead's step does.
 #include "games/rpg/scene_player.h"
 
+#include "rpg/shell/milestones.h"
+
 #include <vector>
 
 using namespace exploration_test;
@@ -22,20 +24,18 @@ struct Starter {
 	std::vector<int> done = {}; // complete before the map is entered
 };
 
-// Milestones: 5 the wake-up scene played, 6 Jellybean's shake, 8 the master's meeting, 9
-// Jellybean running ahead, 15 the octopus met, 16 Jellybean running off, 24 the boarding, 26
-// Chilly's scene, 32 the last hall's arrival, 33 the confrontation.
+using namespace bramblet;
 const Starter starters[] = {
-	{"cave1_start", {8, 10}, {11, 10}, 6, false, true, {5}},
-	{"cave1_battletut", {3, 8}, {6, 8}, 8, false},
-	{"cave1_3", {4, 5}, {9, 5}, 9, false, false},
-	{"cave1_boss", {3, 12}, {13, 12}, 15, true},
-	{"cave1_boss", {3, 12}, {13, 9}, 15, true},
-	{"cave1_boss", {24, 12}, {25, 12}, 16, true, true, {15}},
-	{"cave2_boss", {3, 10}, {14, 10}, 26, false},
-	{"cave2_boss", {24, 11}, {26, 11}, 24, false, true, {26}},
-	{"end", {8, 22}, {8, 19}, 33, false, true, {32}},
-	{"end", {8, 22}, {12, 19}, 33, false, true, {32}},
+	{"cave1_start", {8, 10}, {11, 10}, milestone_jellybean_shook, false, true, {milestone_woke_up}},
+	{"cave1_battletut", {3, 8}, {6, 8}, milestone_met_master, false},
+	{"cave1_3", {4, 5}, {9, 5}, milestone_jellybean_ran_ahead, false, false},
+	{"cave1_boss", {3, 12}, {13, 12}, milestone_met_octopus, true},
+	{"cave1_boss", {3, 12}, {13, 9}, milestone_met_octopus, true},
+	{"cave1_boss", {24, 12}, {25, 12}, milestone_jellybean_ran_off, true, true, {milestone_met_octopus}},
+	{"cave2_boss", {3, 10}, {14, 10}, milestone_met_chilly, false},
+	{"cave2_boss", {24, 11}, {26, 11}, milestone_elevator_boarded, false, true, {milestone_met_chilly}},
+	{"end", {8, 22}, {8, 19}, milestone_end_confrontation, false, true, {milestone_end_arrival}},
+	{"end", {8, 22}, {12, 19}, milestone_end_confrontation, false, true, {milestone_end_arrival}},
 };
 
 } // namespace

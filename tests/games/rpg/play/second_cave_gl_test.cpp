@@ -17,6 +17,8 @@
 #include "rpg/play/area_game.h"
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "audio/sample.h"
@@ -39,7 +41,7 @@ public:
 	void party_of_three_on(const std::string &name, std::vector<Tile> tiles, trestle::Direction facing)
 	{
 		party_of_two_on(name, tiles, facing);
-		globals->instance->set_milestone_complete(17, true);
+		globals->instance->set_milestone_complete(bramblet::milestone_tik_joined, true);
 		joins_directly(2, "Tik", "tik", 150, tiles.size() > 2 ? tiles[2] : lead_tile());
 	}
 	int units(trestle::Object_Type type, int id) const
@@ -71,12 +73,12 @@ TEST_F(Second_Cave, TikBouncesOverJoinsWithGiftsAndOnlyTheLeadStartsIt)
 	// Tom on the tile starts nothing.
 	member(1)->set_position({11, 11});
 	EXPECT_FALSE(room->on_tile(member(1)));
-	EXPECT_FALSE(milestone(17));
+	EXPECT_FALSE(milestone(bramblet::milestone_tik_joined));
 	member(1)->set_position({9, 11});
 	lead()->set_position({10, 11});
 	walk(globals->key_r, 1);
 	ASSERT_EQ(lead_tile(), Tile(11, 11));
-	EXPECT_TRUE(milestone(17)) << "set as the scene starts";
+	EXPECT_TRUE(milestone(bramblet::milestone_tik_joined)) << "set as the scene starts";
 	EXPECT_TRUE(trestle::are_presses_paused());
 	ASSERT_TRUE(play_scene());
 	expect_third_member({"Tik", 150, 50, 40, 25, 25, 3, {"Headbutt", "Stomp", "Cannonball", "Fast"}});
@@ -117,10 +119,11 @@ TEST_F(Second_Cave, WithoutTikOnTheMapHisSceneStillEndsAndGivesTheLeadBack)
 	lead()->set_position({10, 11});
 	walk(globals->key_r, 1);
 	ASSERT_EQ(lead_tile(), Tile(11, 11));
-	EXPECT_TRUE(milestone(17));
+	EXPECT_TRUE(milestone(bramblet::milestone_tik_joined));
 	ASSERT_TRUE(play_scene());
 	EXPECT_EQ(globals->instance->players.size(), 2u) << "nobody joins";
-	EXPECT_NE(std::find(read.begin(), read.end(), text(313)), read.end()) << "tok's gifts are still offered";
+	EXPECT_NE(std::find(read.begin(), read.end(), text(bramblet::text_then_take_these)),
+		read.end()) << "tok's gifts are still offered";
 	EXPECT_EQ(lead_tile(), Tile(14, 11)) << "walked over to tok";
 	EXPECT_FALSE(trestle::are_presses_paused());
 	walk(globals->key_l, 1);
@@ -137,7 +140,7 @@ TEST_F(Second_Cave, BackingOutOfToksQuestionIsTheThirdAnswer)
 	settle();
 	ASSERT_TRUE(trestle::are_presses_paused()) << "the question holds the lead";
 	key(globals->key_back);
-	ASSERT_TRUE(passes_until([this] { return open_speech() != nullptr && open_speech()->get_text() == text(299); }, 10000))
+	ASSERT_TRUE(passes_until([this] { return open_speech() != nullptr && open_speech()->get_text() == text(bramblet::text_shop_parting); }, 10000))
 		<< "tok's parting line";
 	ASSERT_TRUE(play_until([] { return !trestle::are_presses_paused(); }, 20000));
 	EXPECT_EQ(trestle::globals->shop_game, nullptr) << "no shop";
@@ -153,16 +156,16 @@ TEST_F(Second_Cave, TheFindWorksOnceFacingNorthAndRaisesTheFirstTwo)
 	for (trestle::Direction d : {trestle::DIR_E, trestle::DIR_S, trestle::DIR_W}) {
 		lead()->set_direction(d, true, false);
 		EXPECT_FALSE(passage->activate_with(lead()));
-		EXPECT_FALSE(milestone(19)) << d;
+		EXPECT_FALSE(milestone(bramblet::milestone_hidden_find)) << d;
 	}
 	lead()->set_position({7, 7});
 	lead()->set_direction(trestle::DIR_N, true, false);
 	passage->activate_with(lead());
-	EXPECT_FALSE(milestone(19)) << "only on (7, 6)";
+	EXPECT_FALSE(milestone(bramblet::milestone_hidden_find)) << "only on (7, 6)";
 	lead()->set_position({7, 6});
 	const int max0 = party[0].base.fixed.max_hp, max1 = party[1].base.fixed.max_hp, max2 = party[2].base.fixed.max_hp;
 	passage->activate_with(lead());
-	EXPECT_TRUE(milestone(19));
+	EXPECT_TRUE(milestone(bramblet::milestone_hidden_find));
 	EXPECT_EQ(party[0].base.fixed.max_hp, max0 + 50);
 	EXPECT_EQ(party[1].base.fixed.max_hp, max1 + 50);
 	EXPECT_EQ(party[2].base.fixed.max_hp, max2) << "Tik is not raised";
@@ -321,13 +324,13 @@ TEST_F(Second_Cave, AnEastwardCrossingReformsThePartyAndBackStepsAreRefused)
 	member(1)->set_position({6, 29});
 	walk(globals->key_r, 1);
 	ASSERT_EQ(lead_tile(), Tile(8, 29));
-	EXPECT_TRUE(milestone(21));
-	EXPECT_TRUE(milestone(20)) << "the long explanation, once";
+	EXPECT_TRUE(milestone(bramblet::milestone_rock_eastward));
+	EXPECT_TRUE(milestone(bramblet::milestone_rock_explained)) << "the long explanation, once";
 	EXPECT_FALSE(globals->instance->party_following_player);
 	EXPECT_FALSE(member(1)->is_solid());
 	ASSERT_TRUE(play_scene());
 	ASSERT_TRUE(passes_until([this] { return member(2)->get_position() == Tile(18, 29) && !member(2)->is_moving(); }, 10000));
-	EXPECT_EQ(read.front(), text(326));
+	EXPECT_EQ(read.front(), text(bramblet::text_see_that_channel));
 	// The lead can't go back, a companion can.
 	EXPECT_TRUE(hall->try_tile(lead(), {7, 29}));
 	EXPECT_FALSE(hall->try_tile(member(1), {7, 29}));
@@ -339,8 +342,8 @@ TEST_F(Second_Cave, AnEastwardCrossingReformsThePartyAndBackStepsAreRefused)
 	EXPECT_TRUE(hall->on_tile(lead()));
 	EXPECT_FALSE(hall->on_tile(lead())) << "the rejoin starts once";
 	ASSERT_TRUE(play_scene());
-	EXPECT_EQ(read.back(), text(330));
-	EXPECT_FALSE(milestone(21));
+	EXPECT_EQ(read.back(), text(bramblet::text_made_it_nobody));
+	EXPECT_FALSE(milestone(bramblet::milestone_rock_eastward));
 	EXPECT_TRUE(globals->instance->party_following_player);
 	EXPECT_TRUE(member(1)->is_solid());
 	EXPECT_TRUE(member(2)->is_solid());
@@ -376,14 +379,14 @@ TEST_F(Second_Cave, TheMasterDropsInGivesThreeBeltsAndLeaves)
 	EXPECT_FALSE(vents->on_tile(member(1))) << "a companion on row 8 starts nothing";
 	member(1)->set_position({10, 7});
 	walk(globals->key_d, 1);
-	EXPECT_TRUE(milestone(23));
+	EXPECT_TRUE(milestone(bramblet::milestone_master_visited));
 	ASSERT_TRUE(play_scene());
 	EXPECT_FALSE(on_map("sensei"));
 	EXPECT_EQ(units(trestle::OBJECT_ARMOUR, 5), 3);
 	EXPECT_TRUE(globals->instance->party_following_player);
 	EXPECT_TRUE(member(2)->is_solid());
 	ASSERT_GE(read.size(), 2u);
-	EXPECT_EQ(read.back(), text(348));
+	EXPECT_EQ(read.back(), text(bramblet::text_hes_always_dropping));
 }
 
 TEST_F(Second_Cave, ChillysSceneLeadsIntoHisBattleAndItsAftermath)
@@ -393,19 +396,19 @@ TEST_F(Second_Cave, ChillysSceneLeadsIntoHisBattleAndItsAftermath)
 	ASSERT_TRUE(on_map("elevator"));
 	ASSERT_TRUE(on_map("elevator_edges"));
 	walk(globals->key_r, 2);
-	EXPECT_TRUE(milestone(26));
+	EXPECT_TRUE(milestone(bramblet::milestone_met_chilly));
 	trestle::Battle_Game *fight = nullptr;
 	ASSERT_TRUE(play_until([&] {
 		fight = bramblet::running_battle();
 		return fight != nullptr;
 	}));
 	EXPECT_NE(dynamic_cast<bramblet::Battle_Chilly *>(fight), nullptr);
-	EXPECT_EQ(read.front(), text(410));
-	EXPECT_EQ(read.back(), text(418));
+	EXPECT_EQ(read.front(), text(bramblet::text_hey_big_fellow));
+	EXPECT_EQ(read.back(), text(bramblet::text_thats_it_chilly));
 	finish_battle([](bramblet::Battle_Game &battle) { battle.set_done(true); });
 	read.clear();
 	ASSERT_TRUE(play_scene());
-	EXPECT_EQ(read, (std::vector<std::string>{text(422), text(423)}));
+	EXPECT_EQ(read, (std::vector<std::string>{text(bramblet::text_brrr_im_all), text(bramblet::text_told_you_wed)}));
 	EXPECT_TRUE(on_map("chilly"));
 }
 
@@ -437,12 +440,12 @@ TEST_F(Second_Cave, FourQuarterTurnsComeBackAndTheRideRequestsTheThirdCave)
 	EXPECT_EQ(animation(lead()), "stand_s");
 	area()->remove_entity(tok, true);
 	// The boarding and the ride, from the den's column 26.
-	globals->instance->set_milestone_complete(26, true);
+	globals->instance->set_milestone_complete(bramblet::milestone_met_chilly, true);
 	lead()->set_position({25, 11});
 	member(1)->set_position({24, 11});
 	member(2)->set_position({23, 11});
 	walk(globals->key_r, 1);
-	EXPECT_TRUE(milestone(24));
+	EXPECT_TRUE(milestone(bramblet::milestone_elevator_boarded));
 	ASSERT_TRUE(play_until([this] { return on_map("tok") && area()->find_entity("tok")->get_position() == Tile(32, 9); }, 60000));
 	draw_mode();
 	gl_test::shoot_window("second_cave_elevator_boarded");
@@ -493,7 +496,8 @@ TEST_F(Second_Cave, ScenesShortenThemselvesWithoutTheCompanions)
 		Tile from;
 		int key;
 		int milestone;
-	} scenes[] = {{"cave2_1", {10, 11}, 0, 17}, {"cave2_6", {11, 7}, 0, 23}, {"cave2_4", {7, 29}, 0, 21}};
+	} scenes[] = {{"cave2_1", {10, 11}, 0, bramblet::milestone_tik_joined}, {"cave2_6", {11, 7}, 0, bramblet::milestone_master_visited},
+		{"cave2_4", {7, 29}, 0, bramblet::milestone_rock_eastward}};
 	for (const auto &s : scenes) {
 		SCOPED_TRACE(s.area);
 		restart();
@@ -517,7 +521,7 @@ TEST_F(Second_Cave, ScenesShortenThemselvesWithoutTheCompanions)
 	ASSERT_EQ(globals->instance->players.size(), 2u);
 	EXPECT_EQ(member(1), area()->find_entity("Tik"));
 	// The elevator leaves with the lead and tok alone.
-	globals->instance->set_milestone_complete(26, true);
+	globals->instance->set_milestone_complete(bramblet::milestone_met_chilly, true);
 	area()->remove_entity(area()->find_entity("Tik"), true);
 	mode()->set_players({lead()});
 	delete globals->instance->players[1].sprite; // the running game owns its members' sprites
@@ -525,7 +529,7 @@ TEST_F(Second_Cave, ScenesShortenThemselvesWithoutTheCompanions)
 	go_to("cave2_boss", {{25, 11}}, trestle::DIR_E);
 	lead()->set_position({25, 11});
 	walk(globals->key_r, 1);
-	EXPECT_TRUE(milestone(24));
+	EXPECT_TRUE(milestone(bramblet::milestone_elevator_boarded));
 	ASSERT_TRUE(play_until([this] { return area()->get_next_area_name() == "cave3_1" || area_name() == "cave3_1"; }, 120000));
 	ASSERT_TRUE(passes_until([this] { return area_name() == "cave3_1" && !mode()->changing_areas(); }, 20000));
 	if (auto *hum = dynamic_cast<zin::audio::Sample *>(bramblet::game_globals()->sound("elevator_raising.flac"))) {

@@ -15,7 +15,9 @@
 #include "rpg/scenes/question_step.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/sample.h"
 #include "content/a_star.h"
@@ -154,7 +156,7 @@ TEST_F(Third_Cave, TheElevatorArrivesTikStaysBehindAndTheShaftCloses)
 	go_to("cave3_1", {{0, 10}, {0, 10}, {0, 10}}, trestle::DIR_S);
 	auto *landing = hooks<bramblet::Area_Hooks_Cave3_1>();
 	ASSERT_NE(landing, nullptr);
-	EXPECT_TRUE(milestone(tc::milestone_arrived)) << "set as the scene is built";
+	EXPECT_TRUE(milestone(bramblet::milestone_elevator_arrived)) << "set as the scene is built";
 	EXPECT_TRUE(trestle::are_presses_paused());
 	EXPECT_EQ(lead_tile(), Tile(4, 6));
 	EXPECT_EQ(lead()->get_offset(), zin::util::Point<float>(0.0f, 3.0f)) << "three tiles low";
@@ -214,7 +216,7 @@ TEST_F(Third_Cave, TokAsksTheShopQuestionTikTalksAndJellybeanRunsOffOnce)
 	new_game(0);
 	settle();
 	tom_joins_directly();
-	globals->instance->set_milestone_complete(tc::milestone_arrived, true);
+	globals->instance->set_milestone_complete(bramblet::milestone_elevator_arrived, true);
 	go_to("cave3_1", {{14, 6}, {13, 6}}, trestle::DIR_E);
 	auto *landing = hooks<bramblet::Area_Hooks_Cave3_1>();
 	EXPECT_FALSE(trestle::are_presses_paused()) << "no arrival once it has played";
@@ -226,7 +228,7 @@ TEST_F(Third_Cave, TokAsksTheShopQuestionTikTalksAndJellybeanRunsOffOnce)
 	// Tom on column 16 starts it as well as the lead would; once.
 	member(1)->set_position({16, 7});
 	EXPECT_TRUE(landing->on_tile(member(1)));
-	EXPECT_TRUE(milestone(tc::milestone_jellybean));
+	EXPECT_TRUE(milestone(bramblet::milestone_jellybean_ran_east));
 	ASSERT_TRUE(play_scene());
 	EXPECT_FALSE(on_map("jellybean"));
 	EXPECT_EQ(read, texts({438, 439, 440}));
@@ -243,7 +245,7 @@ TEST_F(Third_Cave, TikSaysHisLineWhenSpokenTo)
 {
 	new_game(0);
 	settle();
-	globals->instance->set_milestone_complete(tc::milestone_arrived, true);
+	globals->instance->set_milestone_complete(bramblet::milestone_elevator_arrived, true);
 	go_to("cave3_1", {{10, 5}}, trestle::DIR_N);
 	auto *tik = new trestle::Map_Entity("Tik");
 	tik->start(area());
@@ -251,7 +253,7 @@ TEST_F(Third_Cave, TikSaysHisLineWhenSpokenTo)
 	area()->add_entity(tik);
 	EXPECT_FALSE(hooks<bramblet::Area_Hooks_Cave3_1>()->activate(lead(), tik));
 	ASSERT_TRUE(passes_until([this] { return open_speech() != nullptr; }, 3000));
-	EXPECT_EQ(open_speech()->get_text(), text(437));
+	EXPECT_EQ(open_speech()->get_text(), text(bramblet::text_watch_your_step));
 }
 
 TEST_F(Third_Cave, TheTeacherBringsWitWhoJoinsWithHisRecordBeltsAndMoves)
@@ -268,7 +270,7 @@ TEST_F(Third_Cave, TheTeacherBringsWitWhoJoinsWithHisRecordBeltsAndMoves)
 	}
 	const int saves_before = autosaves();
 	walk(globals->key_d, 1);
-	EXPECT_TRUE(milestone(tc::milestone_wit_joined));
+	EXPECT_TRUE(milestone(bramblet::milestone_wit_joined));
 	EXPECT_TRUE(on_map("sensei"));
 	EXPECT_TRUE(on_map("Wit"));
 	ASSERT_TRUE(play_scene());
@@ -293,8 +295,8 @@ TEST_F(Third_Cave, TheTeacherBringsWitWhoJoinsWithHisRecordBeltsAndMoves)
 	EXPECT_EQ(member(2)->get_position(), Tile(12, 9));
 	EXPECT_TRUE(member(2)->is_solid());
 	ASSERT_GE(read.size(), 2u);
-	EXPECT_EQ(read.front(), text(453));
-	EXPECT_EQ(read.back(), text(475));
+	EXPECT_EQ(read.front(), text(bramblet::text_wait_do_you_hear));
+	EXPECT_EQ(read.back(), text(bramblet::text_thats_him_welcome));
 	ASSERT_TRUE(passes_until([&] { return autosaves() > saves_before; }, 3000));
 	// Once only.
 	read.clear();
@@ -309,7 +311,7 @@ TEST_F(Third_Cave, TheDogTagIsPickedUpOnceAndStaysGone)
 	ASSERT_TRUE(on_map("dog_tag"));
 	EXPECT_EQ(count_named("chest1"), 1);
 	walk(globals->key_r, 2);
-	EXPECT_TRUE(milestone(tc::milestone_dog_tag));
+	EXPECT_TRUE(milestone(bramblet::milestone_dog_tag));
 	ASSERT_TRUE(play_scene());
 	EXPECT_FALSE(on_map("dog_tag"));
 	EXPECT_EQ(lead_tile(), Tile(15, 18));
@@ -357,7 +359,7 @@ TEST_F(Third_Cave, EachMapDrawsItsBattlesInWaterOrOnLand)
 		{"cave3_5", {15, 19}, &five_land}};
 	new_game(0);
 	settle();
-	for (int scene : {tc::milestone_arrived, tc::milestone_wit_joined, tc::milestone_bumper}) {
+	for (int scene : {bramblet::milestone_elevator_arrived, bramblet::milestone_wit_joined, bramblet::milestone_bumper_scene}) {
 		globals->instance->set_milestone_complete(scene, true);
 	}
 	for (const auto &c : cases) {
@@ -493,7 +495,7 @@ TEST_F(Third_Cave, BumperCallsTheKiddiesThreeStalactitesFallInOrderAndTheLairSta
 	EXPECT_FALSE(hooks<bramblet::Area_Hooks_Cave3_Boss>()->on_tile(member(1)));
 	member(1)->set_position({6, 9});
 	walk(globals->key_r, 2);
-	EXPECT_TRUE(milestone(tc::milestone_bumper));
+	EXPECT_TRUE(milestone(bramblet::milestone_bumper_scene));
 	EXPECT_FALSE(globals->instance->party_following_player);
 
 	// When each stalactite starts falling and lands, on the game clock.
@@ -596,7 +598,7 @@ TEST_F(Third_Cave, ALairMadeAgainAfterItsSceneShowsItsAftermathNotItsScene)
 	// A game whose saved lair was lost (an odd save): the scene has started, the area is new.
 	new_game(0);
 	settle();
-	globals->instance->set_milestone_complete(tc::milestone_bumper, true);
+	globals->instance->set_milestone_complete(bramblet::milestone_bumper_scene, true);
 	go_to("cave3_boss", {{7, 6}}, trestle::DIR_E);
 	EXPECT_EQ(animation_of("bumper"), "sit_s");
 	for (const char *kiddie : {"kiddie1", "kiddie2", "kiddie3"}) {

@@ -12,6 +12,7 @@
 #include "rpg/areas/cave3_facts.h"
 #include "rpg/battle/move_table.h"
 #include "rpg/screens/armour_menu.h"
+#include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
 
 #include "rpg_framework/inventory.h"
@@ -26,7 +27,14 @@ namespace tc = bramblet::third_cave;
 namespace {
 
 // The scenes of the first world and of the second cave, all played.
-const int earlier_milestones[] = {0, 1, 2, 3, 5, 6, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 26};
+const int earlier_milestones[] = {bramblet::milestone_opening, bramblet::milestone_tom_joined, bramblet::milestone_fish_jumped,
+	bramblet::milestone_first_save, bramblet::milestone_woke_up, bramblet::milestone_jellybean_shook,
+	bramblet::milestone_met_master, bramblet::milestone_jellybean_ran_ahead, bramblet::milestone_bridge_from_west,
+	bramblet::milestone_bridge_fell, bramblet::milestone_landed, bramblet::milestone_dark_remark,
+	bramblet::milestone_met_octopus, bramblet::milestone_jellybean_ran_off, bramblet::milestone_tik_joined,
+	bramblet::milestone_tik_remark, bramblet::milestone_hidden_find, bramblet::milestone_rock_explained,
+	bramblet::milestone_rock_eastward, bramblet::milestone_master_visited, bramblet::milestone_elevator_boarded,
+	bramblet::milestone_met_chilly};
 // What the chests, tok and the teacher gave on the way and tok's shop sold, less what the fights
 // used up: a player going on into the third cave carries food for the fights (healing first).
 const struct {
@@ -94,10 +102,10 @@ public:
 		}
 		// On the landing without its scene (the arrival counts as played only while the area is made,
 		// so nothing of it is set up), every member on the tile the ride hands over to.
-		game.set_milestone_complete(tc::milestone_arrived, true);
+		game.set_milestone_complete(bramblet::milestone_elevator_arrived, true);
 		go_to("cave3_1", {arrival_tile, arrival_tile, arrival_tile}, trestle::DIR_S);
 		ASSERT_TRUE(passes_until([] { return !trestle::are_presses_paused(); }, 5000)) << "the walk-in";
-		game.set_milestone_complete(tc::milestone_arrived, false);
+		game.set_milestone_complete(bramblet::milestone_elevator_arrived, false);
 		for (int i = 0; i < 3; i++) {
 			member(i)->set_position(arrival_tile);
 			member(i)->set_direction(trestle::DIR_S, true, false);
@@ -146,10 +154,10 @@ TEST_F(Third_Cave_Start, TheSavedPartyLoadsOnTheLandingWhereTheElevatorArrives)
 	for (int m : earlier_milestones) {
 		EXPECT_TRUE(milestone(m)) << m;
 	}
-	for (int m : {tc::milestone_jellybean, tc::milestone_wit_joined, tc::milestone_dog_tag, tc::milestone_bumper}) {
+	for (int m : {bramblet::milestone_jellybean_ran_east, bramblet::milestone_wit_joined, bramblet::milestone_dog_tag, bramblet::milestone_bumper_scene}) {
 		EXPECT_FALSE(milestone(m)) << m;
 	}
-	EXPECT_FALSE(milestone(4)) << "entries autosave again";
+	EXPECT_FALSE(milestone(bramblet::milestone_no_entry_autosave)) << "entries autosave again";
 	ASSERT_EQ(game.players.size(), 3u);
 	const struct {
 		const char *name;
@@ -175,7 +183,7 @@ TEST_F(Third_Cave_Start, TheSavedPartyLoadsOnTheLandingWhereTheElevatorArrives)
 
 	// The arrival begins as the elevator's ride hands over: the platform, tok and Jellybean made,
 	// the shaft open, the lead on the platform's centre, the others turning around him.
-	EXPECT_TRUE(milestone(tc::milestone_arrived));
+	EXPECT_TRUE(milestone(bramblet::milestone_elevator_arrived));
 	EXPECT_TRUE(trestle::are_presses_paused());
 	EXPECT_EQ(lead_tile(), tc::elevator_centre);
 	for (const char *name : {"elevator", "elevator_edges", "tok", "jellybean"}) {

@@ -7,6 +7,8 @@
 #include "rpg/areas/cave2_areas.h"
 #include "rpg/areas/cave3_areas.h"
 #include "rpg/shell/autosave.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 #include "audio/mml.h"
 #include "core/plinth_state.h"
@@ -23,7 +25,7 @@ public:
 	void party_of_three_on(const std::string &name, std::vector<Tile> tiles, trestle::Direction facing)
 	{
 		party_of_two_on(name, {tiles[0], tiles[1]}, facing);
-		globals->instance->set_milestone_complete(17, true);
+		globals->instance->set_milestone_complete(bramblet::milestone_tik_joined, true);
 		joins_directly(2, "Tik", "tik", 150, tiles[2]);
 	}
 	static std::string music()
@@ -54,17 +56,17 @@ TEST_F(Visits, TikRemarksOnceForAnyoneOnTheTileWithTheFirstTwoFacingWest)
 	ASSERT_NE(passage, nullptr);
 	member(1)->set_position({7, 7});
 	EXPECT_FALSE(passage->on_tile(member(1))) << "beside the tile";
-	EXPECT_FALSE(milestone(18));
+	EXPECT_FALSE(milestone(bramblet::milestone_tik_remark));
 	member(1)->set_position({7, 8});
 	member(2)->set_direction(trestle::DIR_E, true, false);
 	EXPECT_TRUE(passage->on_tile(member(1))) << "Tom on the tile starts it too";
-	EXPECT_TRUE(milestone(18));
+	EXPECT_TRUE(milestone(bramblet::milestone_tik_remark));
 	EXPECT_TRUE(trestle::are_presses_paused());
 	EXPECT_EQ(lead()->get_direction(), trestle::DIR_W);
 	EXPECT_EQ(member(1)->get_direction(), trestle::DIR_W);
 	EXPECT_EQ(member(2)->get_direction(), trestle::DIR_E) << "Tik is the one talking";
 	ASSERT_TRUE(play_scene());
-	EXPECT_EQ(read, std::vector<std::string>{text(319)});
+	EXPECT_EQ(read, std::vector<std::string>{text(bramblet::text_hot_isnt)});
 	// Once.
 	lead()->set_position({7, 8});
 	EXPECT_FALSE(passage->on_tile(lead()));
@@ -78,7 +80,7 @@ TEST_F(Visits, TheTeachersVisitInTheLavaCavePlaysHisMusicThenTheCavesAndAutosave
 	ASSERT_EQ(music(), "music/cave2.mml");
 	const int saves_before = autosaves();
 	walk(globals->key_d, 1);
-	ASSERT_TRUE(milestone(23));
+	ASSERT_TRUE(milestone(bramblet::milestone_master_visited));
 	const std::vector<std::string> heard = musics_of_the_scene();
 	EXPECT_EQ(heard, (std::vector<std::string>{"music/cave2.mml", "music/sensei.mml", "music/cave2.mml"}));
 	EXPECT_FALSE(on_map("sensei"));

@@ -12,6 +12,7 @@
 #include "rpg/areas/water_family.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/screens/main_menu.h"
+#include "rpg/shell/milestones.h"
 
 #include "audio/mml.h"
 #include "content/tilemap.h"
@@ -43,7 +44,7 @@ public:
 		Open_Area_Game *mode = new_open_game();
 		// The cave's scenes (the elevator's arrival, Wit's joining, the dog tag, Bumper) are over:
 		// the maps are visited as a player walks them afterwards.
-		for (int scene = 27; scene <= 31; scene++) {
+		for (int scene = bramblet::milestone_elevator_arrived; scene <= bramblet::milestone_bumper_scene; scene++) {
 			globals->instance->set_milestone_complete(scene, true);
 		}
 		go(mode, name, tile);

@@ -3,6 +3,7 @@
 // page, and the layout: the walker's run across the middle of the screen, the lines following him
 // until centred and then staying, and page 3 ending where page 4 stands.
 #include "rpg/scenes/credits_step.h"
+#include "rpg/shell/text_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +49,14 @@ TEST(Credits_Timing, PagesLastTheirMillisecondsInWholeTicksAndATickIsNeverZero)
 
 TEST(Credits_Layout, EachPageShowsItsLines)
 {
-	EXPECT_EQ(bramblet::credits_page_texts(0), (std::vector<int>{563, 564}));
-	EXPECT_EQ(bramblet::credits_page_texts(1), (std::vector<int>{565, 566}));
-	EXPECT_EQ(bramblet::credits_page_texts(2), (std::vector<int>{567, 568, 569}));
-	EXPECT_EQ(bramblet::credits_page_texts(3), (std::vector<int>{570}));
-	EXPECT_EQ(bramblet::credits_page_texts(4), (std::vector<int>{570}));
+	EXPECT_EQ(bramblet::credits_page_texts(0), (std::vector<int>{bramblet::text_made_by,
+		bramblet::text_the_bramblet_team}));
+	EXPECT_EQ(bramblet::credits_page_texts(1), (std::vector<int>{bramblet::text_music_and_sound,
+		bramblet::text_the_hedgerow_band}));
+	EXPECT_EQ(bramblet::credits_page_texts(2), (std::vector<int>{bramblet::text_special_thanks,
+		bramblet::text_jellybean_goodest_boy, bramblet::text_and_you_for_playing}));
+	EXPECT_EQ(bramblet::credits_page_texts(3), (std::vector<int>{bramblet::text_the_end}));
+	EXPECT_EQ(bramblet::credits_page_texts(4), (std::vector<int>{bramblet::text_the_end}));
 	EXPECT_TRUE(bramblet::credits_page_texts(5).empty());
 }
 

@@ -7,6 +7,7 @@
 
 #include "rpg/scenes/question_step.h"
 #include "rpg/screens/choice_dialogs.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "core/utf8.h"

@@ -9,6 +9,7 @@
 #include "rpg/screens/battle_popups.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "widgets/label.h"
@@ -87,7 +88,7 @@ public:
 
 std::string keyboard_hint(const trestle::Globals &g)
 {
-	return bramblet::translate(162) + " " + bramblet::get_key_name(g.key_confirm) + " " + bramblet::translate(451);
+	return bramblet::translate(bramblet::text_press) + " " + bramblet::get_key_name(g.key_confirm) + " " + bramblet::translate(bramblet::text_to_strike_all);
 }
 
 } // namespace
@@ -231,9 +232,9 @@ TEST_F(Popups, TheStripsHintFollowsTheControllerWithinOneTick)
 	pass(); // the engine has opened the suite's controller
 	ASSERT_TRUE(zin::input::is_joystick_connected());
 	const std::string pad_hint = bramblet::multi_confirm_hint();
-	EXPECT_EQ(pad_hint.rfind(bramblet::translate(162) + " ", 0), 0u) << pad_hint;
+	EXPECT_EQ(pad_hint.rfind(bramblet::translate(bramblet::text_press) + " ", 0), 0u) << pad_hint;
 	EXPECT_NE(pad_hint.find(zin::input::get_joystick_button_name(globals->joy_confirm)), std::string::npos);
-	EXPECT_NE(pad_hint.find("|21 " + bramblet::translate(451)), std::string::npos);
+	EXPECT_NE(pad_hint.find("|21 " + bramblet::translate(bramblet::text_to_strike_all)), std::string::npos);
 	EXPECT_EQ(strip->get_label()->get_text(), pad_hint);
 
 	// Unplugged and plugged in again, the strip's next tick shows the keyboard's hint, then the

@@ -21,6 +21,7 @@
 #include "rpg/screens/video_settings.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "support/controller.h"
@@ -420,7 +421,7 @@ TEST_F(Options, TheLanguageListSwitchesTheTextsAndGivesANewTitle)
 	key(globals->key_d);
 	key(globals->key_action);
 	EXPECT_EQ(globals->language, "French");
-	EXPECT_EQ(globals->translate(141), "Objets") << "the French table is loaded";
+	EXPECT_EQ(globals->translate(bramblet::text_items), "Objets") << "the French table is loaded";
 	EXPECT_EQ(globals->tag_end(), " : ");
 	EXPECT_EQ(written()->get_root()->find("misc>language")->as_string(), "French");
 	auto *notice = top<Notification_GUI>();
@@ -436,7 +437,7 @@ TEST_F(Options, TheLanguageListSwitchesTheTextsAndGivesANewTitle)
 	EXPECT_EQ(rows->get_item(1), "Français") << "each language named in its own";
 	key(globals->key_action);
 	EXPECT_EQ(globals->language, "English");
-	EXPECT_EQ(globals->translate(141), "Items");
+	EXPECT_EQ(globals->translate(bramblet::text_items), "Items");
 	EXPECT_EQ(written()->get_root()->find("misc>language")->as_string(), "English");
 	globals->load_translation();
 }

@@ -17,6 +17,8 @@
 #include "gfx/image.h"
 #include "rpg_framework/media_steps.h"
 #include "rpg/shell/game_queries.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 
 using namespace pause_menu_test;
 using bramblet::Armour_Menu_GUI;
@@ -57,7 +59,7 @@ TEST_F(Pause_Menu, TheMenuKeyOnTheMapOpensTheMainMenuOverThePausedArea)
 	EXPECT_NE(globals->menu_game, nullptr);
 	EXPECT_TRUE(exploration->is_paused());
 	EXPECT_EQ(focus(), main->get_button(bramblet::FOCUS_ITEMS));
-	EXPECT_EQ(main->get_caption(), "|16[|08" + globals->translate(140) + "|16]");
+	EXPECT_EQ(main->get_caption(), "|16[|08" + globals->translate(bramblet::text_menu) + "|16]");
 	EXPECT_EQ(main->get_button(bramblet::FOCUS_MAP), nullptr) << "no button opens the mini-map";
 }
 
@@ -88,7 +90,7 @@ TEST_F(Pause_Menu, EachPageOpensFromItsButtonAndBackReturnsWithThatButtonFocused
 		{bramblet::FOCUS_ARMOUR, [] { return top<Armour_Menu_GUI>() != nullptr; }},
 		{bramblet::FOCUS_STATS, [] { return top<Stats_Menu_GUI>() != nullptr; }},
 		{bramblet::FOCUS_SAVE, [] { return top<bramblet::Save_Slot_GUI>() != nullptr; }}};
-	game->set_milestone_complete(7, true); // the items page's explanation was seen
+	game->set_milestone_complete(bramblet::milestone_items_help, true);
 	for (Device d : {KEYS, PAD}) {
 		ASSERT_NE(open_menu(), nullptr);
 		for (const Page &page : pages) {
@@ -126,7 +128,7 @@ TEST_F(Pause_Menu, TheMenuBindingOnAPageClosesEverythingAndEndsFloatingNumbers)
 {
 	give(trestle::OBJECT_ITEM, 1, 3);
 	game->players[0].base.hp = 10;
-	game->set_milestone_complete(7, true);
+	game->set_milestone_complete(bramblet::milestone_items_help, true);
 	for (Device d : {KEYS, PAD}) {
 		SCOPED_TRACE(d == KEYS ? "keys" : "pad");
 		open_menu();
@@ -146,7 +148,7 @@ TEST_F(Pause_Menu, TheMenuBindingOnAPageClosesEverythingAndEndsFloatingNumbers)
 TEST_F(Pause_Menu, OneKeyBoundToMenuAndBackClosesTheWholeMenuFromAnyScreen)
 {
 	globals->key_back = globals->key_menu;
-	game->set_milestone_complete(7, true);
+	game->set_milestone_complete(bramblet::milestone_items_help, true);
 	for (int downs : {-1, 0, 1, 2}) {
 		SCOPED_TRACE(downs);
 		open_menu();
@@ -271,7 +273,7 @@ TEST_F(Pause_Menu, TheOptionsButtonOpensTheOptionsAndBackReturnsToIt)
 
 TEST_F(Pause_Menu, TheSwitchBindingCyclesThroughThePartyOnEveryMemberPage)
 {
-	game->set_milestone_complete(7, true);
+	game->set_milestone_complete(bramblet::milestone_items_help, true);
 	for (Device d : {KEYS, PAD}) {
 		SCOPED_TRACE(d == KEYS ? "keys" : "pad");
 		party_of({"Tom", "Tik"});

@@ -20,6 +20,8 @@
 #include "rpg_framework/map_entity.h"
 #include "rpg_framework/media_steps.h"
 #include "rpg/shell/game_queries.h"
+#include "rpg/shell/milestones.h"
+#include "rpg/shell/text_ids.h"
 #include "support/image.h"
 #include "widgets/label.h"
 #include "widgets/quantity_list.h"
@@ -31,8 +33,6 @@ using bramblet::Armour_Menu_GUI;
 using bramblet::Items_Menu_GUI;
 
 namespace {
-
-constexpr int milestone_items_help = 7;
 
 class Pause_Pages : public Pause_Suite {
 public:
@@ -92,7 +92,7 @@ public:
 
 TEST_F(Pause_Pages, ItemsAndKeepsakesAreListedUnusableOnesGreyedAndAGreyedRowTakesNoPress)
 {
-	game->set_milestone_complete(milestone_items_help, true);
+	game->set_milestone_complete(bramblet::milestone_items_help, true);
 	give(trestle::OBJECT_ITEM, 1, 2);   // heals: usable
 	give(trestle::OBJECT_ITEM, 5, 1);   // battle only
 	give(trestle::OBJECT_WEAPON, 1, 1); // never listed
@@ -133,7 +133,7 @@ TEST_F(Pause_Pages, ItemsAndKeepsakesAreListedUnusableOnesGreyedAndAGreyedRowTak
 
 TEST_F(Pause_Pages, UsingTheLastUnitOfTheLastRowTakesTheRowAwayAndSelectsTheOneBefore)
 {
-	game->set_milestone_complete(milestone_items_help, true);
+	game->set_milestone_complete(bramblet::milestone_items_help, true);
 	give(trestle::OBJECT_ITEM, 1, 1);
 	give(trestle::OBJECT_ITEM, 2, 2); // magic points
 	game->players[0].base.mp = 0;
@@ -162,7 +162,7 @@ TEST_F(Pause_Pages, UsingTheLastUnitOfTheLastRowTakesTheRowAwayAndSelectsTheOneB
 
 TEST_F(Pause_Pages, AnItemUsedFloatsItsAmountBesideThePortraitForASecond)
 {
-	game->set_milestone_complete(milestone_items_help, true);
+	game->set_milestone_complete(bramblet::milestone_items_help, true);
 	give(trestle::OBJECT_ITEM, 1, 3);
 	party_of({"Tom"});
 	game->players[0].base.hp = 10;
@@ -212,14 +212,14 @@ TEST_F(Pause_Pages, AnItemUsedFloatsItsAmountBesideThePortraitForASecond)
 
 TEST_F(Pause_Pages, TheItemsPageExplainsItselfOnceAPlaythroughAndNotWhileItHasNothing)
 {
-	ASSERT_FALSE(game->is_milestone_complete(milestone_items_help));
+	ASSERT_FALSE(game->is_milestone_complete(bramblet::milestone_items_help));
 	// Nothing to list: the notice, and no explanation.
 	Items_Menu_GUI *page = open_items();
 	ASSERT_NE(page, nullptr);
 	EXPECT_EQ(page->get_list(), nullptr);
 	EXPECT_EQ(label_count(), 1);
 	EXPECT_EQ(label_texts(), std::vector<std::string>{"You have no items."}) << "words that fit this page and the shop";
-	EXPECT_FALSE(game->is_milestone_complete(milestone_items_help));
+	EXPECT_FALSE(game->is_milestone_complete(bramblet::milestone_items_help));
 	key(globals->key_back);
 	ASSERT_NE(top<bramblet::Main_Menu_GUI>(), nullptr);
 
@@ -228,7 +228,7 @@ TEST_F(Pause_Pages, TheItemsPageExplainsItselfOnceAPlaythroughAndNotWhileItHasNo
 	run_for(100); // the page's first tick after it has appeared
 	auto *help = top<bramblet::Notification_GUI>();
 	ASSERT_NE(help, nullptr) << "the first visit with something listed";
-	EXPECT_TRUE(game->is_milestone_complete(milestone_items_help));
+	EXPECT_TRUE(game->is_milestone_complete(bramblet::milestone_items_help));
 	EXPECT_EQ(count_of<Items_Menu_GUI>(), 1);
 	settle(); // the notice appears
 	key(globals->key_action); // OK
@@ -338,8 +338,8 @@ TEST_F(Pause_Pages, TheStatLineShowsAnArrowTheWayTheSelectedBeltMovesDefence)
 	const zin::util::Size<int> portrait = bramblet::first_portrait_size();
 	const int w = zin::plinth::screen_size.w;
 	const trestle::Base_Stats &own = game->players[0].base;
-	const std::string attack = globals->translate(146) + ": " + std::to_string(own.fixed.attack);
-	const std::string defence = globals->translate(147) + ": ";
+	const std::string attack = globals->translate(bramblet::text_attack) + ": " + std::to_string(own.fixed.attack);
+	const std::string defence = globals->translate(bramblet::text_defence) + ": ";
 	struct Case {
 		int row;
 		std::string suffix;
@@ -404,7 +404,7 @@ TEST_F(Pause_Pages, TheHitPointGaugeFillsByTheShareOfItsHundredPixels)
 	ASSERT_NE(top<bramblet::Stats_Menu_GUI>(), nullptr);
 	trestle::Base_Stats &member = game->players[0].base;
 	const int p0 = bramblet::first_portrait_size().h;
-	const int left = zin::plinth::font->get_text_width(globals->translate(144) + ": ", true, true) + 18;
+	const int left = zin::plinth::font->get_text_width(globals->translate(bramblet::text_hp) + ": ", true, true) + 18;
 	for (int hp : {member.fixed.max_hp, member.fixed.max_hp / 2, 0}) {
 		SCOPED_TRACE(hp);
 		member.hp = hp;

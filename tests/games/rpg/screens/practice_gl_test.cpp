@@ -16,6 +16,7 @@
 #include "rpg/shell/instance.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "content/sprite.h"
@@ -118,15 +119,15 @@ public:
 TEST_F(Practice, TheListHoldsTheMovesWithTheirCostsAndFreePractice)
 {
 	Practice_Menu_GUI *page = open();
-	EXPECT_EQ(page->get_caption(), bramblet::menu_caption(globals->translate(130)));
+	EXPECT_EQ(page->get_caption(), bramblet::menu_caption(globals->translate(bramblet::text_practice)));
 	EXPECT_EQ(page->get_list()->get_items(),
-		(std::vector<std::string>{"Fierce Kick", "Spin Kick", globals->translate(520)}));
+		(std::vector<std::string>{"Fierce Kick", "Spin Kick", globals->translate(bramblet::text_free_practice)}));
 	EXPECT_FALSE(page->is_practicing());
 
 	// A member with no moves: only free practice, which knows only the hidden sequence.
 	game->combos = {{}};
 	page->set_text();
-	EXPECT_EQ(page->get_list()->get_items(), (std::vector<std::string>{globals->translate(520)}));
+	EXPECT_EQ(page->get_list()->get_items(), (std::vector<std::string>{globals->translate(bramblet::text_free_practice)}));
 	activate(page, 0);
 	EXPECT_EQ(page->get_sequences().size(), 1u);
 	EXPECT_TRUE(page->get_move_names().empty());

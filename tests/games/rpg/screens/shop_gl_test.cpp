@@ -11,6 +11,7 @@
 #include "rpg/screens/shop.h"
 #include "rpg/screens/shop_trade.h"
 #include "rpg/shell/instance.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "core/text.h"
@@ -155,7 +156,7 @@ TEST_F(Shop, ThePickerStopsWhereTheStackIsFull)
 		shop->confirm();
 		settle();
 		EXPECT_EQ(count_of<Get_Number_GUI>(), 0);
-		EXPECT_EQ(dialog_text<Notification_GUI>(), globals->translate(4));
+		EXPECT_EQ(dialog_text<Notification_GUI>(), globals->translate(bramblet::text_no_room));
 		EXPECT_EQ(game->inventory.save(), before);
 	}
 }
@@ -300,7 +301,7 @@ TEST_F(Shop, TheScreenDrawsItsTitleGoldAndBottomLine)
 	EXPECT_EQ(window->get_x(), 12) << "centred";
 
 	// The title's bands: the outermost column in colour 24, the innermost in 33.
-	const int tw = bold->get_text_width(globals->translate(285));
+	const int tw = bold->get_text_width(globals->translate(bramblet::text_buy_heading));
 	const int x0 = W / 2 - tw / 2;
 	const int y = (window->get_y() - 5) - bold->get_height() / 2;
 	EXPECT_TRUE(shows(pixel(x0 - 6, y), zin::plinth::palette[24])) << pixel(x0 - 6, y);
@@ -308,7 +309,7 @@ TEST_F(Shop, TheScreenDrawsItsTitleGoldAndBottomLine)
 	EXPECT_FALSE(shows(pixel(x0 - 7, y), zin::plinth::palette[24])) << "the bands end there";
 
 	// The gold, right-aligned near the right edge, in colour 8.
-	const std::string purse = "1234 " + zin::util::uppercase(globals->translate(284));
+	const std::string purse = "1234 " + zin::util::uppercase(globals->translate(bramblet::text_gold));
 	const int gx = int(float(W) * 0.95f - 9.0f - float(font->get_text_width(purse)));
 	const int gy = window->get_y() - font->get_height() / 2;
 	int gold_pixels = 0;
@@ -320,7 +321,7 @@ TEST_F(Shop, TheScreenDrawsItsTitleGoldAndBottomLine)
 	EXPECT_GT(gold_pixels, 10);
 
 	// The line under the window: how many of the selected goods the party holds, in colour 35.
-	const std::string line = globals->translate(292) + ": 7";
+	const std::string line = globals->translate(bramblet::text_owned) + ": 7";
 	const int lx = W / 2 - font->get_text_width(line) / 2;
 	const int ly = window->get_y() + window->get_height() - 2;
 	int line_pixels = 0;
@@ -353,7 +354,7 @@ TEST_F(Shop, WithNothingToSellTheShopSaysSo)
 	EXPECT_EQ(shop->get_list(), nullptr) << "weapons and armour are never listed";
 	std::string texts;
 	collect_labels(shop->get_window(), texts);
-	EXPECT_EQ(texts, globals->translate(153));
+	EXPECT_EQ(texts, globals->translate(bramblet::text_nothing_to_sell));
 	EXPECT_EQ(texts, "You have no items.") << "the same words as the empty Items page";
 	key(globals->key_action); // nothing to press
 	EXPECT_EQ(top<Shop_GUI>(), shop);

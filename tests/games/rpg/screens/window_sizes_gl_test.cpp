@@ -13,6 +13,7 @@
 #include "rpg/screens/settings_screen.h"
 #include "rpg/screens/stats_menu.h"
 #include "rpg/shell/settings.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/font.h"
 #include "support/test_env.h"
@@ -96,7 +97,7 @@ TEST_F(Window_Sizes, EveryOfferedSizeShowsTheScreensCleanly)
 		{
 			const test_support::Screenshot shot = screenshot("sizes_" + tag + "_stats");
 			const int p0 = first_portrait_size().h;
-			const int left = zin::plinth::font->get_text_width(globals->translate(144) + ": ", true, true) + 18;
+			const int left = zin::plinth::font->get_text_width(globals->translate(bramblet::text_hp) + ": ", true, true) + 18;
 			int unlit = 0;
 			for (int x = left + 1; x < left + 101; x++) {
 				for (int y : {p0 + 21, p0 + 22}) {
@@ -168,7 +169,7 @@ TEST_F(Window_Sizes, TheFrenchPauseMenuAndStatisticsFitTheirWindows)
 {
 	const test_support::Scoped_Value<std::string> language(globals->language, "French");
 	globals->load_translation();
-	ASSERT_EQ(globals->translate(130), "Entraînement");
+	ASSERT_EQ(globals->translate(bramblet::text_practice), "Entraînement");
 	Main_Menu_GUI *main = open_menu();
 	ASSERT_NE(main, nullptr);
 	const test_support::Screenshot menu = screenshot("french_menu");

@@ -32,6 +32,9 @@ using namespace bramblet;
 
 namespace {
 
+// The apple's name in the game's texts.
+constexpr int text_apple = 14;
+
 // Bramblet's test engine, with the game's own global object made afresh for each test.
 class Global_Object : public bramblet_test::Bramblet_Suite {
 protected:
@@ -288,6 +291,6 @@ TEST_F(Global_Object, NewGameParty)
 	ASSERT_EQ(game->players.size(), 1u);
 	EXPECT_NE(game->players[0].sprite, nullptr) << "the saved sprite is loaded again";
 	EXPECT_EQ(game->inventory.get_all()[0].quantity, 2);
-	EXPECT_EQ(game->inventory.get_all()[0].name, globals->translate(14));
+	EXPECT_EQ(game->inventory.get_all()[0].name, globals->translate(text_apple));
 	EXPECT_EQ(game->inventory.get_all()[0].value, 5);
 }

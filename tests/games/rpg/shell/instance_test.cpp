@@ -54,10 +54,11 @@ TEST_F(Running_Game, SaveTextReadsBackTheSame)
 	game->saw_sneak = true;
 	game->enemies_killed = 41;
 	game->combos = {{"Punch", "Fierce Kick"}, {}, {"Limbs a Flailin'", "odd \"name\" \\ too"}};
-	for (int i : {0, 7, 33}) {
+	constexpr int last = Instance::NUM_MILESTONES - 1;
+	for (int i : {0, 7, last}) {
 		game->set_milestone_complete(i, true);
 	}
-	game->set_milestone_complete(34, true); // outside: ignored
+	game->set_milestone_complete(Instance::NUM_MILESTONES, true); // outside: ignored
 	game->mp_regen_points = 999;
 	const std::string text = "{" + game->save() + "}";
 	game.reset();
@@ -74,11 +75,11 @@ TEST_F(Running_Game, SaveTextReadsBackTheSame)
 	EXPECT_EQ(again->players[0].level, 3);
 	EXPECT_EQ(again->players[0].base.hp, 40);
 	for (int i = 0; i < Instance::NUM_MILESTONES; i++) {
-		EXPECT_EQ(again->is_milestone_complete(i), i == 0 || i == 7 || i == 33) << i;
+		EXPECT_EQ(again->is_milestone_complete(i), i == 0 || i == 7 || i == last) << i;
 		ASSERT_NE(milestone_node(i), nullptr) << i;
 		EXPECT_EQ(milestone_node(i)->as_bool(), again->is_milestone_complete(i)) << "bound to the flag";
 	}
-	EXPECT_FALSE(again->is_milestone_complete(34));
+	EXPECT_FALSE(again->is_milestone_complete(Instance::NUM_MILESTONES));
 	EXPECT_FALSE(again->is_milestone_complete(-1));
 }
 
@@ -99,7 +100,7 @@ TEST_F(Running_Game, MissingKeysKeepTheirDefaults)
 		many += std::string(i ? "," : "") + "true";
 	}
 	auto long_list = load("{\"milestones\": " + many + "]}");
-	EXPECT_TRUE(long_list->is_milestone_complete(33)) << "the first 34 are read, the rest ignored";
+	EXPECT_TRUE(long_list->is_milestone_complete(Instance::NUM_MILESTONES - 1)) << "the first 34 are read, the rest ignored";
 }
 
 TEST_F(Running_Game, ConfigurationValuesAreTheMilestonesDefaults)
