@@ -27,7 +27,6 @@
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/battle_entity.h"
 #include "rpg_framework/chest.h"
-#include "rpg_framework/input_step.h"
 #include "rpg_framework/map_entity.h"
 #include "widgets/list.h"
 #include "widgets/quantity_list.h"
