@@ -3,6 +3,7 @@
 #include "rpg_framework/area_game.h"
 
 #include "rpg_framework/area.h"
+#include "rpg_framework/input_step.h"
 #include "rpg_framework/map_entity.h"
 
 #include "audio/mml.h"
@@ -248,6 +249,13 @@ Map_Entity *Area_Game::get_player(int index) const
 	}
 	const size_t slot = size_t(party_slot(index));
 	return slot < players.size() ? players[slot] : nullptr;
+}
+
+bool Area_Game::is_lead_free() const
+{
+	Map_Entity *lead = get_player(0);
+	Map_Entity_Input_Step *input = lead ? lead->get_input_step() : nullptr;
+	return input != nullptr && input->is_free();
 }
 
 void Area_Game::set_player(int index, Map_Entity *entity)

@@ -79,6 +79,9 @@ public:
 	// ---- The party's entities (not owned) ----
 	// Null for a negative index or an empty slot; indexes above 2 count as 2.
 	Map_Entity *get_player(int index) const;
+	// Whether the player may walk the lead now: it has an input step, and the step is free
+	// (`Map_Entity_Input_Step::is_free`). The play trace tells it.
+	bool is_lead_free() const;
 	std::vector<Map_Entity *> get_players() const { return players; }
 	// Indexes above 2 count as 2; the list grows with empty slots up to the index.
 	void set_player(int index, Map_Entity *entity);

@@ -42,6 +42,11 @@ const zin::util::Point<int> choice_steps[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}}
 
 // ---- The leader -------------------------------------------------------------------------------
 
+bool Player_Input_Step::is_free() const
+{
+	return !input_paused && Map_Entity_Input_Step::is_free();
+}
+
 void Player_Input_Step::handle_event(Lattice_Event *event)
 {
 	// With one key for back and pause, an open menu owns it as its back key.

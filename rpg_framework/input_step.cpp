@@ -149,6 +149,11 @@ bool Map_Entity_Input_Step::is_moving() const
 	return movement_step && movement_step->is_moving();
 }
 
+bool Map_Entity_Input_Step::is_free() const
+{
+	return !(get_task() && get_task()->is_paused()) && walks_on_presses();
+}
+
 bool &Map_Entity_Input_Step::held(Direction direction)
 {
 	switch (direction) {
@@ -355,7 +360,8 @@ void Map_Entity_Input_Step::manual_handle_event(Lattice_Event *event)
 				}
 			}
 			else if (!event->keyboard.is_repeat) {
-				if (following_path) {
+				// A press during a walk along a path that stops the party ends the walk.
+				if (!walks_on_presses()) {
 					end_movement(true, true, true);
 				}
 				else if (direction != DIR_NONE) {

@@ -81,6 +81,12 @@ public:
 	// Key, button and touch presses are only stashed while paused.
 	void pause_presses(bool paused) { presses_paused = paused; }
 	bool are_presses_paused() const { return presses_paused; }
+	// Whether a direction pressed now starts a walk (and the action key activates what stands
+	// ahead): presses are not paused and no path is being followed.
+	bool walks_on_presses() const { return !presses_paused && !following_path; }
+	// Whether the player's presses reach this step and walk its entity: the step's task runs and
+	// the step walks on presses.
+	virtual bool is_free() const;
 	void set_no_battles_next_step(bool no_battles) { no_battles_next_step = no_battles; }
 	bool get_no_battles_next_step() const { return no_battles_next_step; }
 	void set_stash(bool l, bool r, bool u, bool d);
@@ -161,6 +167,8 @@ public:
 	// While set, movement input does nothing; the menu, pause and quit keys still work.
 	void set_input_paused(bool paused) { input_paused = paused; }
 	bool is_input_paused() const { return input_paused; }
+	// Also not while movement input is paused.
+	bool is_free() const override;
 
 protected:
 	// The menu at once when standing, at the end of the tile when walking (the mini pause instead

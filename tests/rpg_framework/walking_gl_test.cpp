@@ -401,6 +401,42 @@ TEST_F(Input_Step, PausedInputIgnoresMovementButNotTheMenuAndPausedPressesAreSta
 	release(globals->key_d);
 }
 
+TEST_F(Input_Step, TheLeadIsFreeExactlyWhenAPressedDirectionStartsAWalk)
+{
+	begin();
+	struct Case {
+		const char *what;
+		std::function<void()> hold, let_go;
+	};
+	const auto nothing = [] {};
+	const Case cases[] = {
+		{"nothing holds it", nothing, nothing},
+		{"its presses paused", [] { trestle::pause_presses(true, false); }, [] { trestle::pause_presses(false, false); }},
+		{"its movement input paused", [] { trestle::pause_player_input(true); }, [] { trestle::pause_player_input(false); }},
+		{"its input task held", [this] { input()->get_task()->set_paused(true); },
+			[this] { input()->get_task()->set_paused(false); }},
+		{"a path followed",
+			[this] {
+				const Point<int> at = lead()->get_position();
+				ASSERT_TRUE(input()->set_path({at.x, at.y + 3}, true, true, false));
+			},
+			nothing},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		c.hold();
+		const bool free = walk->is_lead_free();
+		EXPECT_EQ(free, &c == &cases[0]);
+		press(globals->key_r);
+		tick();
+		EXPECT_EQ(movement()->is_moving() && lead()->get_direction() == DIR_E, free) << "a walk east began";
+		release(globals->key_r);
+		c.let_go();
+		ticks_until([&] { return !movement()->is_moving() && !input()->is_following_path(); });
+		EXPECT_TRUE(walk->is_lead_free()) << "free again once let go";
+	}
+}
+
 TEST_F(Input_Step, ThePauseKeyAsksToQuitUnlessAnOpenMenuOwnsItAsItsBackKey)
 {
 	begin();

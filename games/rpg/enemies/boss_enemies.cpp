@@ -212,8 +212,8 @@ bool Enemy_Chilly::start()
 
 trestle::Battle_Game::Turn *Enemy_Chilly::get_turn()
 {
-	Battle_Game *battle = running_battle();
-	if (!turn_due() || is_pinned(this) || battle == nullptr) {
+	Battle_Game *battle = due_battle();
+	if (battle == nullptr || is_pinned(this)) {
 		return nullptr;
 	}
 	auto *turn = new_turn();
@@ -534,8 +534,8 @@ bool Enemy_Bumper::start()
 
 trestle::Battle_Game::Turn *Enemy_Bumper::get_turn()
 {
-	Battle_Game *battle = running_battle();
-	if (!turn_due() || is_pinned(this) || battle == nullptr) {
+	Battle_Game *battle = due_battle();
+	if (battle == nullptr || is_pinned(this)) {
 		return nullptr;
 	}
 	auto *turn = new_turn();

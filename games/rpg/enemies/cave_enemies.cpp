@@ -88,8 +88,8 @@ bool Enemy_Flame_Frog::start()
 
 trestle::Battle_Game::Turn *Enemy_Flame_Frog::get_turn()
 {
-	Battle_Game *battle = running_battle();
-	if (!turn_due() || battle == nullptr) {
+	Battle_Game *battle = due_battle();
+	if (battle == nullptr) {
 		return nullptr;
 	}
 	std::vector<trestle::Battle_Enemy *> frogs;
@@ -103,10 +103,8 @@ trestle::Battle_Game::Turn *Enemy_Flame_Frog::get_turn()
 	if (r == 0 && frogs.size() == 1) {
 		s = engine_random().rand(0, 1);
 	}
-	auto *turn = new trestle::Battle_Game::Turn();
-	turn->actor = this;
+	auto *turn = new_turn();
 	if (frogs.empty() || r != 0 || (frogs.size() == 1 && s == 0)) {
-		turn->type = trestle::Battle_Game::TURN_ACTION;
 		turn->name = "croak";
 		if (trestle::Battle_Player *target = battle->get_random_player()) {
 			turn->targets.push_back(target);
@@ -115,7 +113,6 @@ trestle::Battle_Game::Turn *Enemy_Flame_Frog::get_turn()
 	else {
 		// An action turn known by its name: an item turn would give back an inventory unit when its
 		// frog dies before it starts.
-		turn->type = trestle::Battle_Game::TURN_ACTION;
 		turn->name = "hop";
 		turn->targets.push_back(frogs[size_t(engine_random().rand(0, int(frogs.size()) - 1))]);
 	}
@@ -458,8 +455,8 @@ bool Enemy_Thirsty::start()
 
 trestle::Battle_Game::Turn *Enemy_Thirsty::get_turn()
 {
-	Battle_Game *battle = running_battle();
-	if (!turn_due() || battle == nullptr) {
+	Battle_Game *battle = due_battle();
+	if (battle == nullptr) {
 		return nullptr;
 	}
 	auto *turn = new_turn();
@@ -650,8 +647,8 @@ bool Enemy_Aura::start()
 
 trestle::Battle_Game::Turn *Enemy_Aura::get_turn()
 {
-	Battle_Game *battle = running_battle();
-	if (!turn_due() || battle == nullptr) {
+	Battle_Game *battle = due_battle();
+	if (battle == nullptr) {
 		return nullptr;
 	}
 	auto *turn = new_turn();

@@ -29,6 +29,11 @@ bool Kind_Enemy::turn_due() const
 	return int32_t(trestle::Globals::get_ticks() - next_turn) >= 0;
 }
 
+Battle_Game *Kind_Enemy::due_battle() const
+{
+	return turn_due() ? running_battle() : nullptr;
+}
+
 trestle::Battle_Game::Turn *Kind_Enemy::new_turn(const std::string &name)
 {
 	auto *turn = new trestle::Battle_Game::Turn();

@@ -22,6 +22,8 @@ class Base_Stats;
 
 namespace bramblet {
 
+class Battle_Game;
+
 // The base of the later caves' kinds: the turn bookkeeping they share.
 class Kind_Enemy : public Battle_Enemy {
 public:
@@ -30,6 +32,9 @@ public:
 protected:
 	// Whether the next turn time has come.
 	bool turn_due() const;
+	// The opening of every kind's turn choice: the running battle once the next turn time has
+	// come; null before it or without a battle (no turn now).
+	Battle_Game *due_battle() const;
 	// A new action turn of this enemy, named `name`, without targets yet.
 	trestle::Battle_Game::Turn *new_turn(const std::string &name = "attack");
 	// The first tick of `turn`: one without targets is dropped (false, the next turn drawn),

@@ -262,10 +262,7 @@ bool Enemy_CutiePie::start()
 
 trestle::Battle_Game::Turn *Enemy_CutiePie::get_turn()
 {
-	if (!turn_due()) {
-		return nullptr;
-	}
-	Battle_Game *battle = running_battle();
+	Battle_Game *battle = due_battle();
 	if (battle == nullptr || battle->get_random_player() == nullptr) {
 		return nullptr;
 	}

@@ -257,6 +257,29 @@ const std::vector<Battle_Game::Notification> &Battle_Game::get_notifications(uin
 
 // ---- Queries ----
 
+Battle_Game::Entry_Phase Battle_Game::entry_phase() const
+{
+	if (done) {
+		return Entry_Phase::over;
+	}
+	if (selecting_target) {
+		return Entry_Phase::target;
+	}
+	if (detecting_combo) {
+		return Entry_Phase::move_entry;
+	}
+	if (item_gui != nullptr || easy_gui != nullptr) {
+		return Entry_Phase::list;
+	}
+	if (get_turn_gui() != nullptr) {
+		return Entry_Phase::menu;
+	}
+	if (get_players().empty() || int32_t(trestle::Globals::get_ticks() - get_intro_end()) < 0) {
+		return Entry_Phase::intro;
+	}
+	return Entry_Phase::wait;
+}
+
 float Battle_Game::get_water_height() const
 {
 	return water_height(trestle::Globals::get_ticks());
@@ -368,12 +391,10 @@ void Battle_Game::drop_dialogs()
 
 void Battle_Game::close_guis()
 {
-	end_turn_entry();
-	remove_notification(NOTIFY_ENEMIES);
-	remove_notification(NOTIFY_PARTY);
+	end_turn_entry(Notices_Dropped::both);
 }
 
-void Battle_Game::end_turn_entry()
+void Battle_Game::end_turn_entry(Notices_Dropped dropped)
 {
 	choosing_turn = false;
 	drop_dialogs();
@@ -387,6 +408,12 @@ void Battle_Game::end_turn_entry()
 	selecting_target = false;
 	multi_targets.clear();
 	onscreen_confirm_off();
+	if (dropped == Notices_Dropped::both) {
+		remove_notification(NOTIFY_ENEMIES);
+	}
+	if (dropped != Notices_Dropped::none) {
+		remove_notification(NOTIFY_PARTY);
+	}
 }
 
 void Battle_Game::do_all_dead()
@@ -394,8 +421,7 @@ void Battle_Game::do_all_dead()
 	if (!choosing_turn) {
 		return;
 	}
-	end_turn_entry();
-	remove_notification(NOTIFY_PARTY);
+	end_turn_entry(Notices_Dropped::party);
 }
 
 void Battle_Game::null_pstats()
@@ -566,11 +592,10 @@ bool Battle_Game::run()
 		const bool active_dead = active_player < int(now_players.size()) && !is_alive(now_players[size_t(active_player)]);
 		if (active_dead) {
 			next_player(-1, true);
-			end_turn_entry();
-			remove_notification(NOTIFY_PARTY);
+			end_turn_entry(Notices_Dropped::party);
 		}
 		else if (get_enemies().empty()) {
-			end_turn_entry();
+			end_turn_entry(Notices_Dropped::none);
 		}
 	}
 	// 7.

@@ -135,10 +135,20 @@ public:
 	// Shared steps of the turn flow.
 	void next_player(int index, bool silent);
 	void end_combo();
+	// Every way the turn entry is closed from outside (a script, a dialogue, the way out): it stops
+	// and both notifications go.
 	void close_guis();
 	void do_all_dead();
 	// The statistics popup has closed itself: the next turn menu starts on its row.
 	void null_pstats();
+
+	// ---- The entry phase ----
+	// Where the battle stands for the party's input, first match wins: over (the fight is decided),
+	// target selection, move entry, a list open (the item list or the easy move list), the turn
+	// menu open, the intro (no party yet, or the game clock short of `get_intro_end`), else waiting
+	// for a member's turn. The input routing sends events by it, and the play trace tells it.
+	enum class Entry_Phase { over, target, move_entry, list, menu, intro, wait };
+	Entry_Phase entry_phase() const;
 
 	// ---- Queries and small operations ----
 	bool is_detecting_combo() const override { return detecting_combo; }
@@ -234,9 +244,12 @@ protected:
 	std::vector<std::string> moves_of(int index) const;
 	// The label of a move in the current language.
 	std::string move_label(const std::string &name) const;
+	// Which notifications go with a turn entry that stops: none, the party's (the move or item
+	// chosen), or both sides'.
+	enum class Notices_Dropped { none, party, both };
 	// The turn entry stops: the dialogs close, move entry ends (also when none ran: the pause key
-	// comes back) and nothing stays chosen or aimed at.
-	void end_turn_entry();
+	// comes back), nothing stays chosen or aimed at, and the notifications `dropped` names go.
+	void end_turn_entry(Notices_Dropped dropped);
 
 	bool window_shown = true;
 	bool player_stats_shown = true;

@@ -350,11 +350,12 @@ void Battle_Game::handle_event(Lattice_Event *event)
 	if (!selecting_target && !stats_open) {
 		party_touch(event);
 	}
-	if (done) {
+	const Entry_Phase phase = entry_phase();
+	if (phase == Entry_Phase::over) {
 		entry_or_pass_on(event);
 	}
 	else if (stats_open) {
-		if (selecting_target) {
+		if (phase == Entry_Phase::target) {
 			target_selection(event);
 		}
 		else if (is_press(event)) {
@@ -367,10 +368,10 @@ void Battle_Game::handle_event(Lattice_Event *event)
 	else if (key_down(event, g->key_switch) || button_down(event, g->joy_switch)) {
 		switch_player(event);
 	}
-	else if (selecting_target) {
+	else if (phase == Entry_Phase::target) {
 		target_selection(event);
 	}
-	else if (detecting_combo) {
+	else if (phase == Entry_Phase::move_entry) {
 		if (is_press(event)) {
 			party_panel_touch(event);
 		}

@@ -238,16 +238,14 @@ trestle::Battle_Game::Turn *Battle_Game::get_turn(Battle_Player *player)
 	const std::vector<trestle::Battle_Player *> players = get_players();
 	if (party_all_down(players)) {
 		if (choosing_turn) {
-			end_turn_entry();
-			remove_notification(NOTIFY_PARTY);
+			end_turn_entry(Notices_Dropped::party);
 		}
 		return nullptr;
 	}
 	const int index = get_player_index(player);
 	if (active_player >= int(players.size()) || !is_alive(players[size_t(active_player)])) {
 		next_player(-1, true);
-		end_turn_entry();
-		remove_notification(NOTIFY_PARTY);
+		end_turn_entry(Notices_Dropped::party);
 		return nullptr;
 	}
 	if (index != active_player) {
@@ -309,7 +307,7 @@ void Battle_Game::choose_move_target(Battle_Player *player)
 	acting_player = player;
 	const std::vector<std::string> moves = moves_of(get_player_index(player));
 	if (chosen_combo >= int(moves.size())) {
-		end_turn_entry();
+		end_turn_entry(Notices_Dropped::none);
 		return;
 	}
 	const std::string name = moves[size_t(chosen_combo)];
@@ -628,8 +626,7 @@ void Battle_Game::fixup_selection()
 	const std::vector<trestle::Battle_Player *> players = get_players();
 	if (active_player >= int(players.size()) || !is_alive(players[size_t(active_player)])) {
 		next_player(-1, false);
-		end_turn_entry();
-		remove_notification(NOTIFY_PARTY);
+		end_turn_entry(Notices_Dropped::party);
 		return;
 	}
 	if (!targeting_enemies) {
@@ -638,8 +635,7 @@ void Battle_Game::fixup_selection()
 	const std::vector<trestle::Battle_Entity *> candidates = enemy_candidates();
 	if (candidates.empty()) {
 		// Nothing left to aim at: the entry ends, and the turn menu comes back.
-		end_turn_entry();
-		remove_notification(NOTIFY_PARTY);
+		end_turn_entry(Notices_Dropped::party);
 		turn_choice = 0;
 		return;
 	}
@@ -652,8 +648,7 @@ void Battle_Game::fixup_selection()
 			return e != selected_target && is_alive(e) && e->get_stats()->hp < untargetable_hp;
 		});
 		if (next == candidates.end()) {
-			end_turn_entry();
-			remove_notification(NOTIFY_PARTY);
+			end_turn_entry(Notices_Dropped::party);
 			turn_choice = 0;
 			return;
 		}

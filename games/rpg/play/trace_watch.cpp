@@ -27,7 +27,6 @@
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/battle_entity.h"
 #include "rpg_framework/chest.h"
-#include "rpg_framework/input_step.h"
 #include "rpg_framework/map_entity.h"
 #include "widgets/list.h"
 #include "widgets/quantity_list.h"
@@ -152,10 +151,10 @@ std::string battle_state(Battle_Game &battle)
 	// The member's turns waiting or under way (the hourglasses beside it).
 	const std::vector<trestle::Battle_Player *> players = battle.get_players();
 	const int turns = member >= 0 && member < int(players.size()) ? battle.get_num_turns(players[size_t(member)]) : 0;
-	if (battle.is_done()) {
+	switch (battle.entry_phase()) {
+	case Battle_Game::Entry_Phase::over:
 		return "battle over";
-	}
-	if (battle.is_detecting_combo()) {
+	case Battle_Game::Entry_Phase::move_entry: {
 		int mp = 0;
 		Globals::Instance *game = running_game();
 		if (game && member >= 0 && member < int(game->players.size())) {
@@ -164,24 +163,31 @@ std::string battle_state(Battle_Game &battle)
 		return zin::util::string_format("battle entry member=%d mp=%d turns=%d moves=%s", member, mp, turns,
 			move_words(member, battle.is_sneak_attack()).c_str());
 	}
-	if (battle.is_selecting_target()) {
+	case Battle_Game::Entry_Phase::target: {
 		const trestle::Battle_Entity *at = battle.get_selected_target();
 		return zin::util::string_format("battle target member=%d enemies=%d multi=%d at=%s", member,
 			battle.is_targeting_enemies() ? 1 : 0, battle.is_multi_target() ? 1 : 0,
 			at ? escape(at->get_name()).c_str() : "");
 	}
-	for (zin::gui::GUI *list : {battle.get_item_gui(), battle.get_easy_gui()}) {
-		auto *choice = dynamic_cast<Multiple_Choice_GUI *>(list);
-		if (choice && choice->get_list()) {
-			return zin::util::string_format("battle list member=%d row=%d rows=%s", member, choice->get_list()->get_selected(),
-				rows_of(*choice->get_list()).c_str());
+	case Battle_Game::Entry_Phase::list:
+		for (zin::gui::GUI *list : {battle.get_item_gui(), battle.get_easy_gui()}) {
+			auto *choice = dynamic_cast<Multiple_Choice_GUI *>(list);
+			if (choice && choice->get_list()) {
+				return zin::util::string_format("battle list member=%d row=%d rows=%s", member,
+					choice->get_list()->get_selected(), rows_of(*choice->get_list()).c_str());
+			}
 		}
-	}
-	if (auto *menu = dynamic_cast<Multiple_Choice_GUI *>(battle.get_turn_gui()); menu && menu->get_list()) {
-		return zin::util::string_format("battle menu member=%d row=%d turns=%d", member, menu->get_list()->get_selected(), turns);
-	}
-	if (battle.get_players().empty() || trestle::Globals::get_ticks() < battle.get_intro_end()) {
+		break;
+	case Battle_Game::Entry_Phase::menu:
+		if (auto *menu = dynamic_cast<Multiple_Choice_GUI *>(battle.get_turn_gui()); menu && menu->get_list()) {
+			return zin::util::string_format("battle menu member=%d row=%d turns=%d", member,
+				menu->get_list()->get_selected(), turns);
+		}
+		break;
+	case Battle_Game::Entry_Phase::intro:
 		return "battle intro";
+	case Battle_Game::Entry_Phase::wait:
+		break;
 	}
 	return "battle wait";
 }
@@ -284,14 +290,7 @@ std::string area_state(trestle::Area_Game &mode)
 	if (Dialogue_Step *d = open_dialogue(&mode)) {
 		return speech_state(*d, "map");
 	}
-	trestle::Map_Entity *lead = mode.get_player(0);
-	trestle::Map_Entity_Input_Step *input = lead ? lead->get_input_step() : nullptr;
-	if (input == nullptr) {
-		return "held";
-	}
-	auto *player_input = dynamic_cast<trestle::Player_Input_Step *>(input);
-	if (input->are_presses_paused() || input->is_following_path() || (player_input && player_input->is_input_paused()) ||
-		(input->get_task() && input->get_task()->is_paused())) {
+	if (!mode.is_lead_free()) {
 		return "held";
 	}
 	return "free";

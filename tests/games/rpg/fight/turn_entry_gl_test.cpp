@@ -562,6 +562,46 @@ TEST_F(Turn_Entry, EveryWayTheEntryEndsUnderTheStatisticsPopupGivesThePauseKeyBa
 	}
 }
 
+TEST_F(Turn_Entry, TheBattleAnswersItsEntryPhaseFromTheIntroToTheEnd)
+{
+	using Phase = bramblet::Battle_Game::Entry_Phase;
+	empty_inventory();
+	add_items(1, 1);
+	Two_Puddles *fight = begin();
+	EXPECT_EQ(fight->entry_phase(), Phase::intro);
+	past_intro();
+	ASSERT_TRUE(run_until([&] { return turn_menu() != nullptr; }, 2000));
+	EXPECT_EQ(fight->entry_phase(), Phase::menu);
+	// The statistics popup over the entry: nothing of the entry is open.
+	pick_row(turn_menu(), 2);
+	ASSERT_NE(fight->get_stats_gui(), nullptr);
+	EXPECT_EQ(fight->entry_phase(), Phase::wait);
+	run_for(300);
+	press(globals->key_back);
+	ASSERT_TRUE(run_until([&] { return fight->get_stats_gui() == nullptr && turn_menu() != nullptr; }, 500));
+	ASSERT_TRUE(open_moves());
+	EXPECT_EQ(fight->entry_phase(), Phase::move_entry);
+	press(punch_key);
+	ASSERT_TRUE(run_until([&] { return fight->is_selecting_target(); }, 300));
+	EXPECT_EQ(fight->entry_phase(), Phase::target);
+	press(globals->key_back);
+	ASSERT_TRUE(choose_from_menu(1));
+	ASSERT_TRUE(run_until([&] { return fight->get_item_gui() != nullptr; }, 300));
+	EXPECT_EQ(fight->entry_phase(), Phase::list);
+	pick_row(fight->get_item_gui(), 0);
+	ASSERT_TRUE(run_until([&] { return fight->is_selecting_target(); }, 300));
+	EXPECT_EQ(fight->entry_phase(), Phase::target);
+	// A fight decided while a target is being chosen is over before the selection is closed.
+	fight->set_done(true);
+	ASSERT_TRUE(fight->is_selecting_target());
+	EXPECT_EQ(fight->entry_phase(), Phase::over);
+	// And over, the action key no longer aims: no turn is built from the selection.
+	Lattice_Event action = key(globals->key_action);
+	fight->handle_event(&action);
+	EXPECT_TRUE(fight->is_selecting_target());
+	EXPECT_EQ(slot_of(1)->used, 0);
+}
+
 TEST_F(Turn_Entry, TheItemAndMoveListsTakeTheirWidthFromTheNewScreenWhenItIsResized)
 {
 	for (bool easy : {false, true}) {

@@ -4,12 +4,15 @@
 #include "games/rpg/scene_player.h"
 
 #include "rpg/fight/battle_game.h"
+#include "rpg/shell/settings.h"
 #include "rpg/shell/trace.h"
 
 #include "content/notification.h"
 #include "content/tilemap.h"
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 using namespace exploration_test;
@@ -108,6 +111,34 @@ TEST_F(Play_Trace, ASpeechIsTypingThenCompleteThenGone)
 	EXPECT_EQ(of_kind("state").back(), "state free");
 }
 
+TEST_F(Play_Trace, TheLeadIsFreeOrHeldAsTheExplorationModeAnswers)
+{
+	new_game(0);
+	settle();
+	ASSERT_TRUE(mode()->is_lead_free());
+	EXPECT_EQ(of_kind("state").back(), "state free");
+	struct Hold {
+		const char *what;
+		std::function<void(bool)> set;
+	};
+	const Hold holds[] = {
+		{"presses paused", [](bool on) { trestle::pause_presses(on, false); }},
+		{"movement input paused", [](bool on) { trestle::pause_player_input(on); }},
+		{"the input task held", [this](bool on) { member(0)->get_input_step()->get_task()->set_paused(on); }},
+	};
+	for (const Hold &h : holds) {
+		SCOPED_TRACE(h.what);
+		h.set(true);
+		run_for(34);
+		ASSERT_FALSE(mode()->is_lead_free());
+		EXPECT_EQ(of_kind("state").back(), "state held");
+		h.set(false);
+		run_for(34);
+		ASSERT_TRUE(mode()->is_lead_free());
+		EXPECT_EQ(of_kind("state").back(), "state free");
+	}
+}
+
 TEST_F(Play_Trace, ThePauseMenuTellsItsFocusAndTheBeltsPageWhatEachBeltDoesForTheMemberShown)
 {
 	new_game(0);
@@ -167,6 +198,55 @@ TEST_F(Play_Trace, ABattleAndTheEngineTellEachNotificationAsItComesUp)
 	zin::gfx::cancel_current_notification();
 	run_for(100);
 	EXPECT_EQ(of_kind("note").back(), "note text=Already\\sacting");
+}
+
+TEST_F(Play_Trace, ABattlesStateIsTheEntryPhaseTheBattleAnswers)
+{
+	using Phase = bramblet::Battle_Game::Entry_Phase;
+	const std::map<Phase, std::string> words = {{Phase::over, "over"}, {Phase::target, "target"},
+		{Phase::move_entry, "entry"}, {Phase::list, "list"}, {Phase::menu, "menu"}, {Phase::intro, "intro"},
+		{Phase::wait, "wait"}};
+	const bool saved_easy = bramblet::easy_combos;
+	bramblet::easy_combos = false;
+	new_game(0);
+	settle();
+	running()->inventory.add(globals->object_interface->make_object(trestle::OBJECT_ITEM, 1, 1));
+	auto *battle = new battle_test::Two_Puddles(false);
+	battle->start_transition_in();
+	ASSERT_TRUE(passes_until([&] { return trestle::globals->battle_game == battle; }, 10000));
+	std::set<Phase> told;
+	// The state the trace wrote last names the phase the battle answers now.
+	const auto tells = [&](Phase phase) {
+		run_for(34);
+		ASSERT_EQ(battle->entry_phase(), phase) << words.at(phase);
+		const std::string state = of_kind("state").back();
+		EXPECT_EQ(state.substr(0, state.find(' ', 13)), "state battle " + words.at(phase));
+		told.insert(phase);
+	};
+	const auto reaches = [&](Phase phase) { return passes_until([&] { return battle->entry_phase() == phase; }, 5000); };
+	tells(Phase::intro);
+	ASSERT_TRUE(reaches(Phase::menu));
+	tells(Phase::menu);
+	key(globals->key_d);
+	key(globals->key_action);
+	tells(Phase::list);
+	key(globals->key_action);
+	tells(Phase::target);
+	key(globals->key_back);
+	ASSERT_TRUE(reaches(Phase::menu));
+	key(globals->key_u);
+	key(globals->key_action);
+	tells(Phase::move_entry);
+	key(globals->key_cancel);
+	ASSERT_TRUE(reaches(Phase::menu));
+	key(globals->key_d);
+	key(globals->key_d);
+	key(globals->key_action);
+	tells(Phase::wait);
+	battle->run_away();
+	tells(Phase::over);
+	EXPECT_EQ(told.size(), words.size());
+	bramblet::easy_combos = saved_easy;
 }
 
 TEST_F(Play_Trace, NothingIsWrittenWithoutAFile)
