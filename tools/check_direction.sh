@@ -40,7 +40,6 @@ waiting=(
   "tests/engine/gfx/window/window_services_gl_test.cpp:gui/gfx_seam.h"
   "tests/engine/content/sprite_gl_test.cpp:plinth/frame.h"
   "tests/engine/content/tilemap_test.cpp:plinth/frame.h"
-  "tests/games/rpg/shell/battle_steps_gl_test.cpp:games/rpg/screens/screens_fixture.h"
   "tests/games/rpg/shell/scene_fixture.h:games/rpg/screens/screens_fixture.h"
 )
 

@@ -8,7 +8,7 @@
 #include "games/rpg/fight/input_devices.h"
 
 #include "rpg/fight/fight_services.h"
-#include "rpg/shell/battle_steps.h"
+#include "rpg/fight/battle_steps.h"
 #include "rpg/shell/globals.h"
 #include "widgets/quantity_list.h"
 

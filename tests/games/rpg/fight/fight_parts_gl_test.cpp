@@ -7,7 +7,7 @@
 
 #include "rpg/fight/special_number.h"
 #include "rpg/battle/battle_numbers.h"
-#include "rpg/shell/battle_steps.h"
+#include "rpg/fight/battle_steps.h"
 #include "rpg/shell/dialogue_step.h"
 
 #include "content/notification.h"

@@ -5,7 +5,7 @@
 #include "games/rpg/screens/screens_fixture.h"
 #include "rpg_framework/step_harness.h"
 
-#include "rpg/shell/battle_steps.h"
+#include "rpg/fight/battle_steps.h"
 
 #include "content/sprite.h"
 #include "gfx/image.h"
