@@ -4,7 +4,7 @@
 // completes milestone 4 once milestone 1 is; and every area has its display name for the save
 // slots.
 #include "games/rpg/areas/first_area_exits.h"
-#include "games/rpg/bramblet_suite.h"
+#include "games/rpg/support/shell/bramblet_suite.h"
 
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/areas/cave2_facts.h"

@@ -3,7 +3,7 @@
 // the middle of its own long turn (run under AddressSanitizer too), a blow from a fighter that has
 // left, the notifications and their swap, turn arrows, a defending member's blow, the floating
 // numbers' places, and moves paid for and dropped.
-#include "games/rpg/fight/battle_fixture.h"
+#include "games/rpg/support/fight/battle_fixture.h"
 
 #include "rpg/fight/special_number.h"
 #include "rpg/battle/battle_numbers.h"

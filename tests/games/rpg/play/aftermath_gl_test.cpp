@@ -5,7 +5,7 @@
 // page by page, and then reach their ends; and the autosaves after each boss (the second's and
 // the third's at their scenes' ends, none while a scene's speech waits, the master's and the
 // first's at the end of the scene they hand over to, the lost final battle's at once).
-#include "games/rpg/exploration_fixture.h"
+#include "games/rpg/support/play/exploration_fixture.h"
 
 #include "rpg/enemies/encounters.h"
 #include "rpg/play/aftermath.h"

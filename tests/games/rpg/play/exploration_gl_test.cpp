@@ -7,7 +7,7 @@
 // side by side during a scroll with the party over them; the debug battle key, one battle at a
 // time; the looping ambience restarted after a battle; the menu binding opening the pause menu
 // over the held map and closing it.
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/play/scene_player.h"
 
 #include "rpg/areas/first_areas.h"
 #include "rpg/enemies/encounters.h"

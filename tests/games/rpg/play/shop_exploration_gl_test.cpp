@@ -1,7 +1,7 @@
 // The shop opened from the map: the exploration mode makes Bramblet's shop mode for the goods it is
 // handed, the map pauses behind the shop screen, a purchase goes through, and the back binding ends
 // the pause, after which the mode ends and the party walks again.
-#include "games/rpg/exploration_fixture.h"
+#include "games/rpg/support/play/exploration_fixture.h"
 
 #include "rpg/screens/shop.h"
 #include "rpg/screens/shop_trade.h"

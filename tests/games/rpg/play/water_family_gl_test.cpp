@@ -6,7 +6,7 @@
 // carried from "cave3_4" into "cave3_falls" and "cave3_5" and back and stopped on leaving for
 // "cave3_6", stopped behind the menu and while a battle by the falls begins (the encounter the
 // pool's or the dry ground's), back at its volume after the battle, behind the falls too.
-#include "games/rpg/exploration_fixture.h"
+#include "games/rpg/support/play/exploration_fixture.h"
 
 #include "rpg/areas/later_areas.h"
 #include "rpg/areas/water_family.h"

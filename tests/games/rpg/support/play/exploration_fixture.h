@@ -5,7 +5,7 @@
 // the autosaves counted, and the picture drawn once and read back.
 #pragma once
 
-#include "games/rpg/screens/screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 
 #include "rpg/play/area_game.h"
 #include "rpg/play/start_exploration.h"
