@@ -5,9 +5,10 @@
 # so does an engine module including another engine module that its CMakeLists.txt does not link.
 # Bramblet's own libraries (folders of games/rpg) are floors of their own inside the game, checked
 # the same way, and so are the libraries their CMakeLists.txt link; the program's files beside
-# them may include any of them. The tests of a module (tests/<module>/, tests/games/rpg/<floor>/)
-# may include that module and what it may include, and their CMakeLists.txt link no Bramblet
-# library above their floor.
+# them may include any of them. The tests of a module (tests/<module>/, tests/games/rpg/<floor>/,
+# and the fixtures of tests/games/rpg/support/<floor>/ that tests of several floors share) may
+# include that module and what it may include, and their CMakeLists.txt link no Bramblet library
+# above their floor.
 # Prints one line per offence and exits 1 when there is any.
 #   usage: tools/check_direction.sh [ROOT]   (ROOT: the source tree, by default this repository)
 set -euo pipefail
@@ -40,8 +41,6 @@ waiting=(
   "tests/engine/gfx/window/window_services_gl_test.cpp:gui/gfx_seam.h"
   "tests/engine/content/sprite_gl_test.cpp:plinth/frame.h"
   "tests/engine/content/tilemap_test.cpp:plinth/frame.h"
-  "tests/games/rpg/shell/battle_steps_gl_test.cpp:games/rpg/screens/screens_fixture.h"
-  "tests/games/rpg/shell/scene_fixture.h:games/rpg/screens/screens_fixture.h"
 )
 
 declare -A floor_of rpg_floor_of is_waiting
@@ -58,9 +57,10 @@ for i in "${!rpg_floors[@]}"; do
 done
 
 # Sets `module` to the module holding a path of the tree (a test's path counts as the path it
-# mirrors, without "tests/") and `part` to its Bramblet library; either is empty when none does.
+# mirrors, without "tests/"; Bramblet's shared test fixtures, tests/games/rpg/support/<floor>/,
+# count as that floor's tests) and `part` to its Bramblet library; either is empty when none does.
 place() {
-  local path=${1#tests/} folder
+  local path=${1#tests/} folder under
   module= part=
   for folder in "${!floor_of[@]}"; do
     if [[ $path == "$folder"/* ]]; then
@@ -69,9 +69,11 @@ place() {
     fi
   done
   if [[ $module == games/rpg ]]; then
-    folder=${path#games/rpg/}
+    under=games/rpg
+    [[ $1 != tests/games/rpg/support/* ]] || under=games/rpg/support
+    folder=${path#"$under"/}
     folder=${folder%%/*}
-    if [[ -n $folder && -n ${rpg_floor_of[$folder]+set} && $path == games/rpg/"$folder"/* ]]; then
+    if [[ -n $folder && -n ${rpg_floor_of[$folder]+set} && $path == "$under/$folder"/* ]]; then
       part=$folder
     fi
   fi

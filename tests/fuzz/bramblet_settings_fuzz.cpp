@@ -5,7 +5,7 @@
 
 #include "core/plinth_state.h"
 
-#include "games/rpg/shell/settings_player.h"
+#include "games/rpg/support/shell/settings_player.h"
 #include "support/fuzz_files.h"
 
 #include <cstdint>

@@ -3,7 +3,8 @@
 // with one line for each: quoted includes of a module above, of one on the same floor, of an engine
 // module the CMake file does not link, of a game from the widget set and of a higher Bramblet
 // library; the same up in angle brackets and by relative paths; Bramblet libraries and test folders
-// whose CMake files link a higher floor; tests that include above their folder's floor.
+// whose CMake files link a higher floor; tests that include above their folder's floor, and shared
+// fixtures (tests/games/rpg/support/<floor>/) above theirs or included from below it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -94,7 +95,11 @@ TEST(Direction_Check, EveryIncludeAndLinkAgainstTheDirectionFailsTheCheck)
 			"games/rpg/fight, which is not on or below games/rpg/shell\n"
 			"tests/games/rpg/shell/globals_test.cpp:5: includes \"../fight/fight_fixture.h\" of games/rpg/fight, "
 			"which is not on or below games/rpg/shell\n"
-			"6 include(s) or link(s) against the direction of the modules\n"},
+			"tests/games/rpg/shell/globals_test.cpp:6: includes \"games/rpg/support/fight/battle_fixture.h\" of "
+			"games/rpg/fight, which is not on or below games/rpg/shell\n"
+			"tests/games/rpg/support/shell/scene_fixture.h:4: includes \"rpg/fight/battle_game.h\" of "
+			"games/rpg/fight, which is not on or below games/rpg/shell\n"
+			"8 include(s) or link(s) against the direction of the modules\n"},
 	};
 	for (const Case &c : cases) {
 		const Check_Run run = check(std::string(FIXTURE_ROOT "/") + c.tree);

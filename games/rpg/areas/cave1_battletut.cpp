@@ -3,11 +3,11 @@
 // question and the master's departure with the autosave.
 #include "rpg/areas/first_areas.h"
 #include "rpg/areas/scene_callbacks.h"
-#include "rpg/areas/scene_script.h"
 
 #include "rpg/enemies/encounters.h"
+#include "rpg/fight/battle_steps.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/screens/message_dialogs.h"
-#include "rpg/shell/battle_steps.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/text_ids.h"
 

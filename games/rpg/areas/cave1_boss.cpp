@@ -5,10 +5,10 @@
 #include "rpg/areas/first_areas.h"
 #include "rpg/areas/first_world_facts.h"
 #include "rpg/areas/scene_callbacks.h"
-#include "rpg/areas/scene_script.h"
 
 #include "rpg/enemies/encounters.h"
-#include "rpg/shell/battle_steps.h"
+#include "rpg/fight/battle_steps.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/text_ids.h"
 

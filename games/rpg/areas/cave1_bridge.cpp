@@ -5,8 +5,8 @@
 // below the deck ends on it.
 #include "rpg/areas/first_areas.h"
 #include "rpg/areas/first_world_facts.h"
-#include "rpg/areas/scene_script.h"
 
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/milestones.h"
 

@@ -3,9 +3,9 @@
 // and the darkness and Pleasant's remark in "cave1_8". Also the dark rooms' noise layers.
 #include "rpg/areas/first_areas.h"
 #include "rpg/areas/first_world_facts.h"
-#include "rpg/areas/scene_script.h"
 
 #include "rpg/enemies/encounters.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/text_ids.h"
 

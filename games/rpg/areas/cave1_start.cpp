@@ -3,10 +3,10 @@
 // drawing of the spray and Tom's spit.
 #include "rpg/areas/first_areas.h"
 #include "rpg/areas/first_world_facts.h"
-#include "rpg/areas/scene_script.h"
 
 #include "rpg/scenes/pan_camera_step.h"
 #include "rpg/scenes/scene_area_game.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/text_ids.h"

@@ -5,10 +5,10 @@
 #include "rpg/areas/cave2_facts.h"
 #include "rpg/areas/cave2_scenes.h"
 #include "rpg/areas/elevator.h"
-#include "rpg/areas/scene_script.h"
 
 #include "rpg/enemies/encounters.h"
-#include "rpg/shell/battle_steps.h"
+#include "rpg/fight/battle_steps.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/text_ids.h"

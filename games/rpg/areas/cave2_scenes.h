@@ -2,7 +2,7 @@
 // sound beat on a sound the map owns, and the random battles of the cave's maps. Main thread only.
 #pragma once
 
-#include "rpg/areas/scene_script.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/text_ids.h"
 
 #include "rpg_framework/object.h"

@@ -4,8 +4,8 @@
 #include "rpg/areas/cave2_areas.h"
 #include "rpg/areas/cave2_facts.h"
 #include "rpg/areas/cave2_scenes.h"
-#include "rpg/areas/scene_script.h"
 
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/area_hooks.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/text_ids.h"

@@ -4,9 +4,9 @@
 #include "rpg/areas/cave3_areas.h"
 #include "rpg/areas/cave3_facts.h"
 #include "rpg/areas/elevator.h"
-#include "rpg/areas/scene_script.h"
 
 #include "rpg/scenes/question_step.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/party.h"

@@ -5,10 +5,10 @@
 // aftermath (the exploration mode's) takes the kiddies away and sits Bumper down.
 #include "rpg/areas/cave3_areas.h"
 #include "rpg/areas/cave3_facts.h"
-#include "rpg/areas/scene_script.h"
 
 #include "rpg/enemies/encounters.h"
-#include "rpg/shell/battle_steps.h"
+#include "rpg/fight/battle_steps.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/milestones.h"
 
 #include "content/sprite.h"

@@ -2,9 +2,9 @@
 // from the facts, the music, the chests, the random battles and the scenes' entities.
 #include "rpg/areas/cave3_areas.h"
 #include "rpg/areas/cave3_facts.h"
-#include "rpg/areas/scene_script.h"
 
 #include "rpg/enemies/encounters.h"
+#include "rpg/scenes/scene_script.h"
 
 #include "audio/audio.h"
 #include "content/sprite.h"

@@ -2,8 +2,8 @@
 // "cave3_8" towards Bumper's lair (see cave3_areas.h).
 #include "rpg/areas/cave3_areas.h"
 #include "rpg/areas/cave3_facts.h"
-#include "rpg/areas/scene_script.h"
 
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/milestones.h"
 

@@ -3,8 +3,8 @@
 // long talk the teacher leaps away, Wit looks around and joins the party as its third member.
 #include "rpg/areas/cave3_areas.h"
 #include "rpg/areas/cave3_facts.h"
-#include "rpg/areas/scene_script.h"
 
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/area_hooks.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/milestones.h"

@@ -1,7 +1,7 @@
 // The rotating elevator's pieces (see elevator.h).
 #include "rpg/areas/elevator.h"
 
-#include "rpg/areas/scene_script.h"
+#include "rpg/scenes/scene_script.h"
 
 #include "core/text.h"
 #include "rpg_framework/area.h"

@@ -3,14 +3,14 @@
 #include "rpg/areas/end_area.h"
 #include "rpg/areas/first_world_facts.h"
 #include "rpg/areas/scene_callbacks.h"
-#include "rpg/areas/scene_script.h"
 
 #include "rpg/enemies/encounters.h"
+#include "rpg/fight/battle_steps.h"
 #include "rpg/scenes/credits_step.h"
 #include "rpg/scenes/pan_camera_step.h"
 #include "rpg/scenes/question_step.h"
 #include "rpg/scenes/scene_area_game.h"
-#include "rpg/shell/battle_steps.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/text_ids.h"
 

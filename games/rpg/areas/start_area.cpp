@@ -3,8 +3,8 @@
 // Tom has joined, and the well's answer when inspected.
 #include "rpg/areas/first_areas.h"
 #include "rpg/areas/first_world_facts.h"
-#include "rpg/areas/scene_script.h"
 
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"

@@ -3,8 +3,8 @@
 // the southern path; and the three houses' people and chests.
 #include "rpg/areas/first_areas.h"
 #include "rpg/areas/first_world_facts.h"
-#include "rpg/areas/scene_script.h"
 
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/milestones.h"

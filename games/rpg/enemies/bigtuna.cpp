@@ -6,6 +6,7 @@
 #include "rpg/fight/fire_step.h"
 #include "rpg/fight/guarded_step.h"
 #include "rpg/fight/special_number.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/text_ids.h"
 
@@ -170,16 +171,15 @@ void Enemy_BigTuna::launch_fireballs()
 		fireballs_done = true;
 		return;
 	}
-	auto *system = new trestle::System(battle);
-	auto *task = new trestle::Task(system);
-	system->get_tasks().push_back(task);
+	Scene scene(battle);
+	trestle::Task *task = scene.task().get();
 	const SDL_Color colours[3] = {zin::plinth::palette[7], zin::plinth::palette[4], zin::plinth::palette[1]};
 	for (trestle::Battle_Player *player : standing_members()) {
 		append_fire_throw(this, task, "fireball", player, {position.x + 42, position.y + 40}, colours, true);
 	}
 	task->get_steps().push_back(
 		new Guarded_Step(this, new trestle::Generic_Immediate_Callback_Step(bramblet::end_fireball, this, task), task));
-	battle->get_systems().push_back(system);
+	scene.play();
 }
 
 void append_fire_throw(Battle_Enemy *thrower, trestle::Task *task, const char *animation,

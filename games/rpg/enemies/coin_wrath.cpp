@@ -7,6 +7,7 @@
 #include "rpg/fight/coin_step.h"
 #include "rpg/fight/fight_services.h"
 #include "rpg/fight/special_number.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
 
@@ -175,15 +176,14 @@ bool Enemy_Coinman::take_hit(trestle::Battle_Entity *attacker, int damage)
 		sprite->get_bounds(top_left, bottom_right);
 		const zin::util::Point<float> c{position.x + float(top_left.x + (bottom_right.x - top_left.x) / 2),
 			position.y + float(top_left.y + (bottom_right.y - top_left.y) / 2)};
-		auto *system = new trestle::System(battle);
+		Scene scene(battle);
 		for (int i = 0; i < 15; i++) {
-			auto *task = new trestle::Task(system);
+			Scene_Task task = scene.task();
 			const float dx = float(engine_random().rand(0, 10) - 5);
 			const float dy = float(engine_random().rand(0, 10) - 5);
-			task->get_steps().push_back(new Coin_Step({c.x + dx, c.y + dy}, task, battle->is_sneak_attack()));
-			system->get_tasks().push_back(task);
+			task.add(new Coin_Step({c.x + dx, c.y + dy}, task.get(), battle->is_sneak_attack()));
 		}
-		battle->get_systems().push_back(system);
+		scene.play();
 	}
 	return Plain_Enemy::take_hit(attacker, damage);
 }

@@ -6,6 +6,7 @@
 #include "rpg/battle/item_use.h"
 #include "rpg/fight/battle_game.h"
 #include "rpg/fight/special_number.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/instance.h"
 
 #include "content/font.h"
@@ -95,11 +96,9 @@ void append_battle_task(const std::function<void(trestle::Task *)> &fill)
 	if (battle == nullptr) {
 		return;
 	}
-	auto *system = new trestle::System(battle);
-	auto *task = new trestle::Task(system);
-	fill(task);
-	system->get_tasks().push_back(task);
-	battle->get_systems().push_back(system);
+	Scene scene(battle);
+	fill(scene.task().get());
+	scene.play();
 }
 
 std::string show_heal_number(Battle_Enemy *over, int amount, bool mirrored)

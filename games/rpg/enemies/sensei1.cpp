@@ -14,6 +14,7 @@
 #include "rpg/fight/battle_game.h"
 #include "rpg/fight/fire_step.h"
 #include "rpg/fight/guarded_step.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
@@ -148,12 +149,10 @@ trestle::Step *callback_on_signal(void (*callback)(void *), void *data)
 	if (battle == nullptr) {
 		return nullptr;
 	}
-	auto *system = new trestle::System(battle);
-	auto *task = new trestle::Task(system);
-	auto *step = new trestle::Generic_Callback_Step(callback, data, task);
-	task->get_steps().push_back(step);
-	system->get_tasks().push_back(task);
-	battle->get_systems().push_back(system);
+	Scene scene(battle);
+	Scene_Task task = scene.task();
+	trestle::Step *step = task.add(new trestle::Generic_Callback_Step(callback, data, task.get()));
+	scene.play();
 	return step;
 }
 
@@ -463,9 +462,8 @@ void Enemy_Sensei1::throw_fire()
 	if (battle == nullptr) {
 		return;
 	}
-	auto *system = new trestle::System(battle);
-	auto *task = new trestle::Task(system);
-	system->get_tasks().push_back(task);
+	Scene scene(battle);
+	trestle::Task *task = scene.task().get();
 	zin::gfx::Image *image = sprite != nullptr ? sprite->get_current_image() : nullptr;
 	const int image_w = image != nullptr ? image->size.w : 0, image_h = image != nullptr ? image->size.h : 0;
 	const zin::util::Point<float> from{float(int(position.x + float(image_w))), float(int(position.y + float(image_h) / 2))};
@@ -485,7 +483,7 @@ void Enemy_Sensei1::throw_fire()
 	}
 	task->get_steps().push_back(
 		new Guarded_Step(this, new trestle::Generic_Immediate_Callback_Step(bramblet::end_hadouken, this, task), task));
-	battle->get_systems().push_back(system);
+	scene.play();
 }
 
 bool Enemy_Sensei1::perform_turn(trestle::Battle_Game::Turn *turn)

@@ -8,6 +8,7 @@
 #include "rpg/fight/battle_player.h"
 #include "rpg/fight/battle_transitions.h"
 #include "rpg/fight/combo_drawer.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/screens/choice_dialogs.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
@@ -113,12 +114,11 @@ bool enemy_x_compare(trestle::Battle_Entity *a, trestle::Battle_Entity *b)
 Battle_Game::Battle_Game(std::string bg, int frame_ms) : trestle::Battle_Game(bg, frame_ms)
 {
 	osc_enabled = trestle::globals != nullptr && trestle::globals->use_onscreen_controller;
-	auto *system = new trestle::System(this);
-	auto *task = new trestle::Task(system);
-	combo_drawer = new Battle_Combo_Drawer_Step(task);
-	task->get_steps().push_back(combo_drawer);
-	system->get_tasks().push_back(task);
-	systems.push_back(system);
+	Scene scene(this);
+	Scene_Task task = scene.task();
+	combo_drawer = new Battle_Combo_Drawer_Step(task.get());
+	task.add(combo_drawer);
+	scene.play();
 	try {
 		tilemap = new zin::gfx::Tilemap("battle_" + bg + ".tm3", false);
 	}

@@ -7,9 +7,10 @@
 #include "rpg/battle/item_use.h"
 #include "rpg/fight/battle_enemy.h"
 #include "rpg/fight/battle_game.h"
+#include "rpg/fight/battle_steps.h"
 #include "rpg/fight/special_number.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/screens/move_services.h"
-#include "rpg/shell/battle_steps.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/settings.h"
@@ -370,12 +371,11 @@ void Battle_Player::show_amount(trestle::Battle_Entity *target, int amount, int 
 	}
 	const Number_Place place = party_number_place(p.x, p.y, w, zin::plinth::tile_size, battle->is_sneak_attack(),
 		zin::plinth::screen_size.w);
-	auto *system = new trestle::System(battle);
-	auto *task = new trestle::Task(system);
-	task->get_steps().push_back(new trestle::Special_Number_Step(colour, shadow, text, {place.x, place.y},
-		trestle::Special_Number_Step::SPECIAL_NUMBER_STEADY, task, false));
-	system->get_tasks().push_back(task);
-	battle->get_systems().push_back(system);
+	Scene scene(battle);
+	Scene_Task task = scene.task();
+	task.add(new trestle::Special_Number_Step(colour, shadow, text, {place.x, place.y},
+		trestle::Special_Number_Step::SPECIAL_NUMBER_STEADY, task.get(), false));
+	scene.play();
 }
 
 void Battle_Player::reset_mult_level()
@@ -400,11 +400,10 @@ void Battle_Player::show_mult_inc(int tier)
 	if (battle == nullptr) {
 		return;
 	}
-	auto *system = new trestle::System(battle);
-	auto *task = new trestle::Task(system);
-	task->get_steps().push_back(new Multi_Step(tier, task));
-	system->get_tasks().push_back(task);
-	battle->get_systems().push_back(system);
+	Scene scene(battle);
+	Scene_Task task = scene.task();
+	task.add(new Multi_Step(tier, task.get()));
+	scene.play();
 }
 
 bool Battle_Player::take_hit(trestle::Battle_Entity *attacker, int damage)

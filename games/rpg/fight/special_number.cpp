@@ -6,7 +6,8 @@
 #include "rpg/fight/battle_enemy.h"
 #include "rpg/fight/battle_game.h"
 #include "rpg/fight/battle_player.h"
-#include "rpg/shell/battle_steps.h"
+#include "rpg/fight/battle_steps.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/text_ids.h"
@@ -108,18 +109,16 @@ bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity
 			battle->is_sneak_attack(), screen_w);
 	}
 
-	auto *system = new trestle::System(battle);
-	auto *task = new trestle::Task(system);
-	task->get_steps().push_back(new trestle::Special_Number_Step(colour, shadow, text, {place.x, place.y},
+	Scene scene(battle);
+	Scene_Task task = scene.task();
+	task.add(new trestle::Special_Number_Step(colour, shadow, text, {place.x, place.y},
 		miss ? trestle::Special_Number_Step::SPECIAL_NUMBER_STEADY : trestle::Special_Number_Step::SPECIAL_NUMBER_JITTER,
-		task, false));
-	system->get_tasks().push_back(task);
+		task.get(), false));
 	if (!miss) {
-		auto *hit_task = new trestle::Task(system);
-		hit_task->get_steps().push_back(new Hit_Step(target, 0, hit_task));
-		system->get_tasks().push_back(hit_task);
+		Scene_Task hit_task = scene.task();
+		hit_task.add(new Hit_Step(target, 0, hit_task.get()));
 	}
-	battle->get_systems().push_back(system);
+	scene.play();
 	return blow.dodged;
 }
 

@@ -4,7 +4,7 @@
 // completes `milestone_no_entry_autosave` once `milestone_tom_joined` is; and every area has its
 // display name for the save slots.
 #include "games/rpg/areas/first_area_exits.h"
-#include "games/rpg/bramblet_suite.h"
+#include "games/rpg/support/shell/bramblet_suite.h"
 
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/areas/cave2_facts.h"

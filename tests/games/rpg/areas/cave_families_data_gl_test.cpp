@@ -2,7 +2,7 @@
 // layer its haze ends after and the lava its tile sheet animates; every map of the third cave but
 // the dry last lair has the water its table animates; the heat-wave shader of the game's data declares and uses all
 // fourteen uniforms the haze sets.
-#include "games/rpg/bramblet_suite.h"
+#include "games/rpg/support/shell/bramblet_suite.h"
 
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/areas/heat_haze_family.h"

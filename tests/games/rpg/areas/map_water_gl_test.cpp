@@ -1,7 +1,7 @@
 // The water of every map as its script sets it when the factory builds it: the rectangles in which
 // entities wade (in order) and the tiles where wading makes no ripple. Only three maps of the third
 // cave hold water; every other map, the grotto behind the falls among them, holds none.
-#include "games/rpg/bramblet_suite.h"
+#include "games/rpg/support/shell/bramblet_suite.h"
 
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/shell/instance.h"

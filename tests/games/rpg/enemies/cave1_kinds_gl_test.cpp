@@ -7,7 +7,7 @@
 // game's random sequence alone and its rainbow drawn; and the tutorial master driven by damage and
 // the clock through every stage to his closing words, with the moves dropped for his words paid
 // back.
-#include "games/rpg/fight/battle_fixture.h"
+#include "games/rpg/support/fight/battle_fixture.h"
 
 #include "rpg/enemies/bigtuna.h"
 #include "rpg/enemies/coin_wrath.h"

@@ -4,7 +4,7 @@
 // tutorial's items and its defeat without a game over, and the plain kinds' numbers, looping
 // sounds and the clone's copied moves, their keys, multipliers and sounds in English in any
 // language.
-#include "games/rpg/fight/battle_fixture.h"
+#include "games/rpg/support/fight/battle_fixture.h"
 
 #include "rpg/battle/move_table.h"
 #include "rpg/enemies/encounters.h"

@@ -3,8 +3,8 @@
 // flame frog's hop with their healing numbers, the big tuna's two plain blows, the tutorial
 // master's words with the buttons of the devices there are, and the victory music a boss fight
 // switches to when it is won by its own rule.
-#include "games/rpg/fight/battle_fixture.h"
-#include "games/rpg/fight/input_devices.h"
+#include "games/rpg/support/fight/battle_fixture.h"
+#include "games/rpg/support/fight/input_devices.h"
 
 #include "rpg/enemies/bigtuna.h"
 #include "rpg/enemies/boss_enemies.h"

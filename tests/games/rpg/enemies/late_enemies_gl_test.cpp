@@ -4,7 +4,7 @@
 // a goblin's explosion cloud comes from its own generator, the same at the same moment. The
 // things a kind shares (the goblin's, the cutie pie's, the flame frog's and the aura's) live from
 // the first enemy of the kind to the last.
-#include "games/rpg/fight/battle_fixture.h"
+#include "games/rpg/support/fight/battle_fixture.h"
 
 #include "rpg/enemies/boss_enemies.h"
 #include "rpg/enemies/cave_enemies.h"

@@ -4,11 +4,11 @@
 // move the member cannot pay, moves paid for that are given back when the battle goes, clicks on
 // the mirrored fighters and tick boxes of a sneak attack, the easy move list's rows, costs, greyed
 // rows and tip, and a party member's dialogue turn.
-#include "games/rpg/fight/battle_fixture.h"
-#include "games/rpg/fight/input_devices.h"
+#include "games/rpg/support/fight/battle_fixture.h"
+#include "games/rpg/support/fight/input_devices.h"
 
+#include "rpg/fight/battle_steps.h"
 #include "rpg/fight/fight_services.h"
-#include "rpg/shell/battle_steps.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/milestones.h"
 #include "widgets/quantity_list.h"

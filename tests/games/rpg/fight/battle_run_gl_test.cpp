@@ -3,7 +3,7 @@
 // detector and aimed with the action key, to victory (its
 // messages read, the gold and rewards landing in the running game), to defeat (the game over runs
 // its course), and running away (a little gold lost, a move paid for and not performed paid back).
-#include "games/rpg/fight/battle_fixture.h"
+#include "games/rpg/support/fight/battle_fixture.h"
 
 #include "rpg/shell/dialogue_step.h"
 

@@ -5,7 +5,7 @@
 // itself plain red.
 #pragma once
 
-#include "games/rpg/shell/scene_fixture.h"
+#include "games/rpg/support/shell/scene_fixture.h"
 
 #include "gfx/primitives.h"
 #include "rpg_framework/battle_game.h"

@@ -3,11 +3,11 @@
 // the middle of its own long turn (run under AddressSanitizer too), a blow from a fighter that has
 // left, the notifications and their swap, turn arrows, a defending member's blow, the floating
 // numbers' places, and moves paid for and dropped.
-#include "games/rpg/fight/battle_fixture.h"
+#include "games/rpg/support/fight/battle_fixture.h"
 
 #include "rpg/fight/special_number.h"
 #include "rpg/battle/battle_numbers.h"
-#include "rpg/shell/battle_steps.h"
+#include "rpg/fight/battle_steps.h"
 #include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/text_ids.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "games/rpg/fight/battle_fixture.h"
+#include "games/rpg/support/fight/battle_fixture.h"
 
 #include "content/notification.h"
 #include "rpg_framework/main_loop.h"

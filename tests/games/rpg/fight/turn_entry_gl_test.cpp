@@ -6,7 +6,7 @@
 // Also what must hold when the battle changes under the entry: a target that dies, a member that
 // falls while aiming, a row of the item list that empties, magic drained while aiming, the pause
 // key given back whichever way the entry ends, and the lists' width on a resized screen.
-#include "games/rpg/fight/battle_fixture.h"
+#include "games/rpg/support/fight/battle_fixture.h"
 
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/screens/battle_popups.h"

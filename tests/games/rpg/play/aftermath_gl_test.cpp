@@ -5,7 +5,7 @@
 // page by page, and then reach their ends; and the autosaves after each boss (the second's and
 // the third's at their scenes' ends, none while a scene's speech waits, the master's and the
 // first's at the end of the scene they hand over to, the lost final battle's at once).
-#include "games/rpg/exploration_fixture.h"
+#include "games/rpg/support/play/play_fixture.h"
 
 #include "rpg/enemies/encounters.h"
 #include "rpg/play/aftermath.h"
@@ -85,7 +85,8 @@ public:
 	{
 		Exploration_Suite::SetUp();
 		std::filesystem::remove_all(bramblet::save_dir());
-		mode = new_game(0);
+		new_game(0);
+		mode = play_mode();
 		area = mode->get_current_area();
 		// A plain yard: the props of a new game go.
 		for (const char *prop : {"jellybean", "stick"}) {

@@ -3,7 +3,7 @@
 // save-slot screen as a player would. Every case leaves the file as it was and ends either in the
 // damaged notice, the screen still there and no game running, or in a game the player can play:
 // the lead stands on a tile of the map it can stand on, walks, and opens the pause menu.
-#include "games/rpg/screens/screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 
 #include "rpg/play/area_game.h"
 #include "rpg/screens/main_menu.h"

@@ -5,7 +5,7 @@
 // and for nobody else, once; the last battle won, the after-win scene (which holds the lead, so no
 // autosave follows the battle) and the credits, after which the game is over at once and the title
 // returns.
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/areas/scene_player.h"
 
 #include "rpg/areas/end_area.h"
 #include "rpg/enemies/encounters.h"

@@ -7,7 +7,8 @@
 // areas side by side during a scroll with the party over them; the debug battle key, one battle at
 // a time; the looping ambience restarted after a battle; the menu binding opening the pause menu
 // over the held map and closing it.
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/areas/scene_player.h"
+#include "games/rpg/support/play/play_fixture.h"
 
 #include "rpg/areas/first_areas.h"
 #include "rpg/enemies/encounters.h"
@@ -75,7 +76,8 @@ Lattice_Event test_battle_key()
 
 TEST_F(Exploration, ANewGameBeginsInTheYardFacingWestAndALoadedOneOnItsMapAndTile)
 {
-	bramblet::Area_Game *mode = new_game(1);
+	new_game(1);
+	bramblet::Area_Game *mode = play_mode();
 	ASSERT_NE(mode, nullptr);
 	EXPECT_EQ(area_name(), "start");
 	EXPECT_EQ(lead_tile(), Tile(14, 11));
@@ -118,7 +120,8 @@ TEST_F(Exploration, ASaveWhoseMapHoldsNoPartyIsRefusedAndLeavesNoMode)
 
 TEST_F(Exploration, ExploringGathersMagicEveryTick)
 {
-	bramblet::Area_Game *mode = new_game();
+	new_game();
+	bramblet::Area_Game *mode = play_mode();
 	running()->mp_regen_points = 0;
 	mode->run();
 	EXPECT_EQ(running()->mp_regen_points, 3450) << "138 for each of the 25 maximum magic points";
@@ -150,7 +153,8 @@ TEST_F(Exploration, EnteringTheSecondAreaAutosavesUnlessMilestoneFourIsSet)
 
 TEST_F(Exploration, ThePlainPictureDrawsTheAreaAroundTheLeadOrAtTheCamera)
 {
-	bramblet::Area_Game *mode = new_game();
+	new_game();
+	bramblet::Area_Game *mode = play_mode();
 	draw_mode();
 	// The yard is larger than the screen: its bottom-right corner shows, the lead at (14, 11).
 	const zin::util::Point<float> centred = mode->get_current_area()->get_centred_offset(lead());
@@ -198,7 +202,8 @@ TEST_F(Exploration, ThePlainPictureDrawsTheAreaAroundTheLeadOrAtTheCamera)
 
 TEST_F(Exploration, ThePanFollowsTheGameClockAndAnEmptyOneEndsAtOnce)
 {
-	bramblet::Area_Game *mode = new_game();
+	new_game();
+	bramblet::Area_Game *mode = play_mode();
 	mode->set_use_camera(true);
 	// A pan in a script of its own, which the mode drops when the pan is over.
 	trestle::System *system = nullptr;
@@ -252,7 +257,7 @@ TEST_F(Exploration, ThePanFollowsTheGameClockAndAnEmptyOneEndsAtOnce)
 
 TEST_F(Exploration, TheFadeBetweenAreasAndTheGameOverCoverFollowTheClock)
 {
-	Open_Area_Game *mode = new_open_game();
+	Open_Area_Game *mode = new_open_game(globals);
 	lead()->set_visible(false);
 	draw_mode();
 	std::vector<Pixel> plain;
@@ -301,7 +306,7 @@ TEST_F(Exploration, TheFadeBetweenAreasAndTheGameOverCoverFollowTheClock)
 
 TEST_F(Exploration, TheMapFoldsAwayIntoThePause)
 {
-	Open_Area_Game *mode = new_open_game();
+	Open_Area_Game *mode = new_open_game(globals);
 	draw_mode();
 	const Pixel bottom_before = pixel(120, 134);
 	const Pixel top_before = pixel(120, 1);
@@ -339,7 +344,7 @@ TEST_F(Exploration, TheMapFoldsAwayIntoThePause)
 
 TEST_F(Exploration, DuringAScrollBothAreasSlideSideBySideWithThePartyOverThem)
 {
-	Open_Area_Game *mode = new_open_game();
+	Open_Area_Game *mode = new_open_game(globals);
 	settle();
 	// One step east from (14, 11) reaches the yard's exit to the village.
 	push(EVENT_KEY_DOWN, globals->key_r);
@@ -401,7 +406,8 @@ TEST_F(Exploration, DuringAScrollBothAreasSlideSideBySideWithThePartyOverThem)
 
 TEST_F(Exploration, TheDebugKeyStartsOneTestBattleAtATime)
 {
-	bramblet::Area_Game *mode = new_game();
+	new_game();
+	bramblet::Area_Game *mode = play_mode();
 	settle();
 	Lattice_Event b = test_battle_key();
 	mode->handle_event(&b);
@@ -457,7 +463,8 @@ TEST_F(Exploration, TheDebugKeyStartsOneTestBattleAtATime)
 // starts nothing.
 TEST_F(Exploration, TheDebugKeyStartsTheEncounterThatBattleNames)
 {
-	bramblet::Area_Game *mode = new_game();
+	new_game();
+	bramblet::Area_Game *mode = play_mode();
 	settle();
 	Lattice_Event b = test_battle_key();
 	{
@@ -483,7 +490,8 @@ TEST_F(Exploration, TheDebugKeyStartsTheEncounterThatBattleNames)
 
 TEST_F(Exploration, ABattleEndingByTheFallsRestartsTheirLoopSilently)
 {
-	bramblet::Area_Game *mode = new_game();
+	new_game();
+	bramblet::Area_Game *mode = play_mode();
 	settle();
 	auto *waterfall = dynamic_cast<zin::audio::MML *>(bramblet::game_globals()->sound("waterfall"));
 	ASSERT_NE(waterfall, nullptr);

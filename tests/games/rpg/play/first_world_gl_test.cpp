@@ -9,7 +9,7 @@
 // lair with its battle, the bridge rising column by column and Jellybean running off over it.
 // Beside them the rules as tables: the random battles of each passage, the bridge's milestones,
 // no battle on the bridge, and the rising bridge's tile writes.
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/areas/scene_player.h"
 
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/areas/first_areas.h"

@@ -7,7 +7,7 @@
 // fewer layers than its haze asks for still ends the frame on the window; the darkness drifts
 // each tick and comes back the same after a device loss; and the rock that three maps hang above
 // the haze stays sharp while the lava beneath wavers.
-#include "games/rpg/exploration_fixture.h"
+#include "games/rpg/support/play/play_fixture.h"
 
 #include "rpg/areas/heat_haze_family.h"
 #include "rpg/areas/later_areas.h"

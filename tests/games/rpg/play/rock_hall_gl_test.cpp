@@ -3,7 +3,8 @@
 // the companions run over to the west edge, the lead's step back onto column 15 is refused, and on
 // column 9 the party re-forms with the lead walked to (6, 29). Beside it the rumble, silent behind
 // the pause menu and the shop and back when either closes.
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/areas/scene_player.h"
+#include "games/rpg/support/play/play_fixture.h"
 
 #include "rpg/areas/cave2_areas.h"
 #include "rpg/screens/main_menu.h"

@@ -5,7 +5,7 @@
 // stopping at the first missing file, with its help notice shown once; loading a save or an
 // autosave into play; and a damaged or incomplete save that shows a notice instead of ending the
 // game, offered as a save is and never replaced unasked.
-#include "games/rpg/screens/screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 
 #include "rpg/play/area_game.h"
 #include "rpg/play/start_exploration.h"

@@ -7,7 +7,7 @@
 // (once), the refused back steps, a whole eastward crossing with the party re-formed, and the map
 // left with its rock task already gone; the master's visit; Chilly's scene into his battle and its
 // aftermath; the elevator's quarter turns and the ride up to the third cave's request.
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/areas/scene_player.h"
 
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/areas/cave2_areas.h"

@@ -1,7 +1,7 @@
 // The shop opened from the map: the exploration mode makes Bramblet's shop mode for the goods it is
 // handed, the map pauses behind the shop screen, a purchase goes through, and the back binding ends
 // the pause, after which the mode ends and the party walks again.
-#include "games/rpg/exploration_fixture.h"
+#include "games/rpg/support/play/play_fixture.h"
 
 #include "rpg/screens/shop.h"
 #include "rpg/screens/shop_trade.h"
@@ -19,7 +19,8 @@ class Shop_From_The_Map : public Exploration_Suite {};
 
 TEST_F(Shop_From_The_Map, TheMapPausesBehindTheShopUntilItCloses)
 {
-	bramblet::Area_Game *mode = new_game();
+	new_game();
+	bramblet::Area_Game *mode = play_mode();
 	ASSERT_NE(mode, nullptr);
 	settle();
 	running()->add_gold(50);

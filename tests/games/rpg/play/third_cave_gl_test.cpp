@@ -6,7 +6,7 @@
 // passages' chests and battles; the way points of the staircases; Bumper's scene with its
 // kiddies and three stalactites falling in order, its battle won, the aftermath, the lair after a
 // reload and its exit to the final area.
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/areas/scene_player.h"
 
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/areas/cave3_areas.h"

@@ -1,7 +1,7 @@
 // The play trace written while the exploration harness plays: a walk of two tiles west and a
 // speech read page by page, each seen in the file as the lines a test of the real program reads.
-#include "games/rpg/fight/battle_fixture.h"
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/fight/battle_fixture.h"
+#include "games/rpg/support/areas/scene_player.h"
 
 #include "rpg/fight/battle_game.h"
 #include "rpg/shell/settings.h"

@@ -6,7 +6,7 @@
 // carried from "cave3_4" into "cave3_falls" and "cave3_5" and back and stopped on leaving for
 // "cave3_6", stopped behind the menu and while a battle by the falls begins (the encounter the
 // pool's or the dry ground's), back at its volume after the battle, behind the falls too.
-#include "games/rpg/exploration_fixture.h"
+#include "games/rpg/support/play/play_fixture.h"
 
 #include "rpg/areas/later_areas.h"
 #include "rpg/areas/water_family.h"
@@ -41,7 +41,7 @@ public:
 	// A new game walked into `name` by a fade, standing on `tile`.
 	Open_Area_Game *game_in(const std::string &name, Tile tile)
 	{
-		Open_Area_Game *mode = new_open_game();
+		Open_Area_Game *mode = new_open_game(globals);
 		// The cave's scenes (the elevator's arrival, Wit's joining, the dog tag, Bumper) are over:
 		// the maps are visited as a player walks them afterwards.
 		for (int scene = bramblet::milestone_elevator_arrived; scene <= bramblet::milestone_bumper_scene; scene++) {

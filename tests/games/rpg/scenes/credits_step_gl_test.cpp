@@ -5,7 +5,7 @@
 // credits' song replaces the music; the pages are drawn over the whole screen in the credits'
 // colour with the logo and its line centred on the fifth and nothing on the last; and a logic
 // rate of 0 (or above 1000) still counts whole ticks.
-#include "games/rpg/screens/screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 
 #include "rpg/scenes/credits_step.h"
 #include "rpg/shell/globals.h"

@@ -3,7 +3,7 @@
 // picked with keys or the controller, or the back binding; what each answer leads to (the shop
 // selling, the shop buying, the parting word), a question asked during a battle, a question
 // nobody waits for, and the list's size for few and many answers.
-#include "games/rpg/shell/scene_fixture.h"
+#include "games/rpg/support/shell/scene_fixture.h"
 
 #include "rpg/scenes/question_step.h"
 #include "rpg/screens/choice_dialogs.h"

@@ -4,7 +4,7 @@
 // fade read back from the frame, each value read beside its caption) and the confirm strip
 // (confirm and back bindings although its button takes only the mouse, no closing transition, the
 // hint following the controller, its place on the screen and its window read back).
-#include "screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 
 #include "rpg/screens/battle_popups.h"
 #include "rpg/shell/game_queries.h"

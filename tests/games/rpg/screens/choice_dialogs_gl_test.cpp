@@ -1,7 +1,7 @@
 // The choice dialogs in the running engine: what the back binding does for each escape value,
 // picking a row by keys, controller and mouse, the placed window's size and side, the caption's
 // room above the list, and a caller's list taken over and freed with the dialog.
-#include "screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 
 #include "rpg/screens/choice_dialogs.h"
 

@@ -3,7 +3,7 @@
 // whatever follows it, that nothing counts while the dialog opens, a null callback), the window
 // sizes with and without shrinking, and the drawing through the overlay's hook read back from
 // the frame. The number picker's answer-once rule is here too.
-#include "screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/screens/number_dialog.h"

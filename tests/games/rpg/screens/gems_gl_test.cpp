@@ -2,7 +2,7 @@
 // (read back from its render target), its rebuilding after a lost device with several framed
 // screens open, framed screens made and deleted while the device is lost, which screens keep
 // the frame still during a slide, and the menu binding.
-#include "screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 
 #include "rpg/screens/gems.h"
 #include "rpg/screens/message_dialogs.h"

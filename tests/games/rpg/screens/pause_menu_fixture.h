@@ -5,7 +5,7 @@
 // read its pixels and keep a screenshot of it.
 #pragma once
 
-#include "screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/menu_screens.h"

@@ -7,7 +7,7 @@
 //
 // The machine here has a keyboard and no controller (the suite attaches none), so that the tests
 // can take the keyboard away and watch the page react.
-#include "screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 
 #include "rpg/screens/main_menu.h"
 #include "rpg/screens/menu_screens.h"

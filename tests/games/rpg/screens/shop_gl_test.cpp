@@ -4,7 +4,7 @@
 // number picker answering once when OK is
 // followed by the back key during its closing (run under the sanitizers: the trade's record must
 // not be used after it was freed), the shop mode's life, and the screen's drawing read back.
-#include "screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/screens/number_dialog.h"

@@ -2,7 +2,7 @@
 // its appearing at once and how it leaves (quitting at once, starting by sliding out), the focus
 // wrapping round its button column from the keyboard and the controller, and the right click,
 // which is the back gesture everywhere but on the title.
-#include "screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 
 #include "rpg/screens/save_slot_screen.h"
 #include "rpg/screens/title.h"

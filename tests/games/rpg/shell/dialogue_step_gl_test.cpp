@@ -4,7 +4,7 @@
 // page, the map frozen and given back (nested dialogues, walking animations, a change of area
 // while a dialogue is open), pages the font can't complete, and the window read back from a
 // drawn frame.
-#include "scene_fixture.h"
+#include "games/rpg/support/shell/scene_fixture.h"
 
 #include "support/png.h"
 

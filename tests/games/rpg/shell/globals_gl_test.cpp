@@ -9,7 +9,7 @@
 #include "rpg/shell/instance.h"
 #include "rpg/shell/object_interface.h"
 
-#include "games/rpg/bramblet_suite.h"
+#include "games/rpg/support/shell/bramblet_suite.h"
 
 #include "audio/mml.h"
 #include "content/sprite.h"

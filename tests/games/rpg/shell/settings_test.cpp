@@ -11,7 +11,7 @@
 #include "core/platform.h"
 #include "plinth/plinth.h"
 
-#include "games/rpg/shell/settings_player.h"
+#include "games/rpg/support/shell/settings_player.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // timing and curve table, the way into a battle (no white in its first 187.5 ms, the map's
 // entities hidden and given back, the white frame held), the way out of one (black, held), a
 // revealing half read back over the battle's picture, and the matrices always put back.
-#include "scene_fixture.h"
+#include "games/rpg/support/shell/scene_fixture.h"
 
 #include "rpg/shell/transition_step.h"
 

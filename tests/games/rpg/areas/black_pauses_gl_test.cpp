@@ -2,7 +2,7 @@
 // west exit once Tom has joined (the screen stays black before the descent into the well) and the
 // bridge breaking under the party (before the landing), each held once at the middle of its fade;
 // the village's other doors and the bridge crossed back without breaking hold none.
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/areas/scene_player.h"
 
 #include "rpg/areas/first_areas.h"
 #include "rpg/shell/milestones.h"

@@ -5,7 +5,7 @@
 // until it has ended.
 #pragma once
 
-#include "games/rpg/exploration_fixture.h"
+#include "games/rpg/support/areas/exploration_fixture.h"
 
 #include "rpg/fight/battle_game.h"
 #include "rpg/screens/message_dialogs.h"

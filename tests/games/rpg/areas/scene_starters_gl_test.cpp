@@ -1,7 +1,7 @@
 // Who may start each map's scenes, as a table over Bramblet's maps in a real window: Tom ending a
 // step on a scene's tile starts it only where any entity may (the octopus rising, Jellybean running
 // off over the risen bridge); everywhere else only the lead's step does.
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/areas/scene_player.h"
 
 #include "rpg/shell/milestones.h"
 

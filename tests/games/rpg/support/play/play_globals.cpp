@@ -1,5 +1,5 @@
 // The top library's tests' global object: the whole game's, as the entry function makes it.
-#include "games/rpg/bramblet_suite.h"
+#include "games/rpg/support/shell/bramblet_suite.h"
 
 #include "rpg/play/play_globals.h"
 

@@ -1,5 +1,5 @@
 // The battle-start, hit and multiplier steps (see battle_steps.h).
-#include "rpg/shell/battle_steps.h"
+#include "rpg/fight/battle_steps.h"
 
 #include "rpg/shell/globals.h"
 

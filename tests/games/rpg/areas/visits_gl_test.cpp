@@ -2,7 +2,7 @@
 // remark in the short passage for anyone arriving on its tile, with the lead and Tom turned west;
 // and in the lava cave and the flooded cave the teacher's own music while he visits, the cave's
 // music once he has gone, and the autosave at the scene's end.
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/areas/scene_player.h"
 
 #include "rpg/areas/cave2_areas.h"
 #include "rpg/areas/cave3_areas.h"

@@ -1,7 +1,7 @@
 // The tests' global object for the screens and the floors over them below play: the screens'
-// answers, and the hand-over to the exploration mode recorded (see test_globals.h).
-#include "games/rpg/bramblet_suite.h"
-#include "games/rpg/support/test_globals.h"
+// answers, and the hand-over to the exploration mode recorded (see shell/test_globals.h).
+#include "games/rpg/support/shell/bramblet_suite.h"
+#include "games/rpg/support/shell/test_globals.h"
 
 #include "rpg/screens/screen_globals.h"
 

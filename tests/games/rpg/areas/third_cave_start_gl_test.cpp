@@ -6,7 +6,7 @@
 // test builds; run the test with BRAMBLET_WRITE_SAVES=1 in its environment to write it again.
 // Without it the committed file is only loaded: it must still bring back that party on the landing,
 // where the arrival plays from the start.
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/areas/scene_player.h"
 
 #include "rpg/areas/cave3_areas.h"
 #include "rpg/areas/cave3_facts.h"

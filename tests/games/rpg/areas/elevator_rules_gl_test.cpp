@@ -4,7 +4,7 @@
 // offsets kept through a turn, the landing's own centre and the empty platform turning back; and
 // the hum of the ride stopped when the den is left other than by the elevator's change of area (the
 // game quit to the title among them).
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/areas/scene_player.h"
 
 #include "rpg/areas/cave2_areas.h"
 #include "rpg/areas/cave3_areas.h"

@@ -15,9 +15,9 @@
 namespace bramblet_test {
 
 // A new global object for the floor under test: the shell's with recording stand-ins for what the
-// screens and the exploration mode answer (support/shell_globals.cpp), the screens' with a
-// recording hand-over to play (support/screen_globals.cpp), or the whole game's
-// (support/play_globals.cpp). Throws what loading the resource set throws.
+// screens and the exploration mode answer (support/shell/shell_globals.cpp), the screens' with a
+// recording hand-over to play (support/screens/screen_globals.cpp), or the whole game's
+// (support/play/play_globals.cpp). Throws what loading the resource set throws.
 bramblet::Globals *make_test_globals();
 
 class Bramblet_Suite : public trestle_test::Framework_Suite {

@@ -7,7 +7,7 @@
 // player does.
 #pragma once
 
-#include "games/rpg/shell/scene_fixture.h"
+#include "games/rpg/support/shell/scene_fixture.h"
 
 #include "rpg/fight/battle_enemy.h"
 #include "rpg/fight/battle_game.h"

@@ -1,7 +1,7 @@
 // The shell's tests' global object: the shell's own answers, and the screens' and the exploration
 // mode's questions recorded (see test_globals.h).
-#include "games/rpg/bramblet_suite.h"
-#include "games/rpg/support/test_globals.h"
+#include "games/rpg/support/shell/bramblet_suite.h"
+#include "games/rpg/support/shell/test_globals.h"
 
 #include <utility>
 

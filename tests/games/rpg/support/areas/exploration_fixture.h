@@ -1,14 +1,15 @@
 // The harness of the exploration tests: the screens' harness (Bramblet's test engine, its global
 // object, the widget look, an overlay, an injected clock, input played through real passes of the
 // main loop) with a new game or a loaded one started on Bramblet's maps (or a slot's save loaded
-// as the title screen loads it), a view into the exploration mode's own state, walking by keys,
-// the autosaves counted, and the picture drawn once and read back.
+// as the title screen loads it) through the global object's hand-over to play, walking by keys,
+// the autosaves counted, and the picture drawn once and read back. The hand-over starts the mode
+// of the floor under test: the whole game's (support/play/) or the map scripts' stand-in
+// (support/areas/area_globals.cpp).
 #pragma once
 
-#include "games/rpg/screens/screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 
-#include "rpg/play/area_game.h"
-#include "rpg/play/start_exploration.h"
+#include "rpg/scenes/scene_area_game.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/save_files.h"
@@ -32,53 +33,17 @@ namespace exploration_test {
 
 using trestle_test::Fake_Clock;
 
-// Bramblet's exploration mode with its framework state open to the tests.
-class Open_Area_Game : public bramblet::Area_Game {
-public:
-	void begin_fade(uint32_t start)
-	{
-		fading = true;
-		fade_start_time = start;
-	}
-	void end_fade() { fading = false; }
-	void begin_pause(uint32_t start, bool for_menu)
-	{
-		pausing = true;
-		pause_for_menu = for_menu;
-		pause_start_time = start;
-	}
-	void end_pause_effects()
-	{
-		pausing = false;
-		pause_ended = false;
-	}
-	// Where a scroll under way stands, in tiles.
-	void set_scroll_fraction(zin::util::Point<float> fraction) { scroll_offset = fraction; }
-	zin::util::Point<float> get_scroll_increment() const { return scroll_increment; }
-};
-
 class Exploration_Suite : public screens_test::Screens_Suite {
 public:
 	// A new game in slot `slot`, in the yard, through the save-slot screen's hand-over; the
 	// opening scene plays only `with_opening` (otherwise it counts as watched, the lead free).
-	bramblet::Area_Game *new_game(int slot = 0, bool with_opening = false)
+	bramblet::Scene_Area_Game *new_game(int slot = 0, bool with_opening = false)
 	{
 		globals->instance = new bramblet::Globals::Instance(nullptr);
 		globals->instance->set_milestone_complete(bramblet::milestone_opening, !with_opening);
 		globals->save_slot = slot;
-		bramblet::start_exploration(nullptr);
-		return bramblet::game_area_game();
-	}
-	// A new game on an exploration mode whose state the test reads and sets (the opening watched).
-	Open_Area_Game *new_open_game()
-	{
-		globals->instance = new bramblet::Globals::Instance(nullptr);
-		globals->instance->set_milestone_complete(bramblet::milestone_opening, true);
-		globals->save_slot = 0;
-		auto *mode = new Open_Area_Game();
-		globals->area_game = mode;
-		mode->start_area(nullptr);
-		return mode;
+		globals->start_exploration(nullptr);
+		return bramblet::scene_area_game();
 	}
 	bramblet::Globals::Instance *running() const
 	{
@@ -96,7 +61,7 @@ public:
 		globals->save_slot = slot;
 		zin::util::JSON::Node *saved_in = trestle::load_saved_areas(document->get_root(), *game);
 		ASSERT_NE(saved_in, nullptr);
-		bramblet::start_exploration(saved_in);
+		globals->start_exploration(saved_in);
 	}
 	// How many of slot 0's autosaves exist.
 	static int autosaves()

@@ -3,7 +3,7 @@
 // opened and whether it unlocks an achievement), by tile; the goods and
 // prices of each of tok's shops; and the way points each map adds to the framework's for its
 // path finder.
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/areas/scene_player.h"
 
 #include "rpg/areas/cave2_facts.h"
 #include "rpg/areas/cave3_facts.h"

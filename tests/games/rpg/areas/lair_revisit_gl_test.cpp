@@ -1,7 +1,7 @@
 // The octopus's lair entered after its fight, on Bramblet's map in a real window: the bridge stands
 // settled at once, as its last raising step leaves it (row 12 walkable from x 17 to 26 on its
 // planks, the rails of rows 11 and 13 solid, no rising frame left on the top layer), with no scene.
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/areas/scene_player.h"
 
 #include "rpg/areas/first_areas.h"
 #include "rpg/shell/milestones.h"

@@ -6,7 +6,7 @@
 // as the main loop does (without presenting it) and find the dialogue steps of a mode.
 #pragma once
 
-#include "games/rpg/screens/screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 
 #include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/game_queries.h"

@@ -1,7 +1,8 @@
-// How the map scripts write their scenes: a `Scene` is a new system of the exploration mode whose
-// tasks run side by side, each a list of steps in order; `Scene_Task` appends the usual beats
-// (walk, turn, animate, wait, wait for another step, speak, sound, jump along an arc, spin, call
-// back, resume the lead's presses) and answers the step it made, so another task can wait for it.
+// How the map scripts and the battles write their scenes: a `Scene` is a new system of a mode (the
+// exploration mode unless told) whose tasks run side by side, each a list of steps in order;
+// `Scene_Task` appends the usual beats (walk, turn, animate, wait, wait for another step, speak,
+// sound, jump along an arc, spin, call back, resume the lead's presses) and answers the step it
+// made, so another task can wait for it.
 // The scene joins the mode's systems when `play` is called. Beats on an entity that is not there
 // (a companion missing from an odd save) are left out, so a scene shortens itself instead of
 // acting on nothing. Also the lookups the scripts share. Main thread only.
@@ -84,6 +85,8 @@ class Scene {
 public:
 	// A scene of the exploration mode (which must exist).
 	Scene();
+	// A scene of `mode`, not owned (a battle's, a menu's).
+	explicit Scene(trestle::Game *mode);
 	// A scene never played is thrown away with its steps.
 	~Scene();
 	Scene(const Scene &) = delete;

@@ -7,7 +7,7 @@
 // worn, the items and gold a player has by then, on easy. With BRAMBLET_WRITE_SAVES=1 in the
 // environment the test first plays the game to that state and rewrites the file; otherwise it only
 // loads the committed one.
-#include "games/rpg/scene_player.h"
+#include "games/rpg/support/areas/scene_player.h"
 
 #include "rpg/areas/end_area.h"
 #include "rpg/screens/armour_menu.h"

@@ -2,10 +2,10 @@
 // battle handed its transition in, the hit picture's place (a table, mirrored fighters too), the
 // hit drawn over an enemy for its animation and then gone, the banner's growth and fading (a
 // table) and the banner read back from the screen until it has faded.
-#include "games/rpg/screens/screens_fixture.h"
+#include "games/rpg/support/shell/screens_fixture.h"
 #include "rpg_framework/step_harness.h"
 
-#include "rpg/shell/battle_steps.h"
+#include "rpg/fight/battle_steps.h"
 
 #include "content/sprite.h"
 #include "gfx/image.h"

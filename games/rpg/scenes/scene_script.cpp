@@ -1,5 +1,5 @@
 // The map scripts' scene builder (see scene_script.h).
-#include "rpg/areas/scene_script.h"
+#include "rpg/scenes/scene_script.h"
 
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/dialogue_step.h"
@@ -177,7 +177,9 @@ trestle::Step *Scene_Task::autosave()
 	return add(new Autosave_Step(task));
 }
 
-Scene::Scene() : mode(trestle::globals->area_game), system(new trestle::System(mode)) {}
+Scene::Scene() : Scene(trestle::globals->area_game) {}
+
+Scene::Scene(trestle::Game *mode) : mode(mode), system(new trestle::System(mode)) {}
 
 Scene::~Scene()
 {

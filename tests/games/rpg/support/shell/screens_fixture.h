@@ -3,7 +3,7 @@
 // player's input pushed as the engine's events and played through real passes of the main loop.
 #pragma once
 
-#include "games/rpg/bramblet_suite.h"
+#include "games/rpg/support/shell/bramblet_suite.h"
 
 #include "support/controller.h"
 
