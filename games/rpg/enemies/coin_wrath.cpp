@@ -178,8 +178,8 @@ bool Enemy_Coinman::take_hit(trestle::Battle_Entity *attacker, int damage)
 		auto *system = new trestle::System(battle);
 		for (int i = 0; i < 15; i++) {
 			auto *task = new trestle::Task(system);
-			const float dx = float(engine_random().rand(0, 10) - 5);
-			const float dy = float(engine_random().rand(0, 10) - 5);
+			const float dx = float(looks_random().rand(0, 10) - 5);
+			const float dy = float(looks_random().rand(0, 10) - 5);
 			task->get_steps().push_back(new Coin_Step({c.x + dx, c.y + dy}, task, battle->is_sneak_attack()));
 			system->get_tasks().push_back(task);
 		}
