@@ -24,7 +24,13 @@ constexpr uint32_t lower_mask = 0x7fffffffu;
 Random game_stream;
 Random looks_stream;
 uint32_t base_seed = 5489u;
-std::map<std::string, uint32_t, std::less<>> part_counts;
+
+// Never destroyed: a battle deleted late in the program's end still seeds the walk after it.
+std::map<std::string, uint32_t, std::less<>> &part_counts()
+{
+	static auto *counts = new std::map<std::string, uint32_t, std::less<>>();
+	return *counts;
+}
 
 // Mixes a 32-bit value so that every input bit moves about half the output bits (the finaliser
 // of MurmurHash3).
@@ -83,7 +89,7 @@ void srand(uint32_t seed)
 {
 	game_stream.srand(seed);
 	base_seed = seed;
-	part_counts.clear();
+	part_counts().clear();
 }
 
 uint32_t run_seed()
@@ -113,9 +119,10 @@ int rand(int min, int max)
 
 void seed_for_part(std::string_view part)
 {
-	auto it = part_counts.find(part);
-	if (it == part_counts.end()) {
-		it = part_counts.emplace(std::string(part), 0u).first;
+	auto &counts = part_counts();
+	auto it = counts.find(part);
+	if (it == counts.end()) {
+		it = counts.emplace(std::string(part), 0u).first;
 	}
 	game_stream.srand(internal::part_seed(base_seed, part, it->second++));
 }
