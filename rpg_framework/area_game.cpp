@@ -290,7 +290,7 @@ void Area_Game::remove_player_from_current_area()
 
 void Area_Game::make_plasma()
 {
-	plasma = zin::gfx::gen_plasma(zin::util::rand(0, 10000), 1.0f, 0.0f, zin::plinth::white);
+	plasma = zin::gfx::gen_plasma(zin::util::looks_rand(0, 10000), 1.0f, 0.0f, zin::plinth::white);
 }
 
 void Area_Game::lost_device()

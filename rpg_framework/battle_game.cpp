@@ -61,7 +61,7 @@ void run_away_loss_range(int party_gold, int &least, int &most)
 	most = int(float(party_gold) * 0.075f);
 }
 
-Battle_Game::Battle_Game(std::string background, int frame_delay) : frame_delay(frame_delay)
+Battle_Game::Battle_Game(std::string background, int frame_delay) : frame_delay(frame_delay), numbers_name(background)
 {
 	for (int n = 1; n <= max_background_frames; n++) {
 		try {
@@ -99,10 +99,12 @@ Battle_Game::~Battle_Game()
 			delete music_backup;
 		}
 	}
+	zin::util::seed_for_part("after " + numbers_name);
 }
 
 bool Battle_Game::start()
 {
+	zin::util::seed_for_part("battle " + numbers_name);
 	Globals::Instance *game = globals ? globals->instance : nullptr;
 	if (game) {
 		game->step_count = 0;

@@ -77,10 +77,14 @@ public:
 	Battle_Game(std::string background, int frame_delay);
 	// Deletes the turns, every fighter, pending enemy and background frame. When a music backup
 	// is kept: with an exploration mode present the battle's music stops and the backup plays on
-	// (looping); otherwise the backup is deleted.
+	// (looping); otherwise the backup is deleted. Then seeds the engine's generator for the walk
+	// that follows (`zin::util::seed_for_part`, "after " and the battle's `numbers_name`), so that
+	// the steps to the next battle don't hang on how many numbers this one drew.
 	~Battle_Game() override;
 
-	// Zeroes the running game's step count, switches to the battle music (`boss_music` for a boss
+	// Seeds the engine's generator for this battle (`zin::util::seed_for_part` with "battle " and
+	// `numbers_name`), so that it draws the same numbers under one seed whatever came before it;
+	// zeroes the running game's step count, switches to the battle music (`boss_music` for a boss
 	// battle, else "music/battle.mml") keeping the music that played as the backup, creates and
 	// starts one party member per member of the running game through `create_player`, and makes
 	// the step that counts the after-battle messages. Answers true. Call it once, before the first
@@ -189,6 +193,8 @@ protected:
 	int gold = 0;       // won (negative: lost)
 	int experience = 0;
 	bool boss_battle = false;
+	// The battle's name among the run's repeatable parts: the background unless the game names it.
+	std::string numbers_name;
 	zin::audio::MML *music_backup = nullptr; // owned
 	std::vector<Turn *> turns;        // queued, oldest first
 	std::vector<Turn *> active_turns; // running, in start order

@@ -321,11 +321,10 @@ void Globals::create_noise()
 	if (noise_data == nullptr) {
 		const int bytes = noise_size * noise_size * 4;
 		noise_data = new unsigned char[bytes];
-		zin::util::srand(0);
+		zin::util::Random same_every_run(0);
 		for (int i = 0; i < bytes; i++) {
-			noise_data[i] = static_cast<unsigned char>(zin::util::rand(0, 255));
+			noise_data[i] = static_cast<unsigned char>(same_every_run.rand(0, 255));
 		}
-		zin::util::srand(zin::util::run_seed());
 	}
 	delete noise_image;
 	// The bytes stay this object's: they are needed again after a device loss.

@@ -138,9 +138,9 @@ public:
 	void add_next_dialogue_monitor(Step *step);
 	// A new work image of the window's size, with a depth buffer; the old one is the caller's.
 	void create_work_image();
-	// The noise bytes are drawn once, from seed 0, so the noise is the same on every run; the
-	// random numbers then continue from the run's seed (`zin::util::run_seed()`). Makes `noise_image` over them (the image does
-	// not own them).
+	// The noise bytes are drawn once, from a generator of their own seeded with 0, so the noise is
+	// the same on every run and the engine's streams don't move. Makes `noise_image` over them (the
+	// image does not own them).
 	void create_noise();
 
 	// ---- Fields (the game reads and writes them directly) ----

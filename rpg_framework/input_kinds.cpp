@@ -132,14 +132,14 @@ int wander_choice(int dx, int dy, int radius, const bool permitted[4], int curre
 		return -1;
 	}
 	if (current_choice == -1) {
-		return allowed[size_t(zin::util::rand(0, n - 1))];
+		return allowed[size_t(zin::util::looks_rand(0, n - 1))];
 	}
 	if (n == 1) {
 		return allowed[0];
 	}
 	const float p = (1.0f - 1.5f / float(n)) / float(n - 1);
 	for (int choice : allowed) {
-		if (choice != current_choice && p * 1000.0f >= float(zin::util::rand(0, 1000))) {
+		if (choice != current_choice && p * 1000.0f >= float(zin::util::looks_rand(0, 1000))) {
 			return choice;
 		}
 	}
@@ -195,7 +195,7 @@ bool Look_Around_Input_Step::run()
 		}
 	}
 	if (!candidates.empty()) {
-		entity->set_direction(candidates[size_t(zin::util::rand(0, int(candidates.size()) - 1))], true, false);
+		entity->set_direction(candidates[size_t(zin::util::looks_rand(0, int(candidates.size()) - 1))], true, false);
 	}
 	ticks = 0;
 	return true;

@@ -92,7 +92,7 @@ bool is_way_point_tile(Area *area, zin::util::Point<int> tile)
 int random_ticks_within(int ms)
 {
 	const float tick_ms = 1000.0f / float(std::max(1, zin::plinth::logic_rate));
-	return zin::util::rand(0, int(float(ms) / tick_ms));
+	return zin::util::looks_rand(0, int(float(ms) / tick_ms));
 }
 
 } // namespace

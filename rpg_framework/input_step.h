@@ -180,7 +180,8 @@ protected:
 };
 
 // Walks at random within `max_dist_from_home` tiles of a home tile, in the permitted directions,
-// one tile every 2500 ms; outside that square it walks back whatever it may.
+// one tile every 2500 ms; outside that square it walks back whatever it may. Its draws are looks
+// (`zin::util::looks_rand`): a villager's stroll is no part of a save or a battle.
 class Wander_Input_Step : public Map_Entity_Input_Step {
 public:
 	// The tick counter starts at a random point of its 2500 ms, so villagers don't move in step.
@@ -203,7 +204,8 @@ protected:
 	bool walking = false;
 };
 
-// Turns now and then (every 5000 ms) to a random direction, never to the excluded ones.
+// Turns now and then (every 5000 ms) to a random direction, never to the excluded ones; draws from
+// the looks' stream, as wandering does.
 class Look_Around_Input_Step : public Map_Entity_Input_Step {
 public:
 	// The tick counter starts at a random point of its 5000 ms.
@@ -257,7 +259,8 @@ protected:
 // among the permitted directions in that order; later, each permitted direction but the current
 // one has one draw of a chance p = (1 - 1.5 / n) / (n - 1) for n permitted directions, the first
 // win taking over, else the current one stays. With one permitted direction that one is taken
-// without a draw, with none nothing is chosen: no draw divides by zero or picks from nothing.
+// without a draw, with none nothing is chosen: no draw divides by zero or picks from nothing. The
+// draws are `zin::util::looks_rand`'s.
 int wander_choice(int dx, int dy, int radius, const bool permitted[4], int current_choice);
 
 // Whether a random battle is due at `step_count` with the range [`min_steps`, `max_steps`]:

@@ -228,7 +228,7 @@ void Special_Number_Step::draw_text()
 	}
 	float x = float(position.x);
 	if (movement_type == SPECIAL_NUMBER_JITTER) {
-		x += float(zin::util::rand(0, 1000)) / 1000.0f;
+		x += float(zin::util::looks_rand(0, 1000)) / 1000.0f;
 	}
 	font->enable_shadow(shadow_colour, zin::gfx::Font::FULL_SHADOW);
 	font->draw(text_colour, text, zin::util::Point<float>(x, get_y(Globals::get_ticks())), true, false, true, false);

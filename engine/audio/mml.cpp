@@ -33,16 +33,15 @@ std::vector<MML *> loaded_mml;
 // One piece's mix, before it is added to the music buffer.
 std::vector<float> tmp;
 
-// The noise table is the same in every run: the engine's generator from seed 0, and then seeded
-// with the run's seed again so that the game's own random numbers don't repeat the table's. This
-// runs on the main thread before the device plays; the audio thread only reads the table.
+// The noise table is the same in every run: a generator of its own from seed 0, so that the
+// game's random numbers neither repeat the table's nor move. This runs on the main thread before the
+// device plays; the audio thread only reads the table.
 void make_randomness()
 {
-	util::srand(0);
+	util::Random table(0);
 	for (int &value : mml_globals.randomness) {
-		value = util::rand(0, 8191);
+		value = table.rand(0, 8191);
 	}
-	util::srand(util::run_seed());
 }
 
 } // namespace

@@ -84,7 +84,7 @@ bool Sprite::set_animation(const std::string &name, Callback callback, void *dat
 	instance->elapsed = 0;
 	instance->started = true;
 	if (animation->rand_start && animation->length != 0) {
-		instance->elapsed = util::rand() % animation->length;
+		instance->elapsed = util::looks_rand() % animation->length;
 	}
 	return true;
 }

@@ -38,7 +38,9 @@ bool static_start()
 
 bool start()
 {
-	srand(run_seed());
+	const uint32_t seed = run_seed();
+	srand(seed);
+	looks_srand(internal::part_seed(seed, "looks", 0));
 	return true;
 }
 

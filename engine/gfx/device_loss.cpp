@@ -70,7 +70,7 @@ void recreate_plasma()
 {
 	delete gfx_context.plasma;
 	gfx_context.plasma = nullptr;
-	gfx_context.plasma = gen_plasma(util::rand(0, 10000), 1.0f, 0.0f, plinth::white);
+	gfx_context.plasma = gen_plasma(util::looks_rand(0, 10000), 1.0f, 0.0f, plinth::white);
 }
 
 void handle_lost_device(bool release, bool full)

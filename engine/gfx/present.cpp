@@ -98,8 +98,8 @@ void apply_screen_shake()
 			plinth::using_screen_shake = true;
 			get_matrices(screen_shake_mv, screen_shake_p);
 		}
-		const float rx = float(util::rand(0, 2000));
-		const float ry = float(util::rand(0, 2000));
+		const float rx = float(util::looks_rand(0, 2000));
+		const float ry = float(util::looks_rand(0, 2000));
 		const float dx = screen_shake_amount * (rx / 1000.0f - 1.0f);
 		const float dy = screen_shake_amount * (ry / 1000.0f - 1.0f);
 		plinth::screen_shake_save = util::Point<float>(dx, dy);

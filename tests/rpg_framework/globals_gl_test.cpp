@@ -165,14 +165,15 @@ TEST_F(Globals_Test, TheGameCataloguesAndSoundsAreDeletedWithTheGlobalObject)
 	EXPECT_EQ(deleted, 2);
 }
 
-TEST_F(Globals_Test, TheNoiseIsTheSameOnEveryRunAndTheRandomNumbersGoOnFromTheTime)
+TEST_F(Globals_Test, TheNoiseIsTheSameOnEveryRunAndTheRandomNumbersStayWhereTheyWere)
 {
 	std::vector<unsigned char> expected(256 * 256 * 4);
-	zin::util::srand(0);
+	zin::util::Random from_zero(0);
 	for (unsigned char &b : expected) {
-		b = static_cast<unsigned char>(zin::util::rand(0, 255));
+		b = static_cast<unsigned char>(from_zero.rand(0, 255));
 	}
-	const uint32_t seeded_next = zin::util::rand();
+	zin::util::srand(5);
+	const uint32_t next = zin::util::Random(5).rand();
 	EXPECT_TRUE(std::equal(expected.begin(), expected.end(), globals->noise_data));
 
 	// The image does not own the bytes: a device loss and recovery reuse them, and the object
@@ -180,7 +181,7 @@ TEST_F(Globals_Test, TheNoiseIsTheSameOnEveryRunAndTheRandomNumbersGoOnFromTheTi
 	delete trestle::globals;
 	auto *other = new Test_Globals();
 	trestle::globals = globals = other;
-	EXPECT_NE(zin::util::rand(), seeded_next);
+	EXPECT_EQ(zin::util::rand(), next) << "the noise was drawn without moving the engine's generator";
 	unsigned char *bytes = other->noise_data;
 	other->lost_device();
 	EXPECT_EQ(other->noise_image, nullptr);

@@ -29,29 +29,29 @@ TEST(Wander_Choice, PastTheRangeItWalksBackWhateverIsPermitted)
 	for (const Case &c : cases) {
 		EXPECT_EQ(wander_choice(c.dx, c.dy, 2, none, 1), c.choice) << c.dx << "," << c.dy;
 	}
-	zin::util::srand(5);
-	const uint32_t before = zin::util::rand();
-	zin::util::srand(5);
+	zin::util::looks_srand(5);
+	const uint32_t before = zin::util::looks_rand();
+	zin::util::looks_srand(5);
 	EXPECT_EQ(wander_choice(0, 0, 2, none, -1), -1) << "nothing permitted: no choice";
 	EXPECT_EQ(wander_choice(0, 0, 2, none, 2), -1);
-	EXPECT_EQ(zin::util::rand(), before) << "and no number drawn";
+	EXPECT_EQ(zin::util::looks_rand(), before) << "and no number drawn";
 }
 
 TEST(Wander_Choice, OnePermittedDirectionIsTakenWithoutADraw)
 {
 	const bool up_only[4] = {false, false, true, false};
-	zin::util::srand(9);
-	const uint32_t before = zin::util::rand();
-	zin::util::srand(9);
+	zin::util::looks_srand(9);
+	const uint32_t before = zin::util::looks_rand();
+	zin::util::looks_srand(9);
 	EXPECT_EQ(wander_choice(0, 0, 2, up_only, 1), 2) << "after walking back right";
 	EXPECT_EQ(wander_choice(0, 0, 2, up_only, 2), 2);
-	EXPECT_EQ(zin::util::rand(), before);
+	EXPECT_EQ(zin::util::looks_rand(), before);
 }
 
 TEST(Wander_Choice, WithFourDirectionsEachOtherWinsItsDrawWith209ChancesIn1001)
 {
 	const bool all[4] = {true, true, true, true};
-	zin::util::srand(77);
+	zin::util::looks_srand(77);
 	std::map<int, int> counts;
 	const int n = 100000;
 	for (int i = 0; i < n; i++) {

@@ -51,7 +51,7 @@ void start_spit_cb(void *data)
 {
 	auto *hooks = static_cast<Area_Hooks_Cave1_Start *>(data);
 	for (int i = 0; i < 10; i++) {
-		hooks->spit_drops.push_back(zin::util::rand(0, 250));
+		hooks->spit_drops.push_back(zin::util::looks_rand(0, 250));
 	}
 	hooks->spit_start = trestle::Globals::get_ticks();
 	play_game_sound("spit_water");
@@ -75,14 +75,14 @@ void start_spray_cb(void *data)
 	const float y = (float(j->get_position().y) + j->get_offset().y) * float(ts) + float(ts / 2) + hooks->camera_y;
 	for (int i = 0; i < 200; i++) {
 		Area_Hooks_Cave1_Start::Spray_Particle p;
-		p.x = x + float(zin::util::rand(0, 2 * ts / 3) - ts / 3);
-		p.y = y + float(zin::util::rand(0, 2 * ts / 3) - ts / 3);
-		const float angle = float(zin::util::rand(0, 1000)) / 1000.0f * 2.0f * pi;
-		const float speed = float(zin::util::rand(0, 1000)) / 1000.0f * 0.15f + 0.1f;
+		p.x = x + float(zin::util::looks_rand(0, 2 * ts / 3) - ts / 3);
+		p.y = y + float(zin::util::looks_rand(0, 2 * ts / 3) - ts / 3);
+		const float angle = float(zin::util::looks_rand(0, 1000)) / 1000.0f * 2.0f * pi;
+		const float speed = float(zin::util::looks_rand(0, 1000)) / 1000.0f * 0.15f + 0.1f;
 		p.vx = speed * std::cos(angle);
 		p.vy = speed * std::sin(angle);
-		p.delay = zin::util::rand(0, 500);
-		p.lifetime = zin::util::rand(200, 400);
+		p.delay = zin::util::looks_rand(0, 500);
+		p.lifetime = zin::util::looks_rand(200, 400);
 		hooks->spray_particles.push_back(p);
 	}
 	hooks->spray_start = trestle::Globals::get_ticks();
@@ -279,7 +279,7 @@ void Area_Hooks_Cave1_Start::post_draw(int layer, zin::util::Point<float> offset
 			const float u = float(now - s) / float(spit_drop_ms);
 			const float angle = 3.0f * pi / 2.0f - u * pi / 2.0f;
 			const float radius =
-				8.0f + float(i) / float(n) * (float(zin::util::rand(0, 1000)) / 1000.0f * 2.0f);
+				8.0f + float(i) / float(n) * (float(zin::util::looks_rand(0, 1000)) / 1000.0f * 2.0f);
 			zin::gfx::draw_filled_rectangle(make_translucent(colour, 1.0f - u),
 				{mouth.x + radius * std::cos(angle), mouth.y + radius * std::sin(angle)}, {1.0f, 1.0f});
 		}

@@ -95,8 +95,8 @@ std::optional<Point<int>> find_drop_spot(const zin::gfx::Tilemap &map, Point<int
 	const std::vector<Rectangle<int>> &entity_rectangles, int tries)
 {
 	for (int i = 0; i < tries; i++) {
-		const int x = lead.x - search_across + zin::util::rand(0, 2 * search_across);
-		const int y = lead.y - search_up_down + zin::util::rand(0, 2 * search_up_down);
+		const int x = lead.x - search_across + zin::util::looks_rand(0, 2 * search_across);
+		const int y = lead.y - search_up_down + zin::util::looks_rand(0, 2 * search_up_down);
 		if (is_drop_spot(map, Point<int>(x, y), entity_rectangles)) {
 			return Point<int>(x, y);
 		}
@@ -122,7 +122,7 @@ std::optional<uint32_t> Drop_Schedule::frame(uint32_t now, Size<int> map_size,
 	if (ripple_active) {
 		if (since > int64_t(life)) {
 			ripple_active = false;
-			ripple_time = now + uint32_t(zin::util::rand(1000, drop_gap_max(map_size)));
+			ripple_time = now + uint32_t(zin::util::looks_rand(1000, drop_gap_max(map_size)));
 			return std::nullopt;
 		}
 		return uint32_t(std::max<int64_t>(since, 0));

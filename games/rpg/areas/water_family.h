@@ -46,7 +46,7 @@ bool is_drop_spot(const zin::gfx::Tilemap &map, zin::util::Point<int> cell,
 	const std::vector<zin::util::Rectangle<int>> &entity_rectangles);
 
 // At most `tries` random cells within 16 tiles across and 9 up or down of `lead` (drawn with
-// `zin::util::rand`, x then y); the first that is a drop spot, or none.
+// `zin::util::looks_rand`, x then y); the first that is a drop spot, or none.
 std::optional<zin::util::Point<int>> find_drop_spot(const zin::gfx::Tilemap &map, zin::util::Point<int> lead,
 	const std::vector<zin::util::Rectangle<int>> &entity_rectangles, int tries = 100);
 

@@ -15,6 +15,11 @@ public:
 	int rand(int low, int high) override { return zin::util::rand(low, high); }
 };
 
+class Looks_Random : public Random_Source {
+public:
+	int rand(int low, int high) override { return zin::util::looks_rand(low, high); }
+};
+
 constexpr int critical_roll_max = 99;
 constexpr int dodge_roll_max = 99;
 constexpr int often_dodge_roll_max = 3;
@@ -26,6 +31,12 @@ constexpr int chance_limit = 50;
 Random_Source &engine_random()
 {
 	static Engine_Random random;
+	return random;
+}
+
+Random_Source &looks_random()
+{
+	static Looks_Random random;
 	return random;
 }
 

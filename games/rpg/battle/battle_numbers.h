@@ -21,8 +21,10 @@ public:
 	virtual int rand(int low, int high) = 0;
 };
 
-// The engine's generator (`zin::util::rand`).
+// The engine's generator (`zin::util::rand`): whatever decides a fight.
 Random_Source &engine_random();
+// The engine's looks' stream (`zin::util::looks_rand`): what only changes pixels.
+Random_Source &looks_random();
 
 // ---- Blows and floating numbers ----
 

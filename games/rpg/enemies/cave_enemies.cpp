@@ -191,6 +191,8 @@ bool Enemy_Flame_Frog::perform_turn(trestle::Battle_Game::Turn *turn)
 	return true;
 }
 
+// From the fight's numbers, not the looks': the lifetimes decide when the croak's turn ends, and a
+// croak always draws for the same count of particles.
 void Enemy_Flame_Frog::add_particle()
 {
 	Croak_Particle p{};
@@ -609,7 +611,7 @@ Enemy_Aura::Enemy_Aura() :
 	ball = std::make_unique<zin::gfx::Sprite>("auraball");
 	appear_sample = std::make_unique<zin::audio::Sample>("auraball_appear.flac");
 	hit_sound = std::make_unique<zin::audio::MML>("sfx/auraball_hit.mml");
-	init_glow(main_glow, aura_glow_range, engine_random());
+	init_glow(main_glow, aura_glow_range, looks_random());
 }
 
 Enemy_Aura::~Enemy_Aura()
@@ -685,7 +687,7 @@ bool Enemy_Aura::perform_turn(trestle::Battle_Game::Turn *turn)
 		ball_range = scaled_glow_range(s);
 		ball_glows.assign(turn->targets.size(), Glow());
 		for (Glow &glow : ball_glows) {
-			init_glow(glow, ball_range, engine_random());
+			init_glow(glow, ball_range, looks_random());
 		}
 		if (Battle_Game *battle = running_battle()) {
 			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_aura_attack), 1000);
@@ -758,7 +760,7 @@ void Enemy_Aura::draw_glow(float alpha, const Glow &glow, zin::util::Point<float
 void Enemy_Aura::draw_back()
 {
 	Battle_Enemy::draw_back();
-	update_glow(main_glow, aura_glow_range, engine_random());
+	update_glow(main_glow, aura_glow_range, looks_random());
 	zin::gfx::Image *image = sprite != nullptr ? sprite->get_current_image() : nullptr;
 	if (image == nullptr) {
 		return;
@@ -799,7 +801,7 @@ void Enemy_Aura::draw()
 		if (!battle->holds(target)) {
 			continue;
 		}
-		update_glow(ball_glows[i], ball_range, engine_random());
+		update_glow(ball_glows[i], ball_range, looks_random());
 		const int member = int(std::find(players.begin(), players.end(), target) - players.begin());
 		const zin::util::Point<float> s = ball_start(position.x, position.y, aura_image->size.w, aura_image->size.h,
 			ball_image->size.w, member);

@@ -179,8 +179,8 @@ bool Enemy_Coinman::take_hit(trestle::Battle_Entity *attacker, int damage)
 		Scene scene(battle);
 		for (int i = 0; i < 15; i++) {
 			Scene_Task task = scene.task();
-			const float dx = float(engine_random().rand(0, 10) - 5);
-			const float dy = float(engine_random().rand(0, 10) - 5);
+			const float dx = float(looks_random().rand(0, 10) - 5);
+			const float dy = float(looks_random().rand(0, 10) - 5);
 			task.add(new Coin_Step({c.x + dx, c.y + dy}, task.get(), battle->is_sneak_attack()));
 		}
 		scene.play();

@@ -92,6 +92,7 @@ Encounter_Battle::Encounter_Battle(const std::string &name, std::string backgrou
 		entry(name).takes_background ? frame_time : entry(name).frame_time),
 	encounter(entry(name))
 {
+	numbers_name = encounter.name;
 	boss_battle = encounter.boss;
 	if (encounter.boss) {
 		boss_music = encounter.music;

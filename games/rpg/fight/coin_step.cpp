@@ -39,8 +39,8 @@ Coin_Step::Coin_Step(zin::util::Point<float> from, trestle::Task *task, bool mir
 	motion.x = from.x;
 	motion.y = from.y;
 	motion.speed_y = -1.0f;
-	motion.speed_x = float(zin::util::rand(0, 1000)) / 1000.0f * 1.5f;
-	if (zin::util::rand(0, 1) == 0) {
+	motion.speed_x = float(zin::util::looks_rand(0, 1000)) / 1000.0f * 1.5f;
+	if (zin::util::looks_rand(0, 1) == 0) {
 		motion.speed_x = -motion.speed_x;
 	}
 }

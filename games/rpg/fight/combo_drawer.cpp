@@ -113,7 +113,7 @@ void Battle_Combo_Drawer_Step::next_caption()
 {
 	int id;
 	do {
-		id = first_caption + zin::util::rand(0, caption_count - 1);
+		id = first_caption + zin::util::looks_rand(0, caption_count - 1);
 	} while (id == caption_id);
 	caption_id = id;
 	caption = text(id);

@@ -28,6 +28,8 @@ constexpr int history_length = 25;
 constexpr int burst_per_tick = 25;
 constexpr uint32_t fade_in_ms = 500, fade_out_ms = 350;
 
+// The particles draw from the fight's numbers, not the looks': their speeds decide when the fire
+// arrives and ends, and a fire draws for a fixed count of them when it is made.
 float unit()
 {
 	return float(zin::util::rand(0, 1000)) / 1000.0f;

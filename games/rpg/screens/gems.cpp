@@ -179,8 +179,8 @@ float Gems_GUI::next_brightness()
 		elapsed = now - sparkle_start;
 	}
 	float b = glow_brightness(elapsed, sparkle_period);
-	if (zin::util::rand(0, 14) == 0) {
-		b *= float(zin::util::rand(0, 1000)) / 1000.0f;
+	if (zin::util::looks_rand(0, 14) == 0) {
+		b *= float(zin::util::looks_rand(0, 1000)) / 1000.0f;
 	}
 	return b;
 }

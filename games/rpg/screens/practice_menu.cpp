@@ -114,7 +114,7 @@ void Practice_Menu_GUI::switch_chars()
 
 void Practice_Menu_GUI::get_konami()
 {
-	konami_text = translate(zin::util::rand(text_first_answer, text_last_answer));
+	konami_text = translate(zin::util::looks_rand(text_first_answer, text_last_answer));
 }
 
 void Practice_Menu_GUI::back()

@@ -99,11 +99,10 @@ std::vector<int> make_random_table(int count, int max)
 {
 	std::vector<int> table;
 	table.reserve(count);
-	zin::util::srand(0);
+	zin::util::Random same_every_run(0);
 	for (int i = 0; i < count; i++) {
-		table.push_back(zin::util::rand(0, max));
+		table.push_back(same_every_run.rand(0, max));
 	}
-	zin::util::srand(zin::util::run_seed());
 	return table;
 }
 

@@ -145,9 +145,8 @@ zin::gfx::Font *bold_font();
 // The engine's main font's line height; 0 before it is loaded.
 int main_font_height();
 
-// The fixed table: the engine's generator seeded with 0, then `count` draws from 0 to `max`
-// (both included). Reseeds the generator with `zin::util::run_seed()` afterwards, so later
-// numbers differ between runs.
+// The fixed table: a generator of its own seeded with 0 (the engine's sequence for that seed),
+// `count` draws from 0 to `max` (both included); the engine's streams don't move.
 std::vector<int> make_random_table(int count, int max);
 
 } // namespace bramblet

@@ -358,19 +358,16 @@ TEST_F(Mml_Synth, NoiseTableComesFromTheEngineGeneratorAtSeedZero)
 	const int *table = zin::audio::internal::mml_globals.randomness;
 	EXPECT_EQ(table[0], 4495);
 	EXPECT_EQ(table[1], 4856);
-	// Starting the audio again makes the same table, and leaves the engine's generator seeded
-	// from the time rather than going on from seed 0.
-	zin::util::srand(0);
-	for (int i = 0; i < 8192; i++) {
-		zin::util::rand();
-	}
-	uint32_t after_table = zin::util::rand();
+	// Starting the audio again makes the same table from a generator of its own: the engine's
+	// generator stays where it was.
+	zin::util::srand(5);
+	const uint32_t next = zin::util::Random(5).rand();
 	std::vector<int> first(table, table + 8192);
 	zin::audio::end();
 	zin::audio::static_start();
 	zin::audio::internal::start_without_device(rate, buffer_frames, 1, AUDIO_F32SYS);
 	EXPECT_TRUE(std::equal(first.begin(), first.end(), zin::audio::internal::mml_globals.randomness));
-	EXPECT_NE(zin::util::rand(), after_table);
+	EXPECT_EQ(zin::util::rand(), next);
 }
 
 TEST_F(Mml_Synth, BuzzAddsAHarmonic)

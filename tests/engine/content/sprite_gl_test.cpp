@@ -197,17 +197,17 @@ TEST_F(Sprites, TheBoundsOfANamedAnimationAreReadWithoutSwitchingToIt)
 TEST_F(Sprites, ARandomStartBeginsAtTheNextRandomNumberWithinTheLength)
 {
 	Sprite sprite(folder.name);
-	util::srand(7);
-	const uint32_t expected = util::rand() % 100;
+	util::looks_srand(7);
+	const uint32_t expected = util::looks_rand() % 100;
 	ASSERT_NE(expected, 0u);
 	// Set on the current animation, it counts from the next time that animation is selected.
 	sprite.set_rand_start(true);
 	EXPECT_EQ(sprite.get_elapsed(), 0u);
-	util::srand(7);
+	util::looks_srand(7);
 	ASSERT_TRUE(sprite.set_animation("walk"));
 	EXPECT_EQ(sprite.get_elapsed(), expected);
 	// Other animations still start at 0.
-	util::srand(7);
+	util::looks_srand(7);
 	ASSERT_TRUE(sprite.set_animation("idle"));
 	EXPECT_EQ(sprite.get_elapsed(), 0u);
 }

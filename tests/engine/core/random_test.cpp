@@ -1,4 +1,5 @@
-// MT19937 reference outputs, the mapping of raw outputs to a range, and the run's seed.
+// MT19937 reference outputs, the mapping of raw outputs to a range, the run's seed, generators of
+// their own, the looks' stream beside the game's, and the seeds of a run's parts.
 #include "core/random.h"
 
 #include "core/error.h"
@@ -9,6 +10,8 @@
 #include <climits>
 #include <ctime>
 #include <random>
+#include <set>
+#include <vector>
 
 using namespace zin;
 
@@ -139,4 +142,90 @@ TEST(Random, RunSeedRefusesWhatIsNotASeed)
 			EXPECT_NE(e.error_message.find(std::string("\"") + value + "\""), std::string::npos) << e.error_message;
 		}
 	}
+}
+
+TEST(Random, AGeneratorOfItsOwnIsTheReferenceAndLeavesTheStreamsAlone)
+{
+	util::srand(42);
+	util::looks_srand(43);
+	const uint32_t game_next = util::rand();
+	const uint32_t looks_next = util::looks_rand();
+	util::srand(42);
+	util::looks_srand(43);
+	for (uint32_t seed : {0u, 5489u, 0xffffffffu}) {
+		std::mt19937 reference(seed);
+		util::Random own(seed);
+		for (int i = 0; i < 1000; i++) {
+			ASSERT_EQ(own.rand(), reference()) << "seed " << seed << " draw " << i;
+		}
+	}
+	util::Random unseeded;
+	EXPECT_EQ(unseeded.rand(), 3499211612u) << "the reference's default seed";
+	EXPECT_EQ(util::rand(), game_next);
+	EXPECT_EQ(util::looks_rand(), looks_next);
+}
+
+TEST(Random, LooksDrawsNeverMoveTheGameStream)
+{
+	util::srand(2026);
+	std::vector<uint32_t> alone;
+	for (int i = 0; i < 700; i++) {
+		alone.push_back(util::rand());
+	}
+	// The same draws with the looks' stream drawn from between them, across a block regeneration,
+	// and seeded again: the game's numbers are the same.
+	util::srand(2026);
+	for (int i = 0; i < 700; i++) {
+		for (int k = 0; k < i % 3; k++) {
+			util::looks_rand(0, 2000);
+		}
+		if (i == 300) {
+			util::looks_srand(7);
+		}
+		ASSERT_EQ(util::rand(), alone[size_t(i)]) << "draw " << i;
+	}
+}
+
+TEST(Random, APartStartsFromTheSameNumbersWhateverWasDrawnBefore)
+{
+	auto first_draws = [](int before) {
+		for (int i = 0; i < before; i++) {
+			util::rand();
+			util::looks_rand();
+		}
+		util::seed_for_part("battle Battle_BigTuna");
+		std::vector<uint32_t> drawn;
+		for (int i = 0; i < 5; i++) {
+			drawn.push_back(util::rand());
+		}
+		return drawn;
+	};
+	util::srand(1);
+	const std::vector<uint32_t> quiet = first_draws(0);
+	util::srand(1);
+	EXPECT_EQ(first_draws(1000), quiet) << "numbers drawn before the part";
+	util::seed_for_part("battle Battle_2Puddle");
+	util::rand();
+	util::seed_for_part("after battle Battle_2Puddle");
+	const std::vector<uint32_t> second = first_draws(3);
+	EXPECT_NE(second, quiet) << "a part's second time has numbers of its own";
+	util::srand(1);
+	first_draws(17);
+	EXPECT_EQ(first_draws(0), second) << "the second time again, after the same first";
+	util::srand(2);
+	EXPECT_NE(first_draws(0), quiet) << "another run's seed";
+}
+
+TEST(Random, PartSeedsOfNeighbouringNamesCountsAndBasesDiffer)
+{
+	std::set<uint32_t> seeds;
+	const char *names[] = {"", "battle a", "battle b", "after battle a"};
+	for (uint32_t base : {0u, 1u, 2u}) {
+		for (const char *name : names) {
+			for (uint32_t occurrence : {0u, 1u, 2u}) {
+				seeds.insert(util::internal::part_seed(base, name, occurrence));
+			}
+		}
+	}
+	EXPECT_EQ(seeds.size(), 3u * 4u * 3u);
 }

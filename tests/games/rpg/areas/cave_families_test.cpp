@@ -168,22 +168,22 @@ TEST_F(Drop_Spots, NoDropFallsInsideAnEntitysRectangle)
 
 TEST_F(Drop_Spots, TheSearchTriesAHundredCellsAtMostWithinSixteenTilesAcrossAndNineUpOrDown)
 {
-	// No water at all: exactly 100 tries of two draws each, then none.
-	zin::util::srand(7);
+	// No water at all: exactly 100 tries of two draws each (the looks' numbers), then none.
+	zin::util::looks_srand(7);
 	EXPECT_FALSE(find_drop_spot(map, {20, 15}, {}));
-	const int after_search = zin::util::rand(0, 1 << 20);
-	zin::util::srand(7);
+	const int after_search = zin::util::looks_rand(0, 1 << 20);
+	zin::util::looks_srand(7);
 	for (int i = 0; i < 100; i++) {
-		zin::util::rand(0, 32);
-		zin::util::rand(0, 18);
+		zin::util::looks_rand(0, 32);
+		zin::util::looks_rand(0, 18);
 	}
-	EXPECT_EQ(zin::util::rand(0, 1 << 20), after_search);
+	EXPECT_EQ(zin::util::looks_rand(0, 1 << 20), after_search);
 
 	// The window's corners are reached; a cell just beyond it never is.
 	map.set_tile(0, {36, 24}, {16, 26}, false); // (+16, +9) from the lead
 	map.set_tile(0, {3, 15}, {16, 26}, false);  // 17 to the left
 	map.set_tile(0, {20, 25}, {16, 26}, false); // 10 down
-	zin::util::srand(11);
+	zin::util::looks_srand(11);
 	int corner = 0;
 	for (int i = 0; i < 200; i++) {
 		const std::optional<Tile> spot = find_drop_spot(map, {20, 15}, {});
@@ -193,7 +193,7 @@ TEST_F(Drop_Spots, TheSearchTriesAHundredCellsAtMostWithinSixteenTilesAcrossAndN
 		}
 	}
 	EXPECT_GT(corner, 0);
-	zin::util::internal::forget_seed();
+	zin::util::looks_srand(5489);
 
 	// Near the map's corner most tries fall outside it, and count.
 	Tilemap small(zin::util::Size<int>(2, 2), 1);

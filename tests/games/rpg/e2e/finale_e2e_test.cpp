@@ -240,9 +240,9 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	// Ready for the last fight (its points filled up from the bag), up to the runes, the
 	// confrontation, the fight. A party that falls loses the game: as a player does, the save made
 	// after the shop is loaded from the title and the fight tried again, five times at the most.
-	// The run's seed doesn't fix this fight: the drawing effects draw from the same numbers as
-	// often as frames pass, and whether a member guards in time before a fireball hangs on the
-	// machine's load.
+	// The run's seed fixes the fight's numbers (each battle seeds its own from it) but not its
+	// timing: the game's clock is the real one, so whether a member has the points to guard, or
+	// guards in time, before a fireball hangs on the machine's load.
 	long battle = 0;
 	int attempts = 0;
 	for (std::string outcome; outcome != "Battle_BigTuna";) {

@@ -248,7 +248,7 @@ TEST_F(Enemy_Turns, TheBigTunasSweepStrikesEveryTargetAndItsSingleBlowOnlyOne)
 		bool tom_struck;
 	};
 	for (const Case &c : {Case{"attack", true}, Case{"attack2", false}}) {
-		zin::util::srand(3);
+		zin::util::srand(2);
 		const int pleasant_before = pleasant->hp, tom_before = tom->hp;
 		auto *turn = make_turn(tuna, c.name, {party()[0], party()[1]});
 		run_turn(tuna, turn, [](uint32_t) {});

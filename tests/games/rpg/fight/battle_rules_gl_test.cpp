@@ -93,11 +93,13 @@ protected:
 		}
 		return out;
 	}
-	// A seed after which the engine's next draw from 0 to 11 is 11 (the sneak-attack roll), or is not.
+	// A seed under which the first draw from 0 to 11 of a battle on the puddles' backdrop (the
+	// sneak-attack roll, its numbers seeded from the engine's seed and its name) is 11, or is not.
 	static uint32_t seed_rolling(bool eleven)
 	{
 		for (uint32_t seed = 1;; seed++) {
 			zin::util::srand(seed);
+			zin::util::seed_for_part("battle cave1-");
 			if ((zin::util::rand(0, 11) == 11) == eleven) {
 				return seed;
 			}

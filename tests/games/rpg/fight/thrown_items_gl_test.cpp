@@ -34,7 +34,7 @@ protected:
 			return nullptr;
 		}
 		past_intro();
-		zin::util::srand(1);
+		zin::util::srand(2);
 		for (trestle::Battle_Enemy *e : enemies()) {
 			e->get_stats()->fixed.max_hp = 1000;
 			e->get_stats()->hp = 1000;
