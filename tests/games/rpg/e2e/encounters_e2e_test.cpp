@@ -27,8 +27,6 @@
 #include "games/rpg/e2e/battle_program.h"
 #include "games/rpg/e2e/menu_program.h"
 
-#include "gfx/tga.h"
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -130,21 +128,16 @@ struct Colours {
 
 Colours colours_of(const std::string &file, int columns = 0)
 {
-	zin::util::Size<int> size{0, 0};
-	zin::gfx::TGA_Read_Options options;
-	options.premultiply_alpha = false;
-	const std::string path = std::string(BRAMBLET_DIR) + "/data/gfx/" + file;
-	auto pixels = zin::gfx::read_tga(path, size, nullptr, nullptr, nullptr, nullptr, true, options);
-	EXPECT_NE(pixels, nullptr) << path;
+	const Data_Image image(file);
+	EXPECT_FALSE(image.empty()) << file;
 	Colours colours;
-	const int w = columns > 0 ? std::min(columns, size.w) : size.w;
-	for (int y = 0; pixels && y < size.h; y++) {
+	const int w = columns > 0 ? std::min(columns, image.w) : image.w;
+	for (int y = 0; y < image.h; y++) {
 		for (int x = 0; x < w; x++) {
-			const unsigned char *p = &pixels[(size_t(y) * size_t(size.w) + size_t(x)) * 4];
-			if (p[3] != 255) {
+			if (image.at(x, y) >> 24 != 255) {
 				continue;
 			}
-			const uint32_t c = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+			const uint32_t c = image.at(x, y) & 0xffffff;
 			colours.counts[c]++;
 			auto [it, fresh] = colours.spans.try_emplace(c, x, x);
 			it->second.first = std::min(it->second.first, x);
@@ -240,9 +233,9 @@ bool veiled_as(uint32_t seen, uint32_t colour)
 // columns they take.
 int exact_in(const Screenshot &s, uint32_t colour, Box b, int &span, bool dark = false)
 {
-	int n = 0, x0 = b.x1, x1 = b.x0 - 1;
-	for (int y = b.y0; y < b.y1; y++) {
-		for (int x = b.x0; x < b.x1; x++) {
+	int n = 0, x0 = b.x + b.w, x1 = b.x - 1;
+	for (int y = b.y; y < b.y + b.h; y++) {
+		for (int x = b.x; x < b.x + b.w; x++) {
 			if (dark ? veiled_as(s.at(x, y), colour) : s.at(x, y) == colour) {
 				n++;
 				x0 = std::min(x0, x);
