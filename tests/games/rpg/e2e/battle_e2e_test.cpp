@@ -54,7 +54,7 @@ protected:
 	{
 		backdrop = Data_Image("images/battle_bgs/cave2-1.tga");
 		ASSERT_FALSE(backdrop.empty()) << "the backdrop is readable";
-		const Screenshot map = load_prepared(with_pad);
+		const Screenshot map = load_prepared(hands.with_pad);
 
 		// The test battle's key: the way in zooms in white, then the battle shows both sides.
 		window.key(XK_b);
@@ -81,8 +81,8 @@ protected:
 				EXPECT_GT(near_in(menu, 0xffffff, scaled(party_stats), 60), 200) << "the party's points";
 			}
 			enter_punch("first");
-			left();
-			confirm();
+			hands.left();
+			hands.confirm();
 			const Screenshot after = await("punched", [&](const Screenshot &s) { return gone(s, far_wasp); }, 5);
 			aimed_fell = gone(after, far_wasp);
 			if (aimed_fell) {
@@ -100,10 +100,10 @@ protected:
 				break;
 			}
 			if (round == 0) {
-				down();
-				confirm();
+				hands.down();
+				hands.confirm();
 				await("item_list", menu_up, 5);
-				confirm();
+				hands.confirm();
 				now = await("axe_thrown", [&](const Screenshot &s) {
 					return battle_shown(s) && (off_backdrop(s, backdrop, middle) > 0 || gone(s, near_wasp));
 				}, 5);
@@ -112,7 +112,7 @@ protected:
 			}
 			// The axe missed: punches do the rest.
 			enter_punch("again");
-			confirm();
+			hands.confirm();
 			await("punched_again", [&](const Screenshot &s) { return gone(s, near_wasp); }, 5);
 		}
 		ASSERT_TRUE(won) << "the wasps fell: " << errors();
@@ -147,6 +147,6 @@ TEST_F(Battle_Program, TheSameBattleIsFoughtWithAGameController)
 {
 	prefix = "battle_pad";
 	prepare_save();
-	with_pad = true;
+	hands.with_pad = true;
 	fight();
 }

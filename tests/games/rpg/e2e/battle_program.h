@@ -9,6 +9,7 @@
 #pragma once
 
 #include "games/rpg/bramblet_program.h"
+#include "games/rpg/e2e/scripted_fighter.h"
 
 #include "rpg_framework/save_container.h"
 
@@ -273,14 +274,6 @@ protected:
 
 	std::string name(const std::string &what) const { return prefix + "_" + what; }
 
-	// The player's inputs, by keyboard or pad.
-	void confirm() { with_pad ? pad_press(pad_a) : window.key(XK_Return); }
-	void down() { with_pad ? pad_press(pad_down) : window.key(XK_Down); }
-	void left() { with_pad ? pad_press(pad_left) : window.key(XK_Left); }
-	void right() { with_pad ? pad_press(pad_right) : window.key(XK_Right); }
-	void punch() { with_pad ? pad_press(pad_x) : window.key(XK_a); }
-	void switch_member() { with_pad ? pad_press(pad_right_shoulder) : window.key(XK_comma); }
-
 	// Waits (up to `seconds`) until `ready` holds; answers the last picture, saved as `what` when
 	// it holds.
 	Screenshot await(const std::string &what, const std::function<bool(const Screenshot &)> &ready, int seconds)
@@ -306,7 +299,7 @@ protected:
 		Screenshot shot;
 		test_support::wait_for(
 			[&] {
-				confirm();
+				hands.confirm();
 				shot = await(what + "_menu_left", [](const Screenshot &s) { return !menu_up(s); }, 3);
 				return !menu_up(shot);
 			},
@@ -316,7 +309,7 @@ protected:
 			save_picture(name(what + "_no_move_entry"), shot);
 			return false;
 		}
-		punch();
+		hands.enter(punch_move);
 		return window_only(await(what + "_aiming", window_only, 5));
 	}
 
@@ -331,7 +324,7 @@ protected:
 				if (!shot.empty() && back(shot)) {
 					return true;
 				}
-				confirm();
+				hands.confirm();
 				test_support::pause_ms(300);
 				return false;
 			},
@@ -340,13 +333,12 @@ protected:
 		return shot;
 	}
 
-	// The pad's buttons (SDL game-controller numbering).
-	static constexpr int pad_a = 0, pad_x = 2, pad_right_shoulder = 10, pad_down = 12, pad_left = 13, pad_right = 14;
 	// The milestone of the first target's tip.
 	static constexpr size_t first_target_tip = 25;
 
 	std::string prefix = "battle";
-	bool with_pad = false;
+	// The player's presses, by keyboard or (with its `with_pad`) by the pad.
+	Fighter_Hands hands{window, [this](int button) { pad_press(button); }};
 };
 
 } // namespace bramblet_test

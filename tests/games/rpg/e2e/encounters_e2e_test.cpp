@@ -302,8 +302,8 @@ protected:
 			for (int row = 0; row < 2; row++) {
 				if (few_hit_points(menu, row)) {
 					step = "feeding member " + std::to_string(row);
-					down();
-					confirm();
+					hands.down();
+					hands.confirm();
 					// The item list stands where the turn menu stood.
 					const auto item_list = [&](const Screenshot &s) {
 						return menu_up(s) && s.differing(menu, 60, 404, 470, 500) > 500;
@@ -311,20 +311,20 @@ protected:
 					if (!item_list(await("item_list", item_list, 5))) {
 						return;
 					}
-					confirm();
+					hands.confirm();
 					if (!window_only(await("feeding", window_only, 5))) {
 						return;
 					}
 					if (row == 1) {
-						right();
+						hands.right();
 					}
-					confirm();
+					hands.confirm();
 					await("fed", [&](const Screenshot &s) { return !few_hit_points(s, row); }, 10);
 					return;
 				}
 			}
 			if (turn > 1) {
-				switch_member();
+				hands.switch_member();
 				pause_ms(300);
 			}
 		}
@@ -333,9 +333,9 @@ protected:
 			return;
 		}
 		if (fight.plan == Plan::FARTHEST) {
-			right();
+			hands.right();
 		}
-		confirm();
+		hands.confirm();
 	}
 
 	// Whether the fight is over: the map back and quiet for two seconds (no press meanwhile), or
@@ -388,7 +388,7 @@ protected:
 				continue;
 			}
 			if (panel_up(s)) {
-				punch();
+				hands.enter(punch_move);
 				await("entered", [](const Screenshot &now) { return !panel_up(now); }, 5);
 				continue;
 			}
@@ -400,7 +400,7 @@ protected:
 			if (turns > 0) {
 				step = "reading after turn " + std::to_string(turns);
 			}
-			confirm();
+			hands.confirm();
 			pause_ms(300);
 		}
 		save_picture(name("unended"), shoot());
