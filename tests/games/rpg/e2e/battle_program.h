@@ -4,8 +4,9 @@
 // the key's own); the battle window's parts found by their pixels (the window itself, the turn
 // menu and the other corner lists, the move entry panel, a dialogue over the window, each member's
 // hit points), the backdrop read from the game's data, and the player's presses on the keyboard or
-// a virtual controller: a punch entered from the turn menu, and the confirmations that read the
-// after-battle messages. Include gtest first (the X headers' macros would break it).
+// a virtual controller (the scripted fighter's, scripted_fighter.h): a punch entered from the turn
+// menu, and the confirmations that read the after-battle messages. Include gtest first (the X
+// headers' macros would break it).
 #pragma once
 
 #include "games/rpg/bramblet_program.h"
@@ -324,8 +325,7 @@ protected:
 				if (!shot.empty() && back(shot)) {
 					return true;
 				}
-				hands.confirm();
-				test_support::pause_ms(300);
+				hands.read_on();
 				return false;
 			},
 			seconds);

@@ -400,8 +400,7 @@ protected:
 			if (turns > 0) {
 				step = "reading after turn " + std::to_string(turns);
 			}
-			hands.confirm();
-			pause_ms(300);
+			hands.read_on();
 		}
 		save_picture(name("unended"), shoot());
 		return false;

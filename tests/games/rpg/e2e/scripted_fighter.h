@@ -50,6 +50,13 @@ public:
 	void down() { press(XK_Down, pad_down); }
 	void left() { press(XK_Left, pad_left); }
 	void right() { press(XK_Right, pad_right); }
+	// A message read on (a dialogue's page, an after-battle message, a target): the action, then a
+	// moment for what comes next.
+	void read_on()
+	{
+		confirm();
+		test_support::pause_ms(300);
+	}
 	// The turn menu handed to the other member.
 	void switch_member() { press(XK_comma, pad_right_shoulder); }
 	// A move on several targets sent on those marked.

@@ -193,8 +193,7 @@ protected:
 				list_settled = false;
 			}
 			if (s.rfind("speech", 0) == 0) {
-				hands.confirm();
-				pause_ms(300);
+				hands.read_on();
 			}
 			else if (s.rfind("battle menu", 0) == 0) {
 				pause_ms(500); // the menu's opening
