@@ -17,8 +17,9 @@ using namespace bramblet_test;
 
 namespace {
 
-// Where the fighters stand (each side's half, above the battle window), the open ground between
-// them and a band of bare ground below them (covered only by the ways in and out).
+// Boxes of the logical screen. Where the fighters stand (each side's half, above the battle
+// window), the open ground between them and a band of bare ground below them (covered only by the
+// ways in and out).
 constexpr Box ground_band{0, 62, 240, 8};
 constexpr Box left_side{0, 0, 110, 95};
 constexpr Box right_side{140, 0, 100, 95};
