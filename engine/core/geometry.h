@@ -7,16 +7,16 @@ namespace zin::util {
 template <typename T>
 struct Point {
 	T x{}, y{};
-	Point() = default;
-	Point(T x, T y) : x(x), y(y) {}
+	constexpr Point() = default;
+	constexpr Point(T x, T y) : x(x), y(y) {}
 	bool operator==(const Point &) const = default;
 };
 
 template <typename T>
 struct Size {
 	T w{}, h{};
-	Size() = default;
-	Size(T w, T h) : w(w), h(h) {}
+	constexpr Size() = default;
+	constexpr Size(T w, T h) : w(w), h(h) {}
 	bool operator==(const Size &) const = default;
 };
 
@@ -24,17 +24,17 @@ struct Size {
 template <typename T>
 struct Rectangle {
 	T x{}, y{}, w{}, h{};
-	Rectangle() = default;
-	Rectangle(T x, T y, T w, T h) : x(x), y(y), w(w), h(h) {}
+	constexpr Rectangle() = default;
+	constexpr Rectangle(T x, T y, T w, T h) : x(x), y(y), w(w), h(h) {}
 	bool operator==(const Rectangle &) const = default;
-	bool contains(Point<T> p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+	constexpr bool contains(Point<T> p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 };
 
 template <typename T>
 struct Vec3D {
 	T x{}, y{}, z{};
-	Vec3D() = default;
-	Vec3D(T x, T y, T z) : x(x), y(y), z(z) {}
+	constexpr Vec3D() = default;
+	constexpr Vec3D(T x, T y, T z) : x(x), y(y), z(z) {}
 	bool operator==(const Vec3D &) const = default;
 };
 

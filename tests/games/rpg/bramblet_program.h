@@ -8,6 +8,8 @@
 // defines BRAMBLET_DIR, BRAMBLET_EXE, BRAMBLET_PAD_EXE and SCREENSHOT_DIR and links X11.
 #pragma once
 
+#include "core/geometry.h"
+
 #include "support/png.h"
 #include "support/screenshot.h"
 #include "support/test_env.h"
@@ -40,17 +42,32 @@ inline bool title_shown(const test_support::Screenshot &s)
 	return s.near(logo_gold, 240, 40, 720, 200, 30) > 3000;
 }
 
-// A map tile's place on the logical screen (its top-left corner).
-struct Tile_Box {
-	int x, y;
-};
+// A rectangle of the window, or of the logical screen where a name says so.
+using Box = zin::util::Rectangle<int>;
+
+// Window pixels of `b` within `tolerance` of `colour`.
+inline int near_in(const test_support::Screenshot &s, uint32_t colour, Box b, int tolerance)
+{
+	return s.near(colour, b.x, b.y, b.x + b.w, b.y + b.h, tolerance);
+}
+// A box of the logical screen in window pixels.
+constexpr Box scaled(Box logical)
+{
+	return {logical.x * scale, logical.y * scale, logical.w * scale, logical.h * scale};
+}
+
+// A map tile's place on the logical screen, its top-left corner at (x, y).
+constexpr Box tile_box(int x, int y)
+{
+	return {x, y, 16, 16};
+}
 
 // The yard's tiles around the lead of a new game once its opening scene is over: Pleasant stands
 // by the well (map tile 9, 9) with the map scrolled 16 and 84.5 pixels; the tiles one and two
 // steps east.
-constexpr Tile_Box yard_start{9 * 16 - 16, 9 * 16 - 85};
-constexpr Tile_Box yard_one_east{10 * 16 - 16, 9 * 16 - 85};
-constexpr Tile_Box yard_two_east{11 * 16 - 16, 9 * 16 - 85};
+constexpr Box yard_start = tile_box(9 * 16 - 16, 9 * 16 - 85);
+constexpr Box yard_one_east = tile_box(10 * 16 - 16, 9 * 16 - 85);
+constexpr Box yard_two_east = tile_box(11 * 16 - 16, 9 * 16 - 85);
 // How a player reads a new game's opening scene: `confirm` (the action key or button) every
 // 400 ms for 24 seconds, longer than the scene; the presses after its end act on nothing (the lead
 // faces the open yard).
@@ -62,10 +79,11 @@ inline void read_the_opening(const std::function<void()> &confirm)
 	}
 }
 
-// Window pixels of the tile that differ between two pictures.
-inline int differing(const test_support::Screenshot &a, const test_support::Screenshot &b, Tile_Box tile)
+// Window pixels of the logical screen's `tile` that differ between two pictures.
+inline int differing(const test_support::Screenshot &a, const test_support::Screenshot &b, Box tile)
 {
-	return a.differing(b, tile.x * scale, tile.y * scale, (tile.x + 16) * scale, (tile.y + 16) * scale);
+	const Box in_window = scaled(tile);
+	return a.differing(b, in_window.x, in_window.y, in_window.x + in_window.w, in_window.y + in_window.h);
 }
 
 class Bramblet_Program_Test : public testing::Test {

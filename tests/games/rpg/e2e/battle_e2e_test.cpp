@@ -17,43 +17,45 @@ using namespace bramblet_test;
 
 namespace {
 
-// Where the fighters stand (each side's half, above the battle window), the open ground between
-// them and a band of bare ground below them (covered only by the ways in and out).
-constexpr Zone ground_band{0, 62, 240, 70};
-constexpr Zone left_side{0, 0, 110, 95};
-constexpr Zone right_side{140, 0, 240, 95};
-constexpr Zone middle{112, 20, 138, 80};
+// Boxes of the logical screen. Where the fighters stand (each side's half, above the battle
+// window), the open ground between them and a band of bare ground below them (covered only by the
+// ways in and out).
+constexpr Box ground_band{0, 62, 240, 8};
+constexpr Box left_side{0, 0, 110, 95};
+constexpr Box right_side{140, 0, 100, 95};
+constexpr Box middle{112, 20, 26, 60};
 // The battle window, and the row of the party's points in its right half.
-constexpr Zone battle_window{14, 100, 226, 127};
-constexpr Zone party_stats{120, 100, 226, 110};
+constexpr Box battle_window{14, 100, 212, 27};
+constexpr Box party_stats{120, 100, 106, 10};
 // The two wasps of the test battle: the one nearer the party (the first aimed at) and the one
 // further off; below the notifications at the top.
-constexpr Zone near_wasp{68, 20, 108, 50};
-constexpr Zone far_wasp{10, 20, 52, 42};
+constexpr Box near_wasp{68, 20, 40, 30};
+constexpr Box far_wasp{10, 20, 42, 22};
 
 class Battle_Program : public Battle_Program_Test {
 protected:
 	Battle_Program() { wait_seconds = 20; }
 
 	// The battle shows (not a fade): its backdrop's top band is as the file has it.
-	bool battle_shown(const Screenshot &s) const { return off_backdrop(s, backdrop, ground_band) < area(ground_band) / 20; }
+	bool battle_shown(const Screenshot &s) const { return off_backdrop(s, backdrop, ground_band) < ground_band.w * ground_band.h / 20; }
 	bool fighters_on_both_sides(const Screenshot &s) const
 	{
 		return battle_shown(s) && off_backdrop(s, backdrop, left_side) > 150 && off_backdrop(s, backdrop, right_side) > 150;
 	}
 	// The zone as drawn: mirrored in a sneak attack, where the sides change places.
-	Zone drawn(Zone z) const { return sneak ? Zone{logical_w - z.x1, z.y0, logical_w - z.x0, z.y1} : z; }
-	bool standing(const Screenshot &s, Zone wasp) const { return off_backdrop(s, backdrop, drawn(wasp)) > 120; }
-	bool gone(const Screenshot &s, Zone wasp) const { return battle_shown(s) && off_backdrop(s, backdrop, drawn(wasp)) < 15; }
+	Box drawn(Box z) const { return sneak ? mirrored(z) : z; }
+	static Box mirrored(Box z) { return {logical_w - z.x - z.w, z.y, z.w, z.h}; }
+	bool standing(const Screenshot &s, Box wasp) const { return off_backdrop(s, backdrop, drawn(wasp)) > 120; }
+	bool gone(const Screenshot &s, Box wasp) const { return battle_shown(s) && off_backdrop(s, backdrop, drawn(wasp)) < 15; }
 	// The turn menu is up and nobody crosses the open ground.
 	bool ready_for_orders(const Screenshot &s) const { return battle_shown(s) && menu_up(s) && off_backdrop(s, backdrop, middle) < 10; }
 
 	// The whole fight, from the map to the map.
 	void fight()
 	{
-		backdrop = Backdrop(std::string(BRAMBLET_DIR) + "/data/gfx/images/battle_bgs/cave2-1.tga");
+		backdrop = Data_Image("images/battle_bgs/cave2-1.tga");
 		ASSERT_FALSE(backdrop.empty()) << "the backdrop is readable";
-		const Screenshot map = load_prepared(with_pad);
+		const Screenshot map = load_prepared(hands.with_pad);
 
 		// The test battle's key: the way in zooms in white, then the battle shows both sides.
 		window.key(XK_b);
@@ -62,7 +64,7 @@ protected:
 		EXPECT_GT(white.near(0xffffff, 0, 0, 960, 540, 8), 960 * 540 / 4);
 		const Screenshot start = wait_for_picture(name("battle"), [&](const Screenshot &s) { return fighters_on_both_sides(s); });
 		// The wasps hover on the left, or on the right when they have come from behind.
-		sneak = !standing(start, near_wasp) && off_backdrop(start, backdrop, Zone{logical_w - near_wasp.x1, near_wasp.y0, logical_w - near_wasp.x0, near_wasp.y1}) > 120;
+		sneak = !standing(start, near_wasp) && off_backdrop(start, backdrop, mirrored(near_wasp)) > 120;
 		EXPECT_TRUE(standing(start, near_wasp) && standing(start, far_wasp)) << "two wasps, sneak attack " << sneak;
 
 		// The turn menu comes up in the bottom left corner; its first row, the moves, opens move
@@ -76,15 +78,12 @@ protected:
 			if (round == 0) {
 				// The battle window across the bottom: the menu in its left half, the member's
 				// portrait, hit and magic points in the right.
-				EXPECT_GT(off_backdrop(menu, backdrop, battle_window), area(battle_window) * 9 / 10) << "the battle window";
-				EXPECT_GT(menu.near(0xffffff, party_stats.x0 * scale, party_stats.y0 * scale, party_stats.x1 * scale,
-							  party_stats.y1 * scale, 60),
-					200)
-					<< "the party's points";
+				EXPECT_GT(off_backdrop(menu, backdrop, battle_window), battle_window.w * battle_window.h * 9 / 10) << "the battle window";
+				EXPECT_GT(near_in(menu, 0xffffff, scaled(party_stats), 60), 200) << "the party's points";
 			}
 			enter_punch("first");
-			left();
-			confirm();
+			hands.left();
+			hands.confirm();
 			const Screenshot after = await("punched", [&](const Screenshot &s) { return gone(s, far_wasp); }, 5);
 			aimed_fell = gone(after, far_wasp);
 			if (aimed_fell) {
@@ -102,10 +101,10 @@ protected:
 				break;
 			}
 			if (round == 0) {
-				down();
-				confirm();
+				hands.down();
+				hands.confirm();
 				await("item_list", menu_up, 5);
-				confirm();
+				hands.confirm();
 				now = await("axe_thrown", [&](const Screenshot &s) {
 					return battle_shown(s) && (off_backdrop(s, backdrop, middle) > 0 || gone(s, near_wasp));
 				}, 5);
@@ -114,7 +113,7 @@ protected:
 			}
 			// The axe missed: punches do the rest.
 			enter_punch("again");
-			confirm();
+			hands.confirm();
 			await("punched_again", [&](const Screenshot &s) { return gone(s, near_wasp); }, 5);
 		}
 		ASSERT_TRUE(won) << "the wasps fell: " << errors();
@@ -133,7 +132,7 @@ protected:
 	}
 
 	bool sneak = false;
-	Backdrop backdrop{""};
+	Data_Image backdrop;
 };
 
 } // namespace
@@ -149,6 +148,6 @@ TEST_F(Battle_Program, TheSameBattleIsFoughtWithAGameController)
 {
 	prefix = "battle_pad";
 	prepare_save();
-	with_pad = true;
+	hands.with_pad = true;
 	fight();
 }

@@ -4,16 +4,19 @@
 // the key's own); the battle window's parts found by their pixels (the window itself, the turn
 // menu and the other corner lists, the move entry panel, a dialogue over the window, each member's
 // hit points), the backdrop read from the game's data, and the player's presses on the keyboard or
-// a virtual controller: a punch entered from the turn menu, and the confirmations that read the
-// after-battle messages. Include gtest first (the X headers' macros would break it).
+// a virtual controller (the scripted fighter's, scripted_fighter.h): a punch entered from the turn
+// menu, and the confirmations that read the after-battle messages. Include gtest first (the X
+// headers' macros would break it).
 #pragma once
 
 #include "games/rpg/bramblet_program.h"
+#include "games/rpg/e2e/scripted_fighter.h"
 
 #include "rpg/shell/milestones.h"
 #include "rpg_framework/save_container.h"
 
 #include "core/json.h"
+#include "gfx/tga.h"
 
 #include <SDL2/SDL.h>
 
@@ -29,47 +32,38 @@ using test_support::Screenshot;
 
 constexpr int logical_w = 240, logical_h = 135;
 
-// A rectangle of the logical screen.
-struct Zone {
-	int x0, y0, x1, y1;
-};
-
-inline int area(Zone z)
-{
-	return (z.x1 - z.x0) * (z.y1 - z.y0);
-}
-
-// A battle's backdrop, read from the program's data: 240 x 135 true-colour TGA.
-struct Backdrop {
+// An image of the program's data (a file under data/gfx/, as "images/battle_bgs/cave2-1.tga"),
+// read by the engine's TGA reader: a battle's backdrop, a sprite's frames.
+struct Data_Image {
 	int w = 0, h = 0;
-	std::vector<uint32_t> rgb; // top row first
+	std::vector<uint32_t> argb; // 0xAARRGGBB, top row first
 
-	explicit Backdrop(const std::string &path)
+	Data_Image() = default;
+	// Empty when the file cannot be opened.
+	explicit Data_Image(const std::string &file)
 	{
-		std::ifstream in(path, std::ios::binary);
-		std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-		if (bytes.size() < 18 || bytes[2] != 2 || (bytes[16] != 32 && bytes[16] != 24)) {
+		zin::util::Size<int> size{0, 0};
+		zin::gfx::TGA_Read_Options options;
+		options.premultiply_alpha = false;
+		const auto pixels = zin::gfx::read_tga(std::string(BRAMBLET_DIR) + "/data/gfx/" + file, size, nullptr, nullptr, nullptr,
+			nullptr, true, options);
+		if (!pixels) {
 			return;
 		}
-		w = bytes[12] | bytes[13] << 8;
-		h = bytes[14] | bytes[15] << 8;
-		const int bpp = bytes[16] / 8;
-		const bool top_first = (bytes[17] & 0x20) != 0;
-		const size_t start = 18 + bytes[0];
-		if (bytes.size() < start + size_t(w) * size_t(h) * size_t(bpp)) {
-			w = h = 0;
-			return;
-		}
-		rgb.resize(size_t(w) * size_t(h));
+		w = size.w;
+		h = size.h;
+		argb.resize(size_t(w) * size_t(h));
 		for (int y = 0; y < h; y++) {
-			const int row = top_first ? y : h - 1 - y;
+			// The engine's buffers hold the bottom row first.
+			const unsigned char *row = &pixels[size_t(h - 1 - y) * size_t(w) * 4];
 			for (int x = 0; x < w; x++) {
-				const unsigned char *p = &bytes[start + (size_t(row) * size_t(w) + size_t(x)) * size_t(bpp)];
-				rgb[size_t(y) * size_t(w) + size_t(x)] = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+				const unsigned char *p = &row[size_t(x) * 4];
+				argb[size_t(y) * size_t(w) + size_t(x)] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 			}
 		}
 	}
-	bool empty() const { return rgb.empty(); }
+	bool empty() const { return argb.empty(); }
+	uint32_t at(int x, int y) const { return argb[size_t(y) * size_t(w) + size_t(x)]; }
 };
 
 inline bool close_colour(uint32_t a, uint32_t b, int tolerance)
@@ -82,17 +76,17 @@ inline bool close_colour(uint32_t a, uint32_t b, int tolerance)
 	return true;
 }
 
-// Logical pixels of `zone` whose picture (sampled at the middle of each 4 x 4 block) is not the
-// backdrop's colour; a picture of another size counts as all different.
-inline int off_backdrop(const Screenshot &s, const Backdrop &b, Zone zone)
+// Logical pixels of the logical screen's `zone` whose picture (sampled at the middle of each
+// 4 x 4 block) is not the backdrop's colour; a picture of another size counts as all different.
+inline int off_backdrop(const Screenshot &s, const Data_Image &b, Box zone)
 {
-	if (b.empty() || s.w < logical_w * scale || s.h < logical_h * scale || b.w < zone.x1 || b.h < zone.y1) {
+	if (b.empty() || s.w < logical_w * scale || s.h < logical_h * scale || b.w < zone.x + zone.w || b.h < zone.y + zone.h) {
 		return 1 << 30;
 	}
 	int n = 0;
-	for (int y = zone.y0; y < zone.y1; y++) {
-		for (int x = zone.x0; x < zone.x1; x++) {
-			n += !close_colour(s.at(x * scale + 2, y * scale + 2), b.rgb[size_t(y) * size_t(b.w) + size_t(x)], 24);
+	for (int y = zone.y; y < zone.y + zone.h; y++) {
+		for (int x = zone.x; x < zone.x + zone.w; x++) {
+			n += !close_colour(s.at(x * scale + 2, y * scale + 2), b.at(x, y), 24);
 		}
 	}
 	return n;
@@ -282,14 +276,6 @@ protected:
 
 	std::string name(const std::string &what) const { return prefix + "_" + what; }
 
-	// The player's inputs, by keyboard or pad.
-	void confirm() { with_pad ? pad_press(pad_a) : window.key(XK_Return); }
-	void down() { with_pad ? pad_press(pad_down) : window.key(XK_Down); }
-	void left() { with_pad ? pad_press(pad_left) : window.key(XK_Left); }
-	void right() { with_pad ? pad_press(pad_right) : window.key(XK_Right); }
-	void punch() { with_pad ? pad_press(pad_x) : window.key(XK_a); }
-	void switch_member() { with_pad ? pad_press(pad_right_shoulder) : window.key(XK_comma); }
-
 	// Waits (up to `seconds`) until `ready` holds; answers the last picture, saved as `what` when
 	// it holds.
 	Screenshot await(const std::string &what, const std::function<bool(const Screenshot &)> &ready, int seconds)
@@ -315,7 +301,7 @@ protected:
 		Screenshot shot;
 		test_support::wait_for(
 			[&] {
-				confirm();
+				hands.confirm();
 				shot = await(what + "_menu_left", [](const Screenshot &s) { return !menu_up(s); }, 3);
 				return !menu_up(shot);
 			},
@@ -325,7 +311,7 @@ protected:
 			save_picture(name(what + "_no_move_entry"), shot);
 			return false;
 		}
-		punch();
+		hands.enter(punch_move);
 		return window_only(await(what + "_aiming", window_only, 5));
 	}
 
@@ -340,8 +326,7 @@ protected:
 				if (!shot.empty() && back(shot)) {
 					return true;
 				}
-				confirm();
-				test_support::pause_ms(300);
+				hands.read_on();
 				return false;
 			},
 			seconds);
@@ -349,11 +334,10 @@ protected:
 		return shot;
 	}
 
-	// The pad's buttons (SDL game-controller numbering).
-	static constexpr int pad_a = 0, pad_x = 2, pad_right_shoulder = 10, pad_down = 12, pad_left = 13, pad_right = 14;
 
 	std::string prefix = "battle";
-	bool with_pad = false;
+	// The player's presses, by keyboard or (with its `with_pad`) by the pad.
+	Fighter_Hands hands{window, [this](int button) { pad_press(button); }};
 };
 
 } // namespace bramblet_test

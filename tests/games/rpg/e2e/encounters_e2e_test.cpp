@@ -27,8 +27,6 @@
 #include "games/rpg/e2e/battle_program.h"
 #include "games/rpg/e2e/menu_program.h"
 
-#include "gfx/tga.h"
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -130,21 +128,16 @@ struct Colours {
 
 Colours colours_of(const std::string &file, int columns = 0)
 {
-	zin::util::Size<int> size{0, 0};
-	zin::gfx::TGA_Read_Options options;
-	options.premultiply_alpha = false;
-	const std::string path = std::string(BRAMBLET_DIR) + "/data/gfx/" + file;
-	auto pixels = zin::gfx::read_tga(path, size, nullptr, nullptr, nullptr, nullptr, true, options);
-	EXPECT_NE(pixels, nullptr) << path;
+	const Data_Image image(file);
+	EXPECT_FALSE(image.empty()) << file;
 	Colours colours;
-	const int w = columns > 0 ? std::min(columns, size.w) : size.w;
-	for (int y = 0; pixels && y < size.h; y++) {
+	const int w = columns > 0 ? std::min(columns, image.w) : image.w;
+	for (int y = 0; y < image.h; y++) {
 		for (int x = 0; x < w; x++) {
-			const unsigned char *p = &pixels[(size_t(y) * size_t(size.w) + size_t(x)) * 4];
-			if (p[3] != 255) {
+			if (image.at(x, y) >> 24 != 255) {
 				continue;
 			}
-			const uint32_t c = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+			const uint32_t c = image.at(x, y) & 0xffffff;
 			colours.counts[c]++;
 			auto [it, fresh] = colours.spans.try_emplace(c, x, x);
 			it->second.first = std::min(it->second.first, x);
@@ -240,9 +233,9 @@ bool veiled_as(uint32_t seen, uint32_t colour)
 // columns they take.
 int exact_in(const Screenshot &s, uint32_t colour, Box b, int &span, bool dark = false)
 {
-	int n = 0, x0 = b.x1, x1 = b.x0 - 1;
-	for (int y = b.y0; y < b.y1; y++) {
-		for (int x = b.x0; x < b.x1; x++) {
+	int n = 0, x0 = b.x + b.w, x1 = b.x - 1;
+	for (int y = b.y; y < b.y + b.h; y++) {
+		for (int x = b.x; x < b.x + b.w; x++) {
 			if (dark ? veiled_as(s.at(x, y), colour) : s.at(x, y) == colour) {
 				n++;
 				x0 = std::min(x0, x);
@@ -309,8 +302,8 @@ protected:
 			for (int row = 0; row < 2; row++) {
 				if (few_hit_points(menu, row)) {
 					step = "feeding member " + std::to_string(row);
-					down();
-					confirm();
+					hands.down();
+					hands.confirm();
 					// The item list stands where the turn menu stood.
 					const auto item_list = [&](const Screenshot &s) {
 						return menu_up(s) && s.differing(menu, 60, 404, 470, 500) > 500;
@@ -318,20 +311,20 @@ protected:
 					if (!item_list(await("item_list", item_list, 5))) {
 						return;
 					}
-					confirm();
+					hands.confirm();
 					if (!window_only(await("feeding", window_only, 5))) {
 						return;
 					}
 					if (row == 1) {
-						right();
+						hands.right();
 					}
-					confirm();
+					hands.confirm();
 					await("fed", [&](const Screenshot &s) { return !few_hit_points(s, row); }, 10);
 					return;
 				}
 			}
 			if (turn > 1) {
-				switch_member();
+				hands.switch_member();
 				pause_ms(300);
 			}
 		}
@@ -340,9 +333,9 @@ protected:
 			return;
 		}
 		if (fight.plan == Plan::FARTHEST) {
-			right();
+			hands.right();
 		}
-		confirm();
+		hands.confirm();
 	}
 
 	// Whether the fight is over: the map back and quiet for two seconds (no press meanwhile), or
@@ -395,7 +388,7 @@ protected:
 				continue;
 			}
 			if (panel_up(s)) {
-				punch();
+				hands.enter(punch_move);
 				await("entered", [](const Screenshot &now) { return !panel_up(now); }, 5);
 				continue;
 			}
@@ -407,8 +400,7 @@ protected:
 			if (turns > 0) {
 				step = "reading after turn " + std::to_string(turns);
 			}
-			confirm();
-			pause_ms(300);
+			hands.read_on();
 		}
 		save_picture(name("unended"), shoot());
 		return false;

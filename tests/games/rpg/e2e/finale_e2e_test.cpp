@@ -46,13 +46,7 @@ protected:
 	size_t line_of(const std::string &kind, const std::vector<std::string> &words = {}, size_t from = 0)
 	{
 		trace.poll();
-		for (size_t i = from; i < trace.lines.size(); i++) {
-			const Trace_Line &l = trace.lines[i];
-			if (l.kind == kind && l.words.size() >= words.size() && std::equal(words.begin(), words.end(), l.words.begin())) {
-				return i;
-			}
-		}
-		return trace.lines.size();
+		return trace.find(kind, words, from);
 	}
 	// The clock of that line; -1 when there is none.
 	long clock_of(const std::string &kind, const std::vector<std::string> &words = {}, size_t from = 0)

@@ -17,26 +17,16 @@ inline constexpr uint32_t menu_blue = 0x2c2a6e;   // the pause menu's windows
 inline constexpr uint32_t dimmed_menu = 0x1c1a40; // the same under a question's half-strength black
 inline constexpr uint32_t arrow = 0xf8f0c8;       // the focus arrow
 
-// A place on the window, [x0, x1) x [y0, y1).
-struct Box {
-	int x0, y0, x1, y1;
-};
-
 // Where the focus arrow stands beside the pause menu's items, save and quit buttons, the save
 // slots' three rows, and the quit question's yes and no.
-inline constexpr Box menu_items_arrow{740, 36, 766, 68};
-inline constexpr Box menu_save_arrow{740, 196, 766, 228};
-inline constexpr Box menu_quit_arrow{740, 228, 766, 260};
-inline constexpr Box slot_arrow[3] = {{95, 215, 120, 245}, {95, 275, 120, 305}, {95, 335, 120, 365}};
-inline constexpr Box yes_arrow{370, 295, 400, 322};
-inline constexpr Box no_arrow{500, 295, 525, 322};
+inline constexpr Box menu_items_arrow{740, 36, 26, 32};
+inline constexpr Box menu_save_arrow{740, 196, 26, 32};
+inline constexpr Box menu_quit_arrow{740, 228, 26, 32};
+inline constexpr Box slot_arrow[3] = {{95, 215, 25, 30}, {95, 275, 25, 30}, {95, 335, 25, 30}};
+inline constexpr Box yes_arrow{370, 295, 30, 27};
+inline constexpr Box no_arrow{500, 295, 25, 27};
 // The right half of each slot's row, where a save shows the place it was made.
-inline constexpr Box slot_place[3] = {{600, 212, 830, 245}, {600, 272, 830, 305}, {600, 332, 830, 365}};
-
-inline int near_in(const Screenshot &s, uint32_t colour, Box b, int tolerance)
-{
-	return s.near(colour, b.x0, b.y0, b.x1, b.y1, tolerance);
-}
+inline constexpr Box slot_place[3] = {{600, 212, 230, 33}, {600, 272, 230, 33}, {600, 332, 230, 33}};
 
 inline bool arrow_at(const Screenshot &s, Box b)
 {

@@ -125,8 +125,8 @@ TEST_F(Title_Program, ANewGameIsChosenThroughTheSaveSlotsAndBeginsInTheYardWhere
 	read_the_opening([&] { window.key(XK_Return); });
 	settle();
 	const Screenshot yard = wait_for_picture("new_game_after_opening", [](const Screenshot &) { return true; });
-	const Tile_Box start_tile = yard_start;
-	const Tile_Box two_east = yard_two_east;
+	const Box start_tile = yard_start;
+	const Box two_east = yard_two_east;
 
 	// Two steps east: the lead leaves its tile and stands two tiles on.
 	window.key(XK_Right);
@@ -136,7 +136,7 @@ TEST_F(Title_Program, ANewGameIsChosenThroughTheSaveSlotsAndBeginsInTheYardWhere
 	const Screenshot walked = wait_for_picture("new_game_walked", [&](const Screenshot &s) {
 		return differing(s, yard, two_east) > 100 && differing(s, yard, start_tile) > 100;
 	});
-	EXPECT_LT(differing(walked, yard, {4 * 16, 2 * 16}), 10) << "the map stays where it was";
+	EXPECT_LT(differing(walked, yard, tile_box(4 * 16, 2 * 16)), 10) << "the map stays where it was";
 
 	window.close();
 	EXPECT_EQ(exit_status(), 0) << errors();

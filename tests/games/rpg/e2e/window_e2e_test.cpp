@@ -22,28 +22,22 @@ constexpr uint32_t forest = 0x25603e; // palette 7, the title's walls
 
 // Where the logical screen is drawn in the window: the rectangle inside the bars, found down the
 // middle column and along the middle row.
-struct Fit {
-	int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-Fit fit_of(const Screenshot &s)
+Box fit_of(const Screenshot &s)
 {
-	Fit f;
-	f.x1 = s.w;
-	f.y1 = s.h;
-	while (f.y0 < s.h && s.at(s.w / 2, f.y0) == bars) {
-		f.y0++;
+	int x0 = 0, y0 = 0, x1 = s.w, y1 = s.h;
+	while (y0 < s.h && s.at(s.w / 2, y0) == bars) {
+		y0++;
 	}
-	while (f.y1 > f.y0 && s.at(s.w / 2, f.y1 - 1) == bars) {
-		f.y1--;
+	while (y1 > y0 && s.at(s.w / 2, y1 - 1) == bars) {
+		y1--;
 	}
-	while (f.x0 < s.w && s.at(f.x0, s.h / 2) == bars) {
-		f.x0++;
+	while (x0 < s.w && s.at(x0, s.h / 2) == bars) {
+		x0++;
 	}
-	while (f.x1 > f.x0 && s.at(f.x1 - 1, s.h / 2) == bars) {
-		f.x1--;
+	while (x1 > x0 && s.at(x1 - 1, s.h / 2) == bars) {
+		x1--;
 	}
-	return f;
+	return {x0, y0, x1 - x0, y1 - y0};
 }
 
 // The logical screen's place in a w x h window by the engine's fitting with Bramblet's settings:
@@ -74,7 +68,8 @@ std::string misfit(const Screenshot &s, int w, int h)
 			problems += what + "; ";
 		}
 	};
-	const Fit f = fit_of(s);
+	const Box found = fit_of(s);
+	const int fx0 = found.x, fy0 = found.y, fx1 = found.x + found.w, fy1 = found.y + found.h;
 	const zin::gfx::Fit_Result fit = expected_fit(w, h);
 	const double scale = fit.scale;
 	const int x0 = fit.offset.x, y0 = fit.offset.y;
@@ -83,12 +78,12 @@ std::string misfit(const Screenshot &s, int w, int h)
 	auto count = [&](uint32_t colour, int lx0, int ly0, int lx1, int ly1, int tolerance) {
 		return s.near(colour, x0 + int(lx0 * scale), y0 + int(ly0 * scale), x0 + int(lx1 * scale), y0 + int(ly1 * scale), tolerance);
 	};
-	check(std::abs(f.x0 - x0) <= 1 && std::abs(f.x1 - x1) <= 1, "picture across " + std::to_string(f.x0) + ".." + std::to_string(f.x1) +
+	check(std::abs(fx0 - x0) <= 1 && std::abs(fx1 - x1) <= 1, "picture across " + std::to_string(fx0) + ".." + std::to_string(fx1) +
 		" for " + std::to_string(x0) + ".." + std::to_string(x1));
-	check(std::abs(f.y0 - y0) <= 1 && std::abs(f.y1 - y1) <= 1, "picture down " + std::to_string(f.y0) + ".." + std::to_string(f.y1) +
+	check(std::abs(fy0 - y0) <= 1 && std::abs(fy1 - y1) <= 1, "picture down " + std::to_string(fy0) + ".." + std::to_string(fy1) +
 		" for " + std::to_string(y0) + ".." + std::to_string(y1));
-	check(s.other_than(bars, 0, 0, w, f.y0) == 0 && s.other_than(bars, 0, f.y1, w, h) == 0, "picture above or below");
-	check(s.other_than(bars, 0, 0, f.x0, h) == 0 && s.other_than(bars, f.x1, 0, w, h) == 0, "picture beside");
+	check(s.other_than(bars, 0, 0, w, fy0) == 0 && s.other_than(bars, 0, fy1, w, h) == 0, "picture above or below");
+	check(s.other_than(bars, 0, 0, fx0, h) == 0 && s.other_than(bars, fx1, 0, w, h) == 0, "picture beside");
 	// At scale 4 the logo has over 3000 gold pixels and each wall over 2000 thicket pixels.
 	const double area = (scale / 4) * (scale / 4);
 	const int logo = count(logo_gold, 60, 10, 180, 50, 30);

@@ -2,6 +2,7 @@
 // speech read page by page, each seen in the file as the lines a test of the real program reads.
 #include "games/rpg/support/fight/battle_fixture.h"
 #include "games/rpg/support/areas/scene_player.h"
+#include "games/rpg/support/trace_reader.h"
 
 #include "rpg/fight/battle_game.h"
 #include "rpg/shell/settings.h"
@@ -9,11 +10,6 @@
 
 #include "content/notification.h"
 #include "content/tilemap.h"
-
-#include <fstream>
-#include <map>
-#include <set>
-#include <sstream>
 
 using namespace exploration_test;
 using Tile = zin::util::Point<int>;
@@ -35,27 +31,22 @@ public:
 		std::filesystem::remove(path);
 		Scene_Player_Suite::TearDown();
 	}
-	// The lines written so far, without their clock.
-	std::vector<std::string> lines() const
+	// The lines written so far, without their clock; with `kind`, only those of that kind.
+	std::vector<std::string> lines(const std::string &kind = "") const
 	{
-		std::ifstream in(path);
+		bramblet_test::Trace trace;
+		trace.path = path.string();
+		trace.poll();
 		std::vector<std::string> out;
-		for (std::string line; std::getline(in, line);) {
-			out.push_back(line.substr(line.find(' ') + 1));
-		}
-		return out;
-	}
-	// The lines of `kind` (the first word), in order.
-	std::vector<std::string> of_kind(const std::string &kind) const
-	{
-		std::vector<std::string> out;
-		for (const std::string &l : lines()) {
-			if (l.rfind(kind + " ", 0) == 0) {
-				out.push_back(l);
+		for (const bramblet_test::Trace_Line &line : trace.lines) {
+			if (kind.empty() || line.kind == kind) {
+				out.push_back(line.text());
 			}
 		}
 		return out;
 	}
+	// The lines of `kind`, in order.
+	std::vector<std::string> of_kind(const std::string &kind) const { return lines(kind); }
 	std::filesystem::path path;
 };
 
