@@ -252,6 +252,15 @@ void A_Star_Step::done_signal(Step *)
 	}
 }
 
+void A_Star_Step::forget_entity(const Map_Entity *gone)
+{
+	if (entity == gone) {
+		entity = nullptr;
+		walking = false;
+		done = true;
+	}
+}
+
 bool A_Star_Step::run()
 {
 	if (!done && !walking) {

@@ -361,7 +361,7 @@ void Map_Entity_Input_Step::manual_handle_event(Lattice_Event *event)
 			}
 			else if (!event->keyboard.is_repeat) {
 				// A press during a walk along a path that stops the party ends the walk.
-				if (!walks_on_presses()) {
+				if (following_path) {
 					end_movement(true, true, true);
 				}
 				else if (direction != DIR_NONE) {

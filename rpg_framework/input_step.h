@@ -233,6 +233,9 @@ public:
 	void start() override;
 	bool run() override;
 	void done_signal(Step *sender) override;
+	// A deleted entity's walk finishes where it is (its own input step, which it waited on, went
+	// with it).
+	void forget_entity(const Map_Entity *gone) override;
 
 	void set_check_solids(bool check) { check_solids = check; }
 	void set_allow_out_of_bounds(bool allow) { allow_out_of_bounds = allow; }

@@ -237,6 +237,13 @@ protected:
 		script([&](trestle::Task *t) { return new trestle::Offset_Arc_Step(platform, {0, 0}, {0, 4}, 2.0f, 60000, t); });
 		script([&](trestle::Task *t) { return new trestle::Slide_Entity_Step(platform, {8, 20}, 0.001f, t); });
 		script([&](trestle::Task *t) { return new trestle::Check_Positions_Step({platform}, {{30, 30}}, false, t); });
+		// A walker on its way when it goes: its walk waited on its own input step, which goes with it.
+		auto *walker = new Rec_Entity("walker", nullptr);
+		walker->set_movement_type(Map_Entity::MOVEMENT_INPUT);
+		walker->set_position({10, 8});
+		walker->start(area);
+		area->add_entity(walker);
+		script([&](trestle::Task *t) { return new trestle::A_Star_Step(walker, {10, 2}, t); });
 		auto running = [&] {
 			int n = 0;
 			for (trestle::System *s : scripts) {
@@ -245,7 +252,7 @@ protected:
 			return n;
 		};
 		ticks(3);
-		ASSERT_EQ(running(), 5) << "every script still runs on the platform";
+		ASSERT_EQ(running(), 6) << "every script still runs on the platform and the walker";
 		if (by_fade) {
 			press(globals->key_r);
 			release(globals->key_r);
@@ -253,6 +260,7 @@ protected:
 		}
 		else {
 			area->remove_entity(platform, true);
+			area->remove_entity(walker, true);
 		}
 		ticks(2);
 		EXPECT_EQ(running(), 0) << "each script ended with its entity";
