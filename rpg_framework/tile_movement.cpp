@@ -189,8 +189,18 @@ void Tile_Movement_Step::pull_follower()
 	}
 }
 
+void Tile_Movement_Step::forget_entity(const Map_Entity *gone)
+{
+	if (entity == gone) {
+		entity = nullptr;
+	}
+}
+
 bool Tile_Movement_Step::run()
 {
+	if (entity == nullptr) {
+		return false;
+	}
 	if (delay > 0) {
 		delay--;
 		return true;

@@ -28,9 +28,11 @@ public:
 
 	// One logic tick: skips delayed ticks, freezes the leader after game over, reports a refused
 	// move, slides the offset, and on arrival signals the monitor and then runs exactly one of the
-	// deferred path, the deferred `try_tile`, the queued direction, or standing still. Always
-	// true: the step lives as long as its task.
+	// deferred path, the deferred `try_tile`, the queued direction, or standing still. True
+	// while its entity lives: the step lives as long as its task, or until the entity is deleted.
 	bool run() override;
+	// A deleted entity's move ends at the next tick.
+	void forget_entity(const Map_Entity *gone) override;
 
 	// Starts a one-tile move (the rules at the top of this file). Nothing at all while the entity
 	// is in the middle of a diagonal (slope) move.
