@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/error.h"
 #include "plinth/events.h"
+#include "plinth/lockstep.h"
 #include "core/log.h"
 #include "plinth/plinth.h"
 #include "gfx/draw_state.h"
@@ -197,6 +198,10 @@ bool event_phase(Loop_State &state)
 	for (;;) {
 		SDL_Event event;
 		if (SDL_PollEvent(&event)) {
+			if (event.type == SDL_SYSWMEVENT) {
+				// Only lock step asks for the window system's own messages, and it reads them itself.
+				continue;
+			}
 			state.pacer.changed(1);
 			if (!handle_sdl_event(state, event)) {
 				return false;
@@ -334,6 +339,11 @@ bool loop_pass(Loop_State &state)
 	}
 	enable_onscreen_controller(globals->use_onscreen_controller);
 
+	namespace lockstep = zin::plinth::lockstep;
+	if (!lockstep::await_tick()) {
+		zin::util::errormsg("lock step: the test has gone; ending\n");
+		return false;
+	}
 	if (!event_phase(state)) {
 		return false;
 	}
@@ -347,6 +357,12 @@ bool loop_pass(Loop_State &state)
 	}
 	state.plan = plan_ticks(int64_t(int32_t(now - state.period_start)), state.ticks, state.passes,
 		zin::plinth::logic_rate, state.refresh_rate);
+	const int tick_rate = zin::plinth::logic_rate;
+	if (lockstep::active()) {
+		// One tick a pass, whatever the wall clock says; only the allowance's last is drawn.
+		state.plan.ticks = 1;
+		state.plan.skip_drawing = !lockstep::last_tick_of_allowance(tick_rate);
+	}
 
 	for (int i = 0; i < state.plan.ticks; i++) {
 		logic_tick(state);
@@ -362,6 +378,7 @@ bool loop_pass(Loop_State &state)
 			game_tick();
 		}
 	}
+	lockstep::tick_ran(tick_rate);
 
 	if (zin::plinth::guis.empty() && !game_running()) {
 		delete globals->instance;
@@ -376,10 +393,13 @@ bool loop_pass(Loop_State &state)
 	if (draw) {
 		draw_and_present();
 		state.pacer.frame_drawn();
+		lockstep::frame_shown();
 	}
 	state.passes++;
 	// A short rest only: the rate rule counts passes, and skips drawing when they are few.
-	state.pacer.rest_after(draw || state.plan.ticks > 0, 1);
+	if (!lockstep::active()) {
+		state.pacer.rest_after(draw || state.plan.ticks > 0, 1);
+	}
 	return true;
 }
 

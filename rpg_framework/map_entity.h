@@ -77,6 +77,8 @@ public:
 	virtual void draw_shadow(zin::util::Point<float> origin);
 
 	std::string get_name() const { return name; }
+	// A number no other entity made in this run has (an address may be reused once one is deleted).
+	uint64_t get_serial() const { return serial; }
 	void set_name(std::string new_name) { name = std::move(new_name); }
 	zin::util::Point<int> get_position() const { return position; }
 	void set_position(zin::util::Point<int> new_position) { position = new_position; }
@@ -158,6 +160,7 @@ public:
 
 protected:
 	std::string name;
+	const uint64_t serial = make_serial();
 	zin::util::Point<int> position;
 	zin::util::Point<float> offset;
 	float speed = 0.075f;
@@ -204,6 +207,12 @@ private:
 	Placement place_image(zin::util::Point<float> origin);
 	// Applies one member of a saved entry.
 	void read_saved_member(zin::util::JSON::Node *member, int version);
+	// Main thread only, as every entity is made there.
+	static uint64_t make_serial()
+	{
+		static uint64_t last = 0;
+		return ++last;
+	}
 };
 
 } // namespace trestle

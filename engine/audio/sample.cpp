@@ -4,6 +4,7 @@
 #include "audio/audio.h"
 
 #include "core/bytes.h"
+#include "core/clock.h"
 #include "core/data.h"
 #include "core/error.h"
 #include "core/log.h"
@@ -221,7 +222,18 @@ void Sample::play(bool loop)
 
 bool Sample::is_done()
 {
+	if (util::clock_is_stepped()) {
+		// The mixer runs on the wall clock; a step waiting for the sound must end on the same tick
+		// in every run.
+		return util::get_ticks() >= stepped_end;
+	}
 	return done;
+}
+
+void Sample::note_stepped_end(uint64_t frames, bool loop)
+{
+	const int rate = spec && spec->freq > 0 ? spec->freq : 44100;
+	stepped_end = loop ? UINT32_MAX : uint32_t(std::min<uint64_t>(util::get_ticks() + frames * 1000 / uint64_t(rate), UINT32_MAX - 1));
 }
 
 void Sample::stop()
@@ -263,10 +275,12 @@ void Sample::play(float volume, bool loop, int is_music)
 	if (audio_context.mute || spec == nullptr) {
 		// Nothing can sound: the play is over as soon as it starts.
 		done = true;
+		stepped_end = util::get_ticks();
 		return;
 	}
 	Sample_Instance *in = make_instance(volume, loop, is_music);
 	done = false;
+	note_stepped_end(length, loop);
 	internal::Audio_Lock lock;
 	delete_instances();
 	audio_context.playing_samples.push_back(in);
@@ -276,6 +290,7 @@ Sample_Instance *Sample::play_stretched(float volume, unsigned int delay, unsign
 {
 	if (audio_context.mute || spec == nullptr) {
 		done = true;
+		stepped_end = util::get_ticks();
 		return nullptr;
 	}
 	Sample_Instance *in = make_instance(volume, false, is_music);
@@ -284,6 +299,7 @@ Sample_Instance *Sample::play_stretched(float volume, unsigned int delay, unsign
 		in->stretched_length = length;
 	}
 	done = false;
+	note_stepped_end(uint64_t(delay) + in->stretched_length, false);
 	internal::Audio_Lock lock;
 	audio_context.playing_samples.push_back(in);
 	return in;
@@ -294,6 +310,7 @@ void Sample::stop_all()
 	internal::Audio_Lock lock;
 	delete_instances();
 	done = false;
+	stepped_end = UINT32_MAX;
 }
 
 void Sample::stop_instance(Sample_Instance *instance)

@@ -70,6 +70,8 @@ public:
 
 private:
 	Sample_Instance *make_instance(float volume, bool loop, int is_music) const;
+	// The stepped clock's end of a play lasting `frames` from now.
+	void note_stepped_end(uint64_t frames, bool loop);
 	void load_flac(SDL_RWops *file);
 	void load_wav(SDL_RWops *file, const std::string &name);
 
@@ -78,6 +80,9 @@ private:
 	// `data` came from SDL_LoadWAV_RW and goes back with SDL_FreeWAV.
 	bool data_is_wav_buffer = false;
 	uint32_t length = 0;
+	// Under a stepped clock (a test's lock step) the game's clock, not the mixer, tells when the
+	// latest play ends: the clock's reading then (never, while looping or stopped).
+	uint32_t stepped_end = UINT32_MAX;
 	std::atomic<bool> done{false};
 };
 

@@ -11,9 +11,35 @@ uint32_t (*tick_source)() = nullptr;
 
 } // namespace internal
 
+namespace {
+
+bool stepped = false;
+uint64_t stepped_us = 0;
+
+} // namespace
+
 uint32_t get_ticks()
 {
-	return internal::tick_source ? internal::tick_source() : SDL_GetTicks();
+	if (internal::tick_source) {
+		return internal::tick_source();
+	}
+	return stepped ? uint32_t(stepped_us / 1000) : SDL_GetTicks();
+}
+
+void start_stepped_clock()
+{
+	stepped = true;
+	stepped_us = 0;
+}
+
+bool clock_is_stepped()
+{
+	return stepped;
+}
+
+void step_clock(uint64_t microseconds)
+{
+	stepped_us += microseconds;
 }
 
 } // namespace zin::util

@@ -9,6 +9,12 @@ namespace zin::util {
 // Milliseconds since SDL's clock started, or the installed test clock's reading.
 uint32_t get_ticks();
 
+// The stepped clock of lock step (plinth/lockstep.h): from `start_stepped_clock` on, the clock
+// stands still except when `step_clock` moves it on, so the game's time is a count of its ticks.
+void start_stepped_clock();
+bool clock_is_stepped();
+void step_clock(uint64_t microseconds);
+
 namespace internal {
 
 // Null (the default) means SDL_GetTicks.

@@ -1,8 +1,11 @@
 // Running a game program from an end-to-end test: the program as a child process in its build
 // folder, and its window on the test's X server, found by its title and owner, driven with mouse
 // and key events sent straight to it, read back pixel by pixel and closed like a window manager
-// would. Link the test with X11.
+// would. Link the test with X11. A program may run in lock step (lockstep.h): waits then let its
+// clock run rather than the wall's.
 #pragma once
+
+#include "support/lockstep.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -25,8 +28,12 @@
 
 namespace test_support {
 
+// A moment of the program's time: in lock step its clock runs on by `ms`, else the test sleeps.
 inline void pause_ms(int ms)
 {
+	if (Lockstep_Driver *driver = active_lockstep(); driver && driver->run_ms(ms)) {
+		return;
+	}
 	std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
@@ -130,9 +137,10 @@ inline void keep_gl_driver_loaded()
 // The game as a child process, killed if a test leaves it running.
 class Game_Process {
 public:
-	// Runs `exe` with `args` in `dir`, its standard error going to the file `log`.
+	// Runs `exe` with `args` in `dir`, its standard error going to the file `log`; in lock step
+	// through `lockstep` when given.
 	Game_Process(const std::string &dir, const std::string &exe, const std::string &log,
-		const std::vector<std::string> &args = {})
+		const std::vector<std::string> &args = {}, Lockstep_Driver *lockstep = nullptr)
 	{
 		std::vector<std::string> words{exe};
 		words.insert(words.end(), args.begin(), args.end());
@@ -149,8 +157,18 @@ public:
 				_exit(126);
 			}
 			keep_gl_driver_loaded();
+			if (lockstep) {
+				lockstep->child_side();
+				setenv("ZIN_LOCKSTEP", lockstep->child_env().c_str(), 1);
+			}
+			else {
+				unsetenv("ZIN_LOCKSTEP");
+			}
 			execv(exe.c_str(), argv.data());
 			_exit(127);
+		}
+		if (lockstep) {
+			lockstep->parent_side();
 		}
 	}
 
@@ -192,10 +210,12 @@ public:
 	// window stays wholly on the screen, where alone it can be read back.
 	bool find(const char *name, const Game_Process &game, int place, int seconds)
 	{
+		// Real sleeps: a program in lock step shows its window before its first tick.
+		const auto sleep = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
 		for (int i = 0; i < seconds * 10 && !window; i++) {
 			window = find_named(dpy, DefaultRootWindow(dpy), name, game.id());
 			if (!window) {
-				pause_ms(100);
+				sleep();
 			}
 		}
 		if (!window) {
@@ -207,13 +227,28 @@ public:
 			if (attributes.map_state == IsViewable) {
 				break;
 			}
-			pause_ms(100);
+			sleep();
 		}
 		const int x = std::max(0, std::min(40 + 460 * (place % 4), DisplayWidth(dpy, DefaultScreen(dpy)) - attributes.width));
 		const int y = std::max(0, std::min(300, DisplayHeight(dpy, DefaultScreen(dpy)) - attributes.height));
 		XMoveWindow(dpy, window, x, y);
 		XSync(dpy, False);
+		input_sent();
 		return attributes.map_state == IsViewable;
+	}
+
+	// A lock step marker (see lockstep.h) after everything sent so far.
+	void send_marker(long n)
+	{
+		XEvent event{};
+		event.xclient.type = ClientMessage;
+		event.xclient.window = window;
+		event.xclient.message_type = XA_INTEGER;
+		event.xclient.format = 32;
+		event.xclient.data.l[0] = n;
+		event.xclient.data.l[1] = 0x5a494e4c;
+		XSendEvent(dpy, window, False, NoEventMask, &event);
+		XFlush(dpy);
 	}
 
 	// The pointer's move and the button's press and release go straight to the game's window,
@@ -229,6 +264,7 @@ public:
 		motion.xmotion.y = y;
 		motion.xmotion.same_screen = True;
 		XSendEvent(dpy, window, True, PointerMotionMask, &motion);
+		input_sent();
 		press_and_release(ButtonPress, ButtonRelease, ButtonPressMask, ButtonReleaseMask, [&](XEvent &event, int type) {
 			event.xbutton = XButtonEvent{};
 			event.xbutton.type = type;
@@ -262,6 +298,7 @@ public:
 	{
 		XRaiseWindow(dpy, window);
 		XSync(dpy, False);
+		input_sent();
 		pause_ms(100);
 		XImage *image = XGetImage(dpy, window, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
 		if (!image) {
@@ -286,6 +323,7 @@ public:
 	{
 		XRaiseWindow(dpy, window);
 		XSync(dpy, False);
+		input_sent();
 		pause_ms(100);
 		XWindowAttributes attributes;
 		XGetWindowAttributes(dpy, window, &attributes);
@@ -324,9 +362,14 @@ public:
 		}
 		XResizeWindow(dpy, window, unsigned(w), unsigned(h));
 		XSync(dpy, False);
+		input_sent();
 	}
 
-	void close() { send_close(dpy, window); }
+	void close()
+	{
+		send_close(dpy, window);
+		input_sent();
+	}
 
 private:
 	// Sends a press and then a release, each event as `fill` describes it for its type.
@@ -338,9 +381,17 @@ private:
 			fill(event, type);
 			XSendEvent(dpy, window, True, type == press ? press_mask : release_mask, &event);
 			XFlush(dpy);
+			input_sent();
 			pause_ms(40);
 		}
 		pause_ms(80);
+	}
+
+	static void input_sent()
+	{
+		if (Lockstep_Driver *driver = active_lockstep()) {
+			driver->input_sent();
+		}
 	}
 
 	Display *dpy;

@@ -19,6 +19,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/platform.h"
+#include "plinth/lockstep.h"
 #include "plinth/plinth.h"
 #include "gfx/gfx.h"
 #include "gui/popup.h"
@@ -37,6 +38,9 @@ const zin::util::Size<int> base_size(240, 135);
 // Everything from the engine's first stage to the end of the main loop and the shut-down.
 int start_play_and_end(const std::function<void()> &sdl_started)
 {
+	// A test playing the whole program may run it in lock step (the framework's loop takes part);
+	// before anything reads the clock.
+	zin::plinth::lockstep::start_from_env();
 	zin::plinth::static_start_all(0);
 	if (sdl_started) {
 		sdl_started();

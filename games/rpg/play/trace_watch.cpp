@@ -344,6 +344,7 @@ struct Heading {
 struct Seen_Entity {
 	zin::util::Point<int> tile;
 	bool solid;
+	uint64_t serial;
 };
 
 // What the last look saw.
@@ -437,8 +438,15 @@ void watch_area(Memory &m)
 			continue;
 		}
 		present.insert(e);
-		const Seen_Entity now{e->get_position(), e->is_solid()};
+		const Seen_Entity now{e->get_position(), e->is_solid(), e->get_serial()};
 		auto seen = m.entities.find(e);
+		if (seen != m.entities.end() && seen->second.serial != now.serial) {
+			// A new entity where a deleted one lived: that one is gone.
+			line("gone " + escape(m.entity_names[e]));
+			m.open_chests.erase(e);
+			m.entities.erase(seen);
+			seen = m.entities.end();
+		}
 		if (seen == m.entities.end() || seen->second.tile != now.tile || seen->second.solid != now.solid) {
 			m.entities[e] = now;
 			m.entity_names[e] = e->get_name();
@@ -453,15 +461,21 @@ void watch_area(Memory &m)
 			m.open_chests.insert(e);
 		}
 	}
+	// By name: the map's order is the entities' addresses, which differ from run to run.
+	std::vector<std::string> gone;
 	for (auto it = m.entities.begin(); it != m.entities.end();) {
 		if (present.count(it->first) == 0) {
-			line("gone " + escape(m.entity_names[it->first]));
+			gone.push_back(m.entity_names[it->first]);
 			m.entity_names.erase(it->first);
 			it = m.entities.erase(it);
 		}
 		else {
 			++it;
 		}
+	}
+	std::sort(gone.begin(), gone.end());
+	for (const std::string &name : gone) {
+		line("gone " + escape(name));
 	}
 	trestle::Map_Entity *lead = mode->get_player(0);
 	if (lead == nullptr || mode->changing_areas()) {

@@ -4,7 +4,9 @@
 // the test's X server, and pictures of it waited for, saved as PNG files and
 // read back; the colours and places of its title and map that several tests look for. A test may
 // start it with a virtual game controller plugged in (the program of pad_program.cpp) and press
-// its buttons. Include gtest first (the X headers' macros would break it); the test's target
+// its buttons. With `lockstep` set before `launch` the program runs in lock step
+// (support/lockstep.h): its clock runs only while the test waits, so a play that decides on what
+// the program shows plays the same, tick for tick, in every run under one seed. Include gtest first (the X headers' macros would break it); the test's target
 // defines BRAMBLET_DIR, BRAMBLET_EXE, BRAMBLET_PAD_EXE and SCREENSHOT_DIR and links X11.
 #pragma once
 
@@ -100,10 +102,15 @@ protected:
 	void TearDown() override
 	{
 		if (HasFailure() && game) {
-			std::cerr << "the program ran with ZIN_RANDOM_SEED=" << random_seed << " (the test run with it set replays that run)\n";
+			std::cerr << "the program ran with ZIN_RANDOM_SEED=" << random_seed << (lockstep ? " in lock step" : "")
+					  << " (the test run with it set replays that run)\n";
 		}
 		release_pad();
+		if (test_support::active_lockstep() == driver.get()) {
+			test_support::active_lockstep() = nullptr;
+		}
 		game.reset();
+		driver.reset();
 		if (dpy) {
 			XCloseDisplay(dpy);
 		}
@@ -128,9 +135,21 @@ protected:
 		std::vector<std::string> args = window_args;
 		args.push_back("-vsync");
 		args.insert(args.end(), more_args.begin(), more_args.end());
+		if (test_support::active_lockstep() == driver.get()) {
+			test_support::active_lockstep() = nullptr;
+		}
+		game.reset();
+		driver.reset();
+		if (lockstep) {
+			driver = std::make_unique<test_support::Lockstep_Driver>();
+		}
 		game = std::make_unique<test_support::Game_Process>(BRAMBLET_DIR, with_pad ? BRAMBLET_PAD_EXE : BRAMBLET_EXE,
-			log_path(), args);
+			log_path(), args, driver.get());
 		ASSERT_TRUE(window.find("Bramblet", *game, place, 30)) << "the window never appeared: " << errors();
+		if (driver) {
+			driver->send_marker = [this](long n) { window.send_marker(n); };
+			test_support::active_lockstep() = driver.get();
+		}
 		if (with_pad) {
 			// The program listens from before its window shows.
 			pad = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -178,25 +197,26 @@ protected:
 	}
 	// Waits until the picture has answered `ready` at every look for a second, longer than a
 	// screen's transition (which ignores input) lasts: the screen that brought it takes input. For
-	// up to `wait_seconds` of real time, however long each look takes on a loaded machine; saves
-	// the last look as `name`.png and answers it.
+	// up to `wait_seconds` of the program's time (`play_now`: the wall's unless in lock step),
+	// however long each look takes on a loaded machine; saves the last look as `name`.png and
+	// answers it.
 	test_support::Screenshot wait_for_settled_picture(const std::string &name,
 		const std::function<bool(const test_support::Screenshot &)> &ready)
 	{
-		using clock = std::chrono::steady_clock;
-		const auto deadline = clock::now() + std::chrono::seconds(wait_seconds);
-		clock::time_point ready_since{};
+		using test_support::play_now;
+		const auto deadline = play_now() + std::chrono::seconds(wait_seconds);
+		std::chrono::steady_clock::time_point ready_since{};
 		bool ready_before = false;
 		test_support::Screenshot shot;
 		bool settled = false;
-		while (!settled && clock::now() < deadline) {
+		while (!settled && play_now() < deadline) {
 			shot = shoot();
 			const bool ready_now = !shot.empty() && ready(shot);
 			if (ready_now && !ready_before) {
-				ready_since = clock::now();
+				ready_since = play_now();
 			}
 			ready_before = ready_now;
-			settled = ready_now && clock::now() - ready_since >= std::chrono::seconds(1);
+			settled = ready_now && play_now() - ready_since >= std::chrono::seconds(1);
 			if (!settled) {
 				test_support::pause_ms(100);
 			}
@@ -223,6 +243,9 @@ protected:
 	std::vector<std::string> window_args{"+width", "960", "+height", "540"};
 	// The seed of the program's random numbers; set before `launch`.
 	uint32_t random_seed = test_support::program_seed();
+	// Whether `launch` runs the program in lock step.
+	bool lockstep = false;
+	std::unique_ptr<test_support::Lockstep_Driver> driver;
 	Display *dpy = nullptr;
 	test_support::Window_Driver window{nullptr};
 	std::unique_ptr<test_support::Game_Process> game;

@@ -171,7 +171,12 @@ struct Party {
 
 class Battle_Program_Test : public Bramblet_Program_Test {
 protected:
-	Battle_Program_Test() { wait_seconds = 30; }
+	// The fights run in lock step: the same seed fights the same fight, blow for blow.
+	Battle_Program_Test()
+	{
+		wait_seconds = 30;
+		lockstep = true;
+	}
 
 	std::filesystem::path first_save() const { return home.path() / "saved-games" / "Bramblet" / "save1.dat"; }
 

@@ -232,57 +232,37 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	};
 	picture_next_battle("finale_big_tuna_battle");
 	// Ready for the last fight (its points filled up from the bag), up to the runes, the
-	// confrontation, the fight. A party that falls loses the game: as a player does, the save made
-	// after the shop is loaded from the title and the fight tried again, five times at the most.
-	// The run's seed fixes the fight's numbers (each battle seeds its own from it) but not its
-	// timing: the game's clock is the real one, so whether a member has the points to guard, or
-	// guards in time, before a fireball hangs on the machine's load.
-	long battle = 0;
-	int attempts = 0;
-	for (std::string outcome; outcome != "Battle_BigTuna";) {
-		ASSERT_LT(attempts, 5) << "the big tuna beat the party five times\n" << trace.tail();
-		if (attempts++ > 0) {
-			wait_state("title", wait_seconds * 2);
-			load_game(1);
-			settle();
-		}
-		fill_up_points();
+	// confrontation, the fight. The play runs in lock step under a fixed seed, so the fight is the
+	// same in every run: the scripted party must win it (a lost fight is a fault to look into).
+	fill_up_points();
 
-		// North along the carpet: the hall's upper half, then the rune row, which starts the
-		// confrontation for the lead.
-		const long walk = clock_now();
-		walk_to({8, 20});
-		if (attempts == 1) {
-			area_picture("finale_end_by_the_runes");
-			part("up the hall to the runes", walk);
-		}
-		const long confrontation = clock_now();
-		mark();
-		window.key(XK_Up);
-		wait_line("milestone", {std::to_string(bramblet::milestone_end_confrontation)});
-		// The party before the altar, Jellybean back between them and the big tuna for the last
-		// words.
-		read_until("Jellybean back before the altar", [&] {
-			const auto j = trace.entities.find("jellybean");
-			return j != trace.entities.end() && j->second.tile == Tile{7, 10} && state_is("speech") &&
-				trace.state_line.field("typing") == "0";
-		});
-		EXPECT_EQ(*trace.lead, (Tile{8, 10})) << trace.tail();
-		if (attempts == 1) {
-			area_picture("finale_end_confrontation");
-		}
-		read_until("the last battle", [&] { return seen_since("battle-start") != nullptr; });
-		const Trace_Line *battle_start = seen_since("battle-start");
-		ASSERT_NE(battle_start, nullptr);
-		EXPECT_EQ(battle_start->words.at(0), "Battle_BigTuna") << battle_start->raw;
-		EXPECT_EQ(battle_start->field("boss"), "1") << battle_start->raw;
-		if (attempts == 1) {
-			part("the confrontation", confrontation);
-		}
-		battle = clock_now();
-		outcome = fight(900, true);
-	}
-	std::cerr << "the big tuna beaten at attempt " << attempts << "\n";
+	// North along the carpet: the hall's upper half, then the rune row, which starts the
+	// confrontation for the lead.
+	const long walk = clock_now();
+	walk_to({8, 20});
+	area_picture("finale_end_by_the_runes");
+	part("up the hall to the runes", walk);
+	const long confrontation = clock_now();
+	mark();
+	window.key(XK_Up);
+	wait_line("milestone", {std::to_string(bramblet::milestone_end_confrontation)});
+	// The party before the altar, Jellybean back between them and the big tuna for the last
+	// words.
+	read_until("Jellybean back before the altar", [&] {
+		const auto j = trace.entities.find("jellybean");
+		return j != trace.entities.end() && j->second.tile == Tile{7, 10} && state_is("speech") &&
+			trace.state_line.field("typing") == "0";
+	});
+	EXPECT_EQ(*trace.lead, (Tile{8, 10})) << trace.tail();
+	area_picture("finale_end_confrontation");
+	read_until("the last battle", [&] { return seen_since("battle-start") != nullptr; });
+	const Trace_Line *battle_start = seen_since("battle-start");
+	ASSERT_NE(battle_start, nullptr);
+	EXPECT_EQ(battle_start->words.at(0), "Battle_BigTuna") << battle_start->raw;
+	EXPECT_EQ(battle_start->field("boss"), "1") << battle_start->raw;
+	part("the confrontation", confrontation);
+	const long battle = clock_now();
+	fight(900);
 	guard_level = nullptr;
 	const long battle_end = clock_of("battle-end", {"won"}, loaded_at);
 	ASSERT_GE(battle_end, 0) << trace.tail();
@@ -361,8 +341,7 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 	}
 	EXPECT_EQ(black_belts, 3) << "the master's belts";
 
-	// The milestones of this part, in the story's order and once each (a fight tried again from
-	// the save after the shop comes to the confrontation again): the meeting, then the
+	// The milestones of this part, in the story's order and once each: the meeting, then the
 	// confrontation. (The items page's explanation, shown on its first visit in a game, may come
 	// between them.)
 	std::vector<int> here;
@@ -372,8 +351,7 @@ TEST_F(Play_Finale, FromTheLairThroughTheLastHallAndTheCreditsBackToTheTitle)
 			here.push_back(m);
 		}
 	}
-	std::vector<int> story{bramblet::milestone_end_arrival, bramblet::milestone_end_confrontation};
-	story.insert(story.end(), size_t(attempts - 1), bramblet::milestone_end_confrontation);
+	const std::vector<int> story{bramblet::milestone_end_arrival, bramblet::milestone_end_confrontation};
 	EXPECT_EQ(here, story) << trace.tail(200);
 	EXPECT_EQ(milestone_lines(bramblet::milestone_end_arrival), 1);
 

@@ -67,8 +67,10 @@ protected:
 		settle_screen();
 		focus_row("screen Main_Menu_GUI", focus, "focus");
 		press_until(XK_Return, [&] { return !state_is("screen Main_Menu_GUI"); }, "the pause menu's page");
-		// A page may explain itself on its first visit in a game.
+		// A page may explain itself on its first visit in a game, once it has come in (about
+		// 1.3 s after it opened).
 		settle_screen();
+		wait_ms([&] { return state_is("notice"); }, 1300);
 		while (state_is("notice")) {
 			press_until(XK_Return, [&] { return !state_is("notice"); }, "the page's explanation");
 			settle_screen();

@@ -156,7 +156,7 @@ protected:
 		guard = 0;
 		magic_refused = revive_refused = food_refused = false;
 		std::string last_state;
-		auto last_change = std::chrono::steady_clock::now();
+		auto last_change = test_support::play_now();
 		while (!::testing::Test::HasFatalFailure()) {
 			trace.poll();
 			if (const Trace_Line *end = seen_since("battle-end")) {
@@ -186,9 +186,9 @@ protected:
 			const std::string s = trace.state;
 			if (s != last_state) {
 				last_state = s;
-				last_change = std::chrono::steady_clock::now();
+				last_change = test_support::play_now();
 			}
-			const bool stuck = std::chrono::steady_clock::now() - last_change > std::chrono::seconds(3);
+			const bool stuck = test_support::play_now() - last_change > std::chrono::seconds(3);
 			if (s.rfind("battle list", 0) != 0) {
 				list_settled = false;
 			}
@@ -223,8 +223,8 @@ protected:
 				// that it stands idle to guard when the enemies' attack comes: it hands the turn menu
 				// on. Every member idle when the guard is due guards.
 				if (guards && guard >= 1 && !(guard == 2 && idle) && member == warden()) {
-					if (standing_members() > 1 && std::chrono::steady_clock::now() - last_switch > std::chrono::milliseconds(700)) {
-						last_switch = std::chrono::steady_clock::now();
+					if (standing_members() > 1 && test_support::play_now() - last_switch > std::chrono::milliseconds(700)) {
+						last_switch = test_support::play_now();
 						hands.switch_member();
 					}
 					pause_ms(100);

@@ -85,6 +85,41 @@ TEST_F(Play_Trace, AWalkWritesTheAreaItsGridAndEachArrival)
 	EXPECT_EQ(of_kind("member").front().substr(0, 11), "member 0 Pl");
 }
 
+TEST_F(Play_Trace, EntitiesGoneInOneTickAreToldByNameAndOneMadeWhereAnotherLivedIsNew)
+{
+	new_game(0);
+	settle();
+	trestle::Area *a = area();
+	const Tile start = lead_tile();
+	const auto put = [&](Tile offset) {
+		auto *e = new trestle::Map_Entity("prop");
+		e->set_position({start.x + offset.x, start.y + offset.y});
+		a->add_entity(e);
+		return e;
+	};
+	// Named against their addresses' order, which the watcher's memory follows.
+	trestle::Map_Entity *one = put({0, 3}), *two = put({1, 3});
+	(one < two ? one : two)->set_name("zeta");
+	(one < two ? two : one)->set_name("alpha");
+	run_for(34);
+	a->remove_entity(one, true);
+	a->remove_entity(two, true);
+	run_for(34);
+	EXPECT_EQ(of_kind("gone"), (std::vector<std::string>{"gone alpha", "gone zeta"}));
+
+	trestle::Map_Entity *gamma = put({2, 3});
+	gamma->set_name("gamma");
+	run_for(34);
+	a->remove_entity(gamma, true);
+	// Made at once, it mostly takes the freed entity's memory: still a new entity, not that one
+	// moved.
+	put({3, 3})->set_name("beta");
+	run_for(34);
+	EXPECT_EQ(of_kind("gone").back(), "gone gamma");
+	ASSERT_FALSE(of_kind("entity").empty());
+	EXPECT_EQ(of_kind("entity").back().substr(0, 12), "entity beta ");
+}
+
 TEST_F(Play_Trace, ASpeechIsTypingThenCompleteThenGone)
 {
 	new_game(0);
