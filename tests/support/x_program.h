@@ -150,6 +150,7 @@ public:
 		}
 		argv.push_back(nullptr);
 		pid = fork();
+		process_id = pid;
 		if (pid == 0) {
 			// The game must not outlive a test that died.
 			prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -184,21 +185,30 @@ public:
 	int wait_for_exit(int seconds)
 	{
 		for (int i = 0; i < seconds * 20; i++) {
-			int status = 0;
-			if (waitpid(pid, &status, WNOHANG) == pid) {
-				pid = -1;
-				return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+			if (!running()) {
+				return ended_status;
 			}
 			pause_ms(50);
 		}
-		return -1;
+		return running() ? -1 : ended_status;
 	}
 
-	bool running() const { return pid > 0; }
-	long id() const { return pid; }
+	// Whether the program still runs; one that has ended is reaped here, its status kept.
+	bool running()
+	{
+		int status = 0;
+		if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+			pid = -1;
+			ended_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+		}
+		return pid > 0;
+	}
+	long id() const { return process_id; }
 
 private:
 	pid_t pid = -1;
+	pid_t process_id = -1;
+	int ended_status = -1;
 };
 
 class Window_Driver {

@@ -118,7 +118,16 @@ protected:
 
 	std::filesystem::path user_folder() const { return home.path() / "Corvane" / "Bramblet"; }
 	std::string log_path() const { return (home.path() / "stderr.txt").string(); }
-	std::string errors() const { return test_support::read_file(log_path()); }
+	// What the program wrote to its standard error, and the crash report it left, if any.
+	std::string errors() const
+	{
+		std::string said = test_support::read_file(log_path());
+		const std::filesystem::path crash = user_folder() / "crashdump.dmp";
+		if (std::filesystem::exists(crash)) {
+			said += "\n" + test_support::read_file(crash);
+		}
+		return said;
+	}
 
 	// Starts the program and finds its window (at place `place` of the shared screen); `with_pad`
 	// plugs a virtual controller in, whose buttons `pad_press` presses; `more_args` follow the
