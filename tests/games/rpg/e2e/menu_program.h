@@ -68,7 +68,13 @@ inline bool yard_shown(const Screenshot &s)
 
 class Menu_Program_Test : public Bramblet_Program_Test {
 protected:
-	Menu_Program_Test() { wait_seconds = 60; }
+	// The menus' tests and the plays above them run in lock step: the same seed plays the same
+	// game, tick for tick.
+	Menu_Program_Test()
+	{
+		wait_seconds = 60;
+		lockstep = true;
+	}
 
 	// Presses `key` and waits for the picture it brings to settle (the screen's transition has
 	// ended and it takes input).

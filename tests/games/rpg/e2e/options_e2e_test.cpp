@@ -85,6 +85,8 @@ protected:
 	void SetUp() override
 	{
 		Bramblet_Program_Test::SetUp();
+		// In lock step, as the menus' tests are (menu_program.h).
+		lockstep = true;
 		// The desktop's document opener: a stand-in that notes what it was asked to open.
 		write_file(opener.path() / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/opened.txt\"\n");
 		std::filesystem::permissions(opener.path() / "xdg-open", std::filesystem::perms::owner_all);

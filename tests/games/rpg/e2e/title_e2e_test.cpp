@@ -20,6 +20,8 @@ constexpr uint32_t silver = 0xb0b0c8; // palette 37, the notice line
 
 class Title_Program : public bramblet_test::Bramblet_Program_Test {
 protected:
+	// In lock step, as the menus' tests are (menu_program.h).
+	Title_Program() { lockstep = true; }
 	// Transitions ignore input: let the one that brought the picture end.
 	void settle() { pause_ms(600); }
 

@@ -21,12 +21,7 @@ using test_support::pause_ms;
 
 class Trace_Program_Test : public Menu_Program_Test {
 protected:
-	// The plays run in lock step: the same seed plays the same game, tick for tick.
-	Trace_Program_Test()
-	{
-		wait_seconds = 60;
-		lockstep = true;
-	}
+	Trace_Program_Test() { wait_seconds = 60; }
 
 	std::string trace_path() const { return (home.path() / "trace.txt").string(); }
 
