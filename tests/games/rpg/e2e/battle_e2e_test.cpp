@@ -55,7 +55,7 @@ protected:
 	{
 		backdrop = Data_Image("images/battle_bgs/cave2-1.tga");
 		ASSERT_FALSE(backdrop.empty()) << "the backdrop is readable";
-		const Screenshot map = load_prepared(hands.with_pad);
+		const Screenshot map = load_prepared(hands.with_pad, fight_args);
 
 		// The test battle's key: the way in zooms in white, then the battle shows both sides.
 		window.key(XK_b);
@@ -133,6 +133,8 @@ protected:
 
 	bool sneak = false;
 	Data_Image backdrop;
+	// More of the program's command line for the fight.
+	std::vector<std::string> fight_args;
 };
 
 } // namespace
@@ -150,4 +152,27 @@ TEST_F(Battle_Program, TheSameBattleIsFoughtWithAGameController)
 	prepare_save();
 	hands.with_pad = true;
 	fight();
+}
+
+// Lock step: at one seed the same presses fight the same fight, tick for tick, whatever the
+// machine's load: two runs from the same save write the same trace, byte for byte.
+TEST_F(Battle_Program, TwoRunsAtOneSeedWriteTheSameTrace)
+{
+	prefix = "battle_twice";
+	prepare_save();
+	const std::filesystem::path saves = first_save().parent_path(), kept = home.path() / "kept-saves";
+	std::filesystem::copy(saves, kept, std::filesystem::copy_options::recursive);
+	std::vector<std::string> traces;
+	for (int run = 0; run < 2 && !HasFatalFailure(); run++) {
+		// The second run starts from the same files (the first's autosaves gone).
+		std::filesystem::remove_all(saves);
+		std::filesystem::copy(kept, saves, std::filesystem::copy_options::recursive);
+		const std::filesystem::path trace = home.path() / ("trace" + std::to_string(run) + ".txt");
+		fight_args = {"+trace", trace.string()};
+		fight();
+		traces.push_back(read_file(trace));
+	}
+	ASSERT_EQ(traces.size(), 2u);
+	EXPECT_NE(traces[0].find(" battle-end won"), std::string::npos) << traces[0];
+	EXPECT_TRUE(traces[0] == traces[1]) << "the first run:\n" << traces[0] << "\nthe second:\n" << traces[1];
 }
