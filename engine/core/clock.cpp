@@ -42,4 +42,9 @@ void step_clock(uint64_t microseconds)
 	stepped_us += microseconds;
 }
 
+uint64_t stepped_microseconds()
+{
+	return stepped_us;
+}
+
 } // namespace zin::util

@@ -14,6 +14,8 @@ uint32_t get_ticks();
 void start_stepped_clock();
 bool clock_is_stepped();
 void step_clock(uint64_t microseconds);
+// The stepped clock's reading in microseconds.
+uint64_t stepped_microseconds();
 
 namespace internal {
 

@@ -30,8 +30,6 @@ bool watching = false;
 // The highest marker seen in the window's events.
 long marker_seen = 0;
 std::string pending;
-// The stepped clock's reading in microseconds, as this file moved it.
-uint64_t clock_us = 0;
 std::function<void()> outside_input;
 
 // How long a marker's events may take to come in before the game goes on without them.
@@ -188,13 +186,12 @@ bool await_tick()
 
 bool last_tick_of_allowance(int logic_rate)
 {
-	return !on || (clock_us + tick_us(logic_rate)) / 1000 >= allowed_until_ms;
+	return !on || (util::stepped_microseconds() + tick_us(logic_rate)) / 1000 >= allowed_until_ms;
 }
 
 void tick_ran(int logic_rate)
 {
 	if (on) {
-		clock_us += tick_us(logic_rate);
 		util::step_clock(tick_us(logic_rate));
 	}
 }
