@@ -29,8 +29,8 @@ protected:
 	{
 		const auto fonts = image_test::data_dir() / "gfx" / "fonts";
 		std::filesystem::create_directories(fonts);
-		std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", fonts / "font.ttf",
-			std::filesystem::copy_options::overwrite_existing);
+		// The test's other processes read it as it is laid out again: it is replaced whole.
+		test_support::write_file(fonts / "font.ttf", test_support::read_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
 		// A 240 x 135 logical screen at scale 4 in a 960 x 540 window.
 		ASSERT_TRUE(gl_test::start_video(240, 135, false, 960, 540));
 	}

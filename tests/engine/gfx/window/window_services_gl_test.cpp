@@ -33,8 +33,8 @@ protected:
 		image_test::write_tga(image_test::data_dir() / "gfx/images/misc/icon16.tga", Picture(16, 16, image_test::gradient));
 		const auto fonts = image_test::data_dir() / "gfx" / "fonts";
 		std::filesystem::create_directories(fonts);
-		std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", fonts / "font.ttf",
-			std::filesystem::copy_options::overwrite_existing);
+		// The test's other processes read it as it is laid out again: it is replaced whole.
+		test_support::write_file(fonts / "font.ttf", test_support::read_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
 		plinth::scale_mouse_cursor = true;
 		plinth::palette_size = 0;
 		ASSERT_TRUE(gl_test::start_video(240, 135, false, 960, 540));
