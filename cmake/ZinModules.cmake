@@ -56,12 +56,15 @@ function(zin_add_tests)
     if(label STREQUAL "gl" OR label STREQUAL "e2e")
       set(environment ENVIRONMENT ZIN_TEST_PRIVATE_X=1)
     endif()
-    # A whole program with its software-rendered window keeps several cores busy: counted as three,
-    # fewer of them share the machine at once, and their waits hold on a loaded machine. A chapter
-    # of the journey plays for minutes, several times longer under the sanitizers: each of its
-    # waits has its own time-out, so the test as a whole gets an hour.
+    # A whole program with its software-rendered window takes a share of the memory (about a
+    # gigabyte under the sanitizers): each holds one of the "windows" a resource file given to
+    # CTest offers (tools/test.sh gives one), so only that many run at once. They take one job
+    # each otherwise: counted as several, they only ever started when that many jobs ended at
+    # once, and the short tests around them took every job that came free one at a time. A
+    # chapter of the journey plays for a minute or two, longer under the sanitizers and on a
+    # loaded machine: each of its waits has its own time-out, so the test as a whole gets an hour.
     if(label STREQUAL "e2e")
-      list(APPEND environment PROCESSORS 3 TIMEOUT 3600)
+      list(APPEND environment RESOURCE_GROUPS windows:1 TIMEOUT 3600)
     endif()
     list(FIND T_COSTS ${stem} at)
     if(at GREATER -1)

@@ -34,17 +34,24 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 jobs=${ZIN_JOBS:-$(nproc)}
-# The normal and the sanitizer tests run one after the other; with ZIN_SIDE_BY_SIDE=1 they run side
-# by side, each on half the jobs, where the machine has the cores and the memory for both (16 cores,
-# 16 GiB: a sanitized whole program takes about a gigabyte). Side by side is not the default: under
-# its load the controller's end-to-end battle missed its turn menu for ten rounds. Each line of a
-# phase's output starts with its name.
+# The normal and the sanitizer tests run side by side, each with every job, where the machine has
+# the cores and the memory for both (16 cores, 16 GiB): many of a phase's tests wait on their X
+# servers and programs, and one phase alone keeps about half the cores busy. ZIN_SIDE_BY_SIDE=0
+# runs them one after the other. Each line of a phase's output starts with its name.
 memory_gib=$(awk '/^MemTotal:/ {print int($2 / 1048576)}' /proc/meminfo)
 side_by_side=0
-if [[ ${ZIN_SIDE_BY_SIDE:-0} == 1 ]] && ((jobs >= 16 && memory_gib >= 16)); then
+if [[ ${ZIN_SIDE_BY_SIDE:-1} == 1 ]] && ((jobs >= 16 && memory_gib >= 16)); then
   side_by_side=1
 fi
-export jobs side_by_side
+# The whole programs (the end-to-end tests) each hold one of a phase's "windows": a sanitized one
+# takes about a gigabyte, and with a window for each 2 GiB of memory both phases fit beside the
+# rest of their tests.
+windows=$((memory_gib / 2))
+((windows > jobs / 2)) && windows=$((jobs / 2))
+((windows < 1)) && windows=1
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"windows": [{"id": "0", "slots": %d}]}]}\n' \
+  "$windows" >"$home/resources.json"
+export jobs side_by_side resources="$home/resources.json"
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   phase() { # name build-folder jobs [ctest arguments...] [-- environment...]
     local name=$1 dir=$2 n=$3 args=() environment=()
@@ -52,7 +59,8 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     while (($#)) && [[ $1 != -- ]]; do args+=("$1"); shift; done
     (($#)) && shift
     environment=("$@")
-    env "${environment[@]}" ctest --test-dir "$dir" --output-on-failure -j "$n" "${args[@]}" 2>&1 | sed -u "s/^/[$name] /"
+    env "${environment[@]}" ctest --test-dir "$dir" --output-on-failure -j "$n" --resource-spec-file "$resources" \
+      "${args[@]}" 2>&1 | sed -u "s/^/[$name] /"
     return "${PIPESTATUS[0]}"
   }
   # Fewer software-GL threads in the sanitizer phase: the leak checker stops every thread of a
@@ -60,10 +68,9 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   # The benchmark programs (normal build only) run afterwards, alone: they keep every core busy.
   status=0
   if ((side_by_side)); then
-    half=$(((jobs + 1) / 2))
-    phase normal build "$half" -LE bench &
+    phase normal build "$jobs" -LE bench &
     normal=$!
-    phase sanitize build-sanitize "$half" -- LP_NUM_THREADS=4 &
+    phase sanitize build-sanitize "$jobs" -- LP_NUM_THREADS=4 &
     sanitize=$!
     wait "$normal" || status=1
     wait "$sanitize" || status=1
