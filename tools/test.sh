@@ -35,12 +35,13 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 jobs=${ZIN_JOBS:-$(nproc)}
 # The normal and the sanitizer tests run side by side, each with every job, where the machine has
-# the cores and the memory for both (16 cores, 16 GiB): many of a phase's tests wait on their X
-# servers and programs, and one phase alone keeps about half the cores busy. ZIN_SIDE_BY_SIDE=0
-# runs them one after the other. Each line of a phase's output starts with its name.
+# the cores and the memory for both (16 cores, 20 GiB: on 24 GiB as little as 4 GiB stayed free):
+# many of a phase's tests wait on their X servers and programs, and one phase alone keeps about
+# half the cores busy. ZIN_SIDE_BY_SIDE=0 runs them one after the other. Each line of a phase's
+# output starts with its name.
 memory_gib=$(awk '/^MemTotal:/ {print int($2 / 1048576)}' /proc/meminfo)
 side_by_side=0
-if [[ ${ZIN_SIDE_BY_SIDE:-1} == 1 ]] && ((jobs >= 16 && memory_gib >= 16)); then
+if [[ ${ZIN_SIDE_BY_SIDE:-1} == 1 ]] && ((jobs >= 16 && memory_gib >= 20)); then
   side_by_side=1
 fi
 # The whole programs (the end-to-end tests) each hold one of a phase's "windows": a sanitized one
