@@ -51,9 +51,14 @@ function(zin_add_tests)
       endif()
       add_dependencies(zin_thread_tests ${exe})
     endif()
-    # Programs that open windows get an X server of their own (see tests/support/main.cpp).
+    # Programs that open windows get an X server of their own (see tests/support/main.cpp). The gl
+    # tests start the engine in their own process, which seeds its random numbers from the clock
+    # unless ZIN_RANDOM_SEED is set: under CTest they draw the same numbers every run (a fight's
+    # rolls, a member's dodge). The whole programs' tests give their programs seeds of their own.
     set(environment "")
-    if(label STREQUAL "gl" OR label STREQUAL "e2e")
+    if(label STREQUAL "gl")
+      set(environment ENVIRONMENT ZIN_TEST_PRIVATE_X=1 ENVIRONMENT_MODIFICATION ZIN_RANDOM_SEED=set:1)
+    elseif(label STREQUAL "e2e")
       set(environment ENVIRONMENT ZIN_TEST_PRIVATE_X=1)
     endif()
     # A whole program with its software-rendered window takes a share of the memory (about a

@@ -219,6 +219,9 @@ TEST_F(Cave1_Kinds, TheFlameIsDrawnAlongItsPathAndIsGoneOnceFaded)
 
 TEST_F(Cave1_Kinds, TheCoinEnemyJumpsOnOneOrTwoDifferentMembersAndLandsOnThem)
 {
+	// At a fixed seed: a member dodges a blow one time in a hundred (at some seeds, 63 for one, the
+	// one member jumped on does), and a dodged blow leaves the party's points as they were.
+	zin::util::srand(7);
 	begin_encounter(new bramblet::Battle_2Coinman());
 	auto *coinman = first_of<bramblet::Enemy_Coinman>();
 	ASSERT_NE(coinman, nullptr);
