@@ -59,17 +59,14 @@ function(zin_add_tests)
     if(label STREQUAL "gl")
       set(environment ENVIRONMENT ZIN_TEST_PRIVATE_X=1 ENVIRONMENT_MODIFICATION ZIN_RANDOM_SEED=set:1)
     elseif(label STREQUAL "e2e")
-      set(environment ENVIRONMENT ZIN_TEST_PRIVATE_X=1)
-    endif()
-    # A whole program with its software-rendered window takes a share of the memory (about a
-    # gigabyte under the sanitizers): each holds one of the "windows" a resource file given to
-    # CTest offers (tools/test.sh gives one), so only that many run at once. They take one job
-    # each otherwise: counted as several, they only ever started when that many jobs ended at
-    # once, and the short tests around them took every job that came free one at a time. A
-    # chapter of the journey plays for a minute or two, longer under the sanitizers and on a
-    # loaded machine: each of its waits has its own time-out, so the test as a whole gets an hour.
-    if(label STREQUAL "e2e")
-      list(APPEND environment RESOURCE_GROUPS windows:1 TIMEOUT 3600)
+      # A whole program with its software-rendered window takes a share of the memory (about a
+      # gigabyte under the sanitizers): each holds one of the "windows" a resource file given to
+      # CTest offers (tools/test.sh gives one), so only that many run at once. They take one job
+      # each otherwise: counted as several, they only ever started when that many jobs ended at
+      # once, and the short tests around them took every job that came free one at a time. A
+      # chapter of the journey plays for a minute or two, longer under the sanitizers and on a
+      # loaded machine: each of its waits has its own time-out, so the test as a whole gets an hour.
+      set(environment ENVIRONMENT ZIN_TEST_PRIVATE_X=1 RESOURCE_GROUPS windows:1 TIMEOUT 3600)
     endif()
     list(FIND T_COSTS ${stem} at)
     if(at GREATER -1)

@@ -8,6 +8,7 @@
 #include "gfx/tga.h"
 
 #include "support/gl.h"
+#include "support/test_env.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -77,6 +78,15 @@ inline void write_tga(const std::filesystem::path &path, const Picture &picture)
 {
 	std::filesystem::create_directories(path.parent_path());
 	zin::gfx::save_tga(path.string(), picture.rgba.data(), picture.size, true, {false, true, false});
+}
+
+// The engine font, DejaVu Sans from the system's fonts, at data/gfx/fonts/font.ttf where video start
+// reads it. The tests of one program, each in its own process, lay it out as others read it: it is
+// replaced whole.
+inline void write_engine_font()
+{
+	test_support::write_file(data_dir() / "gfx" / "fonts" / "font.ttf",
+		test_support::read_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
 }
 
 // The running test's own folder name: the tests of one program run side by side, each in its

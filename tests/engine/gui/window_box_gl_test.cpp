@@ -27,10 +27,7 @@ class Window_Box_GL : public testing::Test {
 protected:
 	static void SetUpTestSuite()
 	{
-		const auto fonts = image_test::data_dir() / "gfx" / "fonts";
-		std::filesystem::create_directories(fonts);
-		// The test's other processes read it as it is laid out again: it is replaced whole.
-		test_support::write_file(fonts / "font.ttf", test_support::read_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+		image_test::write_engine_font();
 		// A 240 x 135 logical screen at scale 4 in a 960 x 540 window.
 		ASSERT_TRUE(gl_test::start_video(240, 135, false, 960, 540));
 	}

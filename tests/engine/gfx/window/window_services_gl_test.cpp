@@ -31,10 +31,7 @@ protected:
 		test_support::write_file(palettes / "palette.gpl", "GIMP Palette\nName: test\n255 0 255\n# key\n1 2 3\n40 50 60\n");
 		image_test::write_tga(image_test::data_dir() / "gfx/images/ui/mouse_cursor.tga", cursor);
 		image_test::write_tga(image_test::data_dir() / "gfx/images/misc/icon16.tga", Picture(16, 16, image_test::gradient));
-		const auto fonts = image_test::data_dir() / "gfx" / "fonts";
-		std::filesystem::create_directories(fonts);
-		// The test's other processes read it as it is laid out again: it is replaced whole.
-		test_support::write_file(fonts / "font.ttf", test_support::read_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+		image_test::write_engine_font();
 		plinth::scale_mouse_cursor = true;
 		plinth::palette_size = 0;
 		ASSERT_TRUE(gl_test::start_video(240, 135, false, 960, 540));
