@@ -14,12 +14,15 @@
 //   turn numbers and arrows, the battle window with its gauges and portraits; one iteration is one
 //   pass of the main loop 17 ms after the last. Nobody falls: hit points are topped up each pass.
 // Reported: the CPU column (main thread, the driver's own threads aside), "draw_calls_per_frame"
-// and "frames_per_tick". Each benchmark first checks that it is in the state it names (the lead
-// walks, the menu is open, the battle runs) and fails otherwise.
+// and "frames_per_tick". Each benchmark, and each of its repetitions (--benchmark_repetitions),
+// begins a new game of its own and first checks that it is in the state it names (the lead walks,
+// the menu is open, the battle runs), failing otherwise; the walk fails too when it left the yard
+// or ended elsewhere than in the first repetition.
 // Measured on a 32-core machine shared with other builds (load about 30), Mesa's software GL
-// under Xvfb, CPU a frame: walk 1.6 ms (7 draw calls, 42 steps in 600 passes); pause_menu 1.8 ms
-// (23 draw calls); loop_pace 1 frame a tick; battle 1.8 ms (52 draw calls); battle_draw 1.1 ms
-// (48 draw calls).
+// under Xvfb, CPU a frame (the median of five repetitions, which differ only in their times):
+// walk 0.7 ms (7 draw calls, 42 steps in 600 passes); pause_menu 1.2 ms (23 draw calls);
+// loop_pace 1 frame a tick; battle 1.2 ms (53 draw calls, 27 throws); battle_draw 0.5 ms (47 draw
+// calls).
 // Runs under a virtual X screen: xvfb-run -a -s "-screen 0 1920x1080x24" bench_bramblet_frame_bench
 #include "rpg/fight/battle_game.h"
 #include "rpg/fight/enemy_puddle.h"
@@ -32,11 +35,13 @@
 #include "rpg/shell/settings.h"
 #include "rpg/shell/look.h"
 
+#include "core/random.h"
 #include "lattice/lattice_event.h"
 #include "plinth/plinth.h"
 #include "rpg_framework/frame.h"
 #include "rpg_framework/main_loop.h"
 #include "rpg_framework/map_entity.h"
+#include "rpg_framework/area.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/battle_entity.h"
 #include "rpg_framework/inventory.h"
@@ -51,6 +56,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -105,16 +111,38 @@ struct Game {
 		bramblet::configure_widgets(*globals);
 		overlay = new Counting_Overlay();
 		globals->omnipresent_game = overlay;
+		trestle::last_screen_size = zin::plinth::screen_size;
+		bench::count_draw_calls();
+	}
+	// Whatever an earlier benchmark (or repetition) left ended as quitting to the title ends it,
+	// and a new game begun in the yard past its opening, the lead on the tile a new game gives it.
+	void new_game()
+	{
+		// A walk's key is let go in the game that held it.
+		push_key(EVENT_KEY_UP, globals->key_l);
+		push_key(EVENT_KEY_UP, globals->key_r);
+		pass(17);
+		trestle::quit_all();
+		// The same numbers in every repetition: a fight's rolls and the looks' effects.
+		zin::util::srand(2024);
+		zin::util::looks_srand(2024);
+		// And the main loop paced from its start, as when the program starts.
+		state = trestle::internal::Loop_State();
+		delete globals->instance;
 		globals->instance = new bramblet::Globals::Instance(nullptr);
 		globals->save_slot = 0;
 		globals->instance->set_milestone_complete(milestone_opening, true);
 		bramblet::start_exploration(nullptr);
-		trestle::last_screen_size = zin::plinth::screen_size;
-		bench::count_draw_calls();
+		walk_passes = 0;
 		// The area's arrival settles.
 		for (int i = 0; i < 120; i++) {
 			pass(17);
 		}
+	}
+	std::string area_name() const
+	{
+		const trestle::Area *area = globals->area_game->get_current_area();
+		return area ? area->get_name() : "";
 	}
 	const zin::util::Point<int> lead_position() const
 	{
@@ -136,14 +164,6 @@ struct Game {
 		walk_passes++;
 		pass(17);
 	}
-	void stop_walking()
-	{
-		push_key(EVENT_KEY_UP, globals->key_l);
-		push_key(EVENT_KEY_UP, globals->key_r);
-		for (int i = 0; i < 60; i++) {
-			pass(17);
-		}
-	}
 	// The menu key, and the passes its screen takes to come up or go.
 	void press_menu_key()
 	{
@@ -151,18 +171,6 @@ struct Game {
 		push_key(EVENT_KEY_UP, globals->key_menu);
 		for (int i = 0; i < 60; i++) {
 			pass(17);
-		}
-	}
-	void open_pause_menu()
-	{
-		if (globals->menu_game == nullptr) {
-			press_menu_key();
-		}
-	}
-	void close_pause_menu()
-	{
-		if (globals->menu_game != nullptr) {
-			press_menu_key();
 		}
 	}
 
@@ -255,6 +263,15 @@ Game &game()
 	return g;
 }
 
+// Every benchmark, and each of its repetitions, begins a new game of its own: what one leaves (a
+// walk into the next screen, a battle's thrown items, a menu open) never reaches the next.
+Game &new_game()
+{
+	Game &g = game();
+	g.new_game();
+	return g;
+}
+
 // Iterations of `one` (each a pass or several), with the frames, ticks and draw calls they made.
 template <typename Pass>
 void measure(benchmark::State &state, Pass one)
@@ -277,7 +294,7 @@ void measure(benchmark::State &state, Pass one)
 void BM_walk(benchmark::State &state)
 {
 	// One leg first, untimed: the lead must leave the tile it stands on.
-	Game &g = game();
+	Game &g = new_game();
 	const zin::util::Point<int> start = g.lead_position();
 	for (int i = 0; i < 60; i++) {
 		g.walk_pass();
@@ -285,28 +302,37 @@ void BM_walk(benchmark::State &state)
 	if (!bench::require(state, g.lead_position() != start, "the lead walks")) {
 		return;
 	}
+	const std::string area = g.area_name();
 	int steps = 0;
 	measure(state, [&steps](Game &g) {
 		const zin::util::Point<int> before = g.lead_position();
 		g.walk_pass();
 		steps += g.lead_position() != before;
 	});
+	// Every repetition times the same walk: it ends where the first one's ended.
+	static const zin::util::Point<int> first_end = g.lead_position();
+	const zin::util::Point<int> end = g.lead_position();
+	bench::require(state, g.area_name() == area && end == first_end,
+		"the walk ending on (" + std::to_string(first_end.x) + ", " + std::to_string(first_end.y) + ") of \"" + area +
+			"\" as the first repetition's did, not on (" + std::to_string(end.x) + ", " + std::to_string(end.y) + ") of \"" +
+			g.area_name() + "\"");
 	state.counters["steps_taken"] = steps;
 }
 
 void BM_pause_menu(benchmark::State &state)
 {
-	game().stop_walking();
-	game().open_pause_menu();
-	if (!bench::require(state, game().globals->menu_game != nullptr, "the pause menu open")) {
+	Game &g = new_game();
+	g.press_menu_key();
+	if (!bench::require(state, g.globals->menu_game != nullptr, "the pause menu open")) {
 		return;
 	}
 	measure(state, [](Game &g) { g.pass(17); });
 }
 
-// A second of the game's time in passes 2 ms apart.
+// A second of the game's time in passes 2 ms apart, the lead standing in the yard.
 void BM_loop_pace(benchmark::State &state)
 {
+	new_game();
 	measure(state, [](Game &g) {
 		for (int i = 0; i < 500; i++) {
 			g.pass(2);
@@ -314,23 +340,15 @@ void BM_loop_pace(benchmark::State &state)
 	});
 }
 
-} // namespace
-
-// The busy battle, started from the yard the first time (null when it does not start).
-Busy_Battle *busy_battle(Game &g)
+// The busy battle, started from a new game's yard; null when it does not start.
+Busy_Battle *busy_battle()
 {
-	if (auto *running = dynamic_cast<Busy_Battle *>(g.globals->battle_game)) {
-		return running;
-	}
-	g.stop_walking();
-	g.close_pause_menu();
+	Game &g = new_game();
 	auto *game = dynamic_cast<bramblet::Globals::Instance *>(g.globals->instance);
-	if (game->players.size() < 3) {
-		bramblet::make_level_one_member(game->players.emplace_back(), "Tom", "tom");
-		bramblet::make_level_one_member(game->players.emplace_back(), "Tik", "tik");
-		game->combos.resize(game->players.size());
-		game->combos[0] = {"Punch"};
-	}
+	bramblet::make_level_one_member(game->players.emplace_back(), "Tom", "tom");
+	bramblet::make_level_one_member(game->players.emplace_back(), "Tik", "tik");
+	game->combos.resize(game->players.size());
+	game->combos[0] = {"Punch"};
 	for (int id : {bramblet::item_ninja_star, bramblet::item_dagger, bramblet::item_axe}) {
 		game->inventory.add(trestle::Object(trestle::OBJECT_ITEM, id, 99));
 	}
@@ -352,24 +370,24 @@ Busy_Battle *busy_battle(Game &g)
 
 void BM_battle(benchmark::State &state)
 {
-	Busy_Battle *fight = busy_battle(game());
+	Busy_Battle *fight = busy_battle();
 	if (!bench::require(state, fight != nullptr && fight->busy(), "three puddles against the party of three, the turn menu up, the throws under way")) {
 		return;
 	}
+	const int throws_before = fight->throws;
 	int pass = 0;
 	measure(state, [&](Game &game) {
 		fight->keep_busy(pass++);
 		game.pass(17);
 	});
-	state.counters["throws"] = fight->throws;
+	state.counters["throws"] = fight->throws - throws_before;
 }
 
 // The same battle's frame alone, as the main loop draws it, without the logic tick or the flip:
 // what the drawing itself costs (the battle stands still meanwhile).
 void BM_battle_draw(benchmark::State &state)
 {
-	Game &g = game();
-	Busy_Battle *fight = busy_battle(g);
+	Busy_Battle *fight = busy_battle();
 	if (!bench::require(state, fight != nullptr && fight->busy(), "three puddles against the party of three, the turn menu up, the throws under way")) {
 		return;
 	}
@@ -379,6 +397,8 @@ void BM_battle_draw(benchmark::State &state)
 	}
 	state.counters["draw_calls_per_frame"] = double(bench::draw_calls) / double(state.iterations());
 }
+
+} // namespace
 
 BENCHMARK(BM_walk)->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_loop_pace)->Unit(benchmark::kMillisecond)->Iterations(3);

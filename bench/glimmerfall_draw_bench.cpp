@@ -56,10 +56,10 @@ public:
 	}
 };
 
-// The engine with a 1280 x 720 window, the square enemies' image and a filled wave.
-struct Scene {
-	Scene()
-	{
+// The engine with its 1280 x 720 window, started once: a process starts it only once.
+void start_engine()
+{
+	static const bool started = [] {
 		zin::plinth::window_title = "Glimmerfall draw benchmark";
 		zin::plinth::organisation_name = "Ashcombe";
 		zin::plinth::game_name = "Glimmerfall";
@@ -67,11 +67,24 @@ struct Scene {
 		if (!zin::plinth::static_start_all(0) || !zin::plinth::start_all(-1, -1, false, 1280, 720)) {
 			std::abort();
 		}
+		bench::count_draw_calls();
+		return true;
+	}();
+	(void)started;
+}
+
+// The square enemies' image and a filled wave, made afresh for each repetition (the timed ticks
+// shoot the wave down): the same numbers and the same clock every time, so every repetition
+// times the same frames.
+struct Scene {
+	Scene()
+	{
+		start_engine();
+		bench::hold_engine_clock(100000);
 		shooter.square = std::make_unique<zin::gfx::Image>("misc/square.tga");
 		shooter.arena.services = &sweep;
 		filled = bench::fill_wave(shooter.arena, shooter.clock, 9, [this] { tick(); });
 		sweep.firing = true;
-		bench::count_draw_calls();
 	}
 	void tick()
 	{
@@ -86,15 +99,9 @@ struct Scene {
 	bench::Wave_Tally filled;
 };
 
-Scene &scene()
-{
-	static Scene s;
-	return s;
-}
-
 void BM_arena_frame(benchmark::State &state)
 {
-	Scene &s = scene();
+	Scene s;
 	const size_t on_field = s.shooter.arena.game->enemies.size();
 	if (!bench::require(state, s.filled.bombs == 0 && int(on_field) == s.filled.enemies_in,
 			"the wave's " + std::to_string(s.filled.enemies_in) + " enemies on the field (" + std::to_string(on_field) + ")")) {
