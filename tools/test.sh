@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the modules depend one way, sets everything up, builds the normal and the sanitizer
 # configurations, and runs every test of both under a virtual 1920x1080 X screen, with a
-# throw-away home folder, SDL's dummy audio driver and ALSA's null device; then the thread tests
-# under ThreadSanitizer, where any race report fails them. Exits non-zero when anything fails.
+# throw-away home folder, SDL's dummy audio driver, OpenAL's null output and ALSA's null device;
+# then the thread tests under ThreadSanitizer, where any race report fails them. Exits non-zero
+# when anything fails.
 # The tests start longest first (their COST, or their last run's times once there are some).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +25,9 @@ export HOME="$home"
 export XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
 export XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime"
 export SDL_AUDIODRIVER=dummy
+# Lexiflip's sound goes through OpenAL, whose mixer thread spins a whole core on ALSA's null
+# device (which never blocks); its own null output keeps time.
+export ALSOFT_DRIVERS=null
 export ZIN_POPUP_ANSWER=0
 # intercept_tls_get_addr=0: the leak checker's own record of dynamic TLS blocks (kept by
 # intercepting __tls_get_addr) now and then holds a bogus range in a GL test's process on a loaded
