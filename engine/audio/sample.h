@@ -70,7 +70,7 @@ public:
 
 private:
 	Sample_Instance *make_instance(float volume, bool loop, int is_music) const;
-	// The stepped clock's end of a play lasting `frames` from now.
+	// The clock's end of a play lasting `frames` from now (read while the clock is not the wall's).
 	void note_stepped_end(uint64_t frames, bool loop);
 	void load_flac(SDL_RWops *file);
 	void load_wav(SDL_RWops *file, const std::string &name);
@@ -80,8 +80,9 @@ private:
 	// `data` came from SDL_LoadWAV_RW and goes back with SDL_FreeWAV.
 	bool data_is_wav_buffer = false;
 	uint32_t length = 0;
-	// Under a stepped clock (a test's lock step) the game's clock, not the mixer, tells when the
-	// latest play ends: the clock's reading then (never, while looping or stopped).
+	// While the clock is not the wall's (a test's lock step or its own clock) the game's clock, not
+	// the mixer, tells when the latest play ends: the clock's reading then (never, while looping or
+	// stopped).
 	uint32_t stepped_end = UINT32_MAX;
 	std::atomic<bool> done{false};
 };

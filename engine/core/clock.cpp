@@ -37,6 +37,11 @@ bool clock_is_stepped()
 	return stepped;
 }
 
+bool clock_is_wall()
+{
+	return internal::tick_source == nullptr && !stepped;
+}
+
 void step_clock(uint64_t microseconds)
 {
 	stepped_us += microseconds;

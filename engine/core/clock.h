@@ -17,6 +17,12 @@ void step_clock(uint64_t microseconds);
 // The stepped clock's reading in microseconds.
 uint64_t stepped_microseconds();
 
+// Whether the clock is the wall's (SDL's tick count): not stepped, and no test's clock installed.
+// The mixer plays on the wall clock whatever this clock reads: while it reads another, what waits
+// for a sound waits for its length on this clock, so that the wait ends at the same game moment
+// however fast the mixer's thread runs.
+bool clock_is_wall();
+
 namespace internal {
 
 // Null (the default) means SDL_GetTicks.

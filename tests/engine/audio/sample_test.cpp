@@ -5,6 +5,7 @@
 #include "core/error.h"
 
 #include "support/audio.h"
+#include "support/clock.h"
 #include "support/plinth_state.h"
 #include "support/test_env.h"
 
@@ -205,6 +206,29 @@ TEST_F(Samples, FlacKeepsItsRateAndIsStretchedWhenPlayed)
 	EXPECT_EQ(empty.get_length(), 0u);
 	empty.play(false);
 	EXPECT_EQ(last_loud(render(512), 1e-6f), -1);
+}
+
+// On a clock of the test's own, as on lock step's, a play ends once that clock has moved on by its
+// length, however soon the mixer (whose thread keeps the machine's pace) has played it through;
+// on the wall clock the mixer's end is the end.
+TEST_F(Samples, APlayEndsOnATestsOwnClockNotInTheMixer)
+{
+	Sample s(file("half_second.wav", wav(44100, 1, std::vector<int16_t>(22050, 16384))), true);
+	{
+		const test_support::Test_Clock clock(5000);
+		s.play(false);
+		EXPECT_EQ(last_loud(render(44100), 0.25f), 22049) << "the mixer played it through";
+		EXPECT_FALSE(s.is_done());
+		test_support::Test_Clock::now += 499;
+		EXPECT_FALSE(s.is_done());
+		test_support::Test_Clock::now += 1;
+		EXPECT_TRUE(s.is_done());
+		s.play(false);
+		EXPECT_FALSE(s.is_done()) << "played again, from now";
+	}
+	EXPECT_FALSE(s.is_done()) << "on the wall clock, before the mixer played it";
+	render(22528);
+	EXPECT_TRUE(s.is_done());
 }
 
 TEST_F(Samples, FlacTheMixerCannotHoldIsRefused)
