@@ -102,8 +102,9 @@ protected:
 	void TearDown() override
 	{
 		if (HasFailure() && game) {
-			std::cerr << "the program ran with ZIN_RANDOM_SEED=" << random_seed << (lockstep ? " in lock step" : "")
-					  << " (the test run with it set replays that run)\n";
+			std::cerr << "the program ran with ZIN_RANDOM_SEED=" << random_seed
+					  << (lockstep ? " in lock step (the test run with it set replays that run)\n"
+								   : " on the wall clock (the test run with it set starts alike; the machine's timing does the rest)\n");
 		}
 		release_pad();
 		if (test_support::active_lockstep() == driver.get()) {

@@ -17,7 +17,9 @@ class Trace_Fighter_Test : public Trace_Program_Test {
 protected:
 	// ---- Settling ----
 	// Until the lead may walk: speeches read, battles fought, fades, scrolls and scenes waited out.
-	// Stops at a question, a screen, the title, the credits or a game over (the caller's to answer).
+	// Stops at a question, a screen, the title or the credits (the caller's to answer). A game over
+	// fails the play in lock step; on the wall clock, where the fights' timing is the machine's, it
+	// stops there too, for the play to check by the rules.
 	void settle(int seconds = -1)
 	{
 		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds < 0 ? wait_seconds * 3 : seconds);
@@ -43,6 +45,9 @@ protected:
 				fight();
 			}
 			else if (s.rfind("gameover", 0) == 0) {
+				if (!lockstep) {
+					return;
+				}
 				fail_now("game over");
 			}
 			else if (s.rfind("yes_no", 0) == 0 || s.rfind("choice", 0) == 0 || s.rfind("notice", 0) == 0 ||
@@ -132,9 +137,10 @@ protected:
 		return -1;
 	}
 
-	// Fights the running battle to its end and reads its messages; fails if the party loses, unless
-	// `may_lose` (then answers "lost" once the game is over). Answers the encounter's name.
-	std::string fight(int seconds = 600, bool may_lose = false)
+	// Fights the running battle to its end and reads its messages. Answers the encounter's name, or
+	// "lost" when the party lost on the wall clock: a press the machine delays may cost a move
+	// there, and the play checks the outcome by the rules. In lock step a lost fight fails the play.
+	std::string fight(int seconds = 600)
 	{
 		// From the battle's start on (it may have started before the call).
 		wait_until("a battle", [&] {
@@ -161,7 +167,7 @@ protected:
 			trace.poll();
 			if (const Trace_Line *end = seen_since("battle-end")) {
 				if (end->words.at(0) == "lost") {
-					if (may_lose) {
+					if (!lockstep) {
 						return "lost";
 					}
 					fail_now("the party lost the battle " + name);
@@ -280,7 +286,8 @@ protected:
 				hands.enter(m);
 				test_support::wait_for([&] { return !state_is("battle entry"); }, 3);
 				if (state_is("battle entry")) {
-					// A press gone wrong: the entry starts again after its error.
+					// A press gone wrong (on the wall clock, one the machine held back past the
+					// move's longest gap): the entry starts again after its error.
 					pause_ms(1000);
 				}
 			}

@@ -26,7 +26,8 @@
 //     answer_yes_no(yes), choose(row) answer the question on top
 //     settle(s)                      reads speeches, fights battles and waits out fades, scrolls
 //                                    and scenes until the lead may walk again (or a question, a
-//                                    screen, the credits, the title or a game over is up)
+//                                    screen, the credits or the title is up; a game over fails
+//                                    the test in lock step and ends the settling on the wall clock)
 //     walk_to(x, y)                  walks the lead there with the arrow keys, one press a tile,
 //                                    planned on the grid (breadth first around solid entities),
 //                                    settling whatever interrupts and planning again when a step
@@ -43,7 +44,7 @@
 //                                    with Heal, by a member who knows it), a fallen one given a
 //                                    caramel; with `guard_level` set the party guards with Defend
 //                                    when the enemies' attacks call for it; a lost battle fails
-//                                    the test
+//                                    the test in lock step (on the wall clock it answers "lost")
 //     wear_best_belts()              the pause menu's belts page: each member puts on the belt
 //                                    that teaches it the most moves, back to the map
 //     buy(row, count)                in a shop's list: `count` of row `row` bought
