@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
 
 using namespace test_support;
 using namespace bramblet_test;
@@ -47,20 +49,24 @@ protected:
 		std::string outcome; // won, lost or ran
 		size_t start = 0, end = 0;
 	};
-	// The first fight that ended after the trace's line `from`; fails the play when none has.
-	Fought fought_since(size_t from)
+	// The first fight that ended after the trace's line `from`; fails the play, saying it waited
+	// for `what`, when none has.
+	Fought fought_since(size_t from, const std::string &what)
 	{
 		trace.poll();
 		Fought f;
 		f.end = trace.find("battle-end", {}, from);
 		if (f.end == trace.lines.size()) {
-			fail_now("no battle ended");
+			fail_now(what + " never ended");
 		}
-		for (f.start = f.end; f.start-- > from && trace.lines[f.start].kind != "battle-start";) {
+		size_t start = f.end;
+		while (start > from && trace.lines[start - 1].kind != "battle-start") {
+			start--;
 		}
-		if (f.start == size_t(-1) || trace.lines[f.start].kind != "battle-start") {
-			fail_now("a battle ended that never began");
+		if (start == from) {
+			fail_now(what + " ended without beginning");
 		}
+		f.start = start - 1;
 		f.encounter = trace.lines[f.start].words.at(0);
 		f.outcome = trace.lines[f.end].words.at(0);
 		return f;
@@ -139,7 +145,7 @@ TEST_F(Play_On_The_Wall_Clock, ANewGameToItsFirstRandomBattle)
 	const size_t before_the_lesson = mark();
 	walk_to({6, 8});
 	settle();
-	const Fought lesson = fought_since(before_the_lesson);
+	const Fought lesson = fought_since(before_the_lesson, "the master's lesson");
 	EXPECT_EQ(lesson.encounter, "Battle_Sensei1");
 	expect_ruled(lesson);
 	if (lesson.outcome == "lost") {
@@ -149,7 +155,7 @@ TEST_F(Play_On_The_Wall_Clock, ANewGameToItsFirstRandomBattle)
 	ASSERT_EQ(trace.state, "free") << trace.tail();
 	ASSERT_TRUE(trace.has_milestone(bramblet::milestone_met_master)) << "the master met\n" << trace.tail();
 
-	// The first passage, walked along from its west end to its east end and back until a random
+	// The first passage, walked east along it and back west, again and again, until a random
 	// battle has been fought.
 	step_to_exit({9, 17}, "cave1_3");
 	const size_t entered = trace.find("area", {"cave1_3"});
@@ -159,7 +165,7 @@ TEST_F(Play_On_The_Wall_Clock, ANewGameToItsFirstRandomBattle)
 	for (int leg = 0; leg < 8 && !fought() && trace.state == "free"; leg++) {
 		walk_until(leg % 2 == 0 ? Tile{17, 6} : Tile{3, 6}, fought);
 	}
-	const Fought battle = fought_since(entered);
+	const Fought battle = fought_since(entered, "a random battle on the passage");
 	EXPECT_TRUE(first_passage_battles.contains(battle.encounter)) << battle.encounter;
 	EXPECT_LE(steps_between(entered, battle.start), most_steps_to_a_battle) << trace.tail(200);
 	expect_ruled(battle);
