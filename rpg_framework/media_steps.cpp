@@ -11,6 +11,7 @@
 #include "gfx/present.h"
 #include "plinth/plinth.h"
 #include "rpg_framework/globals.h"
+#include "rpg_framework/map_entity.h"
 #include "rpg_framework/omnipresent.h"
 
 #include <map>
@@ -73,6 +74,11 @@ Play_Animation_Step::~Play_Animation_Step()
 
 void Play_Animation_Step::start()
 {
+	if (sprite == nullptr) {
+		entity_missing(nullptr, "Play_Animation_Step");
+		set_done(true);
+		return;
+	}
 	callback_id = next_animation_step_id++;
 	animation_steps()[callback_id] = this;
 	// The id travels as the callback's data: the callback looks the step up and never touches a
@@ -90,7 +96,20 @@ void Play_Animation_Step::start()
 
 bool Play_Animation_Step::run()
 {
+	if (sprite == nullptr && !done) {
+		// Its entity went while the animation played.
+		entity_missing(nullptr, "Play_Animation_Step");
+		set_done(true);
+	}
 	return !done;
+}
+
+void Play_Animation_Step::forget_entity(const Map_Entity *gone)
+{
+	if (sprite != nullptr && gone->get_sprite() == sprite) {
+		animation_steps().erase(callback_id);
+		sprite = nullptr;
+	}
 }
 
 void Play_Animation_Step::set_done(bool now_done)
