@@ -78,11 +78,6 @@ int portrait_row(int row_y)
 	return row_y - 1;
 }
 
-int enemy_number_row(int body_bottom)
-{
-	return body_bottom + 2;
-}
-
 float gauge_fill(int value, int max)
 {
 	if (max <= 0) {
@@ -520,7 +515,7 @@ void Battle_Game::draw_turn_order()
 			const zin::util::Point<float> p = enemy_place(enemy);
 			const zin::util::Point<int> o = enemy->get_turn_order_display_offset();
 			x = float(enemy_left(enemy, b)) + p.x + float(int(float(b.width()) * 0.5f)) - float(tw / 2) + float(o.x);
-			y = float(enemy_number_row(b.br.y)) + p.y;
+			y = float(b.tl.y) + p.y + float(int(float(b.height()) * 0.5f)) - float(fh / 2) + 4.0f + float(o.y);
 		}
 		else {
 			const zin::util::Point<float> q = member_sprite_pos(fighter);

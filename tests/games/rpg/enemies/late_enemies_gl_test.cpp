@@ -3,14 +3,16 @@
 // cutie pie killed during its own long turn ends that turn without a blow and leaves cleanly, and
 // a goblin's explosion cloud comes from its own generator, the same at the same moment. The
 // things a kind shares (the goblin's, the cutie pie's, the flame frog's and the aura's) live from
-// the first enemy of the kind to the last.
-#include "games/rpg/support/fight/battle_fixture.h"
+// the first enemy of the kind to the last. An enemy's turn numbers stand on its body, shifted by
+// its kind's offset (the snapper's, against a puddle's none).
+#include "games/rpg/fight/screen_fight.h"
 
 #include "rpg/enemies/boss_enemies.h"
 #include "rpg/enemies/cave_enemies.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/enemies/projectile_enemies.h"
 
+#include "content/font.h"
 #include "core/plinth_state.h"
 #include "core/random.h"
 #include "gfx/draw_state.h"
@@ -335,6 +337,95 @@ TEST_F(Late_Enemies, SnappersLeaveOneRippleEachAsTheirPicturesDipInAndOut)
 		live += info.owner != nullptr ? 1 : 0;
 	}
 	EXPECT_LE(live, 4);
+}
+
+TEST_F(Late_Enemies, TheTurnNumbersStandOnTheEnemiesShiftedByTheirKindsOffset)
+{
+	// A puddle beside a snapper, against a party that never chooses: the turn list is the test's.
+	auto *encounter = new Screen_Fight(false, 1);
+	encounter->more = [](Two_Puddles &f) {
+		bramblet::Battle_Enemy *snapper = bramblet::make_enemy("snapper");
+		snapper->start();
+		snapper->set_position({112, 24});
+		f.add(snapper);
+	};
+	Screen_Fight *fight = begin_battle(encounter);
+	ASSERT_NE(fight, nullptr);
+	zin::gfx::cancel_all_notifications();
+	past_intro();
+	ASSERT_TRUE(fight->running().empty());
+	ASSERT_TRUE(fight->queued().empty());
+	const std::vector<trestle::Battle_Enemy *> foes = enemies();
+	ASSERT_EQ(foes.size(), 2u);
+	for (trestle::Battle_Enemy *actor : foes) {
+		auto *turn = new trestle::Battle_Game::Turn();
+		turn->actor = actor;
+		fight->queued().push_back(turn);
+	}
+	trestle::internal::compose_frame();
+	gl_test::shoot_window("enemy_turn_numbers");
+
+	zin::gfx::Font *font = zin::plinth::font;
+	const int fh = font->get_height();
+	struct Number {
+		std::string text;
+		Pixel at;
+		std::vector<gl_test::Pixel> shown; // the box around it, outline included, as the frame shows it
+	};
+	std::vector<Number> numbers;
+	for (size_t i = 0; i < foes.size(); i++) {
+		trestle::Battle_Enemy *enemy = foes[i];
+		Pixel tl, br;
+		enemy->get_sprite()->get_current_image()->get_bounds(tl, br);
+		const Pixel p = enemy->get_position(), o = enemy->get_turn_order_display_offset();
+		Number n{std::to_string(i + 1), {}, {}};
+		const int tw = font->get_text_width(n.text, true, true);
+		// Across its middle and a little below its half height, moved by the kind's offset.
+		n.at = {tl.x + p.x + int(float(br.x - tl.x) * 0.5f) - tw / 2 + o.x,
+			tl.y + p.y + int(float(br.y - tl.y) * 0.5f) - fh / 2 + 4 + o.y};
+		for (int y = n.at.y - 1; y <= n.at.y + fh; y++) {
+			for (int x = n.at.x - 1; x <= n.at.x + tw; x++) {
+				n.shown.push_back(pixel(x, y));
+			}
+		}
+		numbers.push_back(std::move(n));
+	}
+	// The snapper's kind moves its numbers; the puddle's moves nothing.
+	for (trestle::Battle_Enemy *enemy : foes) {
+		const Pixel o = enemy->get_turn_order_display_offset();
+		const bool snapper = dynamic_cast<bramblet::Enemy_Snapper *>(enemy) != nullptr;
+		EXPECT_EQ(o.x, snapper ? 15 : 0);
+		EXPECT_EQ(o.y, snapper ? -5 : 0);
+	}
+
+	// Each number drawn alone, in its colour and outline, on black and on white: where it covers
+	// the ground wholly the frame shows the same.
+	for (const Number &n : numbers) {
+		SCOPED_TRACE("number " + n.text);
+		std::vector<gl_test::Pixel> alone[2];
+		for (int ground = 0; ground < 2; ground++) {
+			zin::gfx::clear(ground == 0 ? zin::plinth::black : zin::plinth::white);
+			font->enable_shadow(zin::plinth::black, zin::gfx::Font::FULL_SHADOW);
+			font->draw(zin::plinth::palette[36], n.text, {float(n.at.x), float(n.at.y)}, true, false, true, false);
+			font->disable_shadow();
+			for (int y = n.at.y - 1; y <= n.at.y + fh; y++) {
+				for (int x = n.at.x - 1; x <= n.at.x + font->get_text_width(n.text, true, true); x++) {
+					alone[ground].push_back(pixel(x, y));
+				}
+			}
+		}
+		int covered = 0, wrong = 0;
+		for (size_t k = 0; k < n.shown.size(); k++) {
+			const gl_test::Pixel &a = alone[0][k], &b = alone[1][k];
+			if (a.r != b.r || a.g != b.g || a.b != b.b) {
+				continue;
+			}
+			covered++;
+			wrong += shows(n.shown[k], SDL_Color{Uint8(a.r), Uint8(a.g), Uint8(a.b), 255}, 6) ? 0 : 1;
+		}
+		EXPECT_GT(covered, 10);
+		EXPECT_EQ(wrong, 0);
+	}
 }
 
 TEST_F(Late_Enemies, ThirstysTsunamiStrikesAt2000MsAndEndsWithThirstyKilled)

@@ -245,36 +245,6 @@ TEST_F(Battle_Drawing, NothingInTheWindowIsCrossedOrCoveredAtAnyOfferedSize)
 	resize({960, 540});
 }
 
-TEST_F(Battle_Drawing, TheTurnNumbersStandBelowTheEnemiesClearOfTheirBodies)
-{
-	Screen_Fight *fight = start_fight();
-	ASSERT_NE(fight, nullptr);
-	past_intro();
-	bramblet::simple_turn_display = false;
-	for (trestle::Battle_Entity *actor : std::vector<trestle::Battle_Entity *>{enemies()[0], party()[0], enemies()[1]}) {
-		auto *turn = new trestle::Battle_Game::Turn();
-		turn->actor = actor;
-		fight->queued().push_back(turn);
-	}
-	draw_battle();
-	gl_test::shoot_window("battle_turn_numbers");
-	const Frame frame = grab();
-	const uint32_t number = rgb(zin::plinth::palette[36]);
-	for (trestle::Battle_Entity *enemy : enemies()) {
-		SCOPED_TRACE(enemy->get_name());
-		Point<int> tl, br;
-		bounds(enemy, tl, br);
-		const Point<int> p = dynamic_cast<trestle::Battle_Enemy *>(enemy)->get_position();
-		const int left = p.x + tl.x, right = p.x + br.x, top = p.y + tl.y, bottom = p.y + br.y;
-		int on_body = 0, below = 0;
-		for (int y = top; y < bottom + font_h() + 2; y++) {
-			(y < bottom ? on_body : below) += in_row(frame, number, y, left, right);
-		}
-		EXPECT_EQ(on_body, 0) << "nothing over its body";
-		EXPECT_GT(below, 3) << "its number just below it";
-	}
-}
-
 TEST_F(Battle_Drawing, TheChoosingMembersRowIsFramedInYellow)
 {
 	Screen_Fight *fight = start_fight();
