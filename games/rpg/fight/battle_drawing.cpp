@@ -73,11 +73,6 @@ int gauge_row(int row_y, int font_h)
 	return row_y + font_h - 2;
 }
 
-int portrait_row(int row_y)
-{
-	return row_y - 1;
-}
-
 float gauge_fill(int value, int max)
 {
 	if (max <= 0) {
@@ -613,17 +608,15 @@ void Battle_Game::draw_battle_window()
 	}
 	zin::gfx::draw_primitives_end();
 
-	// The choosing member's ring goes under every portrait, so that none covers a neighbour's.
+	// Row by row: the choosing member's ring, then the portrait two pixels down inside it.
 	for (const Party_Row &row : rows) {
 		if (row.choosing && g->yellow_frame != nullptr) {
-			g->yellow_frame->draw({float(l.middle + 3), float(portrait_row(row.y))}, 0);
+			g->yellow_frame->draw({float(l.middle + 3), float(row.y)}, 0);
 		}
-	}
-	for (const Party_Row &row : rows) {
-		const zin::util::Point<float> at{float(l.middle + 5), float(portrait_row(row.y))};
 		if (row.portrait == nullptr) {
 			continue;
 		}
+		const zin::util::Point<float> at{float(l.middle + 5), float(row.y + 2)};
 		if (row.choosing) {
 			row.portrait->draw(at, 0);
 		}

@@ -170,12 +170,12 @@ TEST_F(Battle_Drawing, TheBattleWindowShowsTheEnemiesAndThePartysGaugesAndPortra
 	EXPECT_GT(count_ink, 3) << "the count";
 	EXPECT_EQ(in_row(shown, 0xffffff, l.row_y + 2 * fh, l.at.x + 2, l.middle - 2), 0) << "one row for both puddles";
 
-	// Each member's small portrait at the middle + 5, level with its row's letters.
+	// Each member's small portrait at the middle + 5, two pixels below its row's top.
 	for (int i = 0; i < 2; i++) {
 		SCOPED_TRACE(i);
 		zin::gfx::Image *portrait = g()->mini_pics[i == 0 ? "pleasant" : "tom"];
 		ASSERT_NE(portrait, nullptr);
-		EXPECT_EQ(shows_image(shown, portrait, {float(l.middle + 5), float(bramblet::portrait_row(l.row_y + i * fh))}), 0);
+		EXPECT_EQ(shows_image(shown, portrait, {float(l.middle + 5), float(l.row_y + i * fh + 2)}), 0);
 	}
 
 	// The HP gauges start beside the portraits: Tom's, at half, is shorter than Pleasant's; both in
@@ -229,15 +229,25 @@ TEST_F(Battle_Drawing, NothingInTheWindowIsCrossedOrCoveredAtAnyOfferedSize)
 				EXPECT_EQ(in_row(frame, i == chooser ? highlight : letters, bramblet::gauge_row(row, fh), l.middle + 16,
 							  l.at.x + l.size.w - 2),
 					0);
-				// Each portrait whole, whoever chooses: no ring nor neighbour covers it.
+				// Each portrait whole, two pixels below its row's top, whoever chooses: no ring nor
+				// neighbour covers it; the chooser's ring whole around it, at its row's top.
 				zin::gfx::Image *portrait = g()->mini_pics[i == 0 ? "pleasant" : "tom"];
-				const Point<int> at{l.middle + 5, bramblet::portrait_row(row)};
+				const Point<int> at{l.middle + 5, row + 2};
 				EXPECT_EQ(shows_drawing(frame, at, portrait->size, [&] { portrait->draw({float(at.x), float(at.y)}, 0); }), 0);
+				if (i == chooser) {
+					const Point<int> ring{l.middle + 3, row};
+					EXPECT_EQ(shows_drawing(frame, ring, g()->yellow_frame->size, [&] {
+						g()->yellow_frame->draw({float(ring.x), float(ring.y)}, 0);
+						portrait->draw({float(at.x), float(at.y)}, 0);
+					}),
+						0)
+						<< "the ring";
+				}
 			}
 			// A row of shadow parts the two portraits where neither chooses (a chooser's has none).
 			if (chooser < 0) {
-				const int between = bramblet::portrait_row(l.row_y) + g()->mini_pics["pleasant"]->size.h;
-				EXPECT_LT(between, bramblet::portrait_row(l.row_y + fh));
+				const int between = l.row_y + 2 + g()->mini_pics["pleasant"]->size.h;
+				EXPECT_LT(between, l.row_y + fh + 2);
 				EXPECT_GT(in_row(frame, shadow, between, l.middle + 6, l.middle + 13), 4);
 			}
 		}
@@ -255,10 +265,9 @@ TEST_F(Battle_Drawing, TheChoosingMembersRowIsFramedInYellow)
 	draw_battle();
 	const Frame frame = grab();
 	const int y = l.row_y + font_h();
-	const int at = bramblet::portrait_row(y);
-	EXPECT_EQ(shows_drawing(frame, {l.middle + 3, at}, g()->yellow_frame->size, [&] {
-		g()->yellow_frame->draw({float(l.middle + 3), float(at)}, 0);
-		g()->mini_pics["tom"]->draw({float(l.middle + 5), float(at)}, 0);
+	EXPECT_EQ(shows_drawing(frame, {l.middle + 3, y}, g()->yellow_frame->size, [&] {
+		g()->yellow_frame->draw({float(l.middle + 3), float(y)}, 0);
+		g()->mini_pics["tom"]->draw({float(l.middle + 5), float(y + 2)}, 0);
 	}),
 		0);
 	// Tom's labels in the highlight colour, Pleasant's white.
