@@ -10,7 +10,9 @@
 #include "games/rpg/fight/screen_fight.h"
 
 #include "rpg/fight/battle_drawing.h"
+#include "rpg/fight/battle_steps.h"
 #include "rpg/fight/combo_drawer.h"
+#include "rpg/fight/special_number.h"
 #include "rpg/screens/screen_sizes.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/milestones.h"
@@ -22,6 +24,7 @@
 #include "gfx/nine_patch.h"
 #include "gfx/vertex_cache.h"
 #include "gui/gui.h"
+#include "rpg_framework/media_steps.h"
 #include "widgets/colours.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +256,124 @@ TEST_F(Battle_Drawing, NothingInTheWindowIsCrossedOrCoveredAtAnyOfferedSize)
 		}
 	}
 	resize({960, 540});
+}
+
+TEST_F(Battle_Drawing, AMembersNumbersStandBesideItAndOnNoOtherMember)
+{
+	// The opaque box of a member's current picture on the screen, and how far a pixel is from it.
+	struct Box {
+		int x0, y0, x1, y1;
+		int gap(int x, int y) const { return std::max({x0 - x, x - (x1 - 1), y0 - y, y - (y1 - 1), 0}); }
+	};
+	const auto box_of = [&](trestle::Battle_Player *member) {
+		Point<int> tl, br;
+		bounds(member, tl, br);
+		const Point<float> at = dynamic_cast<bramblet::Battle_Player *>(member)->get_sprite_pos();
+		return Box{int(at.x) + tl.x, int(at.y) + tl.y, int(at.x) + br.x, int(at.y) + br.y};
+	};
+	// The number's steps in the fight: whether one shows, and the blow's hit picture put aside, so
+	// that only the number is looked at.
+	const auto number_up = [](Screen_Fight *fight) {
+		bool up = false;
+		for (trestle::System *system : fight->get_systems()) {
+			for (trestle::Task *task : system->get_tasks()) {
+				for (trestle::Step *step : task->get_steps()) {
+					up = up || dynamic_cast<trestle::Special_Number_Step *>(step) != nullptr;
+					if (auto *hit = dynamic_cast<bramblet::Hit_Step *>(step)) {
+						hit->set_done();
+					}
+				}
+			}
+		}
+		return up;
+	};
+	// Each case brings its number up and answers the frame drawn just before it showed.
+	struct Case {
+		const char *what;
+		std::function<Frame(Screen_Fight *, trestle::Battle_Player *)> show;
+		std::function<SDL_Color()> colour; // of its text; its outline is black
+	};
+	const Case cases[] = {
+		{"turn",
+			[&](Screen_Fight *fight, trestle::Battle_Player *member) {
+				draw_battle();
+				Frame before = grab();
+				auto *turn = new trestle::Battle_Game::Turn();
+				turn->actor = member;
+				fight->queued().push_back(turn);
+				return before;
+			},
+			[] { return zin::plinth::palette[36]; }},
+		{"blow",
+			[&](Screen_Fight *fight, trestle::Battle_Player *member) {
+				draw_battle();
+				Frame before = grab();
+				bramblet::add_special_number(nullptr, member, 50, false, false);
+				number_up(fight);
+				return before;
+			},
+			[] { return trestle::globals->regular_attack_colour; }},
+		{"heal", // an apple Pleasant gives, as its turn comes to it
+			[&](Screen_Fight *fight, trestle::Battle_Player *member) {
+				member->get_stats()->hp = 40;
+				throw_at(fight, 1, {member});
+				Frame before;
+				for (int i = 0; i < 300 && !number_up(fight); i++) {
+					draw_battle();
+					before = grab();
+					pass();
+				}
+				EXPECT_TRUE(number_up(fight)) << "the apple is given";
+				return before;
+			},
+			[] { return zin::plinth::palette[5]; }},
+	};
+	bool first = true;
+	for (const Case &c : cases) {
+		for (size_t m = 0; m < 2; m++) {
+			SCOPED_TRACE(std::string(c.what) + " of member " + std::to_string(m));
+			// Each in a fight of its own, on the diagonal the party stands on.
+			if (!first) {
+				restart();
+			}
+			first = false;
+			Screen_Fight *fight = start_fight();
+			ASSERT_NE(fight, nullptr);
+			past_intro();
+			bramblet::simple_turn_display = false;
+			const std::vector<trestle::Battle_Player *> members = party();
+			ASSERT_EQ(members.size(), 2u);
+			ASSERT_GT(box_of(members[1]).y0, box_of(members[0]).y0) << "Tom stands lower";
+			ASSERT_GT(box_of(members[1]).x0, box_of(members[0]).x0) << "and further right";
+			trestle::Battle_Player *member = members[m], *other = members[1 - m];
+			const Frame before = c.show(fight, member);
+			const Box own = box_of(member), theirs = box_of(other); // (a blow's pose included)
+			const uint32_t text = rgb(c.colour()), outline = rgb(zin::plinth::black);
+			// As it appears and as it has risen.
+			for (uint32_t age : {0u, 900u}) {
+				SCOPED_TRACE("at " + std::to_string(age) + " ms");
+				trestle_test::Fake_Clock::now += age;
+				draw_battle();
+				gl_test::shoot_window(std::string("member_numbers_") + c.what + "_" + std::to_string(m) + "_" + std::to_string(age));
+				const Frame after = grab();
+				int shown = 0, on_other = 0, nearer_own = 0;
+				for (int y = 0; y < window().top(); y++) { // (the window's hit points change too)
+					for (int x = 0; x < 240; x++) {
+						const uint32_t now = after.at(x, y);
+						if (now == before.at(x, y) || (!near(now, text, 2) && !near(now, outline, 2))) {
+							continue;
+						}
+						shown++;
+						on_other += theirs.gap(x, y) == 0;
+						nearer_own += own.gap(x, y) < theirs.gap(x, y);
+					}
+				}
+				EXPECT_GT(shown, 10) << "the number shows";
+				EXPECT_EQ(on_other, 0) << "none of it on the other member";
+				EXPECT_EQ(nearer_own, shown) << "all of it nearer its own member";
+			}
+		}
+	}
 }
 
 TEST_F(Battle_Drawing, TheChoosingMembersRowIsFramedInYellow)
