@@ -362,34 +362,6 @@ TEST_F(Late_Enemies, TheTurnNumbersStandOnTheEnemiesShiftedByTheirKindsOffset)
 		turn->actor = actor;
 		fight->queued().push_back(turn);
 	}
-	trestle::internal::compose_frame();
-	gl_test::shoot_window("enemy_turn_numbers");
-
-	zin::gfx::Font *font = zin::plinth::font;
-	const int fh = font->get_height();
-	struct Number {
-		std::string text;
-		Pixel at;
-		std::vector<gl_test::Pixel> shown; // the box around it, outline included, as the frame shows it
-	};
-	std::vector<Number> numbers;
-	for (size_t i = 0; i < foes.size(); i++) {
-		trestle::Battle_Enemy *enemy = foes[i];
-		Pixel tl, br;
-		enemy->get_sprite()->get_current_image()->get_bounds(tl, br);
-		const Pixel p = enemy->get_position(), o = enemy->get_turn_order_display_offset();
-		Number n{std::to_string(i + 1), {}, {}};
-		const int tw = font->get_text_width(n.text, true, true);
-		// Across its middle and a little below its half height, moved by the kind's offset.
-		n.at = {tl.x + p.x + int(float(br.x - tl.x) * 0.5f) - tw / 2 + o.x,
-			tl.y + p.y + int(float(br.y - tl.y) * 0.5f) - fh / 2 + 4 + o.y};
-		for (int y = n.at.y - 1; y <= n.at.y + fh; y++) {
-			for (int x = n.at.x - 1; x <= n.at.x + tw; x++) {
-				n.shown.push_back(pixel(x, y));
-			}
-		}
-		numbers.push_back(std::move(n));
-	}
 	// The snapper's kind moves its numbers; the puddle's moves nothing.
 	for (trestle::Battle_Enemy *enemy : foes) {
 		const Pixel o = enemy->get_turn_order_display_offset();
@@ -397,34 +369,32 @@ TEST_F(Late_Enemies, TheTurnNumbersStandOnTheEnemiesShiftedByTheirKindsOffset)
 		EXPECT_EQ(o.x, snapper ? 15 : 0);
 		EXPECT_EQ(o.y, snapper ? -5 : 0);
 	}
+	trestle::internal::compose_frame();
+	gl_test::shoot_window("enemy_turn_numbers");
+	const test_support::Screenshot frame = gl_test::read_window();
 
-	// Each number drawn alone, in its colour and outline, on black and on white: where it covers
-	// the ground wholly the frame shows the same.
-	for (const Number &n : numbers) {
-		SCOPED_TRACE("number " + n.text);
-		std::vector<gl_test::Pixel> alone[2];
-		for (int ground = 0; ground < 2; ground++) {
-			zin::gfx::clear(ground == 0 ? zin::plinth::black : zin::plinth::white);
+	// Each number as the frame shows it against the number drawn alone there, in its colour and
+	// outline: across the enemy's middle and a little below its half height, moved by the kind's
+	// offset.
+	zin::gfx::Font *font = zin::plinth::font;
+	const int fh = font->get_height();
+	for (size_t i = 0; i < foes.size(); i++) {
+		trestle::Battle_Enemy *enemy = foes[i];
+		const std::string text = std::to_string(i + 1);
+		SCOPED_TRACE("number " + text);
+		Pixel tl, br;
+		enemy->get_sprite()->get_current_image()->get_bounds(tl, br);
+		const Pixel p = enemy->get_position(), o = enemy->get_turn_order_display_offset();
+		const int tw = font->get_text_width(text, true, true);
+		const Pixel at{tl.x + p.x + int(float(br.x - tl.x) * 0.5f) - tw / 2 + o.x,
+			tl.y + p.y + int(float(br.y - tl.y) * 0.5f) - fh / 2 + 4 + o.y};
+		const gl_test::Drawn_Alone shown = gl_test::compare_drawn_alone(frame, {at.x - 1, at.y - 1}, {tw + 2, fh + 2}, [&] {
 			font->enable_shadow(zin::plinth::black, zin::gfx::Font::FULL_SHADOW);
-			font->draw(zin::plinth::palette[36], n.text, {float(n.at.x), float(n.at.y)}, true, false, true, false);
+			font->draw(zin::plinth::palette[36], text, {float(at.x), float(at.y)}, true, false, true, false);
 			font->disable_shadow();
-			for (int y = n.at.y - 1; y <= n.at.y + fh; y++) {
-				for (int x = n.at.x - 1; x <= n.at.x + font->get_text_width(n.text, true, true); x++) {
-					alone[ground].push_back(pixel(x, y));
-				}
-			}
-		}
-		int covered = 0, wrong = 0;
-		for (size_t k = 0; k < n.shown.size(); k++) {
-			const gl_test::Pixel &a = alone[0][k], &b = alone[1][k];
-			if (a.r != b.r || a.g != b.g || a.b != b.b) {
-				continue;
-			}
-			covered++;
-			wrong += shows(n.shown[k], SDL_Color{Uint8(a.r), Uint8(a.g), Uint8(a.b), 255}, 6) ? 0 : 1;
-		}
-		EXPECT_GT(covered, 10);
-		EXPECT_EQ(wrong, 0);
+		});
+		EXPECT_GT(shown.covered, 10);
+		EXPECT_EQ(shown.unlike, 0);
 	}
 }
 

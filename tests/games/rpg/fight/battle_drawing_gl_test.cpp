@@ -48,12 +48,7 @@ protected:
 	// The frame in the back buffer, read once; colours of logical pixels are 0xRRGGBB.
 	struct Frame {
 		test_support::Screenshot shot;
-		uint32_t at(int x, int y) const
-		{
-			const float s = zin::plinth::scale;
-			return shot.at(int((float(x) + 0.5f) * s) + zin::plinth::screen_offset.x,
-				int((float(y) + 0.5f) * s) + zin::plinth::screen_offset.y);
-		}
+		uint32_t at(int x, int y) const { return gl_test::logical_at(shot, x, y); }
 	};
 	static Frame grab() { return {gl_test::read_window()}; }
 	static uint32_t rgb(SDL_Color c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
@@ -72,24 +67,8 @@ protected:
 	static int shows_drawing(const Frame &frame, zin::util::Point<int> at, zin::util::Size<int> size,
 		const std::function<void()> &reference)
 	{
-		zin::gfx::clear_buffers();
-		reference();
-		const Frame on_black = grab();
-		zin::gfx::clear(zin::plinth::white);
-		reference();
-		const Frame on_white = grab();
-		int wrong = 0, n = 0;
-		for (int y = at.y; y < at.y + size.h; y++) {
-			for (int x = at.x; x < at.x + size.w; x++) {
-				if (x < 0 || y < 0 || x >= zin::plinth::screen_size.w || y >= zin::plinth::screen_size.h ||
-					on_black.at(x, y) != on_white.at(x, y)) {
-					continue;
-				}
-				n++;
-				wrong += !near(frame.at(x, y), on_black.at(x, y));
-			}
-		}
-		return n > 0 ? wrong : -1;
+		const gl_test::Drawn_Alone shown = gl_test::compare_drawn_alone(frame.shot, at, size, reference);
+		return shown.covered > 0 ? shown.unlike : -1;
 	}
 	// An image drawn alone at `at` (with `flags`), as `frame` should show it.
 	static int shows_image(const Frame &frame, zin::gfx::Image *image, zin::util::Point<float> at, int flags = 0)
