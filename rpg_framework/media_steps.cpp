@@ -20,9 +20,8 @@ namespace trestle {
 
 namespace {
 
-// How long a special number shows, and how far it rises meanwhile.
+// How long a special number shows (it rises meanwhile).
 constexpr uint32_t special_number_time = 1000; // ms
-constexpr float special_number_rise = 5.0f;    // pixels
 
 // The animation steps a sprite's end callback may still reach, by an id that is never used twice:
 // a step that is deleted first leaves the table, and its callback then finds nothing.
@@ -213,9 +212,9 @@ float Special_Number_Step::get_y(uint32_t now) const
 {
 	const float seconds = float(now - start_time) / 1000.0f;
 	if (seconds <= 1.0f) {
-		return float(position.y) - special_number_rise * seconds;
+		return float(position.y) - rise * seconds;
 	}
-	return float(position.y) - special_number_rise;
+	return float(position.y) - rise;
 }
 
 void Special_Number_Step::draw_fore()

@@ -122,6 +122,9 @@ public:
 	// Where the text's top edge is at game-clock time `now`, without the jitter.
 	float get_y(uint32_t now) const;
 
+	// How far the text rises, in pixels.
+	static constexpr float rise = 5.0f;
+
 private:
 	void draw_text();
 
