@@ -79,16 +79,20 @@ TEST(Bramblet_Data, PicturesReadAndFitTheScreensThatDrawThem)
 	// member's name: taller, it would run into the next member's name.
 	for (const std::string member : {"pleasant", "tom", "tik", "wit"}) {
 		EXPECT_LE(sizes["misc/" + member + "_profile.tga"].h, 20) << member;
-		// One to a row of the battle window: its rows are one 8-pixel text line apart, and a
-		// row of shadow parts one portrait from the next.
-		EXPECT_EQ(sizes["misc/mini_" + member + ".tga"], util::Size<int>(8, 7)) << member;
+		// One to a row of the battle window: its rows are one 8-pixel text line apart and each
+		// portrait stands 2 pixels below its row's top, so it ends before the next row's top,
+		// where the chooser's ring of that row begins.
+		EXPECT_EQ(sizes["misc/mini_" + member + ".tga"].w, 8) << member;
+		EXPECT_LE(sizes["misc/mini_" + member + ".tga"].h, 8 - 2) << member;
 	}
-	// The turn strip's frames go 2 pixels around the small portraits; the battle window's ring
-	// fits in its row and the shadow row below it.
+	// The turn strip's frames go 2 pixels around the small portraits. The battle window's ring
+	// stands at its row's top, 2 pixels left of and above the portrait, and ends before the next
+	// row's portrait, 8 + 2 pixels down.
 	for (const std::string frame : {"mini", "active"}) {
 		EXPECT_EQ(sizes["ui/" + frame + "_frame.tga"], util::Size<int>(12, 12)) << frame;
 	}
-	EXPECT_EQ(sizes["ui/yellow_frame.tga"], util::Size<int>(12, 9));
+	EXPECT_EQ(sizes["ui/yellow_frame.tga"].w, 12);
+	EXPECT_LE(sizes["ui/yellow_frame.tga"].h, 8 + 2);
 	EXPECT_LE(sizes["misc/logo.tga"].h, 60);
 	EXPECT_LE(sizes["misc/logo.tga"].w, 240 - 2 * sizes["misc/title_wall_l.tga"].w);
 	EXPECT_EQ(sizes["misc/corvane.tga"].w, 32) << "the credits lay the maker's logo out 32 pixels wide";
