@@ -17,9 +17,7 @@ class Trace_Fighter_Test : public Trace_Program_Test {
 protected:
 	// ---- Settling ----
 	// Until the lead may walk: speeches read, battles fought, fades, scrolls and scenes waited out.
-	// Stops at a question, a screen, the title or the credits (the caller's to answer). A game over
-	// fails the play in lock step; on the wall clock, where the fights' timing is the machine's, it
-	// stops there too, for the play to check by the rules.
+	// Stops at a question, a screen, the title, the credits or a game over (the caller's to answer).
 	void settle(int seconds = -1)
 	{
 		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds < 0 ? wait_seconds * 3 : seconds);
@@ -45,9 +43,6 @@ protected:
 				fight();
 			}
 			else if (s.rfind("gameover", 0) == 0) {
-				if (!lockstep) {
-					return;
-				}
 				fail_now("game over");
 			}
 			else if (s.rfind("yes_no", 0) == 0 || s.rfind("choice", 0) == 0 || s.rfind("notice", 0) == 0 ||

@@ -26,8 +26,7 @@
 //     answer_yes_no(yes), choose(row) answer the question on top
 //     settle(s)                      reads speeches, fights battles and waits out fades, scrolls
 //                                    and scenes until the lead may walk again (or a question, a
-//                                    screen, the credits or the title is up; a game over fails
-//                                    the test in lock step and ends the settling on the wall clock)
+//                                    screen, the credits, the title or a game over is up)
 //     walk_to(x, y)                  walks the lead there with the arrow keys, one press a tile,
 //                                    planned on the grid (breadth first around solid entities),
 //                                    settling whatever interrupts and planning again when a step

@@ -8,10 +8,11 @@
 // the first passage, walked to and fro until its first random battle, fought. Each walk ends where
 // it was sent, the story's milestones come in their order, each fight ends as its rules say (won
 // with a member standing, lost with none, never run from; the lesson lost is offered again and
-// declined, a random battle lost ends the game), the passage's battle is one of its table's and
-// comes by the most steps the rules allow, and the program logs no error. Every wait has a time-out
-// that only guards against a hang. The program starts from a seed of its own, but its draws
-// follow the machine's timing from the first tick on: a failure is not replayed by the seed.
+// declined, a random battle lost is the game over and the title again), the passage's battle is
+// one of its table's and comes by the most steps the rules allow, and the program logs no error.
+// Every wait has a time-out that only guards against a hang. The program starts from a seed of its
+// own, but its draws follow the machine's timing from the first tick on: a failure is not
+// replayed by the seed.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
@@ -176,7 +177,11 @@ TEST_F(Play_On_The_Wall_Clock, ANewGameToItsFirstRandomBattle)
 		EXPECT_EQ(trace.lead, lead_at(battle.start)) << trace.tail(200);
 	}
 	else {
-		wait_state("gameover");
+		// The game is over, and the title comes back.
+		const auto game_over = [&](const Trace_Line &l) { return l.kind == "note" && l.field("text") == "Game over"; };
+		EXPECT_TRUE(std::any_of(trace.lines.begin() + long(battle.start), trace.lines.begin() + long(battle.end), game_over))
+			<< trace.tail(200);
+		wait_state("title");
 	}
 
 	EXPECT_TRUE(trace.has_milestone(bramblet::milestone_opening));
