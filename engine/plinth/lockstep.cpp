@@ -214,4 +214,28 @@ void set_outside_input(std::function<void()> take_in)
 	outside_input = std::move(take_in);
 }
 
+namespace internal {
+
+void end()
+{
+	if (watching) {
+		SDL_DelEventWatch(watch_markers, nullptr);
+		watching = false;
+	}
+	for (int fd : {from_test, to_test}) {
+		if (fd >= 0) {
+			close(fd);
+		}
+	}
+	from_test = to_test = -1;
+	on = reporting = false;
+	allowed_until_ms = 0;
+	marker_seen = 0;
+	pending.clear();
+	outside_input = nullptr;
+	util::stop_stepped_clock();
+}
+
+} // namespace internal
+
 } // namespace zin::plinth::lockstep

@@ -43,4 +43,12 @@ void frame_shown();
 // presses): called at each allowance, after the marker's events are in, before the tick runs.
 void set_outside_input(std::function<void()> take_in);
 
+namespace internal {
+
+// Ends lock step as if it had never started (its descriptors closed, the marker watch removed, the
+// clock back on the wall), so that a test program can start it again for its next test.
+void end();
+
+} // namespace internal
+
 } // namespace zin::plinth::lockstep
