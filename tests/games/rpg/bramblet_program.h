@@ -23,6 +23,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,6 +102,7 @@ protected:
 	}
 	void TearDown() override
 	{
+		check_lockstep_log();
 		if (HasFailure() && game) {
 			std::cerr << "the program ran with ZIN_RANDOM_SEED=" << random_seed << (lockstep ? " in lock step" : "")
 					  << " (the test run with it set replays that run)\n";
@@ -113,6 +115,24 @@ protected:
 		driver.reset();
 		if (dpy) {
 			XCloseDisplay(dpy);
+		}
+	}
+
+	// A program in lock step that had to go on without the test (a marker that never came within
+	// its time, so that the input before it landed on a later tick; a line it could not read) no
+	// longer plays the same in every run: each such line of its log fails the test. Once a run,
+	// however often called; the program, waiting for its next allowance, writes nothing meanwhile.
+	void check_lockstep_log()
+	{
+		if (!driver || lockstep_log_checked) {
+			return;
+		}
+		lockstep_log_checked = true;
+		std::istringstream said(test_support::read_file(log_path()));
+		for (std::string line; std::getline(said, line);) {
+			if (line.find("(ERROR): lock step:") != std::string::npos) {
+				ADD_FAILURE() << "the play left lock step, so it no longer repeats: " << line;
+			}
 		}
 	}
 
@@ -144,6 +164,7 @@ protected:
 		std::vector<std::string> args = window_args;
 		args.push_back("-vsync");
 		args.insert(args.end(), more_args.begin(), more_args.end());
+		check_lockstep_log();
 		if (test_support::active_lockstep() == driver.get()) {
 			test_support::active_lockstep() = nullptr;
 		}
@@ -151,6 +172,7 @@ protected:
 		driver.reset();
 		if (lockstep) {
 			driver = std::make_unique<test_support::Lockstep_Driver>();
+			lockstep_log_checked = false;
 		}
 		game = std::make_unique<test_support::Game_Process>(BRAMBLET_DIR, with_pad ? BRAMBLET_PAD_EXE : BRAMBLET_EXE,
 			log_path(), args, driver.get());
@@ -250,11 +272,16 @@ protected:
 	// The window the program is asked for; empty for the player's settings (a new player's is
 	// full screen at the desktop's size).
 	std::vector<std::string> window_args{"+width", "960", "+height", "540"};
-	// The seed of the program's random numbers; set before `launch`.
-	uint32_t random_seed = test_support::program_seed();
+	// The seed of the program's random numbers; set before `launch`. The tests' own, unless the
+	// test runs with ZIN_RANDOM_SEED set to replay another; what the seed fixes (the battles a walk
+	// brings) is checked only at the tests' own.
+	static constexpr uint32_t tests_seed = 1;
+	uint32_t random_seed = test_support::program_seed(tests_seed);
+	bool at_tests_seed() const { return random_seed == tests_seed; }
 	// Whether `launch` runs the program in lock step.
 	bool lockstep = false;
 	std::unique_ptr<test_support::Lockstep_Driver> driver;
+	bool lockstep_log_checked = false;
 	Display *dpy = nullptr;
 	test_support::Window_Driver window{nullptr};
 	std::unique_ptr<test_support::Game_Process> game;

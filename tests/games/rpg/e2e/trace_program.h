@@ -250,6 +250,8 @@ protected:
 	// The trace is kept beside the screenshots as <suite>.<test>.trace.txt.
 	void TearDown() override
 	{
+		// Before the trace's last lines are told on a failure: leaving lock step is one.
+		check_lockstep_log();
 		const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
 		if (info && std::filesystem::exists(trace_path())) {
 			std::filesystem::create_directories(SCREENSHOT_DIR);
