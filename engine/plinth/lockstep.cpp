@@ -146,17 +146,22 @@ bool active()
 	return on;
 }
 
+void sdl_started()
+{
+	if (!on || watching) {
+		return;
+	}
+	SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+	SDL_AddEventWatch(watch_markers, nullptr);
+	watching = true;
+}
+
 bool await_tick()
 {
 	if (!on) {
 		return true;
 	}
-	if (!watching) {
-		// Window-system messages are off until SDL has started (its start turns them off).
-		SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-		SDL_AddEventWatch(watch_markers, nullptr);
-		watching = true;
-	}
+	sdl_started();
 	while (util::get_ticks() >= allowed_until_ms) {
 		if (reporting) {
 			tell("at " + std::to_string(util::get_ticks()) + "\n");

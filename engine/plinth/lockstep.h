@@ -25,6 +25,11 @@ constexpr long marker_magic = 0x5a494e4c;
 // reported and ignored.
 bool start_from_env();
 bool active();
+// Right after SDL has started (its start turns window-system messages off): the test's markers are
+// taken in from then on. Called before the window can show, so that a marker the test sends as
+// soon as it has found the window is never lost. `await_tick` calls it too, for a program that
+// started SDL otherwise.
+void sdl_started();
 
 // Before a main loop pass: when the ticks allowed so far have run, shows the test where the clock
 // stands and waits for its next allowance (taking in the window events up to its marker). False

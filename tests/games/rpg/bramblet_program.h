@@ -128,7 +128,7 @@ protected:
 			return;
 		}
 		lockstep_log_checked = true;
-		std::istringstream said(test_support::read_file(log_path()));
+		std::istringstream said(test_support::read_file(game_log_path()));
 		for (std::string line; std::getline(said, line);) {
 			if (line.find("(ERROR): lock step:") != std::string::npos) {
 				ADD_FAILURE() << "the play left lock step, so it no longer repeats: " << line;
@@ -138,10 +138,16 @@ protected:
 
 	std::filesystem::path user_folder() const { return home.path() / "Corvane" / "Bramblet"; }
 	std::string log_path() const { return (home.path() / "stderr.txt").string(); }
-	// What the program wrote to its standard error, and the crash report it left, if any.
+	// The game's own log, where its errors go ("... (ERROR): ..."; they also go to standard output),
+	// written afresh at each start.
+	std::filesystem::path game_log_path() const { return user_folder() / "log.txt"; }
+	// What the program said: its standard error, its log, and the crash report it left, if any.
 	std::string errors() const
 	{
 		std::string said = test_support::read_file(log_path());
+		if (std::filesystem::exists(game_log_path())) {
+			said += "\n" + test_support::read_file(game_log_path());
+		}
 		const std::filesystem::path crash = user_folder() / "crashdump.dmp";
 		if (std::filesystem::exists(crash)) {
 			said += "\n" + test_support::read_file(crash);
