@@ -1,13 +1,15 @@
 // The real Bramblet program in an end-to-end test: the built program run in its build folder with
 // a 960 x 540 window (the logical screen at scale 4), a throw-away user folder and SDL's dummy
-// audio and a fixed random seed (`random_seed`, told again when the test fails), its window on
-// the test's X server, and pictures of it waited for, saved as PNG files and
-// read back; the colours and places of its title and map that several tests look for. A test may
-// start it with a virtual game controller plugged in (the program of pad_program.cpp) and press
-// its buttons. With `lockstep` set before `launch` the program runs in lock step
-// (support/lockstep.h): its clock runs only while the test waits, so a play that decides on what
-// the program shows plays the same, tick for tick, in every run under one seed. Include gtest first (the X headers' macros would break it); the test's target
-// defines BRAMBLET_DIR, BRAMBLET_EXE, BRAMBLET_PAD_EXE and SCREENSHOT_DIR and links X11.
+// audio and a fixed random seed (`random_seed`, told again when the test fails, and what the
+// program said kept beside the pictures), its window on the test's X server, and pictures of it
+// waited for, saved as PNG files and read back; the colours and places of its title and map that
+// several tests look for. A test may start it with a virtual game controller plugged in (the
+// program of pad_program.cpp) and press its buttons. With `lockstep` set before `launch` the
+// program runs in lock step (support/lockstep.h): its clock runs only while the test waits, so a
+// play that decides on what the program shows plays the same, tick for tick, in every run under
+// one seed, and a lock step fallback in its log fails the test. Include gtest first (the X
+// headers' macros would break it); the test's target defines BRAMBLET_DIR, BRAMBLET_EXE,
+// BRAMBLET_PAD_EXE and SCREENSHOT_DIR and links X11.
 #pragma once
 
 #include "core/geometry.h"
@@ -106,6 +108,8 @@ protected:
 		if (HasFailure() && game) {
 			std::cerr << "the program ran with ZIN_RANDOM_SEED=" << random_seed << (lockstep ? " in lock step" : "")
 					  << " (the test run with it set replays that run)\n";
+			// What the program said, kept beside the pictures as <suite>.<test>.log.txt.
+			test_support::write_file(std::filesystem::path(SCREENSHOT_DIR) / (test_name() + ".log.txt"), errors());
 		}
 		release_pad();
 		if (test_support::active_lockstep() == driver.get()) {
@@ -261,6 +265,12 @@ protected:
 		EXPECT_TRUE(settled) << name << " never showed for a second; the program said: " << errors();
 		save_picture(name, shot);
 		return shot;
+	}
+	// "<suite>.<test>", the name of what the test keeps beside its pictures.
+	static std::string test_name()
+	{
+		const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+		return info ? std::string(info->test_suite_name()) + "." + info->name() : "no_test";
 	}
 	// Keeps the picture as `name`.png under the screenshots folder.
 	static void save_picture(const std::string &name, const test_support::Screenshot &shot)

@@ -174,15 +174,7 @@ TEST_F(Play_First_World, FromTheTitleToTheWayOutOfTheFirstCave)
 			bramblet::milestone_met_master, bramblet::milestone_jellybean_ran_ahead, bramblet::milestone_bridge_from_west,
 			bramblet::milestone_bridge_fell, bramblet::milestone_landed, bramblet::milestone_dark_remark,
 			bramblet::milestone_met_octopus, bramblet::milestone_jellybean_ran_off})) << trace.tail(400);
-	// At the test's seed the passages' steps bring three battles, between the master's lesson and
-	// the octopus. At another seed (ZIN_RANDOM_SEED set by hand) they may bring more or fewer, and
-	// the party's points, the trace and the time change with them; the two boss fights stay.
-	if (at_tests_seed()) {
-		EXPECT_EQ(battles_won, 5) << "the master's lesson, three on the way and the octopus";
-	}
-	else {
-		EXPECT_GE(battles_won, 2) << "the master's lesson and the octopus at least";
-	}
+	expect_battles_won(5, 2, "the master's lesson, three the passages' steps brought and the octopus");
 	save_in_slot(1);
 	keep_save(1, "first_world_end");
 	window.close();

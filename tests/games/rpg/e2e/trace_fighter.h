@@ -353,6 +353,19 @@ protected:
 		return name;
 	}
 
+	// The battles this play won: `fixed` at the tests' own seed, which fixes the random battles the
+	// steps bring. At another (ZIN_RANDOM_SEED set by hand) the steps bring others, more or fewer,
+	// and with them the party's points and the trace change; only the `bosses` stay.
+	void expect_battles_won(int fixed, int bosses, const std::string &which)
+	{
+		if (at_tests_seed()) {
+			EXPECT_EQ(battles_won, fixed) << which;
+		}
+		else {
+			EXPECT_GE(battles_won, bosses) << "the boss fights at least, of " << which;
+		}
+	}
+
 	// A new play in the same test (from the title, at the same seed): the fighter forgets every
 	// fight of the one before, as the fixture of a test of its own would start.
 	void forget_the_fights()
