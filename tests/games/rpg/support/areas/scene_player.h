@@ -16,7 +16,10 @@
 #include "rpg/shell/save_files.h"
 
 #include "content/sprite.h"
+#include "rpg_framework/media_steps.h"
 #include "rpg_framework/services.h"
+
+#include <SDL2/SDL.h>
 
 #include <filesystem>
 #include <functional>
@@ -67,13 +70,21 @@ public:
 	}
 	// Passes until `done`, reading every speech that opens (a press of the action key on each
 	// pass it shows: one completes the page being typed, the next turns it). Each speech read is
-	// noted in `read`.
+	// noted in `read`. A task held by a sound waits for as long as the audio device takes to play
+	// it, in real time whatever the test's clock says: those passes leave the device a millisecond
+	// each (30 seconds at most) and do not count against `ms`.
 	bool play_until(const std::function<bool()> &done, uint32_t ms = 90000)
 	{
 		bramblet::Dialogue_Step *last = nullptr;
+		uint32_t sound_ms = 0;
 		for (uint32_t t = 0; t < ms; t += 17) {
 			if (done()) {
 				return true;
+			}
+			if (held_by_sound() && sound_ms < 30000) {
+				SDL_Delay(1);
+				sound_ms++;
+				t -= 17;
 			}
 			if (bramblet::Dialogue_Step *speech = open_speech()) {
 				if (speech != last) {
@@ -87,6 +98,19 @@ public:
 			pass();
 		}
 		return done();
+	}
+	// Whether a task of the map mode waits on a sound it plays (its running step is one).
+	bool held_by_sound() const
+	{
+		for (trestle::System *system : mode()->get_systems()) {
+			for (trestle::Task *task : system->get_tasks()) {
+				if (!task->get_steps().empty() &&
+					dynamic_cast<trestle::Play_Sound_Step *>(task->get_steps().front()) != nullptr) {
+					return true;
+				}
+			}
+		}
+		return false;
 	}
 	// Until the scene under way has given the lead back.
 	bool play_scene() { return play_until([] { return !trestle::are_presses_paused(); }); }
