@@ -9,6 +9,7 @@
 #include "games/rpg/support/fight/battle_fixture.h"
 
 #include "rpg/battle/battle_numbers.h"
+#include "rpg/fight/battle_drawing.h"
 #include "rpg/screens/battle_popups.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/text_ids.h"
@@ -243,6 +244,44 @@ TEST_F(Turn_Entry, TheEasyListsFirstTipEndsInsideTheScreen)
 	}
 	EXPECT_GT(rightmost, 120) << "the tip shows";
 	EXPECT_LT(rightmost, 238);
+}
+
+TEST_F(Turn_Entry, TheTurnMenusTipStopsShortOfThePartyPaneInEitherLanguage)
+{
+	// The turn menu without its tip and with it: the pixels the tip changes stay left of the battle
+	// window's divider, clear of the party's portraits and gauges, in English and in French.
+	const int divider = bramblet::battle_window_layout(zin::plinth::screen_size, zin::plinth::font->get_height()).middle;
+	for (const std::string language : {"English", "French"}) {
+		SCOPED_TRACE(language);
+		std::vector<gl_test::Pixel> frames[2];
+		for (const bool tip : {false, true}) {
+			// Each battle starts on a fresh global object, in English.
+			globals->language = language;
+			globals->load_translation();
+			game()->set_milestone_complete(bramblet::milestone_first_target_tip, !tip);
+			at_menu();
+			run_for(400); // the menu has slid in
+			trestle_test::Fake_Clock::now += 1000 - trestle_test::Fake_Clock::now % 1000 + 600; // the tip's bob at rest
+			trestle::internal::compose_frame();
+			if (tip) {
+				gl_test::shoot_window("turn_menu_tip_" + language);
+			}
+			for (int y = 0; y < 135; y++) {
+				for (int x = 0; x < 240; x++) {
+					frames[tip].push_back(pixel(x, y));
+				}
+			}
+			restart();
+		}
+		int rightmost = -1;
+		for (size_t i = 0; i < frames[0].size(); i++) {
+			if (!(frames[0][i] == frames[1][i])) {
+				rightmost = std::max(rightmost, int(i % 240));
+			}
+		}
+		EXPECT_GT(rightmost, 60) << "the tip shows";
+		EXPECT_LT(rightmost, divider);
+	}
 }
 
 TEST_F(Turn_Entry, AMoveIsAimedWithTheArrowKeysAndTheFirstConfirmedOneShowsTheTipOnce)
