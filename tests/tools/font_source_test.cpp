@@ -6,6 +6,8 @@
 
 #include "core/error.h"
 
+#include "support/font.h"
+
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -61,29 +63,6 @@ glyph '
 end
 )";
 
-// The pixels SDL2_ttf lights for a character, as rows of '#' and '.'.
-std::vector<std::string> rendered(TTF_Font *font, uint32_t c)
-{
-	SDL_Surface *glyph = TTF_RenderGlyph32_Solid(font, c, {255, 255, 255, 255});
-	EXPECT_NE(glyph, nullptr) << TTF_GetError();
-	if (glyph == nullptr) {
-		return {};
-	}
-	SDL_Surface *rgba = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_RGBA32, 0);
-	SDL_FreeSurface(glyph);
-	std::vector<std::string> rows;
-	for (int y = 0; y < rgba->h; y++) {
-		const auto *row = static_cast<const uint8_t *>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
-		std::string line;
-		for (int x = 0; x < rgba->w; x++) {
-			line += row[x * 4 + 3] ? '#' : '.';
-		}
-		rows.push_back(line);
-	}
-	SDL_FreeSurface(rgba);
-	return rows;
-}
-
 class Font_Source : public testing::Test {
 protected:
 	void SetUp() override { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
@@ -134,7 +113,7 @@ TEST_F(Font_Source, TheFileDrawsEveryGlyphAsDrawnWithItsAdvance)
 			row += std::string(size_t(source.spacing), '.');
 		}
 		EXPECT_TRUE(TTF_GlyphIsProvided32(font, g.code)) << g.code;
-		EXPECT_EQ(rendered(font, g.code), expected) << "U+" << std::hex << g.code;
+		EXPECT_EQ(font_test::solid_glyph(font, g.code), expected) << "U+" << std::hex << g.code;
 		int advance = 0;
 		ASSERT_EQ(TTF_GlyphMetrics32(font, g.code, nullptr, nullptr, nullptr, nullptr, &advance), 0);
 		EXPECT_EQ(advance, g.width() + 1);

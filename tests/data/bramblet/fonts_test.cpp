@@ -9,6 +9,7 @@
 #include "content/font.h"
 #include "core/utf8.h"
 
+#include "support/font.h"
 #include "support/test_env.h"
 
 #include <SDL2/SDL_ttf.h>
@@ -55,20 +56,14 @@ std::set<uint32_t> characters_shown()
 // A glyph as the game renders it: its size and which of its pixels are lit.
 std::string picture_of(TTF_Font *font, uint32_t c)
 {
-	SDL_Surface *glyph = TTF_RenderGlyph32_Solid(font, c, {255, 255, 255, 255});
-	if (glyph == nullptr) {
+	const std::vector<std::string> rows = font_test::solid_glyph(font, c);
+	if (rows.empty()) {
 		return "";
 	}
-	SDL_Surface *rgba = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_RGBA32, 0);
-	SDL_FreeSurface(glyph);
-	std::string picture = std::to_string(rgba->w) + "x" + std::to_string(rgba->h) + ":";
-	for (int y = 0; y < rgba->h; y++) {
-		const auto *row = static_cast<const uint8_t *>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
-		for (int x = 0; x < rgba->w; x++) {
-			picture += row[x * 4 + 3] ? '#' : '.';
-		}
+	std::string picture = std::to_string(rows[0].size()) + "x" + std::to_string(rows.size()) + ":";
+	for (const std::string &row : rows) {
+		picture += row;
 	}
-	SDL_FreeSurface(rgba);
 	return picture;
 }
 
