@@ -1,12 +1,13 @@
 // Bramblet's fonts as the game opens them (8 pixels, solid glyphs, normal hinting): each draws
 // every character of the English and French tables (codes left out), and no two characters of a
-// font draw alike, so s and f, a and o, O and 0, l, 1 and I each keep a picture of their own; and
-// each draws every glyph of its drawing in data/bramblet/fonts pixel for pixel. A failure names
-// the font and the characters.
+// font draw alike, so s and f, a and o, O and 0, l, 1 and I each keep a picture of their own; only
+// accents ink a glyph's top row; and each draws every glyph of its drawing in data/bramblet/fonts
+// pixel for pixel. A failure names the font and the characters.
 #include "bramblet_data.h"
 #include "font_source.h"
 
 #include "content/font.h"
+#include "content/ttf.h"
 #include "core/utf8.h"
 
 #include "support/font.h"
@@ -114,6 +115,26 @@ TEST_F(Bramblet_Fonts, EachFontDrawsEveryCharacterOfBothLanguagesAndNoTwoAlike)
 			ASSERT_FALSE(picture.empty()) << name << " cannot render " << describe(c);
 			auto [earlier, fresh] = drawn.emplace(picture, c);
 			EXPECT_TRUE(fresh) << name << " draws " << describe(c) << " as it draws " << describe(earlier->second);
+		}
+		TTF_CloseFont(font);
+	}
+}
+
+// A line of text is drawn from a pixel above the place it is given, and the screens place texts
+// right under frame lines: that top row is left to accents, so no other letter crosses the line.
+TEST_F(Bramblet_Fonts, OnlyAccentsInkTheTopRow)
+{
+	const std::set<uint32_t> characters = characters_shown();
+	for (const std::string &name : fonts) {
+		TTF_Font *font = open_font(name);
+		ASSERT_NE(font, nullptr);
+		for (uint32_t c : characters) {
+			if (gfx::internal::decompose_accented(c).mark != gfx::internal::Mark::NONE) {
+				continue;
+			}
+			const std::vector<std::string> rows = font_test::solid_glyph(font, c);
+			ASSERT_FALSE(rows.empty()) << name << " cannot render " << describe(c);
+			EXPECT_EQ(rows[0].find('#'), std::string::npos) << name << " inks the top row of " << describe(c);
 		}
 		TTF_CloseFont(font);
 	}
