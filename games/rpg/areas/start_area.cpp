@@ -178,7 +178,8 @@ void add_props(trestle::Area *area)
 	jellybean->set_sub_offset_from_shadow_pos(true);
 	trestle::Map_Entity *well = add_prop(area, "well", {6, 10}, "");
 	well->set_size({3, 3});
-	add_chest(area, "chest", {5, 11}, trestle::OBJECT_ITEM, 1, 1);
+	// Drawn by its own picture, which opens; the grass under it draws only its shadow.
+	add_chest(area, "chest", {5, 11}, trestle::OBJECT_ITEM, 1, 1, "chest");
 }
 
 void opening_scene()
