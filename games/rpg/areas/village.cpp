@@ -276,6 +276,9 @@ bool Area_Hooks_Toms::start(bool, bool was_loaded, std::string)
 		area->add_entity(mom);
 		add_chest(area, "chest", {5, 2}, trestle::OBJECT_ITEM, 3, 1, house_chest);
 	}
+	else {
+		give_chest_its_picture(area, "chest", house_chest);
+	}
 	return true;
 }
 
@@ -287,6 +290,9 @@ bool Area_Hooks_Vances::start(bool, bool was_loaded, std::string)
 		vance->set_shadow(true, shadow);
 		area->add_entity(vance);
 		add_chest(area, "chest", {5, 2}, trestle::OBJECT_ITEM, 3, 1, house_chest);
+	}
+	else {
+		give_chest_its_picture(area, "chest", house_chest);
 	}
 	return true;
 }

@@ -139,3 +139,43 @@ TEST_F(Chests_Look, TheYardsChestLooksOpenOnceOpened)
 	EXPECT_EQ(chest->get_sprite()->get_animation(), "open");
 	gl_test::shoot_window("yard_chest_opened");
 }
+
+TEST_F(Chests_Look, AChestSavedWithoutAPictureOfItsOwnComesBackWithOneOpenAsItWas)
+{
+	// Saves made before the yard's and the houses' chests had pictures keep them without one, and
+	// the ground under them no longer draws a chest: restored, each is given its picture.
+	std::map<std::string, Tile> arrival;
+	for (const bramblet::first_world::Exit &exit : bramblet::first_world::exits()) {
+		arrival.emplace(exit.destination, exit.arrival);
+	}
+	ASSERT_TRUE(arrival.count("village") && arrival.count("start") && arrival.count("toms"));
+	new_game(0);
+	settle();
+	trestle::Map_Entity *chest = area()->find_entity("chest");
+	ASSERT_NE(chest, nullptr);
+	lead()->set_position({5, 12});
+	lead()->set_direction(trestle::DIR_N, true, false);
+	key(globals->key_action);
+	ASSERT_TRUE(play_until([this] { return open_speech() == nullptr; }, 5000));
+	settle();
+	ASSERT_TRUE(dynamic_cast<trestle::Chest *>(chest)->is_open());
+	delete chest->get_sprite();
+	chest->set_sprite(nullptr);
+	go_to("village", {arrival["village"]}, trestle::DIR_S);
+	go_to("toms", {arrival["toms"]}, trestle::DIR_N);
+	trestle::Map_Entity *house_chest = area()->find_entity("chest");
+	ASSERT_NE(house_chest, nullptr);
+	delete house_chest->get_sprite();
+	house_chest->set_sprite(nullptr);
+	go_to("village", {arrival["village"]}, trestle::DIR_S);
+	go_to("toms", {arrival["toms"]}, trestle::DIR_N);
+	house_chest = area()->find_entity("chest");
+	ASSERT_NE(house_chest, nullptr);
+	ASSERT_NE(house_chest->get_sprite(), nullptr) << "Tom's house's chest";
+	EXPECT_EQ(house_chest->get_sprite()->get_animation(), "closed");
+	go_to("start", {arrival["start"]}, trestle::DIR_S);
+	chest = area()->find_entity("chest");
+	ASSERT_NE(chest, nullptr);
+	ASSERT_NE(chest->get_sprite(), nullptr) << "the yard's chest";
+	EXPECT_EQ(chest->get_sprite()->get_animation(), "open");
+}
