@@ -144,19 +144,25 @@ TEST_F(Damaged_Saves, EachLoadsIntoAPlayableGameOrSaysDamagedAndTheFileStays)
 		return [hp](bramblet::Globals::Instance &g) { EXPECT_EQ(g.players[0].base.hp, hp); };
 	};
 	const std::string entities = "areas>cave3_1>entities>";
+	// The second cave's end as it was saved.
+	const auto as_saved = [](bramblet::Globals::Instance &g) {
+		EXPECT_EQ(g.get_gold(), 1336);
+		EXPECT_EQ(g.players[0].base.hp, 107);
+	};
 	const Case cases[] = {
 		// The committed saves load as they are.
 		{"before_the_last_hall", with("before_the_last_hall.dat", [](Node *) {}), false},
 		{"first_world_end", with("first_world_end.dat", [](Node *) {}), false},
-		{"second_cave_end", with(second, [](Node *) {}), false,
-			[](bramblet::Globals::Instance &g) { EXPECT_EQ(g.get_gold(), 1336); EXPECT_EQ(g.players[0].base.hp, 107); }},
+		{"second_cave_end", with(second, [](Node *) {}), false, as_saved},
 		{"third_cave_end", with("third_cave_end.dat", [](Node *) {}), false},
 		{"third_cave_start", with("third_cave_start.dat", [](Node *) {}), false},
 		// The container.
 		{"cut in half", raw([](const std::string &b) { return b.substr(0, b.size() / 2); }), true},
 		{"a flipped byte", raw([](std::string b) { b[b.size() / 2] = char(b[b.size() / 2] ^ 0x5a); return b; }), true},
-		{"a longer stated length", raw([](std::string b) { b[1] = char(b[1] + 1); return b; }), true},
-		{"bytes after the stream", raw([](const std::string &b) { return b + "junk"; }), true},
+		// A stated length past the text, or bytes after its stream: the text as far as the stream
+		// goes is the game.
+		{"a longer stated length", raw([](std::string b) { b[1] = char(b[1] + 1); return b; }), false, as_saved},
+		{"bytes after the stream", raw([](const std::string &b) { return b + "junk"; }), false, as_saved},
 		{"empty", raw([](const std::string &) { return std::string(); }), true},
 		// What every save holds.
 		{"no difficulty", with(second, [](Node *r) { remove(r, "difficulty"); }), true},
