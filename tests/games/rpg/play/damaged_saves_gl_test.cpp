@@ -19,6 +19,7 @@
 #include "support/json_text.h"
 #include "support/test_env.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -190,7 +191,10 @@ TEST_F(Damaged_Saves, EachLoadsIntoAPlayableGameOrSaysDamagedAndTheFileStays)
 		{"a follower's figure lost", with(second, [&](Node *r) { remove(r, entities + "Tom"); }), false,
 			[](bramblet::Globals::Instance &g) { EXPECT_EQ(g.players.size(), 2u); }},
 		{"an unknown belt worn", with(second, [](Node *r) { set(r, "players>[0]>armour>id", "99"); }), false,
-			[](bramblet::Globals::Instance &g) { EXPECT_EQ(g.players[0].armour.id, 0); }},
+			[](bramblet::Globals::Instance &g) {
+				EXPECT_EQ(g.players[0].armour.id, 99) << "still worn";
+				EXPECT_EQ(g.players[0].armour.stats.defence, 0);
+			}},
 		// Where the party stands.
 		{"the lead off the map", with(second, [&](Node *r) {
 			set(r, entities + "Pleasant>position>x", "5000");
@@ -212,10 +216,15 @@ TEST_F(Damaged_Saves, EachLoadsIntoAPlayableGameOrSaysDamagedAndTheFileStays)
 		{"a newer version", with(second, [](Node *r) { set(r, "game>version", "4"); }), true},
 		{"an unknown item", with(second, [](Node *r) { set(r, "inventory>[12]>id", "99"); }), false,
 			[](bramblet::Globals::Instance &g) {
-				for (const trestle::Object &o : g.inventory.get_all()) {
-					EXPECT_NE(o.id, 99);
-				}
-				EXPECT_EQ(g.inventory.count(trestle::OBJECT_ITEM), 5) << "the other items stay";
+				const auto &slots = g.inventory.get_all();
+				const auto unknown = std::find_if(slots.begin(), slots.end(), [](const trestle::Object &o) { return o.id == 99; });
+				ASSERT_NE(unknown, slots.end()) << "kept";
+				EXPECT_EQ(unknown->type, trestle::OBJECT_ITEM);
+				EXPECT_EQ(unknown->quantity, 5);
+				EXPECT_EQ(unknown->name, "");
+				EXPECT_EQ(unknown->value, 0);
+				EXPECT_EQ(unknown->description, "Unknown...");
+				EXPECT_EQ(g.inventory.count(trestle::OBJECT_ITEM), 6) << "kept beside the others";
 			}},
 	};
 	for (const Case &c : cases) {
