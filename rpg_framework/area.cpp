@@ -144,7 +144,6 @@ bool Area::start()
 	}
 	else if (loaded) {
 		restore_saved_entities();
-		free_stuck_party();
 	}
 	set_up_input_steps(arriving_party);
 	order_player_input_steps();
@@ -287,6 +286,10 @@ void Area::set_hooks(Area_Hooks *new_hooks)
 	if (hooks) {
 		hooks->start(new_game, loaded, hook_save_text);
 		hooks->set_animated_tiles();
+	}
+	// Only now does the map stand as the scripts left it (a bridge they raised is no gap).
+	if (loaded) {
+		free_stuck_party();
 	}
 }
 

@@ -85,7 +85,8 @@ public:
 	virtual void handle_event(Lattice_Event *event);
 
 	// Takes ownership of `hooks`; with hooks, calls their `start` (new game, loaded, the saved hook
-	// text) and `set_animated_tiles`.
+	// text) and `set_animated_tiles`. Then, on a loaded area, moves every party member the save put
+	// off the map or where it can't stand to the nearest tile it can stand on.
 	void set_hooks(Area_Hooks *hooks);
 	Area_Hooks *get_hooks() const { return hooks; }
 	std::string get_name() const { return name; }
@@ -217,8 +218,9 @@ protected:
 private:
 	void start_party_of_new_game();
 	void restore_saved_entities();
-	// Moves every party member a save put off the map or on a solid tile to the nearest tile it
-	// can stand on, with a log line, so a loaded game never leaves the party unable to walk.
+	// Moves every party member a save put off the map, on a solid tile or inside a solid entity to
+	// the nearest tile it can stand on, with a log line, so a loaded game never leaves the party
+	// unable to walk. It reads the map as the hooks' start leaves it.
 	void free_stuck_party();
 	void set_up_input_steps(const std::vector<Map_Entity *> &arriving_party);
 	// The running party member slot whose name is `entity_name`, or -1.

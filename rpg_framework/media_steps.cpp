@@ -11,6 +11,7 @@
 #include "gfx/present.h"
 #include "plinth/plinth.h"
 #include "rpg_framework/globals.h"
+#include "rpg_framework/map_entity.h"
 #include "rpg_framework/omnipresent.h"
 
 #include <map>
@@ -19,9 +20,8 @@ namespace trestle {
 
 namespace {
 
-// How long a special number shows, and how far it rises meanwhile.
+// How long a special number shows (it rises meanwhile).
 constexpr uint32_t special_number_time = 1000; // ms
-constexpr float special_number_rise = 5.0f;    // pixels
 
 // The animation steps a sprite's end callback may still reach, by an id that is never used twice:
 // a step that is deleted first leaves the table, and its callback then finds nothing.
@@ -73,6 +73,11 @@ Play_Animation_Step::~Play_Animation_Step()
 
 void Play_Animation_Step::start()
 {
+	if (sprite == nullptr) {
+		entity_missing(nullptr, "Play_Animation_Step");
+		set_done(true);
+		return;
+	}
 	callback_id = next_animation_step_id++;
 	animation_steps()[callback_id] = this;
 	// The id travels as the callback's data: the callback looks the step up and never touches a
@@ -90,7 +95,20 @@ void Play_Animation_Step::start()
 
 bool Play_Animation_Step::run()
 {
+	if (sprite == nullptr && !done) {
+		// Its entity went while the animation played.
+		entity_missing(nullptr, "Play_Animation_Step");
+		set_done(true);
+	}
 	return !done;
+}
+
+void Play_Animation_Step::forget_entity(const Map_Entity *gone)
+{
+	if (sprite != nullptr && gone->get_sprite() == sprite) {
+		animation_steps().erase(callback_id);
+		sprite = nullptr;
+	}
 }
 
 void Play_Animation_Step::set_done(bool now_done)
@@ -194,9 +212,9 @@ float Special_Number_Step::get_y(uint32_t now) const
 {
 	const float seconds = float(now - start_time) / 1000.0f;
 	if (seconds <= 1.0f) {
-		return float(position.y) - special_number_rise * seconds;
+		return float(position.y) - rise * seconds;
 	}
-	return float(position.y) - special_number_rise;
+	return float(position.y) - rise;
 }
 
 void Special_Number_Step::draw_fore()

@@ -50,7 +50,9 @@ private:
 
 // Plays `animation` on the sprite from its first frame and ends, signalling done, once it has
 // played through (the signal comes from the sprite's end callback at once; the next run ends the
-// step). A sprite without that animation is reported in the log and the step ends at once.
+// step). A sprite without that animation is reported in the log and the step ends at once. The
+// sprite is usually a map entity's: when that entity is deleted the step lets go of the sprite and
+// takes the missing-entity path.
 class Play_Animation_Step : public Step {
 public:
 	Play_Animation_Step(zin::gfx::Sprite *sprite, std::string animation, Task *task);
@@ -58,6 +60,7 @@ public:
 	~Play_Animation_Step() override;
 	void start() override;
 	bool run() override;
+	void forget_entity(const Map_Entity *gone) override;
 	// Marks the step finished (or not); finishing signals done at once.
 	void set_done(bool done);
 
@@ -118,6 +121,9 @@ public:
 
 	// Where the text's top edge is at game-clock time `now`, without the jitter.
 	float get_y(uint32_t now) const;
+
+	// How far the text rises, in pixels.
+	static constexpr float rise = 5.0f;
 
 private:
 	void draw_text();

@@ -107,8 +107,12 @@ bool Check_Positions_Step::run()
 {
 	const size_t pairs = std::min(entities.size(), tiles.size());
 	for (size_t i = 0; i < pairs; i++) {
-		if (entity_missing(entities[i], "Check_Positions_Step")) {
-			break;
+		if (entities[i] == nullptr) {
+			if (!missing_reported) {
+				missing_reported = true;
+				zin::util::infomsg("Check_Positions_Step is missing one of its entities; it waits for the others\n");
+			}
+			continue;
 		}
 		const zin::util::Point<int> position = entities[i]->get_position();
 		const zin::util::Point<float> offset = entities[i]->get_offset();

@@ -92,7 +92,8 @@ private:
 
 // Ends (signalling done) once every entity stands on its tile (entry i of `tiles` is entity i's),
 // and with `check_offsets` also has an offset of (0, 0). Lists of different lengths are compared
-// as far as both go. A missing entity among them ends the step at once.
+// as far as both go. A missing entity among them (given as null, or deleted while the step waits)
+// is left out, with one log line, and the step waits for the others.
 class Check_Positions_Step : public Step {
 public:
 	Check_Positions_Step(std::vector<Map_Entity *> entities, std::vector<zin::util::Point<int>> tiles,
@@ -104,6 +105,7 @@ private:
 	std::vector<Map_Entity *> entities;
 	std::vector<zin::util::Point<int>> tiles;
 	bool check_offsets;
+	bool missing_reported = false;
 };
 
 // Waits for a done signal like `Wait_Step`, calling `callback(data)` (when there is one) as the

@@ -16,6 +16,12 @@ Widget_Settings_List::Widget_Settings_List(int rows, const std::string &image_pa
 	arrow_shadow_colour = zin::plinth::palette[18];
 	set_width(row_image->size.w);
 	set_height(row_h * rows);
+	// The arrows stand a pixel above the first row's box and a pixel below the last one's, rather
+	// than on the boxes.
+	const widgets::Config &config = widgets::config();
+	const int up_h = config.up_arrow != nullptr ? config.up_arrow->size.h : 0;
+	const int down_h = config.down_arrow != nullptr ? config.down_arrow->size.h : 0;
+	set_arrow_offsets({0.0f, float(-up_h - 1)}, {0.0f, float(down_h)});
 }
 
 Widget_Settings_List::~Widget_Settings_List() = default;

@@ -16,7 +16,8 @@ class Image;
 class Widget_Settings_List : public Widget_List {
 public:
 	// `rows` rows of the image at `image_path` (its load error reaches the caller), one pixel
-	// apart: as wide as the image and rows x (image height + 1) high.
+	// apart: as wide as the image and rows x (image height + 1) high. Its arrows stand just
+	// outside the rows, above the first and below the last.
 	Widget_Settings_List(int rows, const std::string &image_path);
 	~Widget_Settings_List() override;
 

@@ -155,19 +155,25 @@ void Sample::load_wav(SDL_RWops *file, const std::string &name)
 		spec = nullptr;
 		throw util::LoadError("SDL_LoadWAV_RW failed");
 	}
-	spec->size = bytes;
 	if (!mixer_can_read(*spec)) {
 		SDL_FreeWAV(wav);
 		delete spec;
 		spec = nullptr;
 		throw util::LoadError("unsupported sample format in " + name);
 	}
+	// SDL hands the data over in the header's blocks, which may be smaller than a frame. Its
+	// converters take the data in whole frames, some from its end: a part frame there puts them out
+	// of step with the values, which then read as noise or as no numbers at all. Only whole frames
+	// are kept.
+	const Uint32 frame_bytes = Uint32(spec->channels) * (SDL_AUDIO_BITSIZE(spec->format) / 8);
+	bytes -= bytes % frame_bytes;
+	spec->size = bytes;
 	if (SDL_AUDIO_ISFLOAT(spec->format)) {
 		clip_float_samples(wav, bytes, SDL_AUDIO_ISBIGENDIAN(spec->format));
 	}
 	data = wav;
 	data_is_wav_buffer = true;
-	length = bytes / spec->channels / (SDL_AUDIO_BITSIZE(spec->format) / 8);
+	length = bytes / frame_bytes;
 
 	bool s16 = util::bool_arg(false, plinth::argc, plinth::argv, "16bit-samples");
 	SDL_AudioFormat target = s16 ? AUDIO_S16SYS : AUDIO_F32SYS;

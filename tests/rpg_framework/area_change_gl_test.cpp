@@ -7,11 +7,13 @@
 #include "walking_fixture.h"
 
 #include "content/a_star.h"
+#include "content/sprite.h"
 #include "content/tilemap.h"
 #include "plinth/plinth.h"
 #include "rpg_framework/entity_steps.h"
 #include "rpg_framework/frame.h"
 #include "rpg_framework/instance.h"
+#include "rpg_framework/media_steps.h"
 #include "rpg_framework/script_steps.h"
 #include "rpg_framework/way_points.h"
 
@@ -214,7 +216,8 @@ TEST_F(Area_Change, AFadeSwitchesAtTheFirstTickPastHalfAndEndsAtTheFull2000Ms)
 
 // A scripted move left running on an entity of the area (an elevator's slides outlast its ride)
 // ends when the entity is deleted, whether its area is left by a fade or removes it: it never
-// reaches the deleted entity. Each kind that holds an entity across ticks is tried.
+// reaches the deleted entity. Each kind that holds an entity across ticks is tried; a wait for
+// several entities goes on waiting for those that are left.
 class Deleted_Entity : public Walk_Suite {
 protected:
 	void scripts_end_with_their_entity(bool by_fade)
@@ -223,36 +226,51 @@ protected:
 		trestle::Area *area = begin();
 		walk->hooks_of("start")->fade_zones.push_back({{5, 5, 1, 1}, "yard", {{2, 2}}, {DIR_S}});
 		Rec_Entity *platform = place(area, "platform", {8, 8});
-		std::vector<trestle::System *> scripts;
-		auto script = [&](auto make) {
+		platform->set_sprite(new zin::gfx::Sprite("walker"));
+		struct Script {
+			const char *what;
+			trestle::System *system;
+		};
+		std::vector<Script> scripts;
+		auto script = [&](const char *what, auto make) {
 			auto *system = new trestle::System(walk);
 			auto *task = new trestle::Task(system);
 			task->get_steps().push_back(make(task));
 			system->get_tasks().push_back(task);
 			walk->get_systems().push_back(system);
-			scripts.push_back(system);
+			scripts.push_back({what, system});
 		};
-		script([&](trestle::Task *t) { return new trestle::Slide_Entity_Offset_Step(platform, {0.0f, -16.0f}, 0.001f, t); });
-		script([&](trestle::Task *t) { return new trestle::Change_Angle_Step(platform, 0.0f, 3.0f, 60000, t); });
-		script([&](trestle::Task *t) { return new trestle::Offset_Arc_Step(platform, {0, 0}, {0, 4}, 2.0f, 60000, t); });
-		script([&](trestle::Task *t) { return new trestle::Slide_Entity_Step(platform, {8, 20}, 0.001f, t); });
-		script([&](trestle::Task *t) { return new trestle::Check_Positions_Step({platform}, {{30, 30}}, false, t); });
+		script("offset slide", [&](trestle::Task *t) { return new trestle::Slide_Entity_Offset_Step(platform, {0.0f, -16.0f}, 0.001f, t); });
+		script("turn", [&](trestle::Task *t) { return new trestle::Change_Angle_Step(platform, 0.0f, 3.0f, 60000, t); });
+		script("jump", [&](trestle::Task *t) { return new trestle::Offset_Arc_Step(platform, {0, 0}, {0, 4}, 2.0f, 60000, t); });
+		script("slide", [&](trestle::Task *t) { return new trestle::Slide_Entity_Step(platform, {8, 20}, 0.001f, t); });
+		script("position wait", [&](trestle::Task *t) { return new trestle::Check_Positions_Step({platform}, {{30, 30}}, false, t); });
+		// Its sprite goes with it, and with the sprite the end its animation waited for.
+		script("animation", [&](trestle::Task *t) { return new trestle::Play_Animation_Step(platform->get_sprite(), "hop", t); });
+		// The lead stays: the wait goes on for it alone.
+		const Point<int> lead_goal(6, 6);
+		script("position wait with the lead",
+			[&](trestle::Task *t) { return new trestle::Check_Positions_Step({platform, lead()}, {{30, 30}, lead_goal}, false, t); });
 		// A walker on its way when it goes: its walk waited on its own input step, which goes with it.
 		auto *walker = new Rec_Entity("walker", nullptr);
 		walker->set_movement_type(Map_Entity::MOVEMENT_INPUT);
 		walker->set_position({10, 8});
 		walker->start(area);
 		area->add_entity(walker);
-		script([&](trestle::Task *t) { return new trestle::A_Star_Step(walker, {10, 2}, t); });
+		script("walk", [&](trestle::Task *t) { return new trestle::A_Star_Step(walker, {10, 2}, t); });
 		auto running = [&] {
-			int n = 0;
-			for (trestle::System *s : scripts) {
-				n += std::count(walk->get_systems().begin(), walk->get_systems().end(), s) > 0;
+			std::vector<std::string> names;
+			for (const Script &s : scripts) {
+				if (std::count(walk->get_systems().begin(), walk->get_systems().end(), s.system) > 0) {
+					names.push_back(s.what);
+				}
 			}
-			return n;
+			return names;
 		};
 		ticks(3);
-		ASSERT_EQ(running(), 6) << "every script still runs on the platform and the walker";
+		// The hop held halfway: only the platform's going can end the wait for it.
+		platform->get_sprite()->stop();
+		ASSERT_EQ(running().size(), scripts.size()) << "every script still runs on the platform and the walker";
 		if (by_fade) {
 			press(globals->key_r);
 			release(globals->key_r);
@@ -263,7 +281,10 @@ protected:
 			area->remove_entity(walker, true);
 		}
 		ticks(2);
-		EXPECT_EQ(running(), 0) << "each script ended with its entity";
+		EXPECT_EQ(running(), std::vector<std::string>{"position wait with the lead"}) << "each script ended with its entity";
+		lead()->set_position(lead_goal);
+		ticks(1);
+		EXPECT_EQ(running(), std::vector<std::string>{}) << "the lead reached its tile";
 	}
 };
 

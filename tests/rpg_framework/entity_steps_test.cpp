@@ -117,7 +117,8 @@ TEST_F(Entity_Steps, SettersActAsTheyStartAndEndInTheirFirstTick)
 }
 
 // A script that looks up an entity its save lost hands the step null: each kind logs one line and
-// ends in its first tick, telling its monitors as its own end would.
+// ends in its first tick, telling its monitors as its own end would. A wait for several entities
+// waits for the others, here already on their tiles.
 TEST_F(Entity_Steps, EveryKindGivenNoEntityLogsAndEnds)
 {
 	using trestle::Task;
@@ -125,6 +126,7 @@ TEST_F(Entity_Steps, EveryKindGivenNoEntityLogsAndEnds)
 		const char *kind;
 		std::function<trestle::Step *(Task *)> make;
 		int signals; // the done signals its own end sends
+		const char *log = "has no entity to act on; it ends";
 	};
 	const Case cases[] = {
 		{"Set_Direction_Step", [](Task *t) { return new trestle::Set_Direction_Step(nullptr, trestle::DIR_W, true, false, t); }, 1},
@@ -139,7 +141,7 @@ TEST_F(Entity_Steps, EveryKindGivenNoEntityLogsAndEnds)
 		{"A_Star_Step", [](Task *t) { return new trestle::A_Star_Step(nullptr, {4, 4}, t); }, 1},
 		{"Check_Positions_Step", [this](Task *t) {
 			return new trestle::Check_Positions_Step({&entity, nullptr}, {{0, 0}, {3, 3}}, true, t);
-		}, 1},
+		}, 1, "is missing one of its entities; it waits for the others"},
 	};
 	const int old_level = zin::plinth::error_level;
 	zin::plinth::error_level = 2;
@@ -152,7 +154,7 @@ TEST_F(Entity_Steps, EveryKindGivenNoEntityLogsAndEnds)
 		const std::string log = testing::internal::GetCapturedStdout();
 		EXPECT_FALSE(lost.holds(step)) << c.kind << " ends in its first tick";
 		EXPECT_EQ(heard.told, c.signals) << c.kind;
-		EXPECT_EQ(log, std::string(c.kind) + " has no entity to act on; it ends\n");
+		EXPECT_EQ(log, std::string(c.kind) + " " + c.log + "\n");
 	}
 	zin::plinth::error_level = old_level;
 }

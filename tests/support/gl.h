@@ -112,6 +112,53 @@ inline void shoot_window(const std::string &name)
 	test_support::write_png(std::filesystem::path(dir) / (name + ".png"), shot.w, shot.h, shot.rgba);
 }
 
+// The colour of logical pixel (x, y) of a window's picture (at the pixel's middle), 0xRRGGBB.
+inline uint32_t logical_at(const test_support::Screenshot &shot, int x, int y)
+{
+	const float s = zin::plinth::scale;
+	return shot.at(int((float(x) + 0.5f) * s) + zin::plinth::screen_offset.x,
+		int((float(y) + 0.5f) * s) + zin::plinth::screen_offset.y);
+}
+
+// How `frame` (a picture of the window) shows what `draw` draws alone: `draw` is drawn on black
+// and on white and read back, and over the logical rectangle of `size` at `at` the pixels it covers
+// wholly (alike on both grounds) are counted, and of those the ones `frame` shows otherwise (a
+// channel off by more than `tolerance`). Pixels outside the screen count none. The window's
+// picture is left cleared.
+struct Drawn_Alone {
+	int covered = 0;
+	int unlike = 0;
+};
+template <typename Draw>
+Drawn_Alone compare_drawn_alone(const test_support::Screenshot &frame, zin::util::Point<int> at,
+	zin::util::Size<int> size, Draw draw, int tolerance = 6)
+{
+	test_support::Screenshot alone[2];
+	for (int ground = 0; ground < 2; ground++) {
+		zin::gfx::clear(ground == 0 ? SDL_Color{0, 0, 0, 255} : SDL_Color{255, 255, 255, 255});
+		draw();
+		alone[ground] = read_window();
+	}
+	Drawn_Alone result;
+	for (int y = std::max(at.y, 0); y < std::min(at.y + size.h, zin::plinth::screen_size.h); y++) {
+		for (int x = std::max(at.x, 0); x < std::min(at.x + size.w, zin::plinth::screen_size.w); x++) {
+			const uint32_t c = logical_at(alone[0], x, y);
+			if (c != logical_at(alone[1], x, y)) {
+				continue;
+			}
+			result.covered++;
+			const uint32_t shown = logical_at(frame, x, y);
+			for (int shift : {16, 8, 0}) {
+				if (std::abs(int((shown >> shift) & 255) - int((c >> shift) & 255)) > tolerance) {
+					result.unlike++;
+					break;
+				}
+			}
+		}
+	}
+	return result;
+}
+
 // A texture with a framebuffer, wrapped in an image, that the test can draw into and read.
 class Target {
 public:

@@ -113,6 +113,19 @@ Number_Place party_number_place(float draw_x, float draw_y, int text_w, int tile
 	return place;
 }
 
+int party_number_x(int left_x, int right_x, zin::util::Rectangle<int> span,
+	const std::vector<zin::util::Rectangle<int>> &others)
+{
+	constexpr int clear = 2; // empty pixels between a number and another member's picture
+	const auto covers_another = [&](int x) {
+		return std::any_of(others.begin(), others.end(), [&](const zin::util::Rectangle<int> &o) {
+			return x + span.x < o.x + o.w + clear && o.x - clear < x + span.x + span.w && span.y < o.y + o.h + clear &&
+				o.y - clear < span.y + span.h;
+		});
+	};
+	return covers_another(left_x) && !covers_another(right_x) ? right_x : left_x;
+}
+
 Number_Place enemy_number_place(int position_x, int position_y, int top_left_y, int bottom_right_x, int text_w,
 	int tile, bool sneak, int screen_w)
 {

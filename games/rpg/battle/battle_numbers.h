@@ -8,6 +8,8 @@
 // an injected source so that tests can script them.
 #pragma once
 
+#include "core/geometry.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +78,15 @@ Number_Place enemy_number_place(int position_x, int position_y, int top_left_y, 
 	int tile, bool sneak, int screen_w);
 // x of something `width` wide mirrored across a `screen_w` wide screen.
 int mirror_x(int x, int width, int screen_w);
+// The x of a party member's number (a floating number or its turn numbers): `left_x`, its place
+// on the member's left, unless there it would stand on another member's picture or closer to it
+// than 2 empty pixels, where it reads as that member's; then `right_x`, its place on the member's
+// other side, unless that is no better. The party stands on a diagonal, so a lower member's left
+// side is where the member above it stands. `span` is what the number covers with its text at
+// x 0 (its width and outline, and the rows it rises through), `others` the other members' opaque
+// boxes. All unmirrored: a sneak attack mirrors the answer.
+int party_number_x(int left_x, int right_x, zin::util::Rectangle<int> span,
+	const std::vector<zin::util::Rectangle<int>> &others);
 
 // ---- The party member's moves ----
 

@@ -15,6 +15,7 @@
 
 #include "rpg/fight/battle_player.h"
 #include "rpg/fight/combo_drawer.h"
+#include "rpg/fight/special_number.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/milestones.h"
@@ -71,16 +72,6 @@ Battle_Window_Layout battle_window_layout(zin::util::Size<int> screen, int font_
 int gauge_row(int row_y, int font_h)
 {
 	return row_y + font_h - 2;
-}
-
-int portrait_row(int row_y)
-{
-	return row_y - 1;
-}
-
-int enemy_number_row(int body_bottom)
-{
-	return body_bottom + 2;
 }
 
 float gauge_fill(int value, int max)
@@ -520,7 +511,7 @@ void Battle_Game::draw_turn_order()
 			const zin::util::Point<float> p = enemy_place(enemy);
 			const zin::util::Point<int> o = enemy->get_turn_order_display_offset();
 			x = float(enemy_left(enemy, b)) + p.x + float(int(float(b.width()) * 0.5f)) - float(tw / 2) + float(o.x);
-			y = float(enemy_number_row(b.br.y)) + p.y;
+			y = float(b.tl.y) + p.y + float(int(float(b.height()) * 0.5f)) - float(fh / 2) + 4.0f + float(o.y);
 		}
 		else {
 			const zin::util::Point<float> q = member_sprite_pos(fighter);
@@ -530,6 +521,9 @@ void Battle_Game::draw_turn_order()
 			}
 			x = float(b.tl.x) + q.x - float(tw) - t * 0.25f;
 			y = q.y + float(sbr.y - stl.y) * 0.5f - float(fh) * 0.5f;
+			// Moved to the member's other side where it would stand on another member.
+			const zin::util::Rectangle<int> span{-1, int(y) - 1, tw + 2, fh + 2};
+			x = float(party_number_x(int(x), int(float(b.br.x) + q.x + t * 0.25f), span, other_members_pictures(fighter)));
 		}
 		x = mirrored_x(x, float(tw), sneak_attack, screen.w);
 		numbers.push_back({colour(36), text, {float(int(x)), float(int(y))}});
@@ -618,17 +612,15 @@ void Battle_Game::draw_battle_window()
 	}
 	zin::gfx::draw_primitives_end();
 
-	// The choosing member's ring goes under every portrait, so that none covers a neighbour's.
+	// Row by row: the choosing member's ring, then the portrait two pixels down inside it.
 	for (const Party_Row &row : rows) {
 		if (row.choosing && g->yellow_frame != nullptr) {
-			g->yellow_frame->draw({float(l.middle + 3), float(portrait_row(row.y))}, 0);
+			g->yellow_frame->draw({float(l.middle + 3), float(row.y)}, 0);
 		}
-	}
-	for (const Party_Row &row : rows) {
-		const zin::util::Point<float> at{float(l.middle + 5), float(portrait_row(row.y))};
 		if (row.portrait == nullptr) {
 			continue;
 		}
+		const zin::util::Point<float> at{float(l.middle + 5), float(row.y + 2)};
 		if (row.choosing) {
 			row.portrait->draw(at, 0);
 		}

@@ -40,14 +40,8 @@ struct Battle_Window_Layout {
 Battle_Window_Layout battle_window_layout(zin::util::Size<int> screen, int font_h);
 // The standard font draws a row's letters from a pixel above the row's top to `font_h` - 3 below
 // it, their shadow a row lower. A stats gauge runs along that shadow row, under the letters, so it
-// crosses none; a small portrait stands level with the letters, `font_h` - 1 high at most, so
-// that a pixel row of its shadow parts it from the next row's.
+// crosses none.
 int gauge_row(int row_y, int font_h);
-int portrait_row(int row_y);
-// An enemy's turn numbers stand below its opaque pixels, clear of its body: the top of their text
-// row for a picture whose opaque rows end before `body_bottom`, so that the letters' outline
-// starts on the first row below the body.
-int enemy_number_row(int body_bottom);
 
 // A stats gauge for `value` of `max` over `full` pixels: (int)(full x value / max), at least 1
 // while `value` is above 0; 0 at or below 0. A maximum of 0 or less gives an empty gauge (there is

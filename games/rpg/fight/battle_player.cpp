@@ -362,15 +362,14 @@ void Battle_Player::show_amount(trestle::Battle_Entity *target, int amount, int 
 		return;
 	}
 	const int w = zin::plinth::font != nullptr ? zin::plinth::font->get_text_width(text, true, true) : 0;
-	zin::util::Point<float> p{0.0f, 0.0f};
+	Number_Place place{0, 0};
 	if (auto *member = dynamic_cast<trestle::Battle_Player *>(target)) {
-		p = member->get_draw_pos();
+		place = member_number_place(member, w);
 	}
 	else if (auto *enemy = dynamic_cast<trestle::Battle_Enemy *>(target)) {
-		p = {float(enemy->get_position().x), float(enemy->get_position().y)};
+		place = party_number_place(float(enemy->get_position().x), float(enemy->get_position().y), w,
+			zin::plinth::tile_size, battle->is_sneak_attack(), zin::plinth::screen_size.w);
 	}
-	const Number_Place place = party_number_place(p.x, p.y, w, zin::plinth::tile_size, battle->is_sneak_attack(),
-		zin::plinth::screen_size.w);
 	Scene scene(battle);
 	Scene_Task task = scene.task();
 	task.add(new trestle::Special_Number_Step(colour, shadow, text, {place.x, place.y},

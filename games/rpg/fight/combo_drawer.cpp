@@ -168,9 +168,8 @@ void Battle_Combo_Drawer_Step::draw_panel(uint32_t now)
 	const int fh = font->get_height();
 	const Combo_Panel_Layout layout = combo_panel_layout(screen, fh);
 
-	// Opaque: the battle window's texts lie behind the panel and would show through it.
 	if (g->gui_window != nullptr) {
-		zin::gfx::draw_9patch_tinted(zin::plinth::white, g->gui_window,
+		zin::gfx::draw_9patch_tinted(make_translucent(zin::plinth::white, 0.9f), g->gui_window,
 			{float(layout.box.x), float(layout.box.y)}, {layout.box.w, layout.box.h});
 	}
 	bold->enable_shadow(shadow_colour(), zin::gfx::Font::DROP_SHADOW);

@@ -19,7 +19,10 @@
 #include "content/sprite.h"
 #include "core/plinth_state.h"
 #include "core/text.h"
+#include "gfx/image.h"
 #include "rpg_framework/media_steps.h"
+
+#include <cmath>
 
 namespace bramblet {
 
@@ -96,8 +99,7 @@ bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity
 	const int screen_w = zin::plinth::screen_size.w;
 	Number_Place place{0, 0};
 	if (auto *player = dynamic_cast<Battle_Player *>(target)) {
-		const zin::util::Point<float> p = player->get_draw_pos();
-		place = party_number_place(p.x, p.y, w, zin::plinth::tile_size, battle->is_sneak_attack(), screen_w);
+		place = member_number_place(player, w);
 	}
 	else if (auto *enemy = dynamic_cast<trestle::Battle_Enemy *>(target)) {
 		zin::util::Point<int> top_left{0, 0}, bottom_right{0, 0};
@@ -120,6 +122,47 @@ bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity
 	}
 	scene.play();
 	return blow.dodged;
+}
+
+std::vector<zin::util::Rectangle<int>> other_members_pictures(const trestle::Battle_Entity *member)
+{
+	std::vector<zin::util::Rectangle<int>> boxes;
+	Battle_Game *battle = running_battle();
+	if (battle == nullptr) {
+		return boxes;
+	}
+	for (trestle::Battle_Player *other : battle->get_players()) {
+		auto *drawn = dynamic_cast<Battle_Player *>(other);
+		zin::gfx::Sprite *sprite = other->get_sprite();
+		zin::gfx::Image *image = sprite != nullptr ? sprite->get_current_image() : nullptr;
+		if (other == member || drawn == nullptr || image == nullptr) {
+			continue;
+		}
+		zin::util::Point<int> tl{0, 0}, br{0, 0};
+		image->get_bounds(tl, br);
+		const zin::util::Point<float> at = drawn->get_sprite_pos();
+		boxes.push_back({int(at.x) + tl.x, int(at.y) + tl.y, br.x - tl.x, br.y - tl.y});
+	}
+	return boxes;
+}
+
+Number_Place member_number_place(trestle::Battle_Player *member, int text_w)
+{
+	Battle_Game *battle = running_battle();
+	const bool sneak = battle != nullptr && battle->is_sneak_attack();
+	const int t = zin::plinth::tile_size, screen_w = zin::plinth::screen_size.w;
+	const int fh = zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 0;
+	const zin::util::Point<float> p = member->get_draw_pos();
+	Number_Place place = party_number_place(p.x, p.y, text_w, t, false, screen_w);
+	// Its text and outline (and the pixel it may jitter), from where it appears up to where it has
+	// risen to.
+	const int rise = int(std::ceil(trestle::Special_Number_Step::rise));
+	const zin::util::Rectangle<int> span{-1, place.y - rise - 1, text_w + 3, fh + rise + 2};
+	place.x = party_number_x(place.x, int(p.x) + t + 5, span, other_members_pictures(member));
+	if (sneak) {
+		place.x = mirror_x(place.x, text_w, screen_w);
+	}
+	return place;
 }
 
 void dodge_callback(void *data)

@@ -2,11 +2,19 @@
 // an attack (spread, critical, dodge; the rules are in rpg/battle/battle_numbers.h), applies it
 // through the target's `take_hit`, plays the hit or dodge sound and shows the amount as a floating
 // number with a hit effect. Also the end of a dodge animation and the cancelling of the floating
-// numbers of a game mode. Main thread only.
+// numbers of a game mode, and where a party member's numbers stand clear of the other members.
+// Main thread only.
 #pragma once
+
+#include "rpg/battle/battle_numbers.h"
+
+#include "core/geometry.h"
+
+#include <vector>
 
 namespace trestle {
 class Battle_Entity;
+class Battle_Player;
 class Game;
 } // namespace trestle
 
@@ -31,5 +39,13 @@ void dodge_callback(void *data);
 
 // Ends every floating number of `mode` (may be null).
 void cancel_all_special_numbers(trestle::Game *mode);
+
+// The opaque boxes of the running battle's party members other than `member`, unmirrored: where
+// each one's current picture stands. Empty without a battle.
+std::vector<zin::util::Rectangle<int>> other_members_pictures(const trestle::Battle_Entity *member);
+// Where a floating number `text_w` wide stands beside party member `member`: left of it as
+// `party_number_place` has it, or on its other side where on the left it would cover another
+// member at any height it rises through (`party_number_x`); mirrored in a sneak attack.
+Number_Place member_number_place(trestle::Battle_Player *member, int text_w);
 
 } // namespace bramblet

@@ -162,7 +162,7 @@ void replace_list_with_notice(Lattice &gui, Lattice_Widget *container, Widget_Qu
 	gui.focus_something();
 	auto *label = new Widget_Label(text, -1);
 	label->set_shadow_colour(zin::plinth::palette[23]);
-	label->set_padding_top(first_portrait_size().h + 12); // clear of the content window's frame line
+	label->set_padding_top(first_portrait_size().h + 9);
 	label->set_centre_x(true);
 	label->set_break_line(true);
 	label->set_parent(container);
@@ -249,8 +249,8 @@ void Menu_GUI::draw()
 	font->enable_shadow(zin::plinth::palette[23], zin::gfx::Font::DROP_SHADOW);
 	const int w = font->get_text_width(caption, true, true);
 	const float x = float(zin::plinth::screen_size.w / 2 - w / 2);
-	// Above the member window's frame line (at 8), the letters and their shadow clear of it.
-	const float y = float(8 - font->get_height() + 1);
+	// Centred on the member window's top frame line, at 8.
+	const float y = float(8 - font->get_height() / 2);
 	font->draw(zin::plinth::white, zin::util::uppercase(caption), {x, y}, true, false, true, false);
 	font->disable_shadow();
 }
@@ -294,9 +294,7 @@ int Multiplayer_Menu_GUI::hint_y()
 {
 	zin::gfx::Font *font = bold_font();
 	const int f = font != nullptr ? font->get_height() : 0;
-	// Inside the content window, whose frame ends 8 pixels above the screen's bottom: the letters
-	// and their shadow clear its line.
-	return zin::plinth::screen_size.h - f - 12;
+	return zin::plinth::screen_size.h - f / 2 - 10;
 }
 
 bool Multiplayer_Menu_GUI::take_event(Lattice_Event *event)

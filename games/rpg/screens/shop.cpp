@@ -268,7 +268,8 @@ void Shop_GUI::draw()
 	const std::string purse = std::to_string(gold) + " " + zin::util::uppercase(translate(text_gold));
 	const int gw = font->get_text_width(purse);
 	const int eh = font->get_height();
-	font->draw(zin::plinth::palette[8], purse, {float(int(float(W) * 0.95f - 9.0f - float(gw))), float(wy - eh / 2)});
+	// Level with the title, above the window's top frame line rather than crossed by it.
+	font->draw(zin::plinth::palette[8], purse, {float(int(float(W) * 0.95f - 9.0f - float(gw))), float(wy - 5 - eh / 2)});
 
 	if (list == nullptr || game == nullptr) {
 		return;
@@ -289,7 +290,8 @@ void Shop_GUI::draw()
 			std::to_string(game->inventory.get_all()[size_t(inventory_slots[size_t(row)])].value);
 	}
 	const int lw = font->get_text_width(line);
-	font->draw(zin::plinth::palette[35], line, {float(int(float(W) * 0.5f) - lw / 2), float(wy + wh - 2)});
+	// Just below the window's bottom frame line rather than crossed by it.
+	font->draw(zin::plinth::palette[35], line, {float(int(float(W) * 0.5f) - lw / 2), float(wy + wh + 2)});
 }
 
 } // namespace bramblet

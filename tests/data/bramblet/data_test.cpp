@@ -1,17 +1,15 @@
 // Bramblet's built data, read without a window: every picture through the engine's TGA reader
 // at the sizes the screens rely on, the palette with every entry the screens name, the English
 // table with every text the shell shows and every wording the game looks up, the French table
-// with the same ids and conversions in letters the fonts can show, the engine
-// configuration and the notices page; and the enemies' and bosses' poses, whole inside their
+// with the same ids and conversions (fonts_test checks that the fonts draw their letters), the
+// engine configuration and the notices page; and the enemies' and bosses' poses, whole inside their
 // sprites' cells. A failure names the file.
 #include "bramblet_data.h"
 
 #include "rpg/shell/text_ids.h"
 
 #include "core/json.h"
-#include "content/ttf.h"
 #include "core/translation.h"
-#include "core/utf8.h"
 #include "gfx/palette.h"
 #include "gfx/tga.h"
 
@@ -79,16 +77,20 @@ TEST(Bramblet_Data, PicturesReadAndFitTheScreensThatDrawThem)
 	// member's name: taller, it would run into the next member's name.
 	for (const std::string member : {"pleasant", "tom", "tik", "wit"}) {
 		EXPECT_LE(sizes["misc/" + member + "_profile.tga"].h, 20) << member;
-		// One to a row of the battle window: its rows are one 8-pixel text line apart, and a
-		// row of shadow parts one portrait from the next.
-		EXPECT_EQ(sizes["misc/mini_" + member + ".tga"], util::Size<int>(8, 7)) << member;
+		// One to a row of the battle window: its rows are one 8-pixel text line apart and each
+		// portrait stands 2 pixels below its row's top, so it ends before the next row's top,
+		// where the chooser's ring of that row begins.
+		EXPECT_EQ(sizes["misc/mini_" + member + ".tga"].w, 8) << member;
+		EXPECT_LE(sizes["misc/mini_" + member + ".tga"].h, 8 - 2) << member;
 	}
-	// The turn strip's frames go 2 pixels around the small portraits; the battle window's ring
-	// fits in its row and the shadow row below it.
+	// The turn strip's frames go 2 pixels around the small portraits. The battle window's ring
+	// stands at its row's top, 2 pixels left of and above the portrait, and ends before the next
+	// row's portrait, 8 + 2 pixels down.
 	for (const std::string frame : {"mini", "active"}) {
 		EXPECT_EQ(sizes["ui/" + frame + "_frame.tga"], util::Size<int>(12, 12)) << frame;
 	}
-	EXPECT_EQ(sizes["ui/yellow_frame.tga"], util::Size<int>(12, 9));
+	EXPECT_EQ(sizes["ui/yellow_frame.tga"].w, 12);
+	EXPECT_LE(sizes["ui/yellow_frame.tga"].h, 8 + 2);
 	EXPECT_LE(sizes["misc/logo.tga"].h, 60);
 	EXPECT_LE(sizes["misc/logo.tga"].w, 240 - 2 * sizes["misc/title_wall_l.tga"].w);
 	EXPECT_EQ(sizes["misc/corvane.tga"].w, 32) << "the credits lay the maker's logo out 32 pixels wide";
@@ -139,26 +141,6 @@ TEST(Bramblet_Data, EnglishTableHoldsEveryTextAndWording)
 
 namespace {
 
-// A table's entries as its reader takes them: "id:text" lines, anything without a colon ignored.
-std::map<int, std::string> entries_of(const std::string &text)
-{
-	std::map<int, std::string> out;
-	size_t start = 0;
-	while (start < text.size()) {
-		size_t end = text.find('\n', start);
-		if (end == std::string::npos) {
-			end = text.size();
-		}
-		const std::string line = text.substr(start, end - start);
-		const size_t colon = line.find(':');
-		if (colon != std::string::npos) {
-			out[std::atoi(line.substr(0, colon).c_str())] = line.substr(colon + 1);
-		}
-		start = end + 1;
-	}
-	return out;
-}
-
 // The printf conversions of a text, in order ("%%" is none).
 std::vector<std::string> conversions_of(const std::string &text)
 {
@@ -201,19 +183,6 @@ TEST(Bramblet_Data, FrenchTableHasEveryEnglishIdWithTheSameConversions)
 	// The language list finds its rows again by their text.
 	EXPECT_EQ(table.get_id(table.translate(bramblet::text_english)), bramblet::text_english);
 	EXPECT_EQ(table.get_id(table.translate(bramblet::text_french)), bramblet::text_french);
-
-	// The main font has only ASCII letters: every other letter must be one it draws as a base
-	// letter with a mark.
-	for (const auto &[id, text] : french) {
-		int offset = 0;
-		while (offset < int(text.size())) {
-			const uint32_t c = util::utf8_char_next(text, offset);
-			if (c >= 0x80) {
-				EXPECT_NE(gfx::internal::decompose_accented(c).mark, gfx::internal::Mark::NONE)
-					<< "text " << id << " has U+" << std::hex << c;
-			}
-		}
-	}
 }
 
 TEST(Bramblet_Data, ConfigurationAndNoticesAreInPlace)
@@ -228,7 +197,7 @@ TEST(Bramblet_Data, ConfigurationAndNoticesAreInPlace)
 	EXPECT_EQ(config.get_root()->find("trestle>instance>milestones"), nullptr);
 
 	const std::string notices = test_support::read_file(std::filesystem::path(game_folder()) / "3rd_party.html");
-	for (const std::string named : {"SDL", "FreeType", "libFLAC", "zlib", "GLM", "Misaki"}) {
+	for (const std::string named : {"SDL", "FreeType", "libFLAC", "zlib", "GLM"}) {
 		EXPECT_NE(notices.find(named), std::string::npos) << "3rd_party.html names " << named;
 	}
 }

@@ -151,6 +151,50 @@ TEST_F(Samples, AWavDataChunkPlaysTheBytesThatAreThere)
 	EXPECT_EQ(last_loud(render(1024), 1e-6f), -1);
 }
 
+TEST_F(Samples, AWavWhoseDataEndsInsideAFrameKeepsItsWholeFramesAndMixesToNumbers)
+{
+	// 32-bit mono whose header claims blocks of 2 bytes: SDL hands over its data in those blocks,
+	// so it may end halfway through a frame. Here 40 frames of a quarter and half a frame more;
+	// read 2 bytes out of step, as SDL's conversion to stereo reads such data, those frames are
+	// not numbers.
+	auto f32_mono = [](const std::string &data) {
+		std::string fmt = le(3, 2) + le(1, 2) + le(44100, 4) + le(44100 * 4, 4) + le(2, 2) + le(32, 2);
+		std::string body = "WAVE" + std::string("fmt ") + le(16, 4) + fmt + "data" + le(uint32_t(data.size()), 4) + data;
+		return "RIFF" + le(uint32_t(body.size()), 4) + body;
+	};
+	std::string frames;
+	for (int i = 0; i < 40; i++) {
+		frames += le(0x3e807fc0u, 4);
+	}
+	Sample ragged(file("ragged.wav", f32_mono(frames + le(0xf3f3u, 2))), true);
+	EXPECT_EQ(ragged.get_length(), 40u);
+	Sample tone(file("tone.wav", wav(44100, 1, std::vector<int16_t>(2048, -8192))), true);
+	tone.play(false);
+	ragged.play(false);
+	ragged.play_stretched(1.0f, 100, 700, 0);
+	auto v = render(2048);
+	for (size_t i = 0; i < v.size(); i++) {
+		ASSERT_TRUE(std::isfinite(v[i])) << "frame " << i;
+	}
+	EXPECT_NEAR(v[10], 0.0f, 0.01f) << "the tone and the first play";
+	EXPECT_NEAR(v[50], -0.25f, 0.01f) << "the tone alone";
+	EXPECT_NEAR(v[400], 0.0f, 0.01f) << "the tone and the stretched play";
+	EXPECT_NEAR(v[1000], -0.25f, 0.01f) << "the tone alone again";
+
+	// Half a frame and nothing more: a sample of no frames, which plays as silence and ends,
+	// stretched or not.
+	Sample none(file("none.wav", f32_mono(le(0xf3f3u, 2))), true);
+	EXPECT_EQ(none.get_length(), 0u);
+	tone.play(false);
+	none.play_stretched(1.0f, 0, 700, 0);
+	v = render(1024);
+	EXPECT_NEAR(v[600], -0.25f, 0.01f);
+	EXPECT_TRUE(none.is_done());
+	none.play(false);
+	render(512);
+	EXPECT_TRUE(none.is_done());
+}
+
 TEST_F(Samples, LoadingByNameAndItsFailures)
 {
 	char *base = SDL_GetBasePath();

@@ -1,8 +1,7 @@
 // What the maps hand out and how their paths bend, as tables over Bramblet's maps in a real window:
 // every chest each map places on a first visit (its name, tile, contents, whether it goes once
-// opened and whether it unlocks an achievement), by tile; the goods and
-// prices of each of tok's shops; and the way points each map adds to the framework's for its
-// path finder.
+// opened and the achievement it unlocks), by tile; the goods and prices of each of tok's shops;
+// and the way points each map adds to the framework's for its path finder.
 #include "games/rpg/support/areas/scene_player.h"
 
 #include "rpg/areas/cave2_facts.h"
@@ -62,7 +61,8 @@ struct Chest_Row {
 	int id;
 	int quantity;
 	bool removed_when_opened = false;
-	bool achievement = false;
+	// The achievement it unlocks, by its name.
+	const char *achievement = nullptr;
 };
 
 struct Map_Chests {
@@ -77,9 +77,9 @@ constexpr auto belt = trestle::OBJECT_ARMOUR;
 const Map_Chests chest_table[] = {
 	{"start", {{"chest", {5, 11}, item, 1, 1}}},
 	{"village",
-		{{"chest", {11, 9}, item, 1, 1, true, true}, {"chest", {12, 10}, item, 1, 1, true, true},
-			{"chest", {13, 10}, item, 1, 1, true, true}, {"chest", {28, 12}, item, 1, 1, true, true},
-			{"chest", {7, 17}, item, 2, 1, true, false}, {"chest", {6, 18}, item, 2, 1, true, false}}},
+		{{"chest", {11, 9}, item, 1, 1, true, "apples"}, {"chest", {12, 10}, item, 1, 1, true, "apples"},
+			{"chest", {13, 10}, item, 1, 1, true, "apples"}, {"chest", {28, 12}, item, 1, 1, true, "apples"},
+			{"chest", {7, 17}, item, 2, 1, true}, {"chest", {6, 18}, item, 2, 1, true}}},
 	{"toms", {{"chest", {5, 2}, item, 3, 1}}},
 	{"vances", {{"chest", {5, 2}, item, 3, 1}}},
 	{"pleasants", {{"chest", {4, 5}, item, 1, 1}}},
@@ -87,7 +87,7 @@ const Map_Chests chest_table[] = {
 	{"cave1_3", {{"chest1", {5, 7}, item, 4, 1}, {"chest2", {7, 7}, item, 3, 1}, {"chest3", {14, 7}, item, 4, 1}}},
 	{"cave1_4", {{"chest", {14, 7}, item, 5, 3}}},
 	{"cave1_5", {{"chest", {6, 13}, item, 10, 5}}},
-	{"cave1_6", {{"chest1", {5, 9}, belt, 2, 2, false, true}}},
+	{"cave1_6", {{"chest1", {5, 9}, belt, 2, 2, false, "yellow_belts"}}},
 	{"cave2_4", {{"chest", {14, 23}, belt, 4, 3}}},
 	{"cave2_5", {{"chest2", {13, 6}, item, 10, 5}, {"chest", {5, 13}, item, 7, 3}}},
 	{"cave2_7", {{"chest", {12, 5}, item, 8, 1}, {"chest2", {13, 5}, item, 9, 3}}},
@@ -205,7 +205,7 @@ TEST_F(Map_Tables, EveryMapPlacesItsChestsWithTheirContentsOnTheFirstVisit)
 			EXPECT_EQ(chest.get_milestone(), -1) << where;
 			EXPECT_EQ(chest.get_dialogue_position(), trestle::DIALOGUE_AUTO) << where;
 			EXPECT_EQ(chest.get_remove_when_activated(), want.removed_when_opened) << where;
-			EXPECT_EQ(chest.get_achievement() != nullptr, want.achievement) << where;
+			EXPECT_STREQ(static_cast<const char *>(chest.get_achievement()), want.achievement) << where;
 		}
 	}
 }

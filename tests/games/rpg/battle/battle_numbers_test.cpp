@@ -147,6 +147,32 @@ TEST(Battle_Numbers, FloatingNumbersStandBesideTheirFighterAndMirrorInASneakAtta
 	EXPECT_EQ(mirror_x(20, 12, 240), 208);
 }
 
+TEST(Battle_Numbers, APartyMembersNumberCrossesToItsOtherSideOnlyOffAnotherMember)
+{
+	using Box = zin::util::Rectangle<int>;
+	// A number 14 wide with its outline, over rows 50 to 59, left at 180 or right at 217; the member
+	// above the lower one stands from x 182 to 194 and down to row 54.
+	const Box span{-1, 50, 14, 10};
+	const Box upper{182, 30, 12, 25};
+	struct Case {
+		const char *what;
+		std::vector<Box> others;
+		int x;
+	};
+	const Case cases[] = {
+		{"nobody else", {}, 180},
+		{"the member above covered: the other side", {upper}, 217},
+		{"a member above whose feet end two rows above the number", {{182, 30, 12, 18}}, 180},
+		{"feet a single row above it: too close", {{182, 30, 12, 19}}, 217},
+		{"a member two columns left of the number", {{160, 30, 17, 40}}, 180},
+		{"a member one column left of it", {{160, 30, 18, 40}}, 217},
+		{"both sides covered: the rules' side", {upper, {220, 40, 12, 30}}, 180},
+	};
+	for (const Case &c : cases) {
+		EXPECT_EQ(party_number_x(180, 217, span, c.others), c.x) << c.what;
+	}
+}
+
 TEST(Battle_Numbers, StrikeAndHealTable)
 {
 	struct Strike {

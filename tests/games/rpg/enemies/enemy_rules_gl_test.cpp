@@ -18,6 +18,7 @@
 #include "audio/mml.h"
 #include "core/plinth_state.h"
 #include "core/random.h"
+#include "gfx/draw_state.h"
 #include "gui/input.h"
 
 #include <gtest/gtest.h>
@@ -144,15 +145,48 @@ TEST_F(Enemy_Turns, ChillysIciclesFallFrom1900MsAndLandHalfASecondLaterWithHisPl
 	const int before = pleasant->hp;
 	uint32_t landed = 0;
 	int damage = 0;
+	// The icicle over Pleasant, drawn alone: the lowest of its rows that shows (its point), or -1.
+	const int t = zin::plinth::tile_size;
+	const zin::util::Point<float> at = party()[0]->get_draw_pos();
+	const int right = int(at.x) + t, bottom = int(at.y) + t;
+	auto icicle_point = [&] {
+		zin::gfx::clear(zin::plinth::black);
+		chilly->draw_fore();
+		for (int y = zin::plinth::screen_size.h - 1; y >= 0; y--) {
+			for (int x = right - 12; x < right; x++) {
+				const gl_test::Pixel p = pixel(x, y);
+				if (p.r > 40 || p.g > 40 || p.b > 40) {
+					return y;
+				}
+			}
+		}
+		return -1;
+	};
+	std::vector<std::pair<uint32_t, int>> falling;
 	run_turn(chilly, turn, [&](uint32_t since) {
 		if (landed == 0 && pleasant->hp != before) {
 			landed = since;
 			damage = before - pleasant->hp;
 		}
+		if ((since >= 1800 && since < 1900) || (since >= 2250 && since < 2400 && since % 34 < 17)) {
+			falling.emplace_back(since, icicle_point());
+		}
 	});
 	delete turn;
 	EXPECT_GE(landed, 2400u) << "1900 ms before they fall, 500 ms falling";
 	EXPECT_LT(landed, 2400u + 17u) << "at the first tick after they reach the member";
+	// They fall 160 pixels in those 500 ms onto the bottom of the member's tile, point first (in
+	// sight over the last part of the way).
+	ASSERT_GE(std::count_if(falling.begin(), falling.end(), [](const auto &f) { return f.first >= 1900; }), 4);
+	for (const auto &[since, point] : falling) {
+		SCOPED_TRACE(since);
+		if (since < 1900) {
+			EXPECT_EQ(point, -1) << "nothing falls yet";
+			continue;
+		}
+		const float lift = (1.0f - float(since - 1900) / 500.0f) * 160.0f;
+		EXPECT_NEAR(float(point), float(bottom) - 1.0f - lift, 2.0f);
+	}
 	// 200 - 100, varied by up to 5 %.
 	EXPECT_GE(damage, 95);
 	EXPECT_LE(damage, 105);

@@ -3,14 +3,16 @@
 // cutie pie killed during its own long turn ends that turn without a blow and leaves cleanly, and
 // a goblin's explosion cloud comes from its own generator, the same at the same moment. The
 // things a kind shares (the goblin's, the cutie pie's, the flame frog's and the aura's) live from
-// the first enemy of the kind to the last.
-#include "games/rpg/support/fight/battle_fixture.h"
+// the first enemy of the kind to the last. An enemy's turn numbers stand on its body, shifted by
+// its kind's offset (the snapper's, against a puddle's none).
+#include "games/rpg/fight/screen_fight.h"
 
 #include "rpg/enemies/boss_enemies.h"
 #include "rpg/enemies/cave_enemies.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/enemies/projectile_enemies.h"
 
+#include "content/font.h"
 #include "core/plinth_state.h"
 #include "core/random.h"
 #include "gfx/draw_state.h"
@@ -335,6 +337,65 @@ TEST_F(Late_Enemies, SnappersLeaveOneRippleEachAsTheirPicturesDipInAndOut)
 		live += info.owner != nullptr ? 1 : 0;
 	}
 	EXPECT_LE(live, 4);
+}
+
+TEST_F(Late_Enemies, TheTurnNumbersStandOnTheEnemiesShiftedByTheirKindsOffset)
+{
+	// A puddle beside a snapper, against a party that never chooses: the turn list is the test's.
+	auto *encounter = new Screen_Fight(false, 1);
+	encounter->more = [](Two_Puddles &f) {
+		bramblet::Battle_Enemy *snapper = bramblet::make_enemy("snapper");
+		snapper->start();
+		snapper->set_position({112, 24});
+		f.add(snapper);
+	};
+	Screen_Fight *fight = begin_battle(encounter);
+	ASSERT_NE(fight, nullptr);
+	zin::gfx::cancel_all_notifications();
+	past_intro();
+	ASSERT_TRUE(fight->running().empty());
+	ASSERT_TRUE(fight->queued().empty());
+	const std::vector<trestle::Battle_Enemy *> foes = enemies();
+	ASSERT_EQ(foes.size(), 2u);
+	for (trestle::Battle_Enemy *actor : foes) {
+		auto *turn = new trestle::Battle_Game::Turn();
+		turn->actor = actor;
+		fight->queued().push_back(turn);
+	}
+	// The snapper's kind moves its numbers; the puddle's moves nothing.
+	for (trestle::Battle_Enemy *enemy : foes) {
+		const Pixel o = enemy->get_turn_order_display_offset();
+		const bool snapper = dynamic_cast<bramblet::Enemy_Snapper *>(enemy) != nullptr;
+		EXPECT_EQ(o.x, snapper ? 15 : 0);
+		EXPECT_EQ(o.y, snapper ? -5 : 0);
+	}
+	trestle::internal::compose_frame();
+	gl_test::shoot_window("enemy_turn_numbers");
+	const test_support::Screenshot frame = gl_test::read_window();
+
+	// Each number as the frame shows it against the number drawn alone there, in its colour and
+	// outline: across the enemy's middle and a little below its half height, moved by the kind's
+	// offset.
+	zin::gfx::Font *font = zin::plinth::font;
+	const int fh = font->get_height();
+	for (size_t i = 0; i < foes.size(); i++) {
+		trestle::Battle_Enemy *enemy = foes[i];
+		const std::string text = std::to_string(i + 1);
+		SCOPED_TRACE("number " + text);
+		Pixel tl, br;
+		enemy->get_sprite()->get_current_image()->get_bounds(tl, br);
+		const Pixel p = enemy->get_position(), o = enemy->get_turn_order_display_offset();
+		const int tw = font->get_text_width(text, true, true);
+		const Pixel at{tl.x + p.x + int(float(br.x - tl.x) * 0.5f) - tw / 2 + o.x,
+			tl.y + p.y + int(float(br.y - tl.y) * 0.5f) - fh / 2 + 4 + o.y};
+		const gl_test::Drawn_Alone shown = gl_test::compare_drawn_alone(frame, {at.x - 1, at.y - 1}, {tw + 2, fh + 2}, [&] {
+			font->enable_shadow(zin::plinth::black, zin::gfx::Font::FULL_SHADOW);
+			font->draw(zin::plinth::palette[36], text, {float(at.x), float(at.y)}, true, false, true, false);
+			font->disable_shadow();
+		});
+		EXPECT_GT(shown.covered, 10);
+		EXPECT_EQ(shown.unlike, 0);
+	}
 }
 
 TEST_F(Late_Enemies, ThirstysTsunamiStrikesAt2000MsAndEndsWithThirstyKilled)

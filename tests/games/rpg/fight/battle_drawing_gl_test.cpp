@@ -10,7 +10,9 @@
 #include "games/rpg/fight/screen_fight.h"
 
 #include "rpg/fight/battle_drawing.h"
+#include "rpg/fight/battle_steps.h"
 #include "rpg/fight/combo_drawer.h"
+#include "rpg/fight/special_number.h"
 #include "rpg/screens/screen_sizes.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/milestones.h"
@@ -22,6 +24,7 @@
 #include "gfx/nine_patch.h"
 #include "gfx/vertex_cache.h"
 #include "gui/gui.h"
+#include "rpg_framework/media_steps.h"
 #include "widgets/colours.h"
 
 #include <gtest/gtest.h>
@@ -45,12 +48,7 @@ protected:
 	// The frame in the back buffer, read once; colours of logical pixels are 0xRRGGBB.
 	struct Frame {
 		test_support::Screenshot shot;
-		uint32_t at(int x, int y) const
-		{
-			const float s = zin::plinth::scale;
-			return shot.at(int((float(x) + 0.5f) * s) + zin::plinth::screen_offset.x,
-				int((float(y) + 0.5f) * s) + zin::plinth::screen_offset.y);
-		}
+		uint32_t at(int x, int y) const { return gl_test::logical_at(shot, x, y); }
 	};
 	static Frame grab() { return {gl_test::read_window()}; }
 	static uint32_t rgb(SDL_Color c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
@@ -69,24 +67,8 @@ protected:
 	static int shows_drawing(const Frame &frame, zin::util::Point<int> at, zin::util::Size<int> size,
 		const std::function<void()> &reference)
 	{
-		zin::gfx::clear_buffers();
-		reference();
-		const Frame on_black = grab();
-		zin::gfx::clear(zin::plinth::white);
-		reference();
-		const Frame on_white = grab();
-		int wrong = 0, n = 0;
-		for (int y = at.y; y < at.y + size.h; y++) {
-			for (int x = at.x; x < at.x + size.w; x++) {
-				if (x < 0 || y < 0 || x >= zin::plinth::screen_size.w || y >= zin::plinth::screen_size.h ||
-					on_black.at(x, y) != on_white.at(x, y)) {
-					continue;
-				}
-				n++;
-				wrong += !near(frame.at(x, y), on_black.at(x, y));
-			}
-		}
-		return n > 0 ? wrong : -1;
+		const gl_test::Drawn_Alone shown = gl_test::compare_drawn_alone(frame.shot, at, size, reference);
+		return shown.covered > 0 ? shown.unlike : -1;
 	}
 	// An image drawn alone at `at` (with `flags`), as `frame` should show it.
 	static int shows_image(const Frame &frame, zin::gfx::Image *image, zin::util::Point<float> at, int flags = 0)
@@ -170,12 +152,12 @@ TEST_F(Battle_Drawing, TheBattleWindowShowsTheEnemiesAndThePartysGaugesAndPortra
 	EXPECT_GT(count_ink, 3) << "the count";
 	EXPECT_EQ(in_row(shown, 0xffffff, l.row_y + 2 * fh, l.at.x + 2, l.middle - 2), 0) << "one row for both puddles";
 
-	// Each member's small portrait at the middle + 5, level with its row's letters.
+	// Each member's small portrait at the middle + 5, two pixels below its row's top.
 	for (int i = 0; i < 2; i++) {
 		SCOPED_TRACE(i);
 		zin::gfx::Image *portrait = g()->mini_pics[i == 0 ? "pleasant" : "tom"];
 		ASSERT_NE(portrait, nullptr);
-		EXPECT_EQ(shows_image(shown, portrait, {float(l.middle + 5), float(bramblet::portrait_row(l.row_y + i * fh))}), 0);
+		EXPECT_EQ(shows_image(shown, portrait, {float(l.middle + 5), float(l.row_y + i * fh + 2)}), 0);
 	}
 
 	// The HP gauges start beside the portraits: Tom's, at half, is shorter than Pleasant's; both in
@@ -229,15 +211,25 @@ TEST_F(Battle_Drawing, NothingInTheWindowIsCrossedOrCoveredAtAnyOfferedSize)
 				EXPECT_EQ(in_row(frame, i == chooser ? highlight : letters, bramblet::gauge_row(row, fh), l.middle + 16,
 							  l.at.x + l.size.w - 2),
 					0);
-				// Each portrait whole, whoever chooses: no ring nor neighbour covers it.
+				// Each portrait whole, two pixels below its row's top, whoever chooses: no ring nor
+				// neighbour covers it; the chooser's ring whole around it, at its row's top.
 				zin::gfx::Image *portrait = g()->mini_pics[i == 0 ? "pleasant" : "tom"];
-				const Point<int> at{l.middle + 5, bramblet::portrait_row(row)};
+				const Point<int> at{l.middle + 5, row + 2};
 				EXPECT_EQ(shows_drawing(frame, at, portrait->size, [&] { portrait->draw({float(at.x), float(at.y)}, 0); }), 0);
+				if (i == chooser) {
+					const Point<int> ring{l.middle + 3, row};
+					EXPECT_EQ(shows_drawing(frame, ring, g()->yellow_frame->size, [&] {
+						g()->yellow_frame->draw({float(ring.x), float(ring.y)}, 0);
+						portrait->draw({float(at.x), float(at.y)}, 0);
+					}),
+						0)
+						<< "the ring";
+				}
 			}
 			// A row of shadow parts the two portraits where neither chooses (a chooser's has none).
 			if (chooser < 0) {
-				const int between = bramblet::portrait_row(l.row_y) + g()->mini_pics["pleasant"]->size.h;
-				EXPECT_LT(between, bramblet::portrait_row(l.row_y + fh));
+				const int between = l.row_y + 2 + g()->mini_pics["pleasant"]->size.h;
+				EXPECT_LT(between, l.row_y + fh + 2);
 				EXPECT_GT(in_row(frame, shadow, between, l.middle + 6, l.middle + 13), 4);
 			}
 		}
@@ -245,33 +237,121 @@ TEST_F(Battle_Drawing, NothingInTheWindowIsCrossedOrCoveredAtAnyOfferedSize)
 	resize({960, 540});
 }
 
-TEST_F(Battle_Drawing, TheTurnNumbersStandBelowTheEnemiesClearOfTheirBodies)
+TEST_F(Battle_Drawing, AMembersNumbersStandBesideItAndOnNoOtherMember)
 {
-	Screen_Fight *fight = start_fight();
-	ASSERT_NE(fight, nullptr);
-	past_intro();
-	bramblet::simple_turn_display = false;
-	for (trestle::Battle_Entity *actor : std::vector<trestle::Battle_Entity *>{enemies()[0], party()[0], enemies()[1]}) {
-		auto *turn = new trestle::Battle_Game::Turn();
-		turn->actor = actor;
-		fight->queued().push_back(turn);
-	}
-	draw_battle();
-	gl_test::shoot_window("battle_turn_numbers");
-	const Frame frame = grab();
-	const uint32_t number = rgb(zin::plinth::palette[36]);
-	for (trestle::Battle_Entity *enemy : enemies()) {
-		SCOPED_TRACE(enemy->get_name());
+	// The opaque box of a member's current picture on the screen, and how far a pixel is from it.
+	struct Box {
+		int x0, y0, x1, y1;
+		int gap(int x, int y) const { return std::max({x0 - x, x - (x1 - 1), y0 - y, y - (y1 - 1), 0}); }
+	};
+	const auto box_of = [&](trestle::Battle_Player *member) {
 		Point<int> tl, br;
-		bounds(enemy, tl, br);
-		const Point<int> p = dynamic_cast<trestle::Battle_Enemy *>(enemy)->get_position();
-		const int left = p.x + tl.x, right = p.x + br.x, top = p.y + tl.y, bottom = p.y + br.y;
-		int on_body = 0, below = 0;
-		for (int y = top; y < bottom + font_h() + 2; y++) {
-			(y < bottom ? on_body : below) += in_row(frame, number, y, left, right);
+		bounds(member, tl, br);
+		const Point<float> at = dynamic_cast<bramblet::Battle_Player *>(member)->get_sprite_pos();
+		return Box{int(at.x) + tl.x, int(at.y) + tl.y, int(at.x) + br.x, int(at.y) + br.y};
+	};
+	// The number's steps in the fight: whether one shows, and the blow's hit picture put aside, so
+	// that only the number is looked at.
+	const auto number_up = [](Screen_Fight *fight) {
+		bool up = false;
+		for (trestle::System *system : fight->get_systems()) {
+			for (trestle::Task *task : system->get_tasks()) {
+				for (trestle::Step *step : task->get_steps()) {
+					up = up || dynamic_cast<trestle::Special_Number_Step *>(step) != nullptr;
+					if (auto *hit = dynamic_cast<bramblet::Hit_Step *>(step)) {
+						hit->set_done();
+					}
+				}
+			}
 		}
-		EXPECT_EQ(on_body, 0) << "nothing over its body";
-		EXPECT_GT(below, 3) << "its number just below it";
+		return up;
+	};
+	// Each case brings its number up and answers the frame drawn just before it showed.
+	struct Case {
+		const char *what;
+		std::function<Frame(Screen_Fight *, trestle::Battle_Player *)> show;
+		std::function<SDL_Color()> colour; // of its text; its outline is black
+	};
+	const Case cases[] = {
+		{"turn",
+			[&](Screen_Fight *fight, trestle::Battle_Player *member) {
+				draw_battle();
+				Frame before = grab();
+				auto *turn = new trestle::Battle_Game::Turn();
+				turn->actor = member;
+				fight->queued().push_back(turn);
+				return before;
+			},
+			[] { return zin::plinth::palette[36]; }},
+		{"blow",
+			[&](Screen_Fight *fight, trestle::Battle_Player *member) {
+				draw_battle();
+				Frame before = grab();
+				bramblet::add_special_number(nullptr, member, 50, false, false);
+				number_up(fight);
+				return before;
+			},
+			[] { return trestle::globals->regular_attack_colour; }},
+		{"heal", // an apple Pleasant gives, as its turn comes to it
+			[&](Screen_Fight *fight, trestle::Battle_Player *member) {
+				member->get_stats()->hp = 40;
+				throw_at(fight, 1, {member});
+				Frame before;
+				for (int i = 0; i < 300 && !number_up(fight); i++) {
+					draw_battle();
+					before = grab();
+					pass();
+				}
+				EXPECT_TRUE(number_up(fight)) << "the apple is given";
+				return before;
+			},
+			[] { return zin::plinth::palette[5]; }},
+	};
+	bool first = true;
+	for (const Case &c : cases) {
+		for (size_t m = 0; m < 2; m++) {
+			SCOPED_TRACE(std::string(c.what) + " of member " + std::to_string(m));
+			// Each in a fight of its own, on the diagonal the party stands on.
+			if (!first) {
+				restart();
+			}
+			first = false;
+			Screen_Fight *fight = start_fight();
+			ASSERT_NE(fight, nullptr);
+			past_intro();
+			bramblet::simple_turn_display = false;
+			const std::vector<trestle::Battle_Player *> members = party();
+			ASSERT_EQ(members.size(), 2u);
+			ASSERT_GT(box_of(members[1]).y0, box_of(members[0]).y0) << "Tom stands lower";
+			ASSERT_GT(box_of(members[1]).x0, box_of(members[0]).x0) << "and further right";
+			trestle::Battle_Player *member = members[m], *other = members[1 - m];
+			const Frame before = c.show(fight, member);
+			const Box own = box_of(member), theirs = box_of(other); // (a blow's pose included)
+			const uint32_t text = rgb(c.colour()), outline = rgb(zin::plinth::black);
+			// As it appears and as it has risen.
+			for (uint32_t age : {0u, 900u}) {
+				SCOPED_TRACE("at " + std::to_string(age) + " ms");
+				trestle_test::Fake_Clock::now += age;
+				draw_battle();
+				gl_test::shoot_window(std::string("member_numbers_") + c.what + "_" + std::to_string(m) + "_" + std::to_string(age));
+				const Frame after = grab();
+				int shown = 0, on_other = 0, nearer_own = 0;
+				for (int y = 0; y < window().top(); y++) { // (the window's hit points change too)
+					for (int x = 0; x < 240; x++) {
+						const uint32_t now = after.at(x, y);
+						if (now == before.at(x, y) || (!near(now, text, 2) && !near(now, outline, 2))) {
+							continue;
+						}
+						shown++;
+						on_other += theirs.gap(x, y) == 0;
+						nearer_own += own.gap(x, y) < theirs.gap(x, y);
+					}
+				}
+				EXPECT_GT(shown, 10) << "the number shows";
+				EXPECT_EQ(on_other, 0) << "none of it on the other member";
+				EXPECT_EQ(nearer_own, shown) << "all of it nearer its own member";
+			}
+		}
 	}
 }
 
@@ -285,10 +365,9 @@ TEST_F(Battle_Drawing, TheChoosingMembersRowIsFramedInYellow)
 	draw_battle();
 	const Frame frame = grab();
 	const int y = l.row_y + font_h();
-	const int at = bramblet::portrait_row(y);
-	EXPECT_EQ(shows_drawing(frame, {l.middle + 3, at}, g()->yellow_frame->size, [&] {
-		g()->yellow_frame->draw({float(l.middle + 3), float(at)}, 0);
-		g()->mini_pics["tom"]->draw({float(l.middle + 5), float(at)}, 0);
+	EXPECT_EQ(shows_drawing(frame, {l.middle + 3, y}, g()->yellow_frame->size, [&] {
+		g()->yellow_frame->draw({float(l.middle + 3), float(y)}, 0);
+		g()->mini_pics["tom"]->draw({float(l.middle + 5), float(y + 2)}, 0);
 	}),
 		0);
 	// Tom's labels in the highlight colour, Pleasant's white.

@@ -118,15 +118,15 @@ TEST_F(Combo_Drawer, TheArrowsStandInTheirSlotsInsideThePanel)
 	EXPECT_EQ(count(glyph, 70, l.presses_y, 240 - 70, l.presses_y + 8), in_slots) << "and no glyph colour between";
 }
 
-TEST_F(Combo_Drawer, ThePanelIsOpaqueSoNothingBehindItShowsThrough)
+TEST_F(Combo_Drawer, ThePanelIsTintedToNineTenthsSoATenthOfTheGroundShows)
 {
 	complete_first_target(true);
 	Battle_Combo_Drawer_Step step(nullptr);
 	step.set(presses({1}));
 	const int fh = zin::plinth::font->get_height();
 	const bramblet::Combo_Panel_Layout l = bramblet::combo_panel_layout({240, 135}, fh);
-	// The same panel over black and over white: the battle window's texts behind it are one or
-	// the other, and neither may tint a pixel of it.
+	// The same panel over black and over white: where the window's picture is opaque, white
+	// behind it adds a tenth of 255 to each channel.
 	std::vector<gl_test::Pixel> over[2];
 	for (int ground = 0; ground < 2; ground++) {
 		zin::gfx::clear(ground == 0 ? SDL_Color{0, 0, 0, 255} : SDL_Color{255, 255, 255, 255});
@@ -141,12 +141,20 @@ TEST_F(Combo_Drawer, ThePanelIsOpaqueSoNothingBehindItShowsThrough)
 			}
 		}
 	}
-	int differ = 0;
+	const int w = l.box.w - 6;
+	int tenth = 0, margin = 0, margin_tenth = 0;
 	for (size_t i = 0; i < over[0].size(); i++) {
-		const gl_test::Pixel a = over[0][i], b = over[1][i];
-		differ += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+		const gl_test::Pixel &b = over[0][i], &c = over[1][i];
+		const bool shows_tenth = std::abs(c.r - b.r - 25) <= 2 && std::abs(c.g - b.g - 25) <= 2 && std::abs(c.b - b.b - 25) <= 2;
+		tenth += shows_tenth;
+		// The panel's left end, left of every centred line: nothing but the window there.
+		if (int(i) % w < 12) {
+			margin++;
+			margin_tenth += shows_tenth;
+		}
 	}
-	EXPECT_EQ(differ, 0);
+	EXPECT_EQ(margin_tenth, margin);
+	EXPECT_GT(tenth, int(over[0].size()) / 2) << "the window, between its texts";
 }
 
 TEST_F(Combo_Drawer, ThePanelHides250MsAfterTheLastFeedAndTheNextPromptIsNewOnce)

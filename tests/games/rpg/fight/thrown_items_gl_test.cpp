@@ -2,7 +2,8 @@
 // puddle to the second and leaves the scene, striking each as it arrives; the dagger strikes its
 // target once, when it gets there, and flies on; the axe lands on its target after its flight
 // and lies there a second before the turn ends. Each leaves the inventory once, as it is thrown,
-// and a target that falls while the item flies is passed by.
+// and a target that falls while the item flies is passed by. A star or an axe is not thrown at a
+// target of more than 1999 hit points.
 #include "games/rpg/fight/screen_fight.h"
 
 #include "rpg/battle/flight.h"
@@ -128,4 +129,45 @@ TEST_F(Thrown_Items, ATargetThatFallsInFlightIsPassedByAndTheTurnStillEnds)
 	EXPECT_TRUE(run_until([&] { return turn_over(fight); }, 5000));
 	EXPECT_EQ(bystander->get_stats()->hp, 1000);
 	EXPECT_EQ(units(), 2);
+}
+
+TEST_F(Thrown_Items, AStarOrAnAxeIsKeptBackFromATargetOfMoreThan1999HitPoints)
+{
+	// Outside the big tuna's fight: such a target is no puddle to throw at. The turn ends at once
+	// and the unit set aside for it goes back.
+	struct Case {
+		const char *what;
+		int item;
+		int max_hp;
+		bool thrown;
+	};
+	const Case cases[] = {
+		{"a star at 1999 hp", bramblet::item_ninja_star, 1999, true},
+		{"a star at 2000 hp", bramblet::item_ninja_star, 2000, false},
+		{"an axe at 1999 hp", bramblet::item_axe, 1999, true},
+		{"an axe at 2000 hp", bramblet::item_axe, 2000, false},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		Screen_Fight *fight = ready();
+		ASSERT_NE(fight, nullptr);
+		trestle::Battle_Enemy *target = enemies()[0];
+		target->get_stats()->fixed.max_hp = c.max_hp;
+		target->get_stats()->hp = c.max_hp;
+		throw_at(fight, c.item, {target});
+		const uint32_t queued_at = trestle::Globals::get_ticks();
+		const uint32_t over = when([&] { return turn_over(fight); }, 5000);
+		ASSERT_NE(over, 0u);
+		if (c.thrown) {
+			EXPECT_EQ(units(), 2);
+			EXPECT_LT(target->get_stats()->hp, c.max_hp);
+		}
+		else {
+			EXPECT_LE(over - queued_at, 34u) << "the turn ends at once";
+			EXPECT_EQ(units(), 3);
+			EXPECT_EQ(game()->inventory.get_all()[size_t(slot)].used, 0) << "nothing set aside any more";
+			EXPECT_EQ(target->get_stats()->hp, c.max_hp);
+		}
+		restart();
+	}
 }

@@ -1,8 +1,9 @@
 // The rolling rocks' hall crossed from the east by a scripted player on Bramblet's maps, in a real
 // window: the lead reaching column 14 starts the westward crossing (never the long explanation),
-// the companions run over to the west edge, the lead's step back onto column 15 is refused, and on
-// column 9 the party re-forms with the lead walked to (6, 29). Beside it the rumble, silent behind
-// the pause menu and the shop and back when either closes.
+// the companions wait on the channel's edge and run over to the west side, each to its own tile,
+// the lead's step back onto column 15 is refused, and on column 9 the party re-forms with the lead
+// walked to (6, 29). Beside it the rumble, silent behind the pause menu and the shop and back when
+// either closes.
 #include "games/rpg/support/areas/scene_player.h"
 #include "games/rpg/support/play/play_fixture.h"
 
@@ -56,6 +57,15 @@ TEST_F(Rock_Hall, AWestwardCrossingRefusesTheStepBackAndReformsThePartyOnColumnN
 	EXPECT_FALSE(member(2)->is_solid());
 	EXPECT_FALSE(hall()->on_tile(lead())) << "no second crossing while this one runs";
 
+	// The companions wait on the channel's edge, each on a tile of its own and facing across, until
+	// a rock has rolled by.
+	ASSERT_TRUE(play_until(
+		[this] { return open_speech() != nullptr && open_speech()->get_text() == text(bramblet::text_now_go_go); }, 20000));
+	EXPECT_EQ(member(2)->get_position(), Tile(13, 29));
+	EXPECT_EQ(member(1)->get_position(), Tile(13, 28));
+	EXPECT_EQ(member(2)->get_direction(), trestle::DIR_W);
+	EXPECT_EQ(member(1)->get_direction(), trestle::DIR_W);
+	EXPECT_EQ(lead_tile(), Tile(14, 29));
 	ASSERT_TRUE(play_scene());
 	ASSERT_FALSE(read.empty());
 	EXPECT_EQ(read.front(), text(bramblet::text_same_as_before));

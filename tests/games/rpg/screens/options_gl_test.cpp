@@ -476,6 +476,47 @@ TEST_F(Options, TheOptionsListAlwaysShowsThatRowsAreHidden)
 	}
 }
 
+TEST_F(Options, TheListsArrowsStandClearOfTheirRows)
+{
+	const zin::gfx::Image *down = widgets::config().down_arrow, *up = widgets::config().up_arrow;
+	ASSERT_NE(down, nullptr);
+	ASSERT_NE(up, nullptr);
+	// Each list scrolled one row down, so that rows are hidden above and below and both arrows show.
+	struct Case {
+		const char *what;
+		std::function<Widget_Settings_List *()> open;
+	};
+	const Case cases[] = {
+		{"options", [&] { return show(new Settings_GUI(false))->get_list(); }},
+		{"keyboard", [&] { return show(new Controls_Settings_GUI(true, 0, 2))->get_list(); }},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.what);
+		if (!zin::plinth::guis.empty()) {
+			zin::plinth::guis.back()->exit();
+			settle();
+		}
+		Widget_Settings_List *list = c.open();
+		ASSERT_NE(list, nullptr);
+		list->set_top(1);
+		list->set_selected(2);
+		draw_frame();
+		gl_test::shoot_window(std::string("option_arrows_") + c.what);
+		const int rows = list->visible_rows(), row_h = list->get_height() / rows;
+		for (const auto &[at, image] : {std::pair{list->top_arrow_pos(), up}, std::pair{list->bottom_arrow_pos(), down}}) {
+			SCOPED_TRACE(image == up ? "up" : "down");
+			EXPECT_GT(count(zin::plinth::white, at.x, at.y, at.x + image->size.w, at.y + image->size.h), 3) << "it shows";
+			// The row boxes: the row picture's height (a pixel parts them) across the list.
+			for (int k = 0; k < rows; k++) {
+				const int top = list->get_y() + k * row_h, bottom = top + row_h - 1;
+				const bool meets = at.x < list->get_x() + list->get_width() && list->get_x() < at.x + image->size.w &&
+					at.y < bottom && top < at.y + image->size.h;
+				EXPECT_FALSE(meets) << "row " << k;
+			}
+		}
+	}
+}
+
 TEST_F(Options, APageGivesTheListBackWhereItStood)
 {
 	auto *list = show(new Settings_GUI(false));

@@ -128,12 +128,7 @@ public:
 		return shot;
 	}
 	// The colour at the middle of logical pixel (x, y) of a screenshot, as 0xRRGGBB.
-	static uint32_t at(const test_support::Screenshot &shot, int x, int y)
-	{
-		const float s = zin::plinth::scale;
-		return shot.at(int((float(x) + 0.5f) * s) + zin::plinth::screen_offset.x,
-			int((float(y) + 0.5f) * s) + zin::plinth::screen_offset.y);
-	}
+	static uint32_t at(const test_support::Screenshot &shot, int x, int y) { return gl_test::logical_at(shot, x, y); }
 	static uint32_t rgb(SDL_Color c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
 	// Window pixels of the logical rectangle [x0, x1) x [y0, y1) near `colour`.
 	static int count_near(const test_support::Screenshot &shot, SDL_Color colour, int x0, int y0, int x1, int y1,

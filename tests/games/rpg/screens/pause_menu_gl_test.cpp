@@ -309,11 +309,17 @@ TEST_F(Pause_Menu, AClickOnTheHintShowsTheNextMember)
 	auto *stats = top<Stats_Menu_GUI>();
 	ASSERT_NE(stats, nullptr);
 	zin::gfx::Font *bold = bramblet::bold_font();
-	const int hint_y = zin::plinth::screen_size.h - bold->get_height() - 12;
-	click({16, hint_y + 1});
+	// The hint's box: the bold font's height from 10 pixels and half that height above the bottom.
+	const int f = bold->get_height();
+	const int hint_y = zin::plinth::screen_size.h - f / 2 - 10;
+	click({16, hint_y});
 	EXPECT_EQ(stats->get_player_index(), 1);
-	click({16, hint_y - 3}); // just above it
-	EXPECT_EQ(stats->get_player_index(), 1);
+	click({16, hint_y + f - 1});
+	EXPECT_EQ(stats->get_player_index(), 0) << "its last row";
+	click({16, hint_y - 1}); // just above it
+	EXPECT_EQ(stats->get_player_index(), 0);
+	click({16, hint_y + f}); // just below it
+	EXPECT_EQ(stats->get_player_index(), 0);
 }
 
 TEST_F(Pause_Menu, TheModeStaysUnderAnotherScreenWhileTheAreaIsPausedAndGoesAfter)

@@ -16,6 +16,7 @@
 #include "rpg/screens/stats_menu.h"
 
 #include "content/font.h"
+#include "core/text.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/map_entity.h"
 #include "rpg_framework/media_steps.h"
@@ -377,22 +378,55 @@ TEST_F(Pause_Pages, WithoutBeltsThePageSaysSoForEveryMember)
 	EXPECT_EQ(count_of<bramblet::Main_Menu_GUI>(), 0);
 }
 
-TEST_F(Pause_Pages, TheCaptionTheNoticeAndTheHintStayClearOfTheFrameLines)
+TEST_F(Pause_Pages, TheCaptionTheHintAndTheNoticeStandInTheirPlaces)
 {
 	party_of({"Tom"});
-	ASSERT_NE(open_belts(), nullptr);
+	Armour_Menu_GUI *page = open_belts();
+	ASSERT_NE(page, nullptr);
 	const test_support::Screenshot shot = screenshot("pause_belts_frames");
 	const int w = zin::plinth::screen_size.w, h = zin::plinth::screen_size.h;
-	const int p = bramblet::first_portrait_size().h;
-	// The caption's title (palette colour 8) above the member window's top line (row 8); the
-	// switch hint's letters above the content window's bottom line (its window ends at h - 8, the
-	// line two rows above); the notice's letters below the content window's top line (at p + 14).
-	EXPECT_GT(count_near(shot, zin::plinth::palette[8], w / 2 - 30, 0, w / 2 + 30, 8, 8), 10) << "the caption";
-	EXPECT_EQ(count_near(shot, zin::plinth::palette[8], w / 2 - 30, 8, w / 2 + 30, 12, 8), 0);
-	EXPECT_GT(count_near(shot, zin::plinth::palette[34], 15, h - 30, 90, h - 11, 8), 10) << "the hint";
-	EXPECT_EQ(count_near(shot, zin::plinth::palette[34], 15, h - 11, 90, h, 8), 0);
-	EXPECT_GT(count_near(shot, zin::plinth::white, 20, p + 18, w - 20, p + 30, 8), 10) << "the notice";
-	EXPECT_EQ(count_near(shot, zin::plinth::white, 20, p + 12, w - 20, p + 18, 8), 0);
+	zin::gfx::Font *bold = bramblet::bold_font();
+	ASSERT_NE(bold, nullptr);
+	const int f = bold->get_height();
+	// The text as it stands in the shot against the text drawn alone there, in white with a drop
+	// shadow of palette colour 23 (its shadow's row and column included).
+	const auto alone = [&](const std::string &text, zin::util::Point<int> place) {
+		return gl_test::compare_drawn_alone(shot, {place.x - 1, place.y - 1},
+			{bold->get_text_width(text, true, true) + 2, f + 2}, [&] {
+				bold->enable_shadow(zin::plinth::palette[23], zin::gfx::Font::DROP_SHADOW);
+				bold->draw(zin::plinth::white, text, {float(place.x), float(place.y)}, true, false, true, false);
+				bold->disable_shadow();
+			});
+	};
+	// The caption centred along the top edge on the member window's frame line (row 8): its
+	// middle row at 8, measured before upper-casing.
+	const std::string caption = page->get_caption();
+	const gl_test::Drawn_Alone shown_caption =
+		alone(zin::util::uppercase(caption), {w / 2 - bold->get_text_width(caption, true, true) / 2, 8 - f / 2});
+	EXPECT_GT(shown_caption.covered, 20);
+	EXPECT_EQ(shown_caption.unlike, 0) << "the caption";
+	// The switch hint at the left, its middle row 10 pixels above the screen's bottom.
+	const gl_test::Drawn_Alone shown_hint =
+		alone(Armour_Menu_GUI::get_switch_text() + globals->translate(137), {15, h - f / 2 - 10});
+	EXPECT_GT(shown_hint.covered, 20);
+	EXPECT_EQ(shown_hint.unlike, 0) << "the hint";
+	// The notice starts the portrait's height and 9 pixels below the page's top margin.
+	const Widget_Label *notice = nullptr;
+	std::vector<Lattice_Widget *> open{page->gui->get_main_widget()};
+	while (!open.empty()) {
+		Lattice_Widget *widget = open.back();
+		open.pop_back();
+		if (auto *label = dynamic_cast<Widget_Label *>(widget)) {
+			notice = label;
+		}
+		for (Lattice_Widget *child : widget->get_children()) {
+			open.push_back(child);
+		}
+	}
+	ASSERT_NE(notice, nullptr);
+	EXPECT_EQ(notice->get_y(), 8 + bramblet::first_portrait_size().h + 9);
+	EXPECT_GT(count_near(shot, zin::plinth::white, 20, notice->get_y(), w - 20, notice->get_y() + f, 8), 10)
+		<< "the notice shows there";
 }
 
 TEST_F(Pause_Pages, TheHitPointGaugeFillsByTheShareOfItsHundredPixels)

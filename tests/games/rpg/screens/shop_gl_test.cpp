@@ -308,34 +308,30 @@ TEST_F(Shop, TheScreenDrawsItsTitleGoldAndBottomLine)
 	EXPECT_TRUE(shows(pixel(x0 - 2, y), zin::plinth::palette[33])) << pixel(x0 - 2, y);
 	EXPECT_FALSE(shows(pixel(x0 - 7, y), zin::plinth::palette[24])) << "the bands end there";
 
-	// The gold, right-aligned near the right edge, in colour 8.
-	const std::string purse = "1234 " + zin::util::uppercase(globals->translate(bramblet::text_gold));
-	const int gx = int(float(W) * 0.95f - 9.0f - float(font->get_text_width(purse)));
-	const int gy = window->get_y() - font->get_height() / 2;
-	int gold_pixels = 0;
-	for (int px = gx; px < gx + font->get_text_width(purse); px++) {
-		for (int py = gy; py < gy + font->get_height(); py++) {
-			gold_pixels += shows(pixel(px, py), zin::plinth::palette[8]) ? 1 : 0;
-		}
-	}
-	EXPECT_GT(gold_pixels, 10);
-
-	// The line under the window: how many of the selected goods the party holds, in colour 35.
-	const std::string line = globals->translate(bramblet::text_owned) + ": 7";
-	const int lx = W / 2 - font->get_text_width(line) / 2;
-	const int ly = window->get_y() + window->get_height() - 2;
-	int line_pixels = 0;
-	for (int px = lx; px < lx + font->get_text_width(line); px++) {
-		for (int py = ly; py < ly + font->get_height(); py++) {
-			line_pixels += shows(pixel(px, py), zin::plinth::palette[35]) ? 1 : 0;
-		}
-	}
-	EXPECT_GT(line_pixels, 10);
-
 	// The darkening at full strength beside the window.
 	EXPECT_TRUE(shows(pixel(2, 70), zin::plinth::palette[22], 3)) << pixel(2, 70);
 
+	// The gold, right-aligned near the right edge in colour 8, and the line under the window in
+	// colour 35 (how many of the selected goods the party holds), each off the window's frame
+	// lines: the gold level with the title above the window, the line two pixels below it. Each
+	// is read as the text drawn alone there.
 	gl_test::shoot_window("shop");
+	const test_support::Screenshot shot = gl_test::read_window();
+	const int eh = font->get_height();
+	const auto drawn_alone = [&](const std::string &text, SDL_Color colour, zin::util::Point<int> at) {
+		return gl_test::compare_drawn_alone(shot, {at.x - 1, at.y - 1}, {font->get_text_width(text) + 2, eh + 2},
+			[&] { font->draw(colour, text, {float(at.x), float(at.y)}); });
+	};
+	const std::string purse = "1234 " + zin::util::uppercase(globals->translate(bramblet::text_gold));
+	const gl_test::Drawn_Alone gold = drawn_alone(purse, zin::plinth::palette[8],
+		{int(float(W) * 0.95f - 9.0f - float(font->get_text_width(purse))), window->get_y() - 5 - eh / 2});
+	EXPECT_GT(gold.covered, 10);
+	EXPECT_EQ(gold.unlike, 0) << "the gold";
+	const std::string line = globals->translate(bramblet::text_owned) + ": 7";
+	const gl_test::Drawn_Alone owned = drawn_alone(line, zin::plinth::palette[35],
+		{W / 2 - font->get_text_width(line) / 2, window->get_y() + window->get_height() + 2});
+	EXPECT_GT(owned.covered, 10);
+	EXPECT_EQ(owned.unlike, 0) << "the line under the window";
 }
 
 TEST_F(Shop, ABrokenTranslationNeverBecomesAFormat)
