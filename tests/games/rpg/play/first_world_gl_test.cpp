@@ -103,12 +103,10 @@ TEST_F(First_World, TheOpeningSendsJellybeanDownTheWellOnceAndTheFirstSaveComesF
 	EXPECT_EQ(read, std::vector<std::string>{text(bramblet::text_the_well_is_deep)});
 }
 
-TEST_F(First_World, ReturnOnAVillageApplePicksItUp)
+TEST_F(First_World, AVillageAppleIsTakenByFacingItNotByStandingOnIt)
 {
 	new_game(0);
 	settle();
-	// Apples aren't solid: the lead can stand on one, and Return takes it from there.
-	go_to("village", {{11, 9}}, trestle::DIR_N);
 	const auto apple_here = [this] {
 		for (trestle::Map_Entity *e : area()->get_entities()) {
 			if (e->get_name() == "chest" && e->get_position() == zin::util::Point<int>(11, 9)) {
@@ -117,7 +115,6 @@ TEST_F(First_World, ReturnOnAVillageApplePicksItUp)
 		}
 		return false;
 	};
-	ASSERT_TRUE(apple_here());
 	const auto apples = [this] {
 		int n = 0;
 		for (const trestle::Object &slot : globals->instance->inventory.get_all()) {
@@ -125,7 +122,19 @@ TEST_F(First_World, ReturnOnAVillageApplePicksItUp)
 		}
 		return n;
 	};
+	// Apples aren't solid: the lead can stand on one, and Return there reaches past it.
+	go_to("village", {{11, 9}}, trestle::DIR_N);
+	ASSERT_TRUE(apple_here());
 	const int before = apples();
+	key(globals->key_action);
+	EXPECT_EQ(open_speech(), nullptr);
+	EXPECT_EQ(apples(), before);
+	EXPECT_TRUE(apple_here()) << "left lying under the lead";
+
+	// From the tile below, facing it, Return takes it.
+	lead()->set_position({11, 10});
+	lead()->set_direction(trestle::DIR_N, true, false);
+	settle();
 	key(globals->key_action);
 	ASSERT_TRUE(play_until([this] { return open_speech() == nullptr; }, 5000));
 	settle();
