@@ -53,11 +53,13 @@ function(zin_add_tests)
     endif()
     # Programs that open windows get an X server of their own (see tests/support/main.cpp). The gl
     # tests start the engine in their own process, which seeds its random numbers from the clock
-    # unless ZIN_RANDOM_SEED is set: under CTest they draw the same numbers every run (a fight's
-    # rolls, a member's dodge). The whole programs' tests give their programs seeds of their own.
+    # unless ZIN_RANDOM_SEED is set: under CTest they run at seed 1 (ZIN_TEST_DEFAULT_SEED, which
+    # the developer's own ZIN_RANDOM_SEED overrides), so they draw the same numbers every run (a
+    # fight's rolls, a member's dodge). The whole programs' tests give their programs seeds of
+    # their own.
     set(environment "")
     if(label STREQUAL "gl")
-      set(environment ENVIRONMENT ZIN_TEST_PRIVATE_X=1 ENVIRONMENT_MODIFICATION ZIN_RANDOM_SEED=set:1)
+      set(environment ENVIRONMENT ZIN_TEST_PRIVATE_X=1 ENVIRONMENT_MODIFICATION ZIN_TEST_DEFAULT_SEED=set:1)
     elseif(label STREQUAL "e2e")
       # A whole program with its software-rendered window takes a share of the memory (about a
       # gigabyte under the sanitizers): each holds one of the "windows" a resource file given to

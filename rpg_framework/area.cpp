@@ -8,7 +8,6 @@
 #include "core/log.h"
 #include "plinth/plinth.h"
 #include "rpg_framework/area_game.h"
-#include "rpg_framework/chest.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/input_step.h"
 #include "rpg_framework/instance.h"
@@ -417,17 +416,7 @@ bool Area::activate_with(Map_Entity *activator)
 		skipped = globals->area_game->get_players();
 	}
 	bool reacted = false;
-	Map_Entity *target = entity_on_tile(in_front, skipped);
-	if (target == nullptr) {
-		// Nothing in front: a chest that isn't solid (a thing lying on the ground) may have been
-		// walked onto, and the one standing on it picks it up rather than reach past it.
-		skipped.push_back(activator);
-		Map_Entity *below = entity_on_tile(activator->get_position(), skipped);
-		if (below != nullptr && !below->is_solid() && dynamic_cast<Chest *>(below) != nullptr) {
-			target = below;
-		}
-	}
-	if (target != nullptr) {
+	if (Map_Entity *target = entity_on_tile(in_front, skipped)) {
 		const bool hooks_handled = hooks && hooks->activate(activator, target);
 		if (!hooks_handled) {
 			reacted = target->activate(activator);

@@ -120,9 +120,8 @@ public:
 	// with `all`), for path finding.
 	std::vector<zin::util::Rectangle<int>> get_entity_solids(const std::vector<Map_Entity *> &ignore, bool all);
 	// `activator` acts on the first entity covering the tile in front of it (the lead passes over
-	// party members), or, with nothing there, on a chest that isn't solid under its own feet: the
-	// hooks are asked first, then the entity; the hooks' `activate_with` is or-ed in. True when
-	// anything reacted.
+	// party members): the hooks are asked first, then the entity; the hooks' `activate_with` is
+	// or-ed in. True when anything reacted.
 	bool activate_with(Map_Entity *activator);
 	// Entities whose animation is a walk stand again facing the same way, their tilt undone.
 	void set_entities_standing();

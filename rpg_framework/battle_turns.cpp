@@ -135,6 +135,9 @@ bool Battle_Game::check_defeat(bool &decided)
 				globals->gameover_timeout - globals->gameover_fade_time, globals->gameover_fade_time);
 		}
 		change_music("music/gameover.mml");
+		// The fight's notices still waiting their turn would hold the word back past the end of
+		// the game over (three seconds each); they no longer matter, as a won fight's don't.
+		zin::gfx::cancel_all_notifications();
 		zin::gfx::add_notification(globals->translate(text_gameover));
 		return false;
 	}

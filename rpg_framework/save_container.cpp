@@ -36,17 +36,14 @@ std::string read_file(SDL_RWops *file, size_t limit)
 	return bytes;
 }
 
-// How one zlib stream inflated.
-enum class Inflated { whole, damaged, short_text, trailing_bytes };
-
 // Inflates one zlib stream into at most `length` bytes, growing the output as the data arrives
-// so that a stated length is never allocated ahead of the data that backs it. The stream must
-// hold exactly `length` bytes and end the data: the writer never leaves anything else.
-Inflated inflate_stream(const unsigned char *data, size_t size, uint32_t length, std::string &text)
+// so that a stated length is never allocated ahead of the data that backs it. The text is what
+// the stream holds, which may be less than stated; anything after the stream is not read.
+bool inflate_stream(const unsigned char *data, size_t size, uint32_t length, std::string &text)
 {
 	z_stream z{};
 	if (inflateInit(&z) != Z_OK) {
-		return Inflated::damaged;
+		return false;
 	}
 	z.next_in = const_cast<unsigned char *>(data);
 	z.avail_in = uInt(std::min<size_t>(size, UINT32_MAX));
@@ -67,16 +64,9 @@ Inflated inflate_stream(const unsigned char *data, size_t size, uint32_t length,
 		status = inflate(&z, Z_NO_FLUSH);
 	}
 	const size_t produced = z.total_out;
-	const size_t unread = z.avail_in;
 	inflateEnd(&z);
 	text.resize(produced);
-	if (status != Z_STREAM_END || produced > length) {
-		return Inflated::damaged;
-	}
-	if (produced < length) {
-		return Inflated::short_text;
-	}
-	return unread > 0 ? Inflated::trailing_bytes : Inflated::whole;
+	return status == Z_STREAM_END && produced <= length;
 }
 
 struct Stream_Closer {
@@ -127,20 +117,11 @@ std::string unpack_savegame(const std::string &bytes)
 		throw zin::util::LoadError("SDL_Rwread failed while loading save");
 	}
 	std::string text;
-	switch (inflate_stream(reinterpret_cast<const unsigned char *>(bytes.data()) + HEADER_SIZE,
-		bytes.size() - HEADER_SIZE, length, text)) {
-	case Inflated::whole:
-		return text;
-	case Inflated::short_text:
-		zin::util::infomsg("Savegame states %u bytes of text but holds %zu\n", unsigned(length), text.size());
-		throw zin::util::LoadError("Savegame text shorter than stated!");
-	case Inflated::trailing_bytes:
-		zin::util::infomsg("Savegame has bytes after its compressed text\n");
-		throw zin::util::LoadError("Bytes after savegame text!");
-	case Inflated::damaged:
-		break;
+	if (!inflate_stream(reinterpret_cast<const unsigned char *>(bytes.data()) + HEADER_SIZE, bytes.size() - HEADER_SIZE,
+			length, text)) {
+		throw zin::util::LoadError("uncompress failed!");
 	}
-	throw zin::util::LoadError("uncompress failed!");
+	return text;
 }
 
 bool save(const std::string &text, const std::string &filename)

@@ -26,8 +26,7 @@ bool pack_savegame(const std::string &text, std::string &bytes);
 // The document text in container bytes. Throws `LoadError`: "Bad size in savegame!" for fewer
 // than 4 bytes or a stated length past the limit, "SDL_Rwread failed while loading save" when no
 // compressed data follows, "uncompress failed!" when the data is no zlib stream or holds more
-// than the stated length, "Savegame text shorter than stated!" when it holds less, and "Bytes
-// after savegame text!" when anything follows the stream (the last two also log a line).
+// than the stated length. A stream holding less is read as it stands; bytes after it are not read.
 std::string unpack_savegame(const std::string &bytes);
 
 // Writes the document `text`, in the form the engine's writer prints it (`JSON::canonical_text`,

@@ -29,6 +29,8 @@ constexpr double pi = 3.14159265358979323846;
 std::string out_dir;
 ALLEGRO_FONT *big_font = nullptr;
 ALLEGRO_FONT *label_font = nullptr;
+// For a label too wide for its button in the label font.
+ALLEGRO_FONT *narrow_label_font = nullptr;
 ALLEGRO_FONT *small_font = nullptr;
 
 [[noreturn]] void fail(const std::string &what)
@@ -100,11 +102,14 @@ void shadow_text(ALLEGRO_FONT *font, ALLEGRO_COLOR colour, float x, float y, con
 	al_draw_text(font, colour, x, y, ALLEGRO_ALIGN_CENTRE, text);
 }
 
-// A button's label, centred in its rectangle.
+// A button's label, centred in its rectangle, in the label font or, where that would reach the
+// ring round the button's face (3 pixels) or come within 3 pixels of it, the narrower one.
 void button_label(int x, int y, int w, int h, const char *label)
 {
-	float ty = float(y + h / 2 - al_get_font_line_height(label_font) / 2);
-	shadow_text(label_font, rgb(255, 255, 255), float(x + w / 2), ty, label);
+	constexpr int ring = 3, margin = 3;
+	ALLEGRO_FONT *font = al_get_text_width(label_font, label) + 2 <= w - 2 * (ring + margin) ? label_font : narrow_label_font;
+	float ty = float(y + h / 2 - al_get_font_line_height(font) / 2);
+	shadow_text(font, rgb(255, 255, 255), float(x + w / 2), ty, label);
 }
 
 // A rounded button filling the rectangle the game tests clicks against, with its label (none
@@ -513,8 +518,9 @@ int main(int argc, char **argv)
 	al_set_new_bitmap_flags(int(ALLEGRO_MEMORY_BITMAP) | int(ALLEGRO_NO_PREMULTIPLIED_ALPHA));
 	big_font = al_load_ttf_font(argv[2], 44, 0);
 	label_font = al_load_ttf_font(argv[2], 20, 0);
+	narrow_label_font = al_load_ttf_font(argv[2], 17, 0);
 	small_font = al_load_ttf_font(argv[2], 16, 0);
-	if (!big_font || !label_font || !small_font) {
+	if (!big_font || !label_font || !narrow_label_font || !small_font) {
 		fail(std::string("cannot load the font ") + argv[2]);
 	}
 	make_screens();
@@ -524,6 +530,7 @@ int main(int argc, char **argv)
 	write_ogg(music(), "puzzle.ogg");
 	al_destroy_font(big_font);
 	al_destroy_font(label_font);
+	al_destroy_font(narrow_label_font);
 	al_destroy_font(small_font);
 	return 0;
 }

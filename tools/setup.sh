@@ -10,7 +10,7 @@ packages=(
   libvorbis-dev libx11-dev
   libgl1-mesa-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
-  xvfb xauth fonts-dejavu-core fonts-freefont-ttf fonts-misaki fonts-atarismall locales
+  xvfb xauth fonts-dejavu-core fonts-freefont-ttf locales
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "audio/mml_track.h"
 #include "audio/sample.h"
 
+#include "core/clock.h"
 #include "core/data.h"
 #include "core/error.h"
 #include "core/log.h"
@@ -175,6 +176,7 @@ void MML::load(SDL_RWops *file, bool is_path)
 		throw;
 	}
 	close();
+	length_ms = uint32_t(uint64_t(std::max(0, loaded.longest)) * 1000 / uint64_t(std::max(1, plinth::samplerate)));
 	try {
 		for (const std::string &sample_name : loaded.sample_names) {
 			samples.push_back(sample_name.empty() ? nullptr : new Sample(sample_name, is_path));
@@ -238,8 +240,16 @@ void MML::play(float volume, bool loop)
 		for (Track *t : tracks) {
 			t->set_done(true);
 		}
+		stepped_end = util::get_ticks();
+		stepped_left.reset();
 		return;
 	}
+	// A piece sounding starts again; a paused one goes on from its place, with what it had left.
+	const bool sounding = std::any_of(tracks.begin(), tracks.end(), [](Track *t) { return t->is_playing(); });
+	const uint32_t left = !sounding && stepped_left ? *stepped_left : length_ms;
+	stepped_left.reset();
+	// The developer switch "+mml_loops" makes every piece loop.
+	stepped_end = loop || mml_globals.use_mml_loops ? UINT32_MAX : uint32_t(std::min<uint64_t>(uint64_t(util::get_ticks()) + left, UINT32_MAX - 1));
 	set_master_volume(volume);
 	if (plinth::music == this) {
 		set_pause_with_sfx(false);
@@ -259,12 +269,19 @@ void MML::play(bool loop)
 
 bool MML::is_done()
 {
+	if (util::clock_is_stepped()) {
+		// The mixer runs on the wall clock; a step waiting for the piece must end on the same tick
+		// in every run.
+		return util::get_ticks() >= stepped_end;
+	}
 	internal::Audio_Lock lock;
 	return std::all_of(tracks.begin(), tracks.end(), [](Track *t) { return t->is_done(); });
 }
 
 void MML::stop()
 {
+	stepped_end = UINT32_MAX;
+	stepped_left.reset();
 	internal::Audio_Lock lock;
 	for (Track *t : tracks) {
 		t->stop();
@@ -277,6 +294,10 @@ void MML::stop()
 
 void MML::pause()
 {
+	if (const uint32_t now = util::get_ticks(); stepped_end != UINT32_MAX && now < stepped_end) {
+		stepped_left = stepped_end - now;
+		stepped_end = UINT32_MAX;
+	}
 	internal::Audio_Lock lock;
 	for (Track *t : tracks) {
 		t->pause();

@@ -7,6 +7,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,13 @@ private:
 	std::vector<Sample *> samples;
 	std::string name;
 	bool pause_with_sfx = true;
+	// Milliseconds a play lasts: every main track ends with the longest.
+	uint32_t length_ms = 0;
+	// Under a stepped clock (a test's lock step) the game's clock, not the mixer, tells when the
+	// latest play ends: the clock's reading then (never while looping, paused or stopped). A pause
+	// keeps what was left of the play, and the next play goes on with that much.
+	uint32_t stepped_end = UINT32_MAX;
+	std::optional<uint32_t> stepped_left;
 };
 
 namespace internal {

@@ -32,6 +32,12 @@ void start_stepped_clock()
 	stepped_us = 0;
 }
 
+void stop_stepped_clock()
+{
+	stepped = false;
+	stepped_us = 0;
+}
+
 bool clock_is_stepped()
 {
 	return stepped;

@@ -12,6 +12,8 @@ uint32_t get_ticks();
 // The stepped clock of lock step (plinth/lockstep.h): from `start_stepped_clock` on, the clock
 // stands still except when `step_clock` moves it on, so the game's time is a count of its ticks.
 void start_stepped_clock();
+// Back on the wall (SDL's clock).
+void stop_stepped_clock();
 bool clock_is_stepped();
 void step_clock(uint64_t microseconds);
 // The stepped clock's reading in microseconds.

@@ -8,7 +8,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,89 +118,60 @@ bool is_number_text(const std::string &text)
 	return i == text.size();
 }
 
-// A number text read into [low, high]: whole numbers exactly, a fraction cut towards 0, anything
-// past the range saturated at its end (`saturated` tells). Nothing for a text that is no number.
-std::optional<long long> integer_of(const std::string &text, long long low, long long high, bool &saturated)
+// The value as `atoi` reads it (white space, a sign and the digits that follow; 0 without
+// digits), saturated at the ends of the int range where `atoi` would be undefined. The log says
+// when the text is no plain number or lies past the range: a save or settings file edited by hand
+// must never wrap round (hit points of 2147483648 becoming negative) nor read a word unannounced.
+int checked_integer(const JSON::Node *node)
 {
-	saturated = false;
-	if (!is_number_text(text)) {
-		return std::nullopt;
+	const long long read = std::strtoll(node->value.c_str(), nullptr, 10);
+	const int v = read < INT_MIN ? INT_MIN : read > INT_MAX ? INT_MAX : int(read);
+	if (!is_number_text(node->value)) {
+		infomsg("JSON: \"%s\" should be a whole number, not %s; reading %d\n", node->key.c_str(), node->value.c_str(), v);
 	}
-	long long v;
-	if (text.find_first_of(".eE") == std::string::npos) {
-		v = std::strtoll(text.c_str(), nullptr, 10);
-	}
-	else {
-		const double d = std::trunc(std::strtod(text.c_str(), nullptr));
-		v = d <= double(LLONG_MIN) ? LLONG_MIN : d >= double(LLONG_MAX) ? LLONG_MAX : (long long)d;
-	}
-	if (v < low || v > high) {
-		saturated = true;
-		v = v < low ? low : high;
+	else if (v != read) {
+		infomsg("JSON: \"%s\" is %s, past %d to %d; reading %d\n", node->key.c_str(), node->value.c_str(), INT_MIN,
+			INT_MAX, v);
 	}
 	return v;
 }
 
-// The node's value as a number in [low, high], or `fallback`, with a log line for a value that is
-// not a number or lies outside the range: a save or settings file edited by hand must never wrap
-// round (hit points of 2147483648 becoming negative) nor read a word as 0 unannounced.
-long long checked_integer(const JSON::Node *node, long long low, long long high, long long fallback)
-{
-	bool saturated = false;
-	const std::optional<long long> v = integer_of(node->value, low, high, saturated);
-	if (!v) {
-		infomsg("JSON: \"%s\" should be a whole number, not %s; using %lld\n", node->key.c_str(), node->value.c_str(),
-			fallback);
-		return fallback;
-	}
-	if (saturated) {
-		infomsg("JSON: \"%s\" is %s, past %lld to %lld; using %lld\n", node->key.c_str(), node->value.c_str(), low, high,
-			*v);
-	}
-	return *v;
-}
-
-std::optional<double> double_of(const std::string &text)
-{
-	if (!is_number_text(text)) {
-		return std::nullopt;
-	}
-	const double v = std::strtod(text.c_str(), nullptr);
-	return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
-}
-
-std::string read_as(JSON::Node *node, std::string *, const std::string &)
+std::string read_as(JSON::Node *node, std::string *)
 {
 	return node->as_string();
 }
-int read_as(JSON::Node *node, int *, int fallback)
+int read_as(JSON::Node *node, int *)
 {
 	node->update_value();
-	return int(checked_integer(node, INT_MIN, INT_MAX, fallback));
+	return checked_integer(node);
 }
-bool read_as(JSON::Node *node, bool *, bool fallback)
+bool read_as(JSON::Node *node, bool *)
 {
 	node->update_value();
 	if (node->value != "true" && node->value != "false") {
-		infomsg("JSON: \"%s\" should be true or false, not %s; using %s\n", node->key.c_str(), node->value.c_str(),
-			fallback ? "true" : "false");
-		return fallback;
+		infomsg("JSON: \"%s\" should be true or false, not %s; reading false\n", node->key.c_str(), node->value.c_str());
 	}
 	return node->value == "true";
 }
-double read_as(JSON::Node *node, double *, double fallback)
+// As `atof` reads it, except that no infinity or NaN reaches the program: those read 0.
+double read_as(JSON::Node *node, double *)
 {
 	node->update_value();
-	const std::optional<double> v = double_of(node->value);
-	if (!v) {
-		infomsg("JSON: \"%s\" should be a number, not %s; using %f\n", node->key.c_str(), node->value.c_str(), fallback);
+	const double v = std::strtod(node->value.c_str(), nullptr);
+	if (!std::isfinite(v)) {
+		infomsg("JSON: \"%s\" is %s, no finite number; reading 0\n", node->key.c_str(), node->value.c_str());
+		return 0.0;
 	}
-	return v.value_or(fallback);
+	if (!is_number_text(node->value)) {
+		infomsg("JSON: \"%s\" should be a number, not %s; reading %f\n", node->key.c_str(), node->value.c_str(), v);
+	}
+	return v;
 }
-unsigned char read_as(JSON::Node *node, unsigned char *, unsigned char fallback)
+// The integer cut to its low 8 bits.
+unsigned char read_as(JSON::Node *node, unsigned char *)
 {
 	node->update_value();
-	return (unsigned char)checked_integer(node, 0, UCHAR_MAX, fallback);
+	return static_cast<unsigned char>(checked_integer(node));
 }
 
 void set_as(JSON::Node *node, const std::string &v)
@@ -323,22 +293,22 @@ std::string JSON::Node::as_string()
 
 int JSON::Node::as_int()
 {
-	return read_as(this, static_cast<int *>(nullptr), 0);
+	return read_as(this, static_cast<int *>(nullptr));
 }
 
 bool JSON::Node::as_bool()
 {
-	return read_as(this, static_cast<bool *>(nullptr), false);
+	return read_as(this, static_cast<bool *>(nullptr));
 }
 
 double JSON::Node::as_double()
 {
-	return read_as(this, static_cast<double *>(nullptr), 0.0);
+	return read_as(this, static_cast<double *>(nullptr));
 }
 
 unsigned char JSON::Node::as_byte()
 {
-	return read_as(this, static_cast<unsigned char *>(nullptr), 0);
+	return read_as(this, static_cast<unsigned char *>(nullptr));
 }
 
 namespace {
@@ -538,7 +508,7 @@ template <typename T>
 T JSON::Node::get_nested(const std::string &path, T *variable, const T &default_value, bool add_if_missing, bool ro)
 {
 	if (Node *node = find(path)) {
-		T v = read_as(node, variable, default_value);
+		T v = read_as(node, variable);
 		node->type = type_of<T>();
 		node->userdata = variable;
 		node->read_only = ro;

@@ -3,8 +3,8 @@
 #include "core/random.h"
 
 #include "core/error.h"
+#include "core/seed_text.h"
 
-#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -98,13 +98,11 @@ uint32_t run_seed()
 	if (fixed == nullptr) {
 		return uint32_t(std::time(nullptr));
 	}
-	const std::string text(fixed);
-	uint32_t seed = 0;
-	const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), seed);
-	if (text.empty() || fault != std::errc() || end != text.data() + text.size()) {
-		throw Error("ZIN_RANDOM_SEED must be a whole number from 0 to 4294967295, not \"" + text + "\"");
+	const std::optional<uint32_t> seed = seed_from_text(fixed);
+	if (!seed) {
+		throw Error(seed_refusal(fixed));
 	}
-	return seed;
+	return *seed;
 }
 
 uint32_t rand()

@@ -146,17 +146,22 @@ bool active()
 	return on;
 }
 
+void sdl_started()
+{
+	if (!on || watching) {
+		return;
+	}
+	SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+	SDL_AddEventWatch(watch_markers, nullptr);
+	watching = true;
+}
+
 bool await_tick()
 {
 	if (!on) {
 		return true;
 	}
-	if (!watching) {
-		// Window-system messages are off until SDL has started (its start turns them off).
-		SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-		SDL_AddEventWatch(watch_markers, nullptr);
-		watching = true;
-	}
+	sdl_started();
 	while (util::get_ticks() >= allowed_until_ms) {
 		if (reporting) {
 			tell("at " + std::to_string(util::get_ticks()) + "\n");
@@ -213,5 +218,29 @@ void set_outside_input(std::function<void()> take_in)
 {
 	outside_input = std::move(take_in);
 }
+
+namespace internal {
+
+void end()
+{
+	if (watching) {
+		SDL_DelEventWatch(watch_markers, nullptr);
+		watching = false;
+	}
+	for (int fd : {from_test, to_test}) {
+		if (fd >= 0) {
+			close(fd);
+		}
+	}
+	from_test = to_test = -1;
+	on = reporting = false;
+	allowed_until_ms = 0;
+	marker_seen = 0;
+	pending.clear();
+	outside_input = nullptr;
+	util::stop_stepped_clock();
+}
+
+} // namespace internal
 
 } // namespace zin::plinth::lockstep

@@ -25,6 +25,11 @@ constexpr long marker_magic = 0x5a494e4c;
 // reported and ignored.
 bool start_from_env();
 bool active();
+// Right after SDL has started (its start turns window-system messages off): the test's markers are
+// taken in from then on. Called before the window can show, so that a marker the test sends as
+// soon as it has found the window is never lost. `await_tick` calls it too, for a program that
+// started SDL otherwise.
+void sdl_started();
 
 // Before a main loop pass: when the ticks allowed so far have run, shows the test where the clock
 // stands and waits for its next allowance (taking in the window events up to its marker). False
@@ -42,5 +47,13 @@ void frame_shown();
 // Something a test feeds the game from outside besides window events (a virtual controller's
 // presses): called at each allowance, after the marker's events are in, before the tick runs.
 void set_outside_input(std::function<void()> take_in);
+
+namespace internal {
+
+// Ends lock step as if it had never started (its descriptors closed, the marker watch removed, the
+// clock back on the wall), so that a test program can start it again for its next test.
+void end();
+
+} // namespace internal
 
 } // namespace zin::plinth::lockstep

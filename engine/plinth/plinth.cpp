@@ -17,6 +17,7 @@
 #include "gui/input.h"
 #include "lattice/lattice_event.h"
 #include "plinth/graphics.h"
+#include "plinth/lockstep.h"
 #include "plinth/plinth_modules.h"
 
 namespace zin::plinth {
@@ -147,6 +148,7 @@ bool static_start(int sdl_flags)
 	}
 	SDL_SetEventFilter(event_filter, nullptr);
 	SDL_GameControllerEventState(SDL_ENABLE);
+	lockstep::sdl_started();
 
 	open_archive();
 	reset_static_state();

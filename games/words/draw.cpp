@@ -114,23 +114,6 @@ void draw_type(const Game &game, Resources &r)
 	draw_overlay(r, "type2.png");
 }
 
-// A refused slot or Skip: red over it and round it while the mark lasts.
-void draw_refusal(const Game &game)
-{
-	const int target = game.refusal.target;
-	if (target == Refusal::nothing) {
-		return;
-	}
-	Button b = buttons::skip;
-	if (target != Refusal::skip) {
-		const Slot &slot = game.board.slots[size_t(target)];
-		b = {slot.x + 4, slot.y + 4, 76, 76}; // the slot's well
-	}
-	const float x0 = float(b.x), y0 = float(b.y), x1 = float(b.x + b.w), y1 = float(b.y + b.h);
-	al_draw_filled_rounded_rectangle(x0, y0, x1, y1, 10, 10, al_map_rgba(230, 30, 30, 110));
-	al_draw_rounded_rectangle(x0 + 2, y0 + 2, x1 - 2, y1 - 2, 10, 10, al_map_rgb(240, 40, 40), 4);
-}
-
 void draw_game(const Game &game, Resources &r)
 {
 	draw_background(r, "game1.jpg");
@@ -151,12 +134,6 @@ void draw_game(const Game &game, Resources &r)
 	if (r.numbers_image) {
 		al_draw_bitmap_region(r.numbers_image, float(27 * (v % 3)), float(22 * (v / 3)), 27, 22, 173, 403, 0);
 	}
-	const Button &skip = buttons::skip;
-	if (!may_skip(game.board)) {
-		// Spent: greyed over, counter and all, while the letters left need every skip's letter.
-		al_draw_filled_rounded_rectangle(float(skip.x), float(skip.y), float(skip.x + skip.w), float(skip.y + skip.h), 12, 12, al_map_rgba(70, 70, 80, 190));
-	}
-	draw_refusal(game);
 }
 
 void draw_score(const Game &game, Resources &r)

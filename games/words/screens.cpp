@@ -1,6 +1,5 @@
 // Clicks and ticks of every screen, and the transitions between them. The music plays on the
-// title only: every button that leaves the title stops it, every way back starts it anew. A
-// refused slot or Skip sounds the error and is marked on the game screen for a second.
+// title only: every button that leaves the title stops it, every way back starts it anew.
 #include "words/screens.h"
 
 namespace lexiflip {
@@ -71,7 +70,6 @@ void choose_internet(Game &game, Services &services)
 	Server_Link &server = services.server();
 	if (!game.choice_for_scores) {
 		reset_board(game.board);
-		game.refusal = {};
 		game.entered_name.clear();
 		int letter = -1;
 		if (server.connect() && send_line(server, "g") && expect_ok(server)) {
@@ -103,7 +101,6 @@ void choose_local(Game &game, Services &services)
 		return;
 	}
 	reset_board(game.board);
-	game.refusal = {};
 	game.entered_name.clear();
 	game.board.current_letter = next_letter(game, services);
 	services.switch_screen(Screen_Id::local_game);
@@ -152,21 +149,13 @@ void end_internet_game(Game &game, Services &services)
 	services.switch_screen(Screen_Id::score);
 }
 
-// The error sound, and the refused slot or Skip marked for a moment.
-void refuse(Game &game, Services &services, int target)
-{
-	services.play_error();
-	game.refusal = {target, Refusal::ticks};
-}
-
 void skip_letter(Game &game, Services &services)
 {
 	Board &board = game.board;
 	if (!may_skip(board)) {
-		refuse(game, services, Refusal::skip);
+		services.play_error();
 		return;
 	}
-	game.refusal = {};
 	services.play_click();
 	if (game.local_mode) {
 		board.skip_count++;
@@ -223,10 +212,9 @@ void game_on_click(Game &game, Services &services, int mx, int my)
 		return;
 	}
 	if (!may_place(game.board, slot)) {
-		refuse(game, services, slot);
+		services.play_error();
 		return;
 	}
-	game.refusal = {};
 	place_letter(game, services, slot);
 }
 
@@ -375,12 +363,6 @@ void update_screen(Game &game)
 			update_heading_wobble(game.decorations.heading);
 			break;
 		case Screen_Id::high_scores: update_heading_wobble(game.decorations.heading); break;
-		case Screen_Id::local_game:
-		case Screen_Id::online_game:
-			if (game.refusal.ticks_left > 0 && --game.refusal.ticks_left == 0) {
-				game.refusal = {};
-			}
-			break;
 		default: break;
 	}
 }

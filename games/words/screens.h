@@ -41,16 +41,6 @@ constexpr Button scoring_help{171, 389, 101, 58};
 constexpr Button help_back{209, 416, 84, 52};
 } // namespace buttons
 
-// A click the game screen refused, marked on what was clicked for a moment: a slot's number, or
-// `refused_skip` for the Skip button.
-struct Refusal {
-	static constexpr int nothing = -1;
-	static constexpr int skip = slot_count;
-	static constexpr int ticks = 30; // a second of the game's timer
-	int target = nothing;
-	int ticks_left = 0;
-};
-
 struct Game {
 	Screen_Id current = Screen_Id::title;
 	Board board = make_board();
@@ -68,7 +58,6 @@ struct Game {
 	Button off_button;
 	Button continue_button;
 	Decorations decorations;
-	Refusal refusal;
 };
 
 class Services {
@@ -93,8 +82,7 @@ void layout_buttons(Game &game, int on_w, int on_h, int off_w, int continue_w, i
 
 // A mouse button went down at (mx, my) on the current screen.
 void on_click(Game &game, Services &services, int mx, int my);
-// One timer tick of the current screen's animations (on the game screen, the mark of a refused
-// click fading).
+// One timer tick of the current screen's animations.
 void update_screen(Game &game);
 
 } // namespace lexiflip

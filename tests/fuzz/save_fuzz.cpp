@@ -1,14 +1,16 @@
 // Fuzz target for saved games: the container reader and everything read from a save document
 // (the running game record, party stats, the inventory, the saved areas and their map entities),
 // then Bramblet's checks before it plays a save (what every save holds, the party read into range
-// or refused, unknown objects dropped) and the search that frees a party member standing where it
-// can't.
+// or refused), Bramblet's catalogue making its objects and worn belts, and the search that frees a
+// party member standing where it can't.
 // The first byte chooses what the rest is: 0 or 2 (modulo 4), a container file as it lies on
 // disk; 1, a document text packed in memory; 3, a document text saved through the file writer.
 // Any input gives records or the engine's Error, never a crash; a document that reads saves to a
 // container that reads back to the same text; and every record read writes a fragment that reads
 // back to itself, so no name can break a later save; a party the checks let through is one the
-// game can play, and a freed member stands on a free tile of the map.
+// game can play; an object or belt the game does not have is kept as the catalogue makes it
+// (nameless, worth nothing, "Unknown...", defending nothing); and a freed member stands on a free
+// tile of the map.
 #include "rpg_framework/area.h"
 #include "rpg_framework/instance.h"
 #include "rpg_framework/inventory.h"
@@ -20,6 +22,7 @@
 #include "rpg_framework/stats.h"
 
 #include "rpg_framework/tiles.h"
+#include "rpg/shell/object_interface.h"
 #include "rpg/shell/save_checks.h"
 
 #include "content/sprite.h"
@@ -157,10 +160,21 @@ void check_areas(Node *root)
 	}
 }
 
-// Bramblet's checks on the party and objects the document brings, and where its first area's
-// entities would be freed to on a walled map whose other walls are the tiles they claim.
-void check_for_play(Node *root, trestle::Object_Interface &catalogue, Length_Ranks &ranks)
+// Objects made by Bramblet's catalogue, without translations (every name it looks up is "").
+class Game_Objects : public trestle::Inventory_Context {
+public:
+	trestle::Object_Interface &catalogue() override { return objects; }
+
+	bramblet::Object_Interface objects{nullptr, nullptr};
+};
+
+// Bramblet's checks on the party and objects the document brings, its catalogue's making of them,
+// and where its first area's entities would be freed to on a walled map whose other walls are the
+// tiles they claim.
+void check_for_play(Node *root, Length_Ranks &ranks)
 {
+	Game_Objects game;
+	trestle::Object_Interface &catalogue = game.catalogue();
 	if (bramblet::missing_from_save(root).empty()) {
 		// What the slot list reads of a complete save is there.
 		check(root->find("game>play_time") && !root->find("areas")->children.empty() && root->find("difficulty"));
@@ -178,7 +192,8 @@ void check_for_play(Node *root, trestle::Object_Interface &catalogue, Length_Ran
 		for (const trestle::Player_Stats &p : players) {
 			const trestle::Base_Stats &b = p.base;
 			check(b.fixed.max_hp > 0 && b.hp >= 0 && b.hp <= b.fixed.max_hp && b.mp >= 0 && b.mp <= b.fixed.max_mp);
-			check(p.armour.id == 0 || bramblet::is_known_object(trestle::OBJECT_ARMOUR, p.armour.id));
+			const bool known = bramblet::is_known_object(trestle::OBJECT_ARMOUR, p.armour.id);
+			check(p.armour.stats.defence == (known ? 5 * p.armour.id : 0));
 			standing = standing || b.hp > 0;
 		}
 		check(standing);
@@ -190,10 +205,15 @@ void check_for_play(Node *root, trestle::Object_Interface &catalogue, Length_Ran
 		delete p.sprite;
 	}
 	if (Node *inventory = root->find("inventory")) {
-		trestle::Inventory loaded(inventory);
-		bramblet::drop_unknown_objects(loaded);
+		trestle::Inventory loaded(inventory, &game);
+		trestle::Base_Stats target;
+		target.fixed.max_hp = 100;
+		target.hp = 1;
 		for (const trestle::Object &o : loaded.get_all()) {
-			check(o.type == trestle::OBJECT_NONE || bramblet::is_known_object(o.type, o.id));
+			if (o.type != trestle::OBJECT_NONE && !bramblet::is_known_object(o.type, o.id)) {
+				check(o.name.empty() && o.value == 0 && o.description == "Unknown...");
+				check(catalogue.use(o, &target) == 0);
+			}
 		}
 	}
 	Node *areas = root->find("areas");
@@ -238,7 +258,7 @@ void check_document(zin::util::JSON &json)
 	}
 	check_record(root);
 	check_areas(root);
-	check_for_play(root, catalogue, ranks);
+	check_for_play(root, ranks);
 }
 
 // Whether a document printed by the engine's writer reads back to the same print.

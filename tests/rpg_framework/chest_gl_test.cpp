@@ -1,7 +1,8 @@
 // Chests on the tests' start map: gold and objects given once with their message, sound, milestone
 // and count; what doesn't fit staying in the chest (an item stack whole, the pieces that found no
 // slot exactly), also when the chest removes itself and across saving and loading; chests removing themselves after the tick; a chest saved and read
-// back; and messages that never take a broken translation as their format.
+// back; messages that never take a broken translation as their format; and the lead taking only
+// the chest in front of it, never one lying under its feet.
 #include "area_fixture.h"
 
 #include "audio/mml.h"
@@ -297,19 +298,20 @@ TEST_F(Chest_Suite, ABrokenTranslationIsNeverTheFormat)
 
 } // namespace
 
-TEST_F(Chest_Suite, TheLeadPicksUpAThingItStandsOnWhenNothingIsInFront)
+TEST_F(Chest_Suite, TheLeadReachesOnlyTheTileInFrontNeverWhatLiesUnderItsFeet)
 {
 	trestle::Map_Entity *lead = exploration->get_player(0);
 	struct Case {
 		const char *what;
 		bool solid;
-		bool something_in_front;
-		bool picked_up;
+		zin::util::Point<int> apple; // where the apple lies, the lead on (6, row) facing east
+		bool taken;
 	};
 	const Case cases[] = {
-		{"a thing on the ground under the lead", false, false, true},
-		{"something in front comes first", false, true, false},
-		{"a solid chest is never stood on", true, false, false},
+		{"a thing on the ground under the lead stays there", false, {6, 0}, false},
+		{"a thing on the ground in front is taken", false, {7, 0}, true},
+		{"a solid chest in front is taken", true, {7, 0}, true},
+		{"a thing on the ground behind stays there", false, {5, 0}, false},
 	};
 	int row = 4;
 	for (const Case &c : cases) {
@@ -317,20 +319,12 @@ TEST_F(Chest_Suite, TheLeadPicksUpAThingItStandsOnWhenNothingIsInFront)
 		row += 2; // each case on a row of its own, with an item of its own
 		const int id = row;
 		Chest *apple = item_chest(named(trestle::OBJECT_ITEM, id, 1, "Apple"));
-		apple->set_position({6, row});
+		apple->set_position({c.apple.x, row});
 		apple->set_solid(c.solid);
 		lead->set_position({6, row});
 		lead->set_direction(trestle::DIR_E, false, false);
-		Chest *other = nullptr;
-		if (c.something_in_front) {
-			other = item_chest(named(trestle::OBJECT_ITEM, 100 + id, 1, "Carrot"));
-			other->set_position({7, row});
-		}
-		area->activate_with(lead);
-		EXPECT_EQ(apple->is_open(), c.picked_up);
-		EXPECT_EQ(units(trestle::OBJECT_ITEM, id), c.picked_up ? 1 : 0);
-		if (other != nullptr) {
-			EXPECT_TRUE(other->is_open()) << "the one in front is taken instead";
-		}
+		EXPECT_EQ(area->activate_with(lead), c.taken);
+		EXPECT_EQ(apple->is_open(), c.taken);
+		EXPECT_EQ(units(trestle::OBJECT_ITEM, id), c.taken ? 1 : 0);
 	}
 }

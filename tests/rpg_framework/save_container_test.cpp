@@ -1,5 +1,6 @@
 // The save container: its exact bytes, the canonical text that makes saves repeatable, the table
-// of damaged files, and writes that fail without touching the old save.
+// of damaged files, the text read as far as its stream goes (shorter than stated, bytes after it),
+// and writes that fail without touching the old save.
 #include "rpg_framework/save_container.h"
 
 #include "rpg_framework/inventory.h"
@@ -121,9 +122,6 @@ TEST_F(Save_Container, DamagedFilesGiveLoadErrors)
 		{"just past the limit", le32(MAX_SAVE_TEXT_LENGTH + 1) + zlib("{}"), "Load error: Bad size in savegame!"},
 		{"no document in the text", le32(7) + zlib("{\"a\": ["), nullptr},
 		{"empty text", le32(0) + zlib(""), nullptr},
-		{"less text than stated", le32(1000) + zlib("{\"a\": [1,2]}\n"), "Load error: Savegame text shorter than stated!"},
-		{"one byte after the stream", good + "x", "Load error: Bytes after savegame text!"},
-		{"a second stream after the first", good + zlib("{}"), "Load error: Bytes after savegame text!"},
 	};
 	for (const Damage_Case &c : cases) {
 		write_file(file, c.bytes);
@@ -139,6 +137,23 @@ TEST_F(Save_Container, DamagedFilesGiveLoadErrors)
 	}
 	write_file(file, good);
 	EXPECT_EQ(load(file)->get_root()->find("a")->children.size(), 2u);
+}
+
+TEST_F(Save_Container, AShorterTextThanStatedIsRead)
+{
+	write_file(file, le32(1000) + zlib("{\"b\": 1}"));
+	EXPECT_EQ(load(file)->get_root()->find("b")->as_int(), 1);
+}
+
+// The document is the one zlib stream: whatever follows it in the file is not read.
+TEST_F(Save_Container, BytesAfterTheStreamAreNotRead)
+{
+	const std::string good = le32(8) + zlib("{\"b\": 1}");
+	for (const std::string &after : {std::string("x"), std::string(3000, '\xff'), zlib("{\"c\": 2}")}) {
+		write_file(file, good + after);
+		auto json = load(file);
+		EXPECT_EQ(json->get_root()->to_json(0), "{\n\t\"b\": 1\n}") << after.size() << " bytes after";
+	}
 }
 
 TEST_F(Save_Container, AMissingFileIsNotFound)

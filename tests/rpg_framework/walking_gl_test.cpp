@@ -1,11 +1,13 @@
 // Walking on a running engine with the injected clock and seeded random numbers: tile moves and
-// their refusals, held keys, ties, the stick and the d-pad, paths, the arrival's step count,
+// their refusals, held keys, ties, the stick and the d-pad, paths, touches, the arrival's step count,
 // poison and battles, the menu asked for mid-tile, wandering and looking around.
 #include "walking_fixture.h"
 
 #include "step_harness.h"
 
 #include "plinth/plinth.h"
+#include "rpg_framework/chest.h"
+#include "rpg_framework/instance.h"
 
 #include <SDL2/SDL.h>
 
@@ -378,6 +380,40 @@ TEST_F(Input_Step, TouchesWalkAlongAPathActivateWhatStandsThereAndTheCornerStops
 	ticks_until([&] { return !movement()->is_moving(); });
 	EXPECT_EQ(lead()->get_position(), Point<int>(6, 7)) << "the back corner ends the walk at the next tile";
 	(void)villager;
+}
+
+// A thing lying on the ground (a chest that isn't solid) under the lead is never what a touch
+// activates: a touch on another such thing in line turns the lead and, nothing being in front,
+// walks it there, both left lying.
+TEST_F(Input_Step, StandingOnAThingOnTheGroundATouchInLineWalksThereAndTakesNothing)
+{
+	trestle::Area *area = begin();
+	auto lying = [&](const std::string &name, int id, Point<int> tile) {
+		auto *chest = new trestle::Chest(name, "chest", trestle::Object(trestle::OBJECT_ITEM, id, 1), -1, trestle::DIALOGUE_TOP);
+		chest->set_position(tile);
+		chest->set_solid(false);
+		chest->set_movement_type(Map_Entity::MOVEMENT_NONE);
+		chest->start(area);
+		area->add_entity(chest);
+		return chest;
+	};
+	trestle::Chest *apple = lying("apple", 1, {3, 5});
+	trestle::Chest *carrot = lying("carrot", 2, {6, 5});
+	lead()->set_direction(DIR_N, true, false);
+	const zin::util::Point<float> offset = area->get_centred_offset(lead());
+	Lattice_Event event;
+	event.type = EVENT_MOUSE_DOWN;
+	event.mouse.x = offset.x + float(6 * 16 + 8);
+	event.mouse.y = offset.y + float(5 * 16 + 8);
+	walk->handle_event(&event);
+	EXPECT_EQ(lead()->get_direction(), DIR_E);
+	EXPECT_TRUE(input()->is_following_path()) << "a walk to the touched tile";
+	EXPECT_EQ(input()->get_path_goal(), Point<int>(6, 5));
+	ticks_until([&] { return !input()->is_following_path(); });
+	EXPECT_EQ(lead()->get_position(), Point<int>(6, 5));
+	EXPECT_FALSE(apple->is_open());
+	EXPECT_FALSE(carrot->is_open());
+	EXPECT_EQ(globals->instance->inventory.count(trestle::OBJECT_NONE), trestle::Inventory::SIZE);
 }
 
 TEST_F(Input_Step, PausedInputIgnoresMovementButNotTheMenuAndPausedPressesAreStashedThenRepeated)

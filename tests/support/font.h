@@ -1,12 +1,14 @@
 // Font helpers of the tests that draw text without a window: a font of fixed glyph widths whose
-// glyphs can sit on several sheets, and a recorder of everything drawn through the font renderer
-// and the image drawer.
+// glyphs can sit on several sheets, a recorder of everything drawn through the font renderer
+// and the image drawer, and the pixels SDL2_ttf lights for a glyph.
 #pragma once
 
 #include "content/font.h"
 #include "content/font_renderer.h"
 #include "gfx/image.h"
 #include "gfx/image_drawer.h"
+
+#include <SDL2/SDL_ttf.h>
 
 #include <cstdint>
 #include <map>
@@ -19,6 +21,29 @@ using zin::gfx::Font;
 using zin::util::Point;
 using zin::util::Rectangle;
 using zin::util::Size;
+
+// The pixels SDL2_ttf lights for a code point rendered solid, as the engine renders its
+// unsmoothed fonts: rows of '#' (lit) and '.', top row first; none when it cannot render it.
+inline std::vector<std::string> solid_glyph(TTF_Font *font, uint32_t c)
+{
+	SDL_Surface *glyph = TTF_RenderGlyph32_Solid(font, c, {255, 255, 255, 255});
+	if (glyph == nullptr) {
+		return {};
+	}
+	SDL_Surface *rgba = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_RGBA32, 0);
+	SDL_FreeSurface(glyph);
+	std::vector<std::string> rows;
+	for (int y = 0; rgba != nullptr && y < rgba->h; y++) {
+		const auto *row = static_cast<const uint8_t *>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+		std::string line;
+		for (int x = 0; x < rgba->w; x++) {
+			line += row[x * 4 + 3] ? '#' : '.';
+		}
+		rows.push_back(line);
+	}
+	SDL_FreeSurface(rgba);
+	return rows;
+}
 
 // Every printable ASCII character has a glyph 6 pixels wide on sheet 0, except the ones given
 // otherwise; glyphs for other code points are added with `set_glyph`. `cache_ok` false makes

@@ -6,6 +6,13 @@
 // On a shared screen, tests running side by side cover each other's windows, take the keyboard
 // and controller focus from each other and see each other's resizes; on a private one a
 // screenshot or a read-back shows only the test's own window.
+//
+// The gl tests start the engine in their own process, which seeds its random numbers from the clock
+// unless ZIN_RANDOM_SEED holds a seed. CTest gives them one in ZIN_TEST_DEFAULT_SEED, which stands
+// for ZIN_RANDOM_SEED unless the developer's own environment sets that (`take_default_seed`); a
+// failing test tells the seed it ran at, and the test run with ZIN_RANDOM_SEED set to it draws the
+// same numbers again.
+#include "support/test_env.h"
 #include "support/x_server.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -32,6 +40,21 @@ bool start_private_x()
 	return true;
 }
 
+// Tells, after each failed test, the seed the engine ran at.
+class Seed_Teller : public testing::EmptyTestEventListener {
+public:
+	explicit Seed_Teller(std::string seed) : seed(std::move(seed)) {}
+	void OnTestEnd(const testing::TestInfo &info) override
+	{
+		if (info.result() && info.result()->Failed()) {
+			std::fprintf(stderr, "the test ran with ZIN_RANDOM_SEED=%s (the test run with it set replays that run)\n", seed.c_str());
+		}
+	}
+
+private:
+	std::string seed;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -44,6 +67,9 @@ int main(int argc, char **argv)
 		dlopen(library, RTLD_NOW | RTLD_NODELETE);
 	setenv("ZIN_POPUP_ANSWER", "0", 0);
 	testing::InitGoogleTest(&argc, argv);
+	if (const std::optional<std::string> seed = test_support::take_default_seed()) {
+		testing::UnitTest::GetInstance()->listeners().Append(new Seed_Teller(*seed));
+	}
 	const char *private_x = getenv("ZIN_TEST_PRIVATE_X");
 	if (private_x && std::strcmp(private_x, "1") == 0 && !start_private_x())
 		std::fprintf(stderr, "Could not start a private X server; using DISPLAY as it is\n");

@@ -1,5 +1,7 @@
 #include "support/test_env.h"
 
+#include "core/seed_text.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -63,7 +65,24 @@ Scoped_Cwd::~Scoped_Cwd()
 uint32_t program_seed(uint32_t fixed)
 {
 	const char *replay = std::getenv("ZIN_RANDOM_SEED");
-	return replay ? uint32_t(std::stoul(replay)) : fixed;
+	if (replay == nullptr) {
+		return fixed;
+	}
+	const std::optional<uint32_t> seed = zin::util::seed_from_text(replay);
+	if (!seed) {
+		throw std::invalid_argument(zin::util::seed_refusal(replay));
+	}
+	return *seed;
+}
+
+std::optional<std::string> take_default_seed()
+{
+	const char *given = std::getenv("ZIN_TEST_DEFAULT_SEED");
+	if (given == nullptr) {
+		return std::nullopt;
+	}
+	setenv("ZIN_RANDOM_SEED", given, 0);
+	return std::string(std::getenv("ZIN_RANDOM_SEED"));
 }
 
 std::string read_file(const std::filesystem::path &path)

@@ -84,8 +84,13 @@ private:
 
 // The random seed the whole-program tests start the engine's games with (the engine reads it from
 // ZIN_RANDOM_SEED), so that a run draws the same numbers each time: `fixed` (a test's own), unless
-// the test itself runs with ZIN_RANDOM_SEED set, which then replays a run at that seed.
+// the test itself runs with ZIN_RANDOM_SEED set, which then replays a run at that seed. A value the
+// engine would refuse throws `std::invalid_argument` with the engine's message.
 uint32_t program_seed(uint32_t fixed = 1);
+// For a test program that starts the engine in its own process (a gl test): the seed CTest gives it
+// in ZIN_TEST_DEFAULT_SEED becomes ZIN_RANDOM_SEED, unless that is set already (a developer's own).
+// Answers the seed the engine then reads, none without ZIN_TEST_DEFAULT_SEED.
+std::optional<std::string> take_default_seed();
 
 std::string read_file(const std::filesystem::path &path);
 // Creates the parent folders; the file appears whole (written aside and renamed into place).

@@ -138,6 +138,9 @@ bool Area_Hooks_Cave1_BattleTut::on_tile(trestle::Map_Entity *entity)
 	if (entity != nullptr && entity == party_member(0) && entity->get_position() == trigger &&
 		!milestone(milestone_met_master)) {
 		meeting_scene(area);
+		// Handled: the lead's walk (a key held on, a tile clicked in the hall) stops here, so that
+		// the meeting walks the lead to its place and Tom to his beside it.
+		return true;
 	}
 	return false;
 }

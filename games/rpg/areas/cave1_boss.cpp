@@ -253,7 +253,7 @@ Area_Hooks_Cave1_Boss::~Area_Hooks_Cave1_Boss()
 bool Area_Hooks_Cave1_Boss::start(bool, bool, std::string)
 {
 	zin::audio::play_music("music/underground.mml");
-	make_darkness();
+	make_darkness(zin::plinth::white);
 	darkness_offset1 = {0.0f, 0.0f};
 	darkness_offset2 = {128.0f, 64.0f};
 	if (!milestone(milestone_met_octopus) && area->find_entity("jellybean") == nullptr) {
@@ -307,7 +307,7 @@ void Area_Hooks_Cave1_Boss::lost_device()
 
 void Area_Hooks_Cave1_Boss::found_device()
 {
-	make_darkness();
+	make_darkness(zin::plinth::white);
 }
 
 void Area_Hooks_Cave1_Boss::set_animated_tiles()

@@ -179,7 +179,7 @@ Area_Hooks_Cave1_8::~Area_Hooks_Cave1_8()
 bool Area_Hooks_Cave1_8::start(bool, bool, std::string)
 {
 	zin::audio::play_music(cave_music);
-	make_darkness();
+	make_darkness(zin::plinth::white);
 	darkness_offset1 = {0.0f, 0.0f};
 	darkness_offset2 = {128.0f, 64.0f};
 	return true;
@@ -228,7 +228,7 @@ void Area_Hooks_Cave1_8::lost_device()
 
 void Area_Hooks_Cave1_8::found_device()
 {
-	make_darkness();
+	make_darkness(zin::plinth::white);
 }
 
 void Area_Hooks_Cave1_8::set_animated_tiles()

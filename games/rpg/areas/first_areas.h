@@ -113,6 +113,8 @@ class Area_Hooks_Cave1_BattleTut : public Area_Hooks {
 public:
 	using Area_Hooks::Area_Hooks;
 	bool start(bool new_game, bool was_loaded, std::string saved_text) override;
+	// The exits; the lead's first step onto the tunnel's end starts the meeting and is handled
+	// (true), which ends the walk that brought it there.
 	bool on_tile(trestle::Map_Entity *entity) override;
 };
 

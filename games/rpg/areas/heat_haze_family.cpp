@@ -118,7 +118,9 @@ Heat_Haze_Area_Hooks::~Heat_Haze_Area_Hooks()
 bool Heat_Haze_Area_Hooks::start(bool, bool, std::string)
 {
 	if (dark) {
-		make_darkness();
+		// Black noise shades the room without lightening it: the room keeps its colours and the
+		// lava glows through.
+		make_darkness(zin::plinth::black);
 		darkness_offset1 = {0.0f, 0.0f};
 		darkness_offset2 = {128.0f, 64.0f};
 	}
@@ -228,7 +230,7 @@ void Heat_Haze_Area_Hooks::found_device()
 {
 	Area_Hooks::found_device();
 	if (dark) {
-		make_darkness();
+		make_darkness(zin::plinth::black);
 	}
 }
 

@@ -2,7 +2,8 @@
 // lava patches, and the heat haze that makes the lower layers of each frame (with the entities on
 // them) waver while the upper layers stay sharp. The lower layers are drawn into the framework's
 // work image instead of the window, then drawn back through the game's heat-wave shader. The dark
-// member also lays two drifting noise layers over the map after the haze. Each map of the cave
+// member also lays two drifting layers of black noise over the map after the haze, which shade it
+// without lightening any of it. Each map of the cave
 // derives its script from this class with its own layer and darkness. The rules the drawing stands
 // on (the gate, the uniforms, the layer the haze ends after) are plain functions beside it.
 // Main thread only.

@@ -31,6 +31,9 @@ using Offset = zin::util::Point<float>;
 
 constexpr float pi = 3.14159265f;
 const zin::util::Size<int> shadow{12, 6};
+// The yard's chest is drawn by its own picture, which opens; the grass under it draws only its
+// shadow.
+const char *const yard_chest = "chest";
 
 // The descent's entities leave with the area; they are never saved with it.
 const char *const descent_entities[] = {"descent", "bucket_shadow", "pleasant_bucket"};
@@ -178,7 +181,7 @@ void add_props(trestle::Area *area)
 	jellybean->set_sub_offset_from_shadow_pos(true);
 	trestle::Map_Entity *well = add_prop(area, "well", {6, 10}, "");
 	well->set_size({3, 3});
-	add_chest(area, "chest", {5, 11}, trestle::OBJECT_ITEM, 1, 1);
+	add_chest(area, "chest", {5, 11}, trestle::OBJECT_ITEM, 1, 1, yard_chest);
 }
 
 void opening_scene()
@@ -329,11 +332,14 @@ void descent_scene(trestle::Area *area)
 
 } // namespace
 
-bool Area_Hooks_Start::start(bool new_game, bool, std::string)
+bool Area_Hooks_Start::start(bool new_game, bool was_loaded, std::string)
 {
 	zin::audio::play_music("music/town.mml");
 	if (new_game) {
 		add_props(area);
+	}
+	else if (was_loaded) {
+		give_chest_its_picture(area, "chest", yard_chest);
 	}
 	if (!milestone(milestone_first_save)) {
 		set_milestone(milestone_first_save, true);

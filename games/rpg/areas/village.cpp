@@ -36,6 +36,10 @@ using Tile = zin::util::Point<int>;
 const zin::util::Size<int> shadow{12, 6};
 const char *const town_music = "music/town.mml";
 
+// The houses' chests are drawn by their own picture, which opens; the floor under them draws only
+// their shadow.
+const char *const house_chest = "chest";
+
 const char apple_achievement[] = "apples";
 const char fishing_achievement[] = "fishing";
 
@@ -270,7 +274,10 @@ bool Area_Hooks_Toms::start(bool, bool was_loaded, std::string)
 		mom->set_speed(0.025f);
 		mom->set_shadow(true, shadow);
 		area->add_entity(mom);
-		add_chest(area, "chest", {5, 2}, trestle::OBJECT_ITEM, 3, 1);
+		add_chest(area, "chest", {5, 2}, trestle::OBJECT_ITEM, 3, 1, house_chest);
+	}
+	else {
+		give_chest_its_picture(area, "chest", house_chest);
 	}
 	return true;
 }
@@ -282,7 +289,10 @@ bool Area_Hooks_Vances::start(bool, bool was_loaded, std::string)
 		trestle::NPC *vance = add_villager(area, "Vance", "vance", "vance", {5, 4}, 3);
 		vance->set_shadow(true, shadow);
 		area->add_entity(vance);
-		add_chest(area, "chest", {5, 2}, trestle::OBJECT_ITEM, 3, 1);
+		add_chest(area, "chest", {5, 2}, trestle::OBJECT_ITEM, 3, 1, house_chest);
+	}
+	else {
+		give_chest_its_picture(area, "chest", house_chest);
 	}
 	return true;
 }

@@ -86,6 +86,15 @@ public:
 	// again; the results of the last check and the stick direction stay.
 	void reset();
 	std::vector<Detected> get_detected() const { return detected; }
+	// The completed presses and the one held now (its release time 0): all the record holds.
+	std::vector<Detected> get_entered() const
+	{
+		std::vector<Detected> entered = detected;
+		if (holding) {
+			entered.push_back({held_button, held_since, 0});
+		}
+		return entered;
+	}
 
 	// The move button of a key or controller-button event through the current bindings.
 	int get_button(Lattice_Event *event);

@@ -502,6 +502,8 @@ void Battle_Game::check_combo()
 	auto *active = players.empty() ? nullptr : dynamic_cast<Battle_Player *>(players[size_t(active_player) % players.size()]);
 	combo_detector->check();
 	if (combo_detector->error()) {
+		refused_entries++;
+		refused_presses = combo_detector->get_entered();
 		if (active != nullptr) {
 			active->reset_mult_level();
 		}

@@ -176,6 +176,10 @@ public:
 	int get_player_index(Battle_Player *player) const;
 	Combo_Detector *get_combo_detector() const { return combo_detector.get(); }
 	int get_chosen_combo() const { return chosen_combo; }
+	// How many move entries the detector has refused in this battle, and the presses it had taken
+	// in for the last of them (the play trace tells both).
+	int get_refused_entries() const { return refused_entries; }
+	const std::vector<Combo_Detector::Detected> &get_refused_presses() const { return refused_presses; }
 
 	void add_notification(Notification_Position position, std::string text, int ms);
 	void remove_notification(Notification_Position position);
@@ -267,6 +271,8 @@ protected:
 	bool detecting_combo = false;
 	std::vector<std::vector<Combo_Event>> detector_combos;
 	std::unique_ptr<Combo_Detector> combo_detector;
+	int refused_entries = 0;
+	std::vector<Combo_Detector::Detected> refused_presses;
 	Game_Move_Services move_services;
 	int chosen_combo = -1;
 	std::vector<int> item_slots;

@@ -366,6 +366,7 @@ struct Memory {
 	bool battle_done = false;
 	std::vector<std::string> enemy_points;
 	std::set<std::string> notifications; // the battle's notifications showing
+	int refused_entries = 0;             // the battle's move entries the detector refused
 	std::string corner_note;             // the engine's notification in the window's corner
 	bool battle_party_standing = true;
 	const void *game = nullptr;
@@ -558,6 +559,7 @@ void watch_battle(Memory &m)
 		m.battle = battle;
 		m.enemy_points.clear();
 		m.notifications.clear();
+		m.refused_entries = 0;
 		if (battle) {
 			auto *encounter = dynamic_cast<Encounter_Battle *>(battle);
 			line(zin::util::string_format("battle-start %s boss=%d",
@@ -594,6 +596,14 @@ void watch_battle(Memory &m)
 			}
 		}
 		m.notifications = std::move(showing);
+	}
+	if (auto *ours = dynamic_cast<Battle_Game *>(battle); ours && ours->get_refused_entries() != m.refused_entries) {
+		m.refused_entries = ours->get_refused_entries();
+		std::vector<std::string> presses;
+		for (const Combo_Detector::Detected &d : ours->get_refused_presses()) {
+			presses.push_back(zin::util::string_format("%d@%u-%u", d.button, d.press_time, d.release_time));
+		}
+		line("entry-refused " + join(presses, ' '));
 	}
 	m.battle_done = battle->is_done();
 	bool standing = false;

@@ -247,6 +247,18 @@ trestle::Chest *add_chest(trestle::Area *area, const std::string &name, zin::uti
 	return chest;
 }
 
+void give_chest_its_picture(trestle::Area *area, const std::string &name, const std::string &sprite)
+{
+	auto *chest = dynamic_cast<trestle::Chest *>(area->find_entity(name));
+	if (chest == nullptr || chest->get_sprite() != nullptr) {
+		return;
+	}
+	chest->set_sprite(new zin::gfx::Sprite(sprite));
+	if (chest->is_open()) {
+		chest->get_sprite()->set_animation("open");
+	}
+}
+
 bool set_entity_animation(trestle::Map_Entity *entity, const std::string &animation)
 {
 	if (entity == nullptr || entity->get_sprite() == nullptr) {

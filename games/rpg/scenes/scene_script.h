@@ -118,6 +118,10 @@ trestle::Map_Entity *add_prop(trestle::Area *area, const std::string &name, zin:
 // placed (none when empty).
 trestle::Chest *add_chest(trestle::Area *area, const std::string &name, zin::util::Point<int> tile,
 	trestle::Object_Type type, int id, int quantity, const std::string &sprite = "");
+// The chest `name` of `area` as a save made before it had a picture of its own restores it (none:
+// the ground under it drew it then): given `sprite`, open when the chest is. A chest that has a
+// picture, or none of that name, is left alone.
+void give_chest_its_picture(trestle::Area *area, const std::string &name, const std::string &sprite);
 // Sets the entity's sprite animation; false (and nothing) without an entity or sprite.
 bool set_entity_animation(trestle::Map_Entity *entity, const std::string &animation);
 // Plays the global object's sound once; nothing without it.

@@ -329,7 +329,6 @@ void Save_Slot_GUI::load(zin::util::JSON *given)
 	try {
 		auto game = std::make_unique<Globals::Instance>(root);
 		check_loaded_party(game->players);
-		drop_unknown_objects(game->inventory);
 		zin::util::JSON::Node *saved_in = trestle::load_saved_areas(root, *game);
 		if (saved_in == nullptr) {
 			throw zin::util::LoadError("The save names no area.");

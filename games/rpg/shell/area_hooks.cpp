@@ -41,11 +41,11 @@ void Area_Hooks::maybe_autosave()
 	}
 }
 
-void Area_Hooks::make_darkness()
+void Area_Hooks::make_darkness(SDL_Color shade)
 {
 	release_darkness();
-	darkness_layer1 = zin::gfx::gen_plasma(1, 0.5f, 0.25f, zin::plinth::white);
-	darkness_layer2 = zin::gfx::gen_plasma(2, 0.5f, 0.0f, zin::plinth::white);
+	darkness_layer1 = zin::gfx::gen_plasma(1, 0.5f, 0.25f, shade);
+	darkness_layer2 = zin::gfx::gen_plasma(2, 0.5f, 0.0f, shade);
 }
 
 void Area_Hooks::release_darkness()

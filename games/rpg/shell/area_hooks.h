@@ -8,6 +8,8 @@
 
 #include "core/geometry.h"
 
+#include <SDL2/SDL.h>
+
 namespace zin::gfx {
 class Image;
 }
@@ -28,10 +30,12 @@ public:
 	void maybe_autosave() override;
 
 	// The two drifting noise layers of a dark map: made (again, the offsets kept) from the plasma
-	// of seeds 1 and 2 in white, released (those that exist), drifted apart each tick (layer 1 by
-	// (0.04, 0.02), layer 2 the other way) and drawn tiled over the screen at `strength`. Only the
-	// dark maps call them; a map that makes the layers releases them.
-	void make_darkness();
+	// of seeds 1 and 2 in `shade`, released (those that exist), drifted apart each tick (layer 1 by
+	// (0.04, 0.02), layer 2 the other way) and drawn tiled over the screen at `strength`. White
+	// noise lays a pale haze over the first cave's dark rooms; black noise only darkens, so that
+	// the lava cave's room keeps its colours and its lava glows through. Only the dark maps call
+	// them; a map that makes the layers releases them.
+	void make_darkness(SDL_Color shade);
 	void release_darkness();
 	void drift_darkness();
 	void draw_darkness(zin::util::Point<float> map_offset, float strength) const;

@@ -64,25 +64,9 @@ void check_loaded_party(std::vector<trestle::Player_Stats> &players)
 		clamp_loaded(base.hp, 0, base.fixed.max_hp, name + "'s hp");
 		clamp_loaded(base.fixed.max_mp, 0, INT32_MAX, name + "'s max mp");
 		clamp_loaded(base.mp, 0, base.fixed.max_mp, name + "'s mp");
-		if (member.armour.id != 0 && !is_known_object(trestle::OBJECT_ARMOUR, member.armour.id)) {
-			zin::util::infomsg("The save's %s wears belt %d, which the game has not; taken off\n", name.c_str(),
-				member.armour.id);
-			member.armour = trestle::Armour_Stats();
-		}
 	}
 	if (std::none_of(players.begin(), players.end(), [](const trestle::Player_Stats &p) { return p.base.hp > 0; })) {
 		throw zin::util::LoadError("Every member of the save's party is down");
-	}
-}
-
-void drop_unknown_objects(trestle::Inventory &inventory)
-{
-	for (trestle::Object &slot : inventory.get_all()) {
-		if (slot.type != trestle::OBJECT_NONE && !is_known_object(slot.type, slot.id)) {
-			zin::util::infomsg("The save holds object %d of kind %d, which the game has not; dropped\n", slot.id,
-				int(slot.type));
-			slot = trestle::Object();
-		}
 	}
 }
 

@@ -1,11 +1,10 @@
 // What Bramblet checks of a save it reads before it plays it: that the document has what every
-// save holds, and that the party and objects it brings are ones the game can play with. Values a
-// range mends are read into it with a log line; what no range mends refuses the save as damaged
-// (`LoadError`). Plain functions over the framework's records, with no window or global object.
+// save holds, and that the party it brings is one the game can play with. Values a range mends
+// are read into it with a log line; what no range mends refuses the save as damaged (`LoadError`).
+// Plain functions over the framework's records, with no window or global object.
 #pragma once
 
 #include "core/json.h"
-#include "rpg_framework/inventory.h"
 #include "rpg_framework/object.h"
 #include "rpg_framework/stats.h"
 
@@ -32,11 +31,7 @@ void clamp_loaded(int &value, int low, int high, const std::string &what);
 // Refuses (`LoadError`) a party no range mends: no member or more than the game has, a member with
 // a maximum of hit points of 0 or less, or every member at 0 hit points or less (the game never
 // saves so: a game over comes first). Reads the rest into range: hit points between 0 and their
-// maximum, a negative maximum of magic points as 0, magic points between 0 and their maximum, and
-// a belt the game does not have taken off.
+// maximum, a negative maximum of magic points as 0, and magic points between 0 and their maximum.
 void check_loaded_party(std::vector<trestle::Player_Stats> &players);
-
-// Objects the game does not have leave the inventory, with a log line.
-void drop_unknown_objects(trestle::Inventory &inventory);
 
 } // namespace bramblet

@@ -72,6 +72,9 @@
 //   notification enemies|party text=T
 //                                    a battle notification came up on the enemies' or the party's
 //                                    side (an enemy's attack named, a move's name)
+//   entry-refused B@P-R ...          the move detector refused a move entry: the presses it had
+//                                    taken in, each its button (as in "battle entry", 0 a wrong
+//                                    key), press and release times in ms (release 0: still held)
 //   note text=T                      a notification came up in the window's corner (a move
 //                                    refused, not enough magic points, a sneak attack)
 //   member N NAME HP MAXHP MP MAXMP  party member N's points (0 the lead), whenever they change

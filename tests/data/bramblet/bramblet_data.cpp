@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <queue>
@@ -22,6 +23,25 @@ std::string game_folder()
 std::filesystem::path data_path(const std::string &name)
 {
 	return std::filesystem::path(game_folder()) / "data" / name;
+}
+
+std::map<int, std::string> entries_of(const std::string &text)
+{
+	std::map<int, std::string> out;
+	size_t start = 0;
+	while (start < text.size()) {
+		size_t end = text.find('\n', start);
+		if (end == std::string::npos) {
+			end = text.size();
+		}
+		const std::string line = text.substr(start, end - start);
+		const size_t colon = line.find(':');
+		if (colon != std::string::npos) {
+			out[std::atoi(line.substr(0, colon).c_str())] = line.substr(colon + 1);
+		}
+		start = end + 1;
+	}
+	return out;
 }
 
 std::unique_ptr<zin::gfx::Tilemap> load_map(const std::string &area)

@@ -7,6 +7,7 @@
 #include "core/geometry.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -80,6 +81,10 @@ inline const std::vector<std::string> party_animations = {"stand_s", "stand_n", 
 
 // A file of the built data folder.
 std::filesystem::path data_path(const std::string &name);
+
+// A text table's entries as its reader takes them: "id:text" lines, anything without a colon
+// ignored.
+std::map<int, std::string> entries_of(const std::string &text);
 
 // The tile maps as the game loads them: "misc/maps/<area>.tm3", or null (with a test failure naming
 // the map) when it is missing or unreadable.

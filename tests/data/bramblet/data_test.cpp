@@ -1,17 +1,15 @@
 // Bramblet's built data, read without a window: every picture through the engine's TGA reader
 // at the sizes the screens rely on, the palette with every entry the screens name, the English
 // table with every text the shell shows and every wording the game looks up, the French table
-// with the same ids and conversions in letters the fonts can show, the engine
-// configuration and the notices page; and the enemies' and bosses' poses, whole inside their
+// with the same ids and conversions (fonts_test checks that the fonts draw their letters), the
+// engine configuration and the notices page; and the enemies' and bosses' poses, whole inside their
 // sprites' cells. A failure names the file.
 #include "bramblet_data.h"
 
 #include "rpg/shell/text_ids.h"
 
 #include "core/json.h"
-#include "content/ttf.h"
 #include "core/translation.h"
-#include "core/utf8.h"
 #include "gfx/palette.h"
 #include "gfx/tga.h"
 
@@ -143,26 +141,6 @@ TEST(Bramblet_Data, EnglishTableHoldsEveryTextAndWording)
 
 namespace {
 
-// A table's entries as its reader takes them: "id:text" lines, anything without a colon ignored.
-std::map<int, std::string> entries_of(const std::string &text)
-{
-	std::map<int, std::string> out;
-	size_t start = 0;
-	while (start < text.size()) {
-		size_t end = text.find('\n', start);
-		if (end == std::string::npos) {
-			end = text.size();
-		}
-		const std::string line = text.substr(start, end - start);
-		const size_t colon = line.find(':');
-		if (colon != std::string::npos) {
-			out[std::atoi(line.substr(0, colon).c_str())] = line.substr(colon + 1);
-		}
-		start = end + 1;
-	}
-	return out;
-}
-
 // The printf conversions of a text, in order ("%%" is none).
 std::vector<std::string> conversions_of(const std::string &text)
 {
@@ -205,19 +183,6 @@ TEST(Bramblet_Data, FrenchTableHasEveryEnglishIdWithTheSameConversions)
 	// The language list finds its rows again by their text.
 	EXPECT_EQ(table.get_id(table.translate(bramblet::text_english)), bramblet::text_english);
 	EXPECT_EQ(table.get_id(table.translate(bramblet::text_french)), bramblet::text_french);
-
-	// The main font has only ASCII letters: every other letter must be one it draws as a base
-	// letter with a mark.
-	for (const auto &[id, text] : french) {
-		int offset = 0;
-		while (offset < int(text.size())) {
-			const uint32_t c = util::utf8_char_next(text, offset);
-			if (c >= 0x80) {
-				EXPECT_NE(gfx::internal::decompose_accented(c).mark, gfx::internal::Mark::NONE)
-					<< "text " << id << " has U+" << std::hex << c;
-			}
-		}
-	}
 }
 
 TEST(Bramblet_Data, ConfigurationAndNoticesAreInPlace)
@@ -232,7 +197,7 @@ TEST(Bramblet_Data, ConfigurationAndNoticesAreInPlace)
 	EXPECT_EQ(config.get_root()->find("trestle>instance>milestones"), nullptr);
 
 	const std::string notices = test_support::read_file(std::filesystem::path(game_folder()) / "3rd_party.html");
-	for (const std::string named : {"SDL", "FreeType", "libFLAC", "zlib", "GLM", "Misaki"}) {
+	for (const std::string named : {"SDL", "FreeType", "libFLAC", "zlib", "GLM"}) {
 		EXPECT_NE(notices.find(named), std::string::npos) << "3rd_party.html names " << named;
 	}
 }

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -331,6 +332,35 @@ TEST_F(First_World_Data, TextsDialoguesAndSoundsAreThere)
 	for (const std::string &sound : fw::sound_files()) {
 		const auto path = data_path("audio/" + sound);
 		EXPECT_TRUE(std::filesystem::exists(path) && std::filesystem::file_size(path) > 0) << sound;
+	}
+}
+
+// What Pleasant says when the lead inspects the well, the scarecrow and the cat is shown under her
+// name, so it is her own remark in both languages: it never speaks to the player as a narrator
+// would ("The cat ignores you").
+TEST_F(First_World_Data, PleasantsRemarksOnWhatTheLeadInspectsAreHerOwnWords)
+{
+	const struct {
+		int id;
+		const char *what;
+	} remarks[] = {{24, "the well"}, {26, "the scarecrow"}, {31, "the cat"}};
+	const std::set<std::string> to_the_player = {"you", "your", "yours", "vous", "votre", "vos", "tu", "toi", "ton", "ta", "tes"};
+	for (const char *language : {"English", "French"}) {
+		util::Translation table(test_support::read_file(data_path(std::string("text/") + language + ".utf8")));
+		for (const auto &remark : remarks) {
+			const std::string text = table.translate(remark.id);
+			ASSERT_NE(text, "X") << language << " text " << remark.id;
+			std::string word;
+			for (size_t i = 0; i <= text.size(); i++) {
+				const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+				if (std::isalpha(c)) {
+					word += char(std::tolower(c));
+					continue;
+				}
+				EXPECT_FALSE(to_the_player.count(word)) << language << ", " << remark.what << ": \"" << text << "\" speaks to the player";
+				word.clear();
+			}
+		}
 	}
 }
 

@@ -44,86 +44,96 @@ TEST(Json_Node, ConvertsValueTexts)
 	auto json = read(R"({"q5": "5", "n": -12x, "t": true, "qt": "true", "tx": trueish, "d": 2.5e1, "big": 300, "q": "", "h": {}})");
 	Node *root = json->get_root();
 	EXPECT_EQ(root->find("q5")->as_int(), 0);
-	EXPECT_EQ(root->find("n")->as_int(), 0) << "a number with letters after it is no number";
+	EXPECT_EQ(root->find("n")->as_int(), -12) << "read as far as it is a number";
 	EXPECT_TRUE(root->find("t")->as_bool());
 	EXPECT_FALSE(root->find("qt")->as_bool());
 	EXPECT_FALSE(root->find("tx")->as_bool());
 	EXPECT_DOUBLE_EQ(root->find("d")->as_double(), 25.0);
-	EXPECT_EQ(root->find("big")->as_byte(), 255) << "saturated, not cut to its low bits";
+	EXPECT_EQ(root->find("big")->as_byte(), 44) << "cut to its low 8 bits";
 	EXPECT_EQ(root->find("q")->as_string(), "");
 	EXPECT_EQ(root->find("h")->as_string(), "[hash]");
 	EXPECT_EQ(root->find("n")->as_string(), "-12x");
 }
 
-// Numbers past the range saturate and words take the default: hit points of 2147483648 must not
-// come back as -2147483648, nor "lots" as 0 without a word in the log.
-TEST(Json_Node, NumbersSaturateAndOtherValuesTakeTheDefaultWithALogLine)
+// A value reads as far as it begins with a number, 0 when it doesn't, whatever the default; an
+// integer past the int range saturates (hit points of 2147483648 must not come back as
+// -2147483648). A value of another kind, or past the range, says so in the log.
+TEST(Json_Node, ValuesReadAsFarAsTheyAreNumbersAndIntegersSaturateWithALogLine)
 {
 	struct Case {
 		const char *text; // the value of "v"
-		int as_int;       // with the default 0
-		int nested;       // read with `get_nested_int` and the default 42
+		int value;        // by `as_int`, and by `get_nested_int` with the default 42
+		unsigned char byte;
 		bool logged;
 	};
 	const Case cases[] = {
-		{"2147483648", INT32_MAX, INT32_MAX, true},
-		{"99999999999999999999999", INT32_MAX, INT32_MAX, true},
-		{"-2147483649", INT32_MIN, INT32_MIN, true},
-		{"2147483647", INT32_MAX, INT32_MAX, false},
-		{"-3.9", -3, -3, false},
-		{"1e12", INT32_MAX, INT32_MAX, true},
+		{"2147483648", INT32_MAX, 255, true},
+		{"99999999999999999999999", INT32_MAX, 255, true},
+		{"-2147483649", INT32_MIN, 0, true},
+		{"2147483647", INT32_MAX, 255, false},
+		{"300", 300, 44, false},
+		{"256", 256, 0, false},
+		{"-1", -1, 255, false},
+		{"-3.9", -3, 253, false},
+		{"1e12", 1, 1, false},
 		{"+8", 8, 8, false},
-		{"lots", 0, 42, true},
-		{"null", 0, 42, true},
-		{"{\"a\": 1}", 0, 42, true},
-		{"[1, 2]", 0, 42, true},
-		{"\"7\"", 0, 42, true},
-		{"12x", 0, 42, true},
-		{"1e", 0, 42, true},
+		{"lots", 0, 0, true},
+		{"null", 0, 0, true},
+		{"true", 0, 0, true},
+		{"{\"a\": 1}", 0, 0, true},
+		{"[1, 2]", 0, 0, true},
+		{"\"7\"", 0, 0, true},
+		{"12x", 12, 12, true},
+		{"1e", 1, 1, true},
 	};
 	const int old_level = zin::plinth::error_level;
 	zin::plinth::error_level = 2;
 	for (const Case &c : cases) {
+		SCOPED_TRACE(c.text);
 		auto json = read(std::string("{\"v\": ") + c.text + "}");
 		testing::internal::CaptureStdout();
 		const int plain = json->get_root()->find("v")->as_int();
 		const std::string log = testing::internal::GetCapturedStdout();
-		EXPECT_EQ(plain, c.as_int) << c.text;
-		EXPECT_EQ(log.rfind("JSON: \"v\"", 0) == 0, c.logged) << c.text << ": " << log;
-		int variable = 0;
+		EXPECT_EQ(plain, c.value);
+		EXPECT_EQ(log.rfind("JSON: \"v\"", 0) == 0, c.logged) << log;
 		testing::internal::CaptureStdout();
-		const int nested = json->get_root()->get_nested_int("v", &variable, 42);
+		EXPECT_EQ(json->get_root()->find("v")->as_byte(), c.byte);
+		int variable = 0;
+		EXPECT_EQ(json->get_root()->get_nested_int("v", &variable, 42), c.value);
 		testing::internal::GetCapturedStdout();
-		EXPECT_EQ(nested, c.nested) << c.text;
 	}
 
-	auto json = read(R"({"byte": 256, "negbyte": -1, "word": lots, "flag": yes, "real": nope, "inf": 1e999, "frac": -3.9})");
+	auto json = read(R"({"word": lots, "flag": yes, "quoted": "true", "real": nope, "qreal": "0.5", "inf": 1e999, "frac": -3.9})");
 	Node *root = json->get_root();
 	testing::internal::CaptureStdout();
-	const unsigned char high = root->find("byte")->as_byte();
-	const unsigned char low = root->find("negbyte")->as_byte();
 	unsigned char byte = 0;
 	const unsigned char word = root->get_nested_byte("word", &byte, 9);
 	bool flag = false;
-	const bool flag_true = root->get_nested_bool("flag", &flag, true);
+	const bool flag_read = root->get_nested_bool("flag", &flag, true);
+	bool quoted = false;
+	const bool quoted_read = root->get_nested_bool("quoted", &quoted, true);
 	double real = 0.0;
 	const double not_real = root->get_nested_double("real", &real, 1.5);
+	double quoted_real = 0.0;
+	const double quoted_real_read = root->get_nested_double("qreal", &quoted_real, 1.5);
 	double infinite = 0.0;
 	const double not_finite = root->get_nested_double("inf", &infinite, 2.5);
 	double fraction = 0.0;
 	const double negative = root->get_nested_double("frac", &fraction, 2.5);
 	const std::string log = testing::internal::GetCapturedStdout();
 	zin::plinth::error_level = old_level;
-	EXPECT_EQ(high, 255);
-	EXPECT_EQ(low, 0);
-	EXPECT_EQ(word, 9);
-	EXPECT_TRUE(flag_true);
-	EXPECT_EQ(not_real, 1.5);
-	EXPECT_EQ(not_finite, 2.5);
+	EXPECT_EQ(word, 0);
+	EXPECT_FALSE(flag_read);
+	EXPECT_FALSE(quoted_read) << "only the bare word true is true";
+	EXPECT_EQ(not_real, 0.0);
+	EXPECT_EQ(quoted_real_read, 0.0);
+	EXPECT_EQ(not_finite, 0.0) << "no infinity reaches the program";
 	EXPECT_EQ(negative, -3.9);
-	EXPECT_NE(log.find("\"flag\" should be true or false, not yes; using true"), std::string::npos) << log;
-	EXPECT_NE(log.find("\"real\" should be a number, not nope"), std::string::npos) << log;
-	EXPECT_NE(log.find("\"byte\" is 256, past 0 to 255; using 255"), std::string::npos) << log;
+	EXPECT_NE(log.find("\"flag\" should be true or false, not yes; reading false"), std::string::npos) << log;
+	EXPECT_NE(log.find("\"quoted\" should be true or false, not \"true\"; reading false"), std::string::npos) << log;
+	EXPECT_NE(log.find("\"real\" should be a number, not nope; reading 0"), std::string::npos) << log;
+	EXPECT_NE(log.find("\"inf\" is 1e999, no finite number; reading 0"), std::string::npos) << log;
+	EXPECT_EQ(log.find("\"frac\""), std::string::npos) << log;
 }
 
 TEST(Json_Node, BindsVariablesWithLookup)
@@ -132,7 +142,7 @@ TEST(Json_Node, BindsVariablesWithLookup)
 	Node *root = json->get_root();
 
 	int i = 99;
-	EXPECT_EQ(root->get_nested_int("i", &i, 7, true, false), 7) << "a quoted text is no number";
+	EXPECT_EQ(root->get_nested_int("i", &i, 7, true, false), 0) << "a quoted text is no number";
 	EXPECT_EQ(i, 99) << "the caller stores the answer";
 	i = 4;
 	EXPECT_EQ(root->find("i")->value, "\"5\"");
@@ -147,13 +157,13 @@ TEST(Json_Node, BindsVariablesWithLookup)
 	EXPECT_TRUE(root->find("s")->read_only);
 
 	int h = 0;
-	EXPECT_EQ(root->get_nested_int("h", &h, 1), 1);
+	EXPECT_EQ(root->get_nested_int("h", &h, 1), 0);
 	EXPECT_EQ(root->find("h")->to_json(0), "\"h\": 0");
 
 	bool b = true;
-	EXPECT_TRUE(root->get_nested_bool("b", &b, true)) << "a quoted text is no flag";
+	EXPECT_FALSE(root->get_nested_bool("b", &b, true)) << "a quoted text is no flag";
 	unsigned char y = 0;
-	EXPECT_EQ(root->get_nested_byte("y", &y, 1), 255);
+	EXPECT_EQ(root->get_nested_byte("y", &y, 1), 44);
 	double d = 0;
 	EXPECT_DOUBLE_EQ(root->get_nested_double("d", &d, 1.0), 0.5);
 	d = 0.25;

@@ -1,5 +1,6 @@
 // MT19937 reference outputs, the mapping of raw outputs to a range, the run's seed, generators of
-// their own, the looks' stream beside the game's, and the seeds of a run's parts.
+// their own, the looks' stream beside the game's, and the seeds of a run's parts; the tests' own
+// reading of the run's seed beside the engine's.
 #include "core/random.h"
 
 #include "core/error.h"
@@ -8,9 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace zin;
@@ -126,7 +131,11 @@ TEST(Random, RunSeedIsTheVariablesNumber)
 	for (const auto &c : cases) {
 		const test_support::Scoped_Env fixed("ZIN_RANDOM_SEED", c.value);
 		EXPECT_EQ(util::run_seed(), c.seed) << c.value;
+		// The tests replay a run at the seed the engine reads.
+		EXPECT_EQ(test_support::program_seed(99), c.seed) << c.value;
 	}
+	const test_support::Scoped_Env unset("ZIN_RANDOM_SEED", std::nullopt);
+	EXPECT_EQ(test_support::program_seed(99), 99u) << "the test's own without the variable";
 }
 
 TEST(Random, RunSeedRefusesWhatIsNotASeed)
@@ -141,6 +150,37 @@ TEST(Random, RunSeedRefusesWhatIsNotASeed)
 			EXPECT_NE(e.error_message.find("ZIN_RANDOM_SEED"), std::string::npos) << e.error_message;
 			EXPECT_NE(e.error_message.find(std::string("\"") + value + "\""), std::string::npos) << e.error_message;
 		}
+		// Nor does a test replay a run at some other seed.
+		try {
+			const uint32_t seed = test_support::program_seed(99);
+			ADD_FAILURE() << "the tests took \"" << value << "\" as " << seed;
+		}
+		catch (const std::invalid_argument &e) {
+			EXPECT_NE(std::string(e.what()).find(std::string("ZIN_RANDOM_SEED must be a whole number from 0 to 4294967295, not \"") + value + "\""),
+				std::string::npos) << e.what();
+		}
+	}
+}
+
+// A gl test's seed: the one CTest gives (ZIN_TEST_DEFAULT_SEED), unless the developer's own
+// ZIN_RANDOM_SEED is set; nothing is set for a program CTest gives none.
+TEST(Random, AGlTestRunsAtCTestsSeedUnlessTheDevelopersOwn)
+{
+	const struct {
+		std::optional<std::string> given, own, runs_at;
+	} cases[] = {
+		{"1", std::nullopt, "1"},
+		{"1", "7", "7"},
+		{std::nullopt, std::nullopt, std::nullopt},
+		{std::nullopt, "7", std::nullopt},
+	};
+	for (const auto &c : cases) {
+		const test_support::Scoped_Env given("ZIN_TEST_DEFAULT_SEED", c.given);
+		const test_support::Scoped_Env own("ZIN_RANDOM_SEED", c.own);
+		const std::string what = c.given.value_or("none") + ", own " + c.own.value_or("none");
+		EXPECT_EQ(test_support::take_default_seed(), c.runs_at) << what;
+		const char *now = std::getenv("ZIN_RANDOM_SEED");
+		EXPECT_EQ(now ? std::optional<std::string>(now) : std::nullopt, c.runs_at ? c.runs_at : c.own) << what;
 	}
 }
 

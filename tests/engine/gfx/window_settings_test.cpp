@@ -40,7 +40,9 @@ TEST(Window_Settings, FileValuesThenSwitches)
 		{"{}", {"game"}, false, true, false},
 		{R"({"plinth":{"gfx":{"vsync":false,"show_fps":true}}})", {"game"}, false, false, true},
 		{R"({"plinth":{"gfx":{"fullscreen":true}}})", {"game", "-fullscreen", "+fps"}, false, true, true},
-		{R"({"plinth":{"gfx":{"vsync":"false"}}})", {"game"}, false, true, false}, // quoted: no flag, so the default
+		// Quoted, a flag is never the bare word true: off.
+		{R"({"plinth":{"gfx":{"vsync":"false"}}})", {"game"}, false, false, false},
+		{R"({"plinth":{"gfx":{"vsync":"true"}}})", {"game"}, false, false, false},
 	};
 	for (auto &c : cases) {
 		test_support::Args args(c.args);

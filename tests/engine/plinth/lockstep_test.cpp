@@ -1,10 +1,11 @@
 // Lock step from the program's side: the clock stands until ticks move it, the loop waits for the
-// test's allowance and tells where the clock stopped, a sample's play ends on the clock, and a
-// test that has gone ends the program. Each test is a process of its own (lock step is for the
-// process's whole life), with the pipes a test playing the program would give it.
+// test's allowance and tells where the clock stopped, a sample's and a music piece's play end on
+// the clock, and a test that has gone ends the program. Each test starts lock step with the pipes
+// a test playing the program would give it, and ends it again.
 #include "plinth/lockstep.h"
 
 #include "audio/audio.h"
+#include "audio/mml.h"
 #include "audio/sample.h"
 #include "core/clock.h"
 
@@ -15,6 +16,7 @@
 #include <SDL2/SDL.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <string>
 #include <vector>
@@ -37,6 +39,7 @@ protected:
 	}
 	void TearDown() override
 	{
+		lockstep::internal::end();
 		SDL_Quit();
 		for (int fd : {to_program[1], from_program[0]}) {
 			close(fd);
@@ -137,6 +140,29 @@ TEST_F(Lockstep, AnUnknownLineIsSkipped)
 	EXPECT_EQ(zin::util::get_ticks(), 16u);
 }
 
+// The mixer plays `sound` (`length_ms` long) through at once, two seconds of mix, while the game's
+// clock stands: its play ends when the clock has moved on by its length, and a looping play never.
+void ends_on_the_clock(zin::audio::Sound &sound, uint32_t length_ms, const std::function<bool()> &pass)
+{
+	sound.play(1.0f, false);
+	const uint32_t started = zin::util::get_ticks();
+	std::vector<float> mix(512);
+	for (int frames = 0; frames < 2 * 44100; frames += 512) {
+		zin::audio::internal::mix_into(mix.data(), 512);
+	}
+	while (zin::util::get_ticks() - started < length_ms) {
+		ASSERT_FALSE(sound.is_done()) << "at " << zin::util::get_ticks() - started << " ms";
+		ASSERT_TRUE(pass());
+	}
+	EXPECT_TRUE(sound.is_done()) << "at " << zin::util::get_ticks() - started << " ms";
+	sound.play(1.0f, true);
+	for (int i = 0; i < 70; i++) {
+		ASSERT_TRUE(pass());
+	}
+	EXPECT_FALSE(sound.is_done()) << "a looping play never ends";
+	sound.stop();
+}
+
 TEST_F(Lockstep, ASamplesPlayEndsOnTheClockNotTheMixer)
 {
 	// One second of silence at 8 kHz, 8 bits, as a WAV file.
@@ -170,31 +196,59 @@ TEST_F(Lockstep, ASamplesPlayEndsOnTheClockNotTheMixer)
 	}
 	zin::audio::static_start();
 	zin::audio::internal::start_without_device(44100, 512, 1, AUDIO_F32SYS);
-	zin::audio::Sample sample(path, true);
-	allow("run 5000 0");
-	ASSERT_TRUE(pass());
-	sample.play(1.0f, false, 0);
-	const uint32_t started = zin::util::get_ticks();
-	// The mixer plays it through at once (two seconds of mix): the game's clock has not moved.
-	std::vector<float> mix(512);
-	for (int frames = 0; frames < 2 * 44100; frames += 512) {
-		zin::audio::internal::mix_into(mix.data(), 512);
-	}
-	EXPECT_FALSE(sample.is_done());
-	while (zin::util::get_ticks() - started < 990) {
-		ASSERT_FALSE(sample.is_done()) << "at " << zin::util::get_ticks() - started << " ms";
+	{
+		zin::audio::Sample sample(path, true);
+		allow("run 5000 0");
 		ASSERT_TRUE(pass());
+		ends_on_the_clock(sample, 1000, [&] { return pass(); });
 	}
-	while (zin::util::get_ticks() - started < 1000) {
+	zin::audio::end();
+}
+
+TEST_F(Lockstep, AMusicPiecesPlayEndsOnTheClockNotTheMixer)
+{
+	// Two tracks at 120 beats a minute: a quarter note (half a second) and a half note (a second);
+	// the piece ends with its longer track.
+	const test_support::Temp_Dir dir;
+	const std::string path = (dir.path() / "second.mml").string();
+	test_support::write_file(path, "A c4\nB c2\n");
+	zin::audio::static_start();
+	zin::audio::internal::start_without_device(44100, 512, 1, AUDIO_F32SYS);
+	zin::audio::MML::static_start();
+	{
+		zin::audio::MML piece(path, true);
+		allow("run 10000 0");
 		ASSERT_TRUE(pass());
+		ends_on_the_clock(piece, 1000, [&] { return pass(); });
+
+		// Paused after about 300 ms, the piece waits however long the clock runs; played again, it
+		// goes on from its place and ends when the rest of its second has gone by. Stopped, it is
+		// not done.
+		piece.play(1.0f, false);
+		const uint32_t started = zin::util::get_ticks();
+		while (zin::util::get_ticks() - started < 300) {
+			ASSERT_TRUE(pass());
+		}
+		const uint32_t played = zin::util::get_ticks() - started;
+		piece.pause();
+		for (int i = 0; i < 120; i++) {
+			ASSERT_TRUE(pass());
+		}
+		EXPECT_FALSE(piece.is_done()) << "paused";
+		piece.play(1.0f, false);
+		const uint32_t resumed = zin::util::get_ticks();
+		while (zin::util::get_ticks() - resumed < 1000 - played) {
+			ASSERT_FALSE(piece.is_done()) << "at " << zin::util::get_ticks() - resumed << " ms after the pause";
+			ASSERT_TRUE(pass());
+		}
+		EXPECT_TRUE(piece.is_done()) << "at " << zin::util::get_ticks() - resumed << " ms after the pause";
+		piece.play(1.0f, false);
+		piece.stop();
+		for (int i = 0; i < 70; i++) {
+			ASSERT_TRUE(pass());
+		}
+		EXPECT_FALSE(piece.is_done()) << "stopped";
 	}
-	EXPECT_TRUE(sample.is_done());
-	sample.play(1.0f, true, 0);
-	for (int i = 0; i < 70; i++) {
-		ASSERT_TRUE(pass());
-	}
-	EXPECT_FALSE(sample.is_done()) << "a looping play never ends";
-	sample.stop_all();
 	zin::audio::end();
 }
 

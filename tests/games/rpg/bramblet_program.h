@@ -1,13 +1,15 @@
 // The real Bramblet program in an end-to-end test: the built program run in its build folder with
 // a 960 x 540 window (the logical screen at scale 4), a throw-away user folder and SDL's dummy
-// audio and a fixed random seed (`random_seed`, told again when the test fails), its window on
-// the test's X server, and pictures of it waited for, saved as PNG files and
-// read back; the colours and places of its title and map that several tests look for. A test may
-// start it with a virtual game controller plugged in (the program of pad_program.cpp) and press
-// its buttons. With `lockstep` set before `launch` the program runs in lock step
-// (support/lockstep.h): its clock runs only while the test waits, so a play that decides on what
-// the program shows plays the same, tick for tick, in every run under one seed. Include gtest first (the X headers' macros would break it); the test's target
-// defines BRAMBLET_DIR, BRAMBLET_EXE, BRAMBLET_PAD_EXE and SCREENSHOT_DIR and links X11.
+// audio and a fixed random seed (`random_seed`, told again when the test fails, and what the
+// program said kept beside the pictures), its window on the test's X server, and pictures of it
+// waited for, saved as PNG files and read back; the colours and places of its title and map that
+// several tests look for. A test may start it with a virtual game controller plugged in (the
+// program of pad_program.cpp) and press its buttons. With `lockstep` set before `launch` the
+// program runs in lock step (support/lockstep.h): its clock runs only while the test waits, so a
+// play that decides on what the program shows plays the same, tick for tick, in every run under
+// one seed, and a lock step fallback in its log fails the test. Include gtest first (the X
+// headers' macros would break it); the test's target defines BRAMBLET_DIR, BRAMBLET_EXE,
+// BRAMBLET_PAD_EXE and SCREENSHOT_DIR and links X11.
 #pragma once
 
 #include "core/geometry.h"
@@ -23,6 +25,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,10 +104,13 @@ protected:
 	}
 	void TearDown() override
 	{
+		check_lockstep_log();
 		if (HasFailure() && game) {
 			std::cerr << "the program ran with ZIN_RANDOM_SEED=" << random_seed
 					  << (lockstep ? " in lock step (the test run with it set replays that run)\n"
 								   : " on the wall clock (the test run with it set starts alike; the machine's timing does the rest)\n");
+			// What the program said, kept beside the pictures as <suite>.<test>.log.txt.
+			test_support::write_file(std::filesystem::path(SCREENSHOT_DIR) / (test_name() + ".log.txt"), errors());
 		}
 		release_pad();
 		if (test_support::active_lockstep() == driver.get()) {
@@ -117,12 +123,36 @@ protected:
 		}
 	}
 
+	// A program in lock step that had to go on without the test (a marker that never came within
+	// its time, so that the input before it landed on a later tick; a line it could not read) no
+	// longer plays the same in every run: each such line of its log fails the test. Once a run,
+	// however often called; the program, waiting for its next allowance, writes nothing meanwhile.
+	void check_lockstep_log()
+	{
+		if (!driver || lockstep_log_checked) {
+			return;
+		}
+		lockstep_log_checked = true;
+		std::istringstream said(test_support::read_file(game_log_path()));
+		for (std::string line; std::getline(said, line);) {
+			if (line.find("(ERROR): lock step:") != std::string::npos) {
+				ADD_FAILURE() << "the play left lock step, so it no longer repeats: " << line;
+			}
+		}
+	}
+
 	std::filesystem::path user_folder() const { return home.path() / "Corvane" / "Bramblet"; }
 	std::string log_path() const { return (home.path() / "stderr.txt").string(); }
-	// What the program wrote to its standard error, and the crash report it left, if any.
+	// The game's own log, where its errors go ("... (ERROR): ..."; they also go to standard output),
+	// written afresh at each start.
+	std::filesystem::path game_log_path() const { return user_folder() / "log.txt"; }
+	// What the program said: its standard error, its log, and the crash report it left, if any.
 	std::string errors() const
 	{
 		std::string said = test_support::read_file(log_path());
+		if (std::filesystem::exists(game_log_path())) {
+			said += "\n" + test_support::read_file(game_log_path());
+		}
 		const std::filesystem::path crash = user_folder() / "crashdump.dmp";
 		if (std::filesystem::exists(crash)) {
 			said += "\n" + test_support::read_file(crash);
@@ -145,6 +175,7 @@ protected:
 		std::vector<std::string> args = window_args;
 		args.push_back("-vsync");
 		args.insert(args.end(), more_args.begin(), more_args.end());
+		check_lockstep_log();
 		if (test_support::active_lockstep() == driver.get()) {
 			test_support::active_lockstep() = nullptr;
 		}
@@ -152,6 +183,7 @@ protected:
 		driver.reset();
 		if (lockstep) {
 			driver = std::make_unique<test_support::Lockstep_Driver>();
+			lockstep_log_checked = false;
 		}
 		game = std::make_unique<test_support::Game_Process>(BRAMBLET_DIR, with_pad ? BRAMBLET_PAD_EXE : BRAMBLET_EXE,
 			log_path(), args, driver.get());
@@ -235,6 +267,12 @@ protected:
 		save_picture(name, shot);
 		return shot;
 	}
+	// "<suite>.<test>", the name of what the test keeps beside its pictures.
+	static std::string test_name()
+	{
+		const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+		return info ? std::string(info->test_suite_name()) + "." + info->name() : "no_test";
+	}
 	// Keeps the picture as `name`.png under the screenshots folder.
 	static void save_picture(const std::string &name, const test_support::Screenshot &shot)
 	{
@@ -251,11 +289,16 @@ protected:
 	// The window the program is asked for; empty for the player's settings (a new player's is
 	// full screen at the desktop's size).
 	std::vector<std::string> window_args{"+width", "960", "+height", "540"};
-	// The seed of the program's random numbers; set before `launch`.
-	uint32_t random_seed = test_support::program_seed();
+	// The seed of the program's random numbers; set before `launch`. The tests' own, unless the
+	// test runs with ZIN_RANDOM_SEED set to replay another; what the seed fixes (the battles a walk
+	// brings) is checked only at the tests' own.
+	static constexpr uint32_t tests_seed = 1;
+	uint32_t random_seed = test_support::program_seed(tests_seed);
+	bool at_tests_seed() const { return random_seed == tests_seed; }
 	// Whether `launch` runs the program in lock step.
 	bool lockstep = false;
 	std::unique_ptr<test_support::Lockstep_Driver> driver;
+	bool lockstep_log_checked = false;
 	Display *dpy = nullptr;
 	test_support::Window_Driver window{nullptr};
 	std::unique_ptr<test_support::Game_Process> game;

@@ -11,7 +11,9 @@
 #include <bzlib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 using namespace lexiflip;
 using namespace test_support;
@@ -53,6 +55,60 @@ TEST_F(Lexiflip_Data, PackedScreensHoldExactlyOneWindowOfPixels)
 			EXPECT_GT(clear, size / 4 / 2) << name;
 		} else {
 			EXPECT_EQ(clear, 0u) << name;
+		}
+	}
+}
+
+// A button's label stands inside the white ring round its face, on every screen picture that
+// draws one: no core of a letter (pure white) lies on the ring or beyond it.
+TEST_F(Lexiflip_Data, EveryButtonsLabelStandsInsideItsRing)
+{
+	struct Button {
+		const char *name;
+		int x, y, w, h;
+	};
+	const struct {
+		const char *picture;
+		std::vector<Button> buttons;
+	} pictures[] = {
+		{"title2.png", {{"Play", 128, 254, 77, 46}, {"Help", 128, 304, 79, 46}, {"Options", 124, 362, 84, 48}, {"Scores", 109, 415, 117, 48}}},
+		{"type2.png", {{"Local", 125, 268, 85, 50}, {"Internet", 103, 330, 127, 54}, {"Back", 132, 408, 73, 45}}},
+		{"options2.png", {{"Back", 132, 408, 72, 40}}},
+		{"scores1.jpg", {{"Back", 133, 409, 71, 45}}},
+		{"help1.jpg", {{"Back", 209, 416, 84, 52}}},
+		{"scoring1.jpg", {{"Back", 47, 387, 98, 59}, {"Help", 171, 389, 101, 58}}},
+	};
+	// The ring is three pixels wide, drawn just inside the button's rectangle.
+	constexpr int ring = 3, around = 10;
+	for (const auto &p : pictures) {
+		std::string packed = read_file(data_dir / "small" / p.picture);
+		std::string raw(320 * 480 * 4, '\0');
+		unsigned size = unsigned(raw.size());
+		ASSERT_EQ(BZ2_bzBuffToBuffDecompress(raw.data(), &size, packed.data(), unsigned(packed.size()), 0, 0), BZ_OK) << p.picture;
+		auto letter_core = [&](int x, int y) {
+			const auto *px = reinterpret_cast<const unsigned char *>(raw.data()) + (size_t(y) * 320 + size_t(x)) * 4;
+			return px[0] >= 250 && px[1] >= 250 && px[2] >= 250 && px[3] == 255;
+		};
+		auto inside_a_face = [&](int x, int y) {
+			for (const Button &b : p.buttons) {
+				if (x >= b.x + ring && x < b.x + b.w - ring && y >= b.y + ring && y < b.y + b.h - ring) {
+					return true;
+				}
+			}
+			return false;
+		};
+		for (const Button &b : p.buttons) {
+			int inside = 0, outside = 0;
+			for (int y = std::max(0, b.y - around); y < std::min(480, b.y + b.h + around); y++) {
+				for (int x = std::max(0, b.x - around); x < std::min(320, b.x + b.w + around); x++) {
+					if (!letter_core(x, y)) {
+						continue;
+					}
+					(inside_a_face(x, y) ? inside : outside)++;
+				}
+			}
+			EXPECT_GT(inside, 20) << p.picture << ": " << b.name << " has a label";
+			EXPECT_EQ(outside, 0) << p.picture << ": " << b.name << "'s label crosses its ring";
 		}
 	}
 }

@@ -1,8 +1,8 @@
 // How the real Lexiflip reads to a player, from screenshots of its window: a refused slot and a
-// refused skip are marked, the Skip button looks spent once no skip is left, the smileys peek
-// from behind the buttons without covering a label, the choice screen's heading fits both ways it
-// is opened (to play, for the tables), and the high-score table's frame runs between its mode line
-// and its rows. Screenshots are kept under screenshots/.
+// refused skip leave the picture as it was, the Skip button looks the same once no skip is left,
+// the smileys peek from behind the buttons without covering a label, the choice screen's heading
+// fits both ways it is opened (to play, for the tables), and the high-score table's frame runs
+// between its mode line and its rows. Screenshots are kept under screenshots/.
 // gtest before the X headers, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
@@ -96,7 +96,6 @@ std::vector<std::pair<int, int>> ink_rows(const Screenshot &s, uint32_t colour, 
 
 constexpr uint32_t heading_yellow = 0xffd800;
 constexpr uint32_t skip_orange = 0xc87828;
-constexpr uint32_t refusal_red = 0xf02828;
 constexpr uint32_t frame_yellow = 0xc1ad0d; // the table's frame over its teal
 
 } // namespace
@@ -144,41 +143,44 @@ TEST_F(Lexiflip_Looks, TheSmileysPeekFromBehindTheButtonsAndTheChoiceAsksWhatFit
 	pause_ms(1400);
 }
 
-TEST_F(Lexiflip_Looks, ARefusedSlotOrSkipIsMarkedAndASpentSkipLooksSpent)
+TEST_F(Lexiflip_Looks, ARefusedSlotOrSkipLeavesThePictureAsItWasAndSkipLooksTheSameToTheLast)
 {
 	Window_Driver &w = *window;
 	to_local(166, 277); // play
-	// The well of slot 2 (the left column's middle) and the Skip button.
-	auto well = [](const Screenshot &s) { return s.near(refusal_red, 44, 204, 120, 280, 20); };
-	auto skip_red = [](const Screenshot &s) { return s.near(refusal_red, 116, 388, 205, 444, 20); };
-	auto skip_face = [](const Screenshot &s) { return s.near(skip_orange, 116, 388, 205, 444, 20); };
+	// The Skip button, and the skips-left counter on it.
+	constexpr int skip_x0 = 116, skip_y0 = 388, skip_x1 = 205, skip_y1 = 444;
+	constexpr int count_x0 = 173, count_y0 = 403, count_x1 = 200, count_y1 = 425;
+	auto skip_but_count = [&](const Screenshot &a, const Screenshot &b) {
+		return a.differing(b, skip_x0, skip_y0, skip_x1, skip_y1) - a.differing(b, count_x0, count_y0, count_x1, count_y1);
+	};
+	// The picture once the last click is taken in and drawn.
+	auto shoot_settled = [&](const std::string &name) {
+		pause_ms(300);
+		return shoot(name);
+	};
 	const Screenshot fresh = shoot("looks_game");
-	EXPECT_EQ(well(fresh), 0);
-	EXPECT_EQ(skip_red(fresh), 0);
-	EXPECT_GT(skip_face(fresh), 1500);
+	ASSERT_FALSE(fresh.empty());
+	EXPECT_GT(fresh.near(skip_orange, skip_x0, skip_y0, skip_x1, skip_y1, 20), 1500);
 
-	// The left column fills top down: slot 2 before slot 0 is refused, and marked for a second.
+	// The left column fills top down: slot 2 before slot 0 is refused, and only the error sound
+	// says so.
 	click_slot(w, 2);
-	const Screenshot refused = shoot("looks_refused_slot");
-	EXPECT_GT(well(refused), 400);
-	pause_ms(1500);
-	EXPECT_EQ(well(shoot("looks_refused_slot_later")), 0);
+	const Screenshot refused = shoot_settled("looks_refused_slot");
+	EXPECT_EQ(refused.differing(fresh, 0, 0, fresh.w, fresh.h), 0);
 
-	// Four skips before any letter is placed: then Skip is spent and looks it, and a fifth is
-	// refused and marked.
+	// Four skips before any letter is placed: the counter goes down and the button stays as it
+	// was; a fifth is refused, the picture unchanged.
 	for (int i = 0; i < 4; i++) {
 		w.click(160, 416);
 	}
-	const Screenshot spent = shoot("looks_no_skip_left");
-	EXPECT_LT(skip_face(spent), 50);
-	EXPECT_EQ(skip_red(spent), 0);
+	const Screenshot spent = shoot_settled("looks_no_skip_left");
+	EXPECT_GT(spent.differing(fresh, count_x0, count_y0, count_x1, count_y1), 0) << "the counter went down";
+	EXPECT_EQ(skip_but_count(spent, fresh), 0);
 	w.click(160, 416);
-	EXPECT_GT(skip_red(shoot("looks_refused_skip")), 300);
-	// A placed letter earns a skip back: the button comes back to life and the mark goes.
+	EXPECT_EQ(shoot_settled("looks_refused_skip").differing(spent, 0, 0, spent.w, spent.h), 0);
+	// A placed letter earns a skip back; the button still looks the same.
 	click_slot(w, 0);
-	const Screenshot earned = shoot("looks_skip_earned");
-	EXPECT_GT(skip_face(earned), 1500);
-	EXPECT_EQ(skip_red(earned), 0);
+	EXPECT_EQ(skip_but_count(shoot_settled("looks_skip_earned"), fresh), 0);
 	for (int slot : {2, 4, 5, 6, 1, 3}) {
 		click_slot(w, slot);
 	}

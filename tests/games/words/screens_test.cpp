@@ -203,48 +203,33 @@ TEST_F(Lexiflip_Screens, ALocalGameFromTitleToTheTable)
 	EXPECT_EQ(link.connects, 0);
 }
 
-TEST_F(Lexiflip_Screens, ARefusedSlotOrSkipIsMarkedForASecondUntilAnAcceptedClick)
+// A refused slot or skip is told by the error sound alone, with the sound switched on or off; the
+// board, the letter and the screen stay as they were.
+TEST_F(Lexiflip_Screens, ARefusedSlotOrSkipSoundsTheErrorWhateverTheSwitchAndChangesNothing)
 {
-	click(game, services, buttons::play);
-	click(game, services, buttons::local);
-	ASSERT_EQ(game.current, Screen_Id::local_game);
-	EXPECT_EQ(game.refusal.target, Refusal::nothing);
-
-	// A refused slot is marked; each tick of the game screen wears the mark down, and it goes
-	// after a second's ticks.
-	click_slot(game, services, 2);
-	EXPECT_EQ(game.refusal.target, 2);
-	EXPECT_EQ(game.refusal.ticks_left, Refusal::ticks);
-	for (int i = 1; i < Refusal::ticks; i++) {
-		update_screen(game);
+	for (bool sound_on : {true, false}) {
+		SCOPED_TRACE(sound_on ? "sound on" : "sound off");
+		game.current = Screen_Id::title;
+		game.settings.sound_on = sound_on;
+		click(game, services, buttons::play);
+		click(game, services, buttons::local);
+		ASSERT_EQ(game.current, Screen_Id::local_game);
+		for (int i = 0; i < 4; i++) {
+			click(game, services, buttons::skip);
+		}
+		const Board before = game.board;
+		services.log.clear();
+		click_slot(game, services, 2); // the left column fills top down
+		click(game, services, buttons::skip); // four skips before any placement
+		EXPECT_EQ(services.log, (std::vector<std::string>{"error", "error"}));
+		EXPECT_EQ(game.current, Screen_Id::local_game);
+		EXPECT_EQ(game.board.current_letter, before.current_letter);
+		EXPECT_EQ(game.board.skip_count, 4);
+		EXPECT_EQ(game.board.placed_count, 0);
+		for (size_t i = 0; i < game.board.slots.size(); i++) {
+			EXPECT_EQ(game.board.slots[i].letter, before.slots[i].letter) << "slot " << i;
+		}
 	}
-	EXPECT_EQ(game.refusal.target, 2);
-	EXPECT_EQ(game.refusal.ticks_left, 1);
-	update_screen(game);
-	EXPECT_EQ(game.refusal.target, Refusal::nothing);
-	EXPECT_EQ(game.refusal.ticks_left, 0);
-
-	// A refused skip is marked on the Skip button; the next refusal moves the mark, an accepted
-	// placement takes it away at once.
-	for (int i = 0; i < 4; i++) {
-		click(game, services, buttons::skip);
-		EXPECT_EQ(game.refusal.target, Refusal::nothing) << "an accepted skip";
-	}
-	click(game, services, buttons::skip);
-	EXPECT_EQ(game.refusal.target, Refusal::skip);
-	click_slot(game, services, 3); // the right column fills top down too
-	EXPECT_EQ(game.refusal.target, 3);
-	click_slot(game, services, 0);
-	EXPECT_EQ(game.refusal.target, Refusal::nothing);
-	EXPECT_EQ(game.board.placed_count, 1);
-
-	// A mark left when a game ends is gone from the next one.
-	click_slot(game, services, 3);
-	ASSERT_EQ(game.refusal.target, 3);
-	game.current = Screen_Id::choice;
-	game.choice_for_scores = false;
-	click(game, services, buttons::local);
-	EXPECT_EQ(game.refusal.target, Refusal::nothing);
 }
 
 TEST_F(Lexiflip_Screens, ALowLocalScoreGoesBackToTheTitleWithMusic)

@@ -19,11 +19,11 @@ inline constexpr uint32_t arrow = 0xf8f0c8;       // the focus arrow
 
 // Where the focus arrow stands beside the pause menu's items, save and quit buttons, the save
 // slots' three rows, and the quit question's yes and no.
-inline constexpr Box menu_items_arrow{740, 36, 26, 32};
-inline constexpr Box menu_save_arrow{740, 196, 26, 32};
-inline constexpr Box menu_quit_arrow{740, 228, 26, 32};
+inline constexpr Box menu_items_arrow{724, 36, 26, 32};
+inline constexpr Box menu_save_arrow{724, 196, 26, 32};
+inline constexpr Box menu_quit_arrow{724, 228, 26, 32};
 inline constexpr Box slot_arrow[3] = {{95, 215, 25, 30}, {95, 275, 25, 30}, {95, 335, 25, 30}};
-inline constexpr Box yes_arrow{370, 295, 30, 27};
+inline constexpr Box yes_arrow{360, 295, 30, 27};
 inline constexpr Box no_arrow{500, 295, 25, 27};
 // The right half of each slot's row, where a save shows the place it was made.
 inline constexpr Box slot_place[3] = {{600, 212, 230, 33}, {600, 272, 230, 33}, {600, 332, 230, 33}};

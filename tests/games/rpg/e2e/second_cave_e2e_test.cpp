@@ -215,6 +215,7 @@ TEST_F(Play_Second_Cave, FromTheFirstCavesExitUpTheElevatorToTheThirdCave)
 		std::cerr << " " << m;
 	}
 	std::cerr << "\nbattles won: " << battles_won << "\n";
+	expect_battles_won(8, 1, "seven the steps brought and Chilly");
 	window.close();
 	EXPECT_EQ(exit_status(), 0) << errors();
 	std::cerr << "played in " << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count()

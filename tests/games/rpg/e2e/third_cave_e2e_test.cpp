@@ -183,6 +183,7 @@ TEST_F(Play_Third_Cave, FromTheElevatorsLandingToTheWayOutOfBumpersLair)
 	std::cerr << "\nbattles won: " << battles_won << ", "
 			  << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count()
 			  << " s\n";
+	expect_battles_won(9, 1, "eight the steps brought and Bumper");
 	window.close();
 	EXPECT_EQ(exit_status(), 0) << errors();
 }

@@ -30,7 +30,7 @@ protected:
 	// Pixels of the focus arrow beside a caption.
 	static int arrow_in_row(const Screenshot &s, int row)
 	{
-		return s.other_than(night, 380, row_y[row] - 8, 422, row_y[row] + 8);
+		return s.other_than(night, 372, row_y[row] - 8, 414, row_y[row] + 8);
 	}
 };
 

@@ -133,8 +133,8 @@ protected:
 	}
 
 	// Fights the running battle to its end and reads its messages. Answers the encounter's name, or
-	// "lost" when the party lost on the wall clock: a press the machine delays may cost a move
-	// there, and the play checks the outcome by the rules. In lock step a lost fight fails the play.
+	// "lost" when the party lost on the wall clock (a press the machine delays may cost a move
+	// there, and the play checks the outcome by the rules); in lock step a lost fight fails the play.
 	std::string fight(int seconds = 600)
 	{
 		// From the battle's start on (it may have started before the call).
@@ -278,12 +278,26 @@ protected:
 				if (m.buttons.empty()) {
 					fail_now("no move to enter in " + name);
 				}
+				const size_t entered_at = trace.lines.size();
 				hands.enter(m);
 				test_support::wait_for([&] { return !state_is("battle entry"); }, 3);
 				if (state_is("battle entry")) {
-					// A press gone wrong (on the wall clock, one the machine held back past the
-					// move's longest gap): the entry starts again after its error.
-					pause_ms(1000);
+					if (!lockstep) {
+						// On the wall clock a press the machine held back past the move's longest gap
+						// breaks the entry: it starts again after its error.
+						pause_ms(1000);
+						continue;
+					}
+					// In lock step each press lands on the same tick in every run: a move the
+					// detector did not take is a fault, never a press to make again.
+					std::string refused;
+					for (size_t i = entered_at; i < trace.lines.size(); i++) {
+						if (trace.lines[i].kind == "entry-refused") {
+							refused += "\n  " + trace.lines[i].text();
+						}
+					}
+					fail_now("the move " + m.key + " was not taken in " + name + ": pressed " + buttons_of(m) +
+						(refused.empty() ? ", the detector refused nothing" : ", the detector refused:" + refused));
 				}
 			}
 			else if (s.rfind("battle target", 0) == 0) {
@@ -347,6 +361,48 @@ protected:
 		// The way out, then the map.
 		wait_until("the map after the battle " + name, [&] { return !state_is("battle"); });
 		return name;
+	}
+
+	// The battles this play won: `fixed` at the tests' own seed, which fixes the random battles the
+	// steps bring. At another (ZIN_RANDOM_SEED set by hand) the steps bring others, more or fewer,
+	// and with them the party's points and the trace change; only the `bosses` stay.
+	void expect_battles_won(int fixed, int bosses, const std::string &which)
+	{
+		if (at_tests_seed()) {
+			EXPECT_EQ(battles_won, fixed) << which;
+		}
+		else {
+			EXPECT_GE(battles_won, bosses) << "the boss fights at least, of " << which;
+		}
+	}
+
+	// A new play in the same test (from the title, at the same seed): the fighter forgets every
+	// fight of the one before, as the fixture of a test of its own would start.
+	void forget_the_fights()
+	{
+		heal_target.clear();
+		heal_revives = heal_by_move = false;
+		last_entry.clear();
+		revive_refused = food_refused = magic_refused = false;
+		target_moves = 0;
+		last_actor = -1;
+		switches = 0;
+		battles_won = 0;
+		enemy_notes.clear();
+		guard = 0;
+		last_switch = {};
+		topping_up = list_settled = false;
+		battle_picture.clear();
+	}
+
+	// A move's buttons as the trace writes them ("8-5": A, then W).
+	static std::string buttons_of(const Move &m)
+	{
+		std::string out;
+		for (int b : m.buttons) {
+			out += (out.empty() ? "" : "-") + std::to_string(b);
+		}
+		return out;
 	}
 
 	// The fight's presses, on the keyboard.

@@ -250,12 +250,12 @@ protected:
 	// The trace is kept beside the screenshots as <suite>.<test>.trace.txt.
 	void TearDown() override
 	{
-		const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-		if (info && std::filesystem::exists(trace_path())) {
+		// Before the trace's last lines are told on a failure: leaving lock step is one.
+		check_lockstep_log();
+		if (std::filesystem::exists(trace_path())) {
 			std::filesystem::create_directories(SCREENSHOT_DIR);
 			std::error_code ignored;
-			std::filesystem::copy_file(trace_path(),
-				std::filesystem::path(SCREENSHOT_DIR) / (std::string(info->test_suite_name()) + "." + info->name() + ".trace.txt"),
+			std::filesystem::copy_file(trace_path(), std::filesystem::path(SCREENSHOT_DIR) / (test_name() + ".trace.txt"),
 				std::filesystem::copy_options::overwrite_existing, ignored);
 		}
 		if (HasFailure() && !tail_told) {
@@ -276,9 +276,7 @@ protected:
 	{
 		trace.poll();
 		// What the window showed, kept as <suite>.<test>.failure.png.
-		if (const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info()) {
-			save_picture(std::string(info->test_suite_name()) + "." + info->name() + ".failure", shoot());
-		}
+		save_picture(test_name() + ".failure", shoot());
 		tail_told = true;
 		ADD_FAILURE() << what << "\nstate: " << trace.state << "\nlast trace lines:\n" << trace.tail()
 					  << "\nthe program said: " << errors();

@@ -2,12 +2,15 @@
 // loop: moves chosen from the turn menu, entered as timed key presses through the real move
 // detector and aimed with the action key, to victory (its
 // messages read, the gold and rewards landing in the running game), to defeat (the game over runs
-// its course), and running away (a little gold lost, a move paid for and not performed paid back).
+// its course, saying so at once whatever notices were waiting), and running away (a little gold lost, a move paid for and not performed paid back).
 #include "games/rpg/support/fight/battle_fixture.h"
 
 #include "rpg/shell/dialogue_step.h"
+#include "rpg/shell/text_ids.h"
 
+#include "content/notification.h"
 #include "core/plinth_state.h"
+#include "support/gl.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,37 @@ TEST_F(Battle_Run, APartyThatFallsEndsInAGameOverThatRunsItsCourse)
 	if (game() != nullptr) {
 		EXPECT_EQ(game()->get_gold(), gold_before);
 	}
+}
+
+TEST_F(Battle_Run, TheGameOverSaysSoAtOnceWhateverTheFightHadLeftToSay)
+{
+	Two_Puddles *fight = begin();
+	ASSERT_EQ(battle(), fight);
+	for (trestle::Player_Stats &member : game()->players) {
+		member.base.hp = 1;
+	}
+	past_intro();
+	// A fight's notices wait their turn in the corner, three seconds each: a wasp that dodged four
+	// times just before the party fell.
+	for (int i = 0; i < 4; i++) {
+		zin::gfx::add_notification(globals->translate(bramblet::text_wasp_dodged));
+	}
+	ASSERT_TRUE(run_until(
+		[&] {
+			const auto members = party();
+			return std::none_of(members.begin(), members.end(), [](auto *m) { return m->get_stats()->hp > 0; });
+		},
+		20000));
+	const std::string game_over = globals->translate(12);
+	ASSERT_FALSE(game_over.empty());
+	// Within a second of the fall, before the screen starts to fade, the word is on the screen.
+	EXPECT_TRUE(run_until([&] { return zin::gfx::get_current_notification() == game_over; }, 1000))
+		<< "still showing \"" << zin::gfx::get_current_notification() << "\"";
+	// Faded in, in the top right corner.
+	run_for(700);
+	EXPECT_GT(count(SDL_Color{255, 255, 255, 255}, 120, 0, 240, 24), 20) << "the word is drawn";
+	gl_test::shoot_window("battle_game_over");
+	ASSERT_NE(battle(), nullptr) << "the game over runs its course";
 }
 
 TEST_F(Battle_Run, RunningAwayCostsALittleGoldAndPaysBackAMoveNotYetPerformed)

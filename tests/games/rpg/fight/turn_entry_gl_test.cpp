@@ -9,6 +9,7 @@
 #include "games/rpg/support/fight/battle_fixture.h"
 
 #include "rpg/battle/battle_numbers.h"
+#include "rpg/fight/battle_drawing.h"
 #include "rpg/screens/battle_popups.h"
 #include "rpg/shell/milestones.h"
 #include "rpg/shell/text_ids.h"
@@ -57,6 +58,34 @@ protected:
 		for (trestle::Object &o : game()->inventory.get_all()) {
 			o = trestle::Object();
 		}
+	}
+	// The screen once the list has slid in and the tips' bob is at rest, kept as `shot` when named.
+	std::vector<gl_test::Pixel> settled_frame(const std::string &shot)
+	{
+		run_for(400);
+		trestle_test::Fake_Clock::now += 1000 - trestle_test::Fake_Clock::now % 1000 + 600;
+		trestle::internal::compose_frame();
+		if (!shot.empty()) {
+			gl_test::shoot_window(shot);
+		}
+		std::vector<gl_test::Pixel> frame;
+		for (int y = 0; y < 135; y++) {
+			for (int x = 0; x < 240; x++) {
+				frame.push_back(pixel(x, y));
+			}
+		}
+		return frame;
+	}
+	// The rightmost column in which two frames differ, -1 where none does.
+	static int rightmost_difference(const std::vector<gl_test::Pixel> &a, const std::vector<gl_test::Pixel> &b)
+	{
+		int rightmost = -1;
+		for (size_t i = 0; i < a.size() && i < b.size(); i++) {
+			if (!(a[i] == b[i])) {
+				rightmost = std::max(rightmost, int(i % 240));
+			}
+		}
+		return rightmost;
 	}
 	// The item turn of `actor` queued or running, else null.
 	trestle::Battle_Game::Turn *item_turn_of(Two_Puddles *fight, trestle::Battle_Entity *actor)
@@ -214,7 +243,6 @@ TEST_F(Turn_Entry, TheEasyListsFirstTipEndsInsideTheScreen)
 {
 	// The list without its tip and with it: the pixels the tip changes stop short of the right
 	// edge, so its window's right border shows.
-	int rightmost = -1;
 	std::vector<gl_test::Pixel> frames[2];
 	for (const bool tip : {false, true}) {
 		SCOPED_TRACE(tip ? "with the tip" : "without");
@@ -223,26 +251,35 @@ TEST_F(Turn_Entry, TheEasyListsFirstTipEndsInsideTheScreen)
 		at_menu();
 		ASSERT_TRUE(choose_from_menu(0));
 		ASSERT_TRUE(run_until([&] { return battle()->get_easy_gui() != nullptr; }, 300));
-		run_for(400); // the list has slid in
-		trestle_test::Fake_Clock::now += 1000 - trestle_test::Fake_Clock::now % 1000 + 600; // the tip's bob at rest
-		trestle::internal::compose_frame();
-		if (tip) {
-			gl_test::shoot_window("easy_list_tip");
-		}
-		for (int y = 0; y < 135; y++) {
-			for (int x = 0; x < 240; x++) {
-				frames[tip].push_back(pixel(x, y));
-			}
-		}
+		frames[tip] = settled_frame(tip ? "easy_list_tip" : "");
 		restart();
 	}
-	for (size_t i = 0; i < frames[0].size(); i++) {
-		if (!(frames[0][i] == frames[1][i])) {
-			rightmost = std::max(rightmost, int(i % 240));
-		}
-	}
+	const int rightmost = rightmost_difference(frames[0], frames[1]);
 	EXPECT_GT(rightmost, 120) << "the tip shows";
 	EXPECT_LT(rightmost, 238);
+}
+
+TEST_F(Turn_Entry, TheTurnMenusTipStopsShortOfThePartyPaneInEitherLanguage)
+{
+	// The turn menu without its tip and with it: the pixels the tip changes stay left of the battle
+	// window's divider, clear of the party's portraits and gauges, in English and in French.
+	const int divider = bramblet::battle_window_layout(zin::plinth::screen_size, zin::plinth::font->get_height()).middle;
+	for (const std::string language : {"English", "French"}) {
+		SCOPED_TRACE(language);
+		std::vector<gl_test::Pixel> frames[2];
+		for (const bool tip : {false, true}) {
+			// Each battle starts on a fresh global object, in English.
+			globals->language = language;
+			globals->load_translation();
+			game()->set_milestone_complete(bramblet::milestone_first_target_tip, !tip);
+			at_menu();
+			frames[tip] = settled_frame(tip ? "turn_menu_tip_" + language : "");
+			restart();
+		}
+		const int rightmost = rightmost_difference(frames[0], frames[1]);
+		EXPECT_GT(rightmost, 60) << "the tip shows";
+		EXPECT_LT(rightmost, divider);
+	}
 }
 
 TEST_F(Turn_Entry, AMoveIsAimedWithTheArrowKeysAndTheFirstConfirmedOneShowsTheTipOnce)

@@ -234,8 +234,10 @@ TEST_F(Damaged_Saves, EachLoadsIntoAPlayableGameOrSaysDamagedAndTheFileStays)
 		// The container.
 		{"cut in half", raw([](const std::string &b) { return b.substr(0, b.size() / 2); }), true},
 		{"a flipped byte", raw([](std::string b) { b[b.size() / 2] = char(b[b.size() / 2] ^ 0x5a); return b; }), true},
-		{"a longer stated length", raw([](std::string b) { b[1] = char(b[1] + 1); return b; }), true},
-		{"bytes after the stream", raw([](const std::string &b) { return b + "junk"; }), true},
+		// A stated length past the text, or bytes after its stream: the text as far as the stream
+		// goes is the game.
+		{"a longer stated length", raw([](std::string b) { b[1] = char(b[1] + 1); return b; }), false, as_saved(second)},
+		{"bytes after the stream", raw([](const std::string &b) { return b + "junk"; }), false, as_saved(second)},
 		{"empty", raw([](const std::string &) { return std::string(); }), true},
 		// What every save holds.
 		{"no difficulty", with(second, [](Node *r) { remove(r, "difficulty"); }), true},
@@ -277,7 +279,10 @@ TEST_F(Damaged_Saves, EachLoadsIntoAPlayableGameOrSaysDamagedAndTheFileStays)
 		{"a follower's figure lost", with(second, [&](Node *r) { remove(r, entities + "Tom"); }), false,
 			[](bramblet::Globals::Instance &g) { EXPECT_EQ(g.players.size(), 2u); }},
 		{"an unknown belt worn", with(second, [](Node *r) { set(r, "players>[0]>armour>id", "99"); }), false,
-			[](bramblet::Globals::Instance &g) { EXPECT_EQ(g.players[0].armour.id, 0); }},
+			[](bramblet::Globals::Instance &g) {
+				EXPECT_EQ(g.players[0].armour.id, 99) << "still worn";
+				EXPECT_EQ(g.players[0].armour.stats.defence, 0);
+			}},
 		// Where the party stands.
 		{"the lead inside tok", with(second, [&](Node *r) {
 			set(r, entities + "Pleasant>position>x", "12");
@@ -312,10 +317,15 @@ TEST_F(Damaged_Saves, EachLoadsIntoAPlayableGameOrSaysDamagedAndTheFileStays)
 		{"a version below 0", with(second, [](Node *r) { set(r, "game>version", "-1"); }), true},
 		{"an unknown item", with(second, [](Node *r) { set(r, "inventory>[12]>id", "99"); }), false,
 			[](bramblet::Globals::Instance &g) {
-				for (const trestle::Object &o : g.inventory.get_all()) {
-					EXPECT_NE(o.id, 99);
-				}
-				EXPECT_EQ(g.inventory.count(trestle::OBJECT_ITEM), 5) << "the other items stay";
+				const auto &slots = g.inventory.get_all();
+				const auto unknown = std::find_if(slots.begin(), slots.end(), [](const trestle::Object &o) { return o.id == 99; });
+				ASSERT_NE(unknown, slots.end()) << "kept";
+				EXPECT_EQ(unknown->type, trestle::OBJECT_ITEM);
+				EXPECT_EQ(unknown->quantity, 5);
+				EXPECT_EQ(unknown->name, "");
+				EXPECT_EQ(unknown->value, 0);
+				EXPECT_EQ(unknown->description, "Unknown...");
+				EXPECT_EQ(g.inventory.count(trestle::OBJECT_ITEM), 6) << "kept beside the others";
 			}},
 	};
 	for (const Case &c : cases) {

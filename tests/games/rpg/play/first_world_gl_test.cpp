@@ -103,12 +103,10 @@ TEST_F(First_World, TheOpeningSendsJellybeanDownTheWellOnceAndTheFirstSaveComesF
 	EXPECT_EQ(read, std::vector<std::string>{text(bramblet::text_the_well_is_deep)});
 }
 
-TEST_F(First_World, ReturnOnAVillageApplePicksItUp)
+TEST_F(First_World, AVillageAppleIsTakenByFacingItNotByStandingOnIt)
 {
 	new_game(0);
 	settle();
-	// Apples aren't solid: the lead can stand on one, and Return takes it from there.
-	go_to("village", {{11, 9}}, trestle::DIR_N);
 	const auto apple_here = [this] {
 		for (trestle::Map_Entity *e : area()->get_entities()) {
 			if (e->get_name() == "chest" && e->get_position() == zin::util::Point<int>(11, 9)) {
@@ -117,7 +115,6 @@ TEST_F(First_World, ReturnOnAVillageApplePicksItUp)
 		}
 		return false;
 	};
-	ASSERT_TRUE(apple_here());
 	const auto apples = [this] {
 		int n = 0;
 		for (const trestle::Object &slot : globals->instance->inventory.get_all()) {
@@ -125,7 +122,19 @@ TEST_F(First_World, ReturnOnAVillageApplePicksItUp)
 		}
 		return n;
 	};
+	// Apples aren't solid: the lead can stand on one, and Return there reaches past it.
+	go_to("village", {{11, 9}}, trestle::DIR_N);
+	ASSERT_TRUE(apple_here());
 	const int before = apples();
+	key(globals->key_action);
+	EXPECT_EQ(open_speech(), nullptr);
+	EXPECT_EQ(apples(), before);
+	EXPECT_TRUE(apple_here()) << "left lying under the lead";
+
+	// From the tile below, facing it, Return takes it.
+	lead()->set_position({11, 10});
+	lead()->set_direction(trestle::DIR_N, true, false);
+	settle();
 	key(globals->key_action);
 	ASSERT_TRUE(play_until([this] { return open_speech() == nullptr; }, 5000));
 	settle();
@@ -279,6 +288,43 @@ TEST_F(First_World, TheMasterDropsInFightsAndLeavesWithAnAutosave)
 	walk(globals->key_r, 1);
 	EXPECT_FALSE(on_map("sensei"));
 	EXPECT_TRUE(read.empty());
+}
+
+TEST_F(First_World, TheMasterMeetsThePartyStandingApartHoweverTheLeadWalkedIn)
+{
+	// The lead walks in by a key held on past the meeting's tile, or by a click on a tile beyond it
+	// in the hall; either way the meeting stops the walk, and Tom, when he speaks, stands on his own
+	// tile beside Pleasant, not hidden under her.
+	struct Case {
+		const char *how;
+		std::function<void(First_World &)> walk_in;
+	};
+	const Case cases[] = {
+		{"key", [](First_World &t) { t.walk(t.globals->key_r, 8); }},
+		// Tile (9, 8) on the screen, the lead on (1, 8): the hall is narrower than the screen and
+		// stands 8 pixels in; row 8 is at the screen's middle.
+		{"click", [](First_World &t) { t.click({9 * 16 + 8 + 8, 67}); }},
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.how);
+		restart();
+		party_of_two_on("cave1_battletut", {{1, 8}, {0, 8}}, trestle::DIR_E);
+		c.walk_in(*this);
+		const std::string threat = text(bramblet::text_is_that_a_threat);
+		Tile lead_at{-1, -1}, tom_at{-1, -1};
+		ASSERT_TRUE(play_until([&] {
+			bramblet::Dialogue_Step *speech = open_speech();
+			if (speech != nullptr && speech->get_text() == threat) {
+				lead_at = lead_tile();
+				tom_at = member(1)->get_position();
+				return true;
+			}
+			return false;
+		}));
+		EXPECT_EQ(lead_at, Tile(7, 8)) << "Pleasant";
+		EXPECT_EQ(tom_at, Tile(9, 8)) << "Tom";
+		gl_test::shoot_window(std::string("master_meeting_by_") + c.how);
+	}
 }
 
 TEST_F(First_World, ALostTutorialAsksToRetryAndDecliningEndsIt)

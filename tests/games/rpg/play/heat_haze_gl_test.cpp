@@ -238,7 +238,7 @@ TEST_F(Heat_Haze, TheHazeMovesWithTheGameClockAndStandsStillWithoutIt)
 	Fake_Clock::now += 700;
 	draw_area();
 	const test_support::Screenshot later = shot("cave2_1_haze_b");
-	EXPECT_GT(differing(later, first), 1000) << "the lava and the floor waver";
+	EXPECT_GT(differing(later, first), 1000) << "the lava shimmers";
 
 	// Without the haze the clock changes nothing.
 	bramblet::Globals *g = bramblet::game_globals();
@@ -326,12 +326,12 @@ TEST_F(Heat_Haze, TheDarknessDriftsEachTickAndComesBackTheSameAfterADeviceLoss)
 TEST_F(Heat_Haze, TheRockHangingAboveTheHazeStaysSharpWhileTheLavaWavers)
 {
 	// Where the layers above the haze draw, two moments of the haze give the same pixels; the
-	// lava and the floor beneath waver between them.
+	// lava beneath wavers between them (the lead stands where lava is in view).
 	const struct {
 		const char *area;
 		Tile lead;
 		int haze_ends_after;
-	} maps[] = {{"cave2_1", {13, 6}, 3}, {"cave2_3", {12, 5}, 5}, {"cave2_boss", {16, 8}, 5}};
+	} maps[] = {{"cave2_1", {13, 6}, 3}, {"cave2_3", {12, 5}, 5}, {"cave2_boss", {9, 8}, 5}};
 	Haze_Mode *mode = game_in("cave2_2", {1, 8});
 	for (const auto &m : maps) {
 		SCOPED_TRACE(m.area);

@@ -275,6 +275,38 @@ TEST_F(Play_Trace, ABattlesStateIsTheEntryPhaseTheBattleAnswers)
 	bramblet::easy_combos = saved_easy;
 }
 
+TEST_F(Play_Trace, AMoveEntryTheDetectorRefusesIsToldWithThePressesItTookIn)
+{
+	const bool saved_easy = bramblet::easy_combos;
+	bramblet::easy_combos = false;
+	new_game(0);
+	settle();
+	auto *battle = new battle_test::Two_Puddles(false);
+	battle->start_transition_in();
+	ASSERT_TRUE(passes_until([&] { return trestle::globals->battle_game == battle; }, 10000));
+	ASSERT_TRUE(passes_until([&] { return battle->entry_phase() == bramblet::Battle_Game::Entry_Phase::menu; }, 5000));
+	key(globals->key_u);
+	key(globals->key_action);
+	ASSERT_EQ(battle->entry_phase(), bramblet::Battle_Game::Entry_Phase::move_entry);
+	EXPECT_TRUE(of_kind("entry-refused").empty()) << "nothing refused yet";
+	// The lead's moves start with a face key: the up key begins none, and is refused as soon as it
+	// is down. Each refusal is told, with the press the detector took in (button 1, its press time,
+	// and 0: still held).
+	for (size_t refused = 1; refused <= 2; refused++) {
+		key(globals->key_u);
+		run_for(100);
+		ASSERT_EQ(battle->entry_phase(), bramblet::Battle_Game::Entry_Phase::move_entry) << "entry goes on after a refusal";
+		const std::vector<std::string> told = of_kind("entry-refused");
+		ASSERT_EQ(told.size(), refused);
+		const std::vector<bramblet::Combo_Detector::Detected> &presses = battle->get_refused_presses();
+		ASSERT_EQ(presses.size(), 1u);
+		EXPECT_EQ(presses[0].button, 1);
+		EXPECT_EQ(presses[0].release_time, 0u);
+		EXPECT_EQ(told.back(), "entry-refused 1@" + std::to_string(presses[0].press_time) + "-0");
+	}
+	bramblet::easy_combos = saved_easy;
+}
+
 TEST_F(Play_Trace, NothingIsWrittenWithoutAFile)
 {
 	bramblet::trace::stop();
