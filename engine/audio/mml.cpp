@@ -269,9 +269,9 @@ void MML::play(bool loop)
 
 bool MML::is_done()
 {
-	if (util::clock_is_stepped()) {
+	if (!util::clock_is_wall()) {
 		// The mixer runs on the wall clock; a step waiting for the piece must end on the same tick
-		// in every run.
+		// in every run, whether the clock is stepped (lock step) or a test's own.
 		return util::get_ticks() >= stepped_end;
 	}
 	internal::Audio_Lock lock;

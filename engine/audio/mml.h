@@ -74,8 +74,8 @@ private:
 	bool pause_with_sfx = true;
 	// Milliseconds a play lasts: every main track ends with the longest.
 	uint32_t length_ms = 0;
-	// Under a stepped clock (a test's lock step) the game's clock, not the mixer, tells when the
-	// latest play ends: the clock's reading then (never while looping, paused or stopped). A pause
+	// While the clock is not the wall's (a test's lock step or its own clock) the game's clock, not
+	// the mixer, tells when the latest play ends: the clock's reading then (never while looping, paused or stopped). A pause
 	// keeps what was left of the play, and the next play goes on with that much.
 	uint32_t stepped_end = UINT32_MAX;
 	std::optional<uint32_t> stepped_left;

@@ -1,16 +1,20 @@
 // Audio helpers of the tests: the module started without a device (44100 Hz mono float, 512
-// frames per buffer unless asked otherwise), pieces made from text, and renders of the mix.
+// frames per buffer unless asked otherwise), pieces made from text, renders of the mix, and a
+// sound's end on a clock other than the wall's.
 #pragma once
 
 #include "audio/audio.h"
 #include "audio/mml.h"
 #include "audio/mml_track.h"
+#include "audio/sound.h"
+#include "core/clock.h"
 #include "core/plinth_state.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +106,30 @@ inline int rising_edges(const std::vector<float> &v, int from, int to)
 		}
 	}
 	return n;
+}
+
+// On a clock other than the wall's (lock step's, or a test's own), which `pass` moves on a step:
+// the mixer plays `sound` (`length_ms` long) through at once, two seconds of mix, while the clock
+// stands, and its play ends when the clock has moved on by its length; a looping play never.
+inline void ends_on_the_clock(zin::audio::Sound &sound, uint32_t length_ms, const std::function<bool()> &pass)
+{
+	sound.play(1.0f, false);
+	const uint32_t started = zin::util::get_ticks();
+	std::vector<float> mix(512);
+	for (int frames = 0; frames < 2 * 44100; frames += 512) {
+		zin::audio::internal::mix_into(mix.data(), 512);
+	}
+	while (zin::util::get_ticks() - started < length_ms) {
+		ASSERT_FALSE(sound.is_done()) << "at " << zin::util::get_ticks() - started << " ms";
+		ASSERT_TRUE(pass());
+	}
+	EXPECT_TRUE(sound.is_done()) << "at " << zin::util::get_ticks() - started << " ms";
+	sound.play(1.0f, true);
+	for (int i = 0; i < 70; i++) {
+		ASSERT_TRUE(pass());
+	}
+	EXPECT_FALSE(sound.is_done()) << "a looping play never ends";
+	sound.stop();
 }
 
 } // namespace audio_test

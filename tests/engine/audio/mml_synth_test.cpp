@@ -6,6 +6,7 @@
 #include "core/random.h"
 
 #include "support/audio.h"
+#include "support/clock.h"
 
 #include <cmath>
 #include <filesystem>
@@ -312,6 +313,25 @@ TEST_F(Mml_Synth, PauseResumesStopRewindsPlayRestarts)
 	p->play(1.0f, false); // restarts while playing
 	auto restarted = render(4096);
 	EXPECT_TRUE(std::equal(restarted.begin(), restarted.end(), whole.begin()));
+}
+
+// On a clock of the test's own, as on lock step's, a piece's play ends once that clock has moved
+// on by its length (two tracks at 120 beats a minute: a quarter and a half note, a second), however
+// soon the mixer has played it through; on the wall clock the mixer's end is the end.
+TEST_F(Mml_Synth, APiecesPlayEndsOnATestsOwnClockNotInTheMixer)
+{
+	auto p = piece("A c4\nB c2\n");
+	{
+		const test_support::Test_Clock clock(5000);
+		audio_test::ends_on_the_clock(*p, 1000, [] {
+			test_support::Test_Clock::now++;
+			return true;
+		});
+	}
+	p->play(1.0f, false);
+	EXPECT_FALSE(p->is_done()) << "on the wall clock, before the mixer played it";
+	render(rate + 2 * buffer_frames);
+	EXPECT_TRUE(p->is_done());
 }
 
 TEST_F(Mml_Synth, EffectsPauseHoldsEffectsButNotMusic)

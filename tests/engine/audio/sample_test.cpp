@@ -260,16 +260,12 @@ TEST_F(Samples, APlayEndsOnATestsOwnClockNotInTheMixer)
 	Sample s(file("half_second.wav", wav(44100, 1, std::vector<int16_t>(22050, 16384))), true);
 	{
 		const test_support::Test_Clock clock(5000);
-		s.play(false);
-		EXPECT_EQ(last_loud(render(44100), 0.25f), 22049) << "the mixer played it through";
-		EXPECT_FALSE(s.is_done());
-		test_support::Test_Clock::now += 499;
-		EXPECT_FALSE(s.is_done());
-		test_support::Test_Clock::now += 1;
-		EXPECT_TRUE(s.is_done());
-		s.play(false);
-		EXPECT_FALSE(s.is_done()) << "played again, from now";
+		audio_test::ends_on_the_clock(s, 500, [] {
+			test_support::Test_Clock::now++;
+			return true;
+		});
 	}
+	s.play(false);
 	EXPECT_FALSE(s.is_done()) << "on the wall clock, before the mixer played it";
 	render(22528);
 	EXPECT_TRUE(s.is_done());

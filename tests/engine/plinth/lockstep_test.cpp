@@ -9,6 +9,7 @@
 #include "audio/sample.h"
 #include "core/clock.h"
 
+#include "support/audio.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -140,29 +141,6 @@ TEST_F(Lockstep, AnUnknownLineIsSkipped)
 	EXPECT_EQ(zin::util::get_ticks(), 16u);
 }
 
-// The mixer plays `sound` (`length_ms` long) through at once, two seconds of mix, while the game's
-// clock stands: its play ends when the clock has moved on by its length, and a looping play never.
-void ends_on_the_clock(zin::audio::Sound &sound, uint32_t length_ms, const std::function<bool()> &pass)
-{
-	sound.play(1.0f, false);
-	const uint32_t started = zin::util::get_ticks();
-	std::vector<float> mix(512);
-	for (int frames = 0; frames < 2 * 44100; frames += 512) {
-		zin::audio::internal::mix_into(mix.data(), 512);
-	}
-	while (zin::util::get_ticks() - started < length_ms) {
-		ASSERT_FALSE(sound.is_done()) << "at " << zin::util::get_ticks() - started << " ms";
-		ASSERT_TRUE(pass());
-	}
-	EXPECT_TRUE(sound.is_done()) << "at " << zin::util::get_ticks() - started << " ms";
-	sound.play(1.0f, true);
-	for (int i = 0; i < 70; i++) {
-		ASSERT_TRUE(pass());
-	}
-	EXPECT_FALSE(sound.is_done()) << "a looping play never ends";
-	sound.stop();
-}
-
 TEST_F(Lockstep, ASamplesPlayEndsOnTheClockNotTheMixer)
 {
 	// One second of silence at 8 kHz, 8 bits, as a WAV file.
@@ -200,7 +178,7 @@ TEST_F(Lockstep, ASamplesPlayEndsOnTheClockNotTheMixer)
 		zin::audio::Sample sample(path, true);
 		allow("run 5000 0");
 		ASSERT_TRUE(pass());
-		ends_on_the_clock(sample, 1000, [&] { return pass(); });
+		audio_test::ends_on_the_clock(sample, 1000, [&] { return pass(); });
 	}
 	zin::audio::end();
 }
@@ -219,7 +197,7 @@ TEST_F(Lockstep, AMusicPiecesPlayEndsOnTheClockNotTheMixer)
 		zin::audio::MML piece(path, true);
 		allow("run 10000 0");
 		ASSERT_TRUE(pass());
-		ends_on_the_clock(piece, 1000, [&] { return pass(); });
+		audio_test::ends_on_the_clock(piece, 1000, [&] { return pass(); });
 
 		// Paused after about 300 ms, the piece waits however long the clock runs; played again, it
 		// goes on from its place and ends when the rest of its second has gone by. Stopped, it is
