@@ -10,10 +10,11 @@
 #include "games/rpg/support/fight/battle_fixture.h"
 
 #include "rpg/enemies/bigtuna.h"
-#include "rpg/enemies/coin_wrath.h"
+#include "rpg/enemies/coinman.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/enemies/sensei1.h"
 #include "rpg/enemies/unicorn.h"
+#include "rpg/enemies/wrath.h"
 #include "rpg/fight/fire_step.h"
 #include "rpg/fight/party_drawing.h"
 #include "rpg/fight/special_number.h"

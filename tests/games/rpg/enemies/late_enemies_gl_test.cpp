@@ -6,10 +6,16 @@
 // the first enemy of the kind to the last.
 #include "games/rpg/support/fight/battle_fixture.h"
 
-#include "rpg/enemies/boss_enemies.h"
-#include "rpg/enemies/cave_enemies.h"
+#include "rpg/enemies/aura.h"
+#include "rpg/enemies/bumper.h"
+#include "rpg/enemies/chilly.h"
+#include "rpg/enemies/cutiepie.h"
 #include "rpg/enemies/encounters.h"
-#include "rpg/enemies/projectile_enemies.h"
+#include "rpg/enemies/flame_frog.h"
+#include "rpg/enemies/goblin.h"
+#include "rpg/enemies/pinned_boss.h"
+#include "rpg/enemies/snapper.h"
+#include "rpg/enemies/thirsty.h"
 
 #include "core/plinth_state.h"
 #include "core/random.h"

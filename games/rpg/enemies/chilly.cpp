@@ -1,10 +1,11 @@
-// Chilly and Bumper (see boss_enemies.h).
-#include "rpg/enemies/boss_enemies.h"
+// Chilly (see chilly.h).
+#include "rpg/enemies/chilly.h"
 
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/enemies/enemy_kit.h"
 #include "rpg/enemies/enemy_rules.h"
-#include "rpg/enemies/projectile_enemies.h"
+#include "rpg/enemies/goblin.h"
+#include "rpg/enemies/pinned_boss.h"
 #include "rpg/fight/battle_game.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/text_ids.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr float pi = 3.14159265358979f;
 constexpr int text_chilly_attack = 249, text_spit = 420, text_rage = 421;
-constexpr int text_bumper = 534, text_charge = 537, text_eat = 538;
 // Chilly's rage: the icicles start falling 1900 ms in and land 500 ms later.
 constexpr uint32_t icicle_start_ms = 1900, icicle_fall_ms = 500;
 
@@ -78,28 +78,6 @@ void set_hop(trestle::Battle_Entity *entity, float up)
 	}
 }
 
-// A defeat that pins a boss: answers whether `damage` would kill `boss`, and pins it then.
-bool pin_if_killed(Battle_Enemy *boss, int damage, const char *animation)
-{
-	trestle::Base_Stats *stats = boss->get_stats();
-	if (stats == nullptr || damage < stats->hp) {
-		return false;
-	}
-	stats->hp = pinned_hp;
-	if (zin::gfx::Sprite *s = boss->get_sprite()) {
-		s->set_animation(animation, chilly_dead, boss);
-	}
-	if (Battle_Game *battle = running_battle()) {
-		battle->drop_entity_turns(boss);
-	}
-	return true;
-}
-
-bool is_pinned(Battle_Enemy *boss)
-{
-	return boss->get_stats() != nullptr && boss->get_stats()->hp > pinned_hp - 1;
-}
-
 void chilly_spit2(void *data)
 {
 	if (auto *chilly = static_cast<Enemy_Chilly *>(data)) {
@@ -145,28 +123,7 @@ void chilly_rage_rumble(void *)
 	append_battle_task([](trestle::Task *task) { task->get_steps().push_back(new trestle::Rumble_Step(500, task)); });
 }
 
-void eat_callback(void *data)
-{
-	if (running_battle() == nullptr || data == nullptr) {
-		return;
-	}
-	auto *bumper = static_cast<Enemy_Bumper *>(data);
-	bumper->get_sprite()->set_animation("idle");
-	bumper->set_eat_done(true);
-}
-
 } // namespace
-
-void chilly_dead(void *data)
-{
-	if (auto *boss = static_cast<Battle_Enemy *>(data)) {
-		if (zin::gfx::Sprite *s = boss->get_sprite()) {
-			s->set_animation("dead");
-		}
-	}
-}
-
-// ---- Chilly ----
 
 Enemy_Chilly::Enemy_Chilly() : Kind_Enemy(enemy_text(name_chilly), 2750, 5500)
 {
@@ -505,147 +462,6 @@ void Enemy_Chilly::draw_fore()
 			last->draw_tinted(SDL_Color{v, v, v, v}, {x, y}, 0);
 		}
 	}
-}
-
-// ---- Bumper ----
-
-Enemy_Bumper::Enemy_Bumper() : Kind_Enemy(enemy_text(text_bumper), 2500, 5000)
-{
-	attack_sounds = {global_sound("bumper_growl.flac")};
-	nomnom_sample = std::make_unique<zin::audio::Sample>("nomnom.flac");
-}
-
-Enemy_Bumper::~Enemy_Bumper() = default;
-
-bool Enemy_Bumper::start()
-{
-	if (sprite == nullptr) {
-		sprite = new zin::gfx::Sprite("bumper");
-	}
-	stats = kind_stats(name, 2000, 50, 35, 35);
-	gold = 300;
-	draw_shadow = true;
-	shadow_size = {36, 18};
-	auto_shadow_pos = true;
-	attack_names = {enemy_text(text_charge)};
-	attack_multipliers = {1.0f};
-	return true;
-}
-
-trestle::Battle_Game::Turn *Enemy_Bumper::get_turn()
-{
-	Battle_Game *battle = due_battle();
-	if (battle == nullptr || is_pinned(this)) {
-		return nullptr;
-	}
-	auto *turn = new_turn();
-	if (engine_random().rand(0, 1) == 1) {
-		turn->name = "eat";
-		turn->targets.push_back(this);
-		return turn;
-	}
-	turn->name = "attack";
-	const int n = engine_random().rand(1, 3);
-	for (void *member : distinct_draws(n, [battle] { return (void *)battle->get_random_player(); })) {
-		turn->targets.push_back(static_cast<trestle::Battle_Player *>(member));
-	}
-	return turn;
-}
-
-bool Enemy_Bumper::perform_turn(trestle::Battle_Game::Turn *turn)
-{
-	if (turn->type != trestle::Battle_Game::TURN_ACTION) {
-		return Battle_Enemy::perform_turn(turn);
-	}
-	const bool eating = turn->name == "eat";
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
-		}
-		if (eating) {
-			eat_done = false;
-			nomnom_played = false;
-			eat_start = now();
-			if (!sprite->set_animation("eat", eat_callback, this)) {
-				eat_done = true;
-			}
-			if (Battle_Game *battle = running_battle()) {
-				battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_eat), 1000);
-			}
-		}
-		else {
-			attack_hit = false;
-			target_index = 0;
-			start_attack(turn);
-		}
-		return true;
-	}
-	if (eating) {
-		if (!nomnom_played && since(now(), eat_start) > 200) {
-			nomnom_played = true;
-			nomnom_sample->play(false);
-		}
-		return eat_done ? end_meal() : true;
-	}
-	if (target_index >= int(turn->targets.size())) {
-		return finish_turn();
-	}
-	trestle::Battle_Entity *target = turn->targets[size_t(target_index)];
-	if (!attack_hit) {
-		// Frame 1 is the blow; an "attack" that ends sooner strikes at its end.
-		if (sprite->get_current_frame() < 1 && !attack_done) {
-			return true;
-		}
-		play_global("thud.flac");
-		attack_hit_time = now();
-		attack_hit = true;
-		set_sprite(target, "hit");
-		trestle::rumble(500);
-		return true;
-	}
-	const uint32_t d = since(now(), attack_hit_time);
-	if (d <= 500) {
-		set_hop(target, hop_offset(d));
-		return true;
-	}
-	set_hop(target, 0.0f);
-	back_to_previous(target);
-	strike(target, 1.0f);
-	target_index++;
-	if (target_index >= int(turn->targets.size())) {
-		return finish_turn();
-	}
-	attack_hit = false;
-	start_attack(turn);
-	return true;
-}
-
-bool Enemy_Bumper::end_meal()
-{
-	play_item_sound(1);
-	static const int amounts[3] = {50, 100, 150};
-	meal_text = show_heal_number(this, amounts[engine_random().rand(0, 2)], sneak());
-	return finish_turn();
-}
-
-void Enemy_Bumper::abandon_turn(trestle::Battle_Game::Turn *turn)
-{
-	for (trestle::Battle_Entity *target : turn->targets) {
-		set_hop(target, 0.0f);
-	}
-	Battle_Enemy::abandon_turn(turn);
-}
-
-bool Enemy_Bumper::take_hit(trestle::Battle_Entity *attacker, int damage)
-{
-	if (is_pinned(this)) {
-		return false;
-	}
-	if (pin_if_killed(this, damage, "sit_s")) {
-		play_global("hoohoo.flac");
-		return false;
-	}
-	return Battle_Enemy::take_hit(attacker, damage);
 }
 
 } // namespace bramblet
