@@ -23,11 +23,6 @@ namespace bramblet {
 
 namespace {
 
-uint32_t now()
-{
-	return trestle::Globals::get_ticks();
-}
-
 constexpr int text_aura_attack = 513;
 constexpr uint32_t burst_ms = 1967;
 
@@ -135,39 +130,39 @@ trestle::Battle_Game::Turn *Enemy_Aura::get_turn()
 	return turn;
 }
 
-bool Enemy_Aura::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_Aura::is_own_action(const trestle::Battle_Game::Turn *turn) const
 {
-	if (turn->type != trestle::Battle_Game::TURN_ACTION) {
-		return Battle_Enemy::perform_turn(turn);
+	return turn->type == trestle::Battle_Game::TURN_ACTION;
+}
+
+void Enemy_Aura::start_action(trestle::Battle_Game::Turn *turn)
+{
+	attack_start = now();
+	ball->set_animation("die");
+	attack_length = int(ball->get_length()) + int(burst_ms);
+	ball->set_animation("normal");
+	balls_active = true;
+	sprite->set_animation("spawn", end_spawn_anim, this);
+	ball_targets = turn->targets;
+	damage_dealt = false;
+	zin::gfx::Image *ball_image = ball->get_current_image();
+	zin::gfx::Image *aura_image = sprite->get_current_image();
+	const float s = ball_image != nullptr && aura_image != nullptr
+		? safe_ratio(float(ball_image->size.w), float(aura_image->size.w), 0.0f)
+		: 0.0f;
+	ball_range = scaled_glow_range(s);
+	ball_glows.assign(turn->targets.size(), Glow());
+	for (Glow &glow : ball_glows) {
+		init_glow(glow, ball_range, looks_random());
 	}
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
-		}
-		attack_start = now();
-		ball->set_animation("die");
-		attack_length = int(ball->get_length()) + int(burst_ms);
-		ball->set_animation("normal");
-		balls_active = true;
-		sprite->set_animation("spawn", end_spawn_anim, this);
-		ball_targets = turn->targets;
-		damage_dealt = false;
-		zin::gfx::Image *ball_image = ball->get_current_image();
-		zin::gfx::Image *aura_image = sprite->get_current_image();
-		const float s = ball_image != nullptr && aura_image != nullptr
-			? safe_ratio(float(ball_image->size.w), float(aura_image->size.w), 0.0f)
-			: 0.0f;
-		ball_range = scaled_glow_range(s);
-		ball_glows.assign(turn->targets.size(), Glow());
-		for (Glow &glow : ball_glows) {
-			init_glow(glow, ball_range, looks_random());
-		}
-		if (Battle_Game *battle = running_battle()) {
-			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_aura_attack), 1000);
-		}
-		appear_played = false;
-		return true;
+	if (Battle_Game *battle = running_battle()) {
+		battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_aura_attack), 1000);
 	}
+	appear_played = false;
+}
+
+bool Enemy_Aura::continue_action(trestle::Battle_Game::Turn *turn)
+{
 	const uint32_t e = since(now(), attack_start);
 	// The balls burst on the game clock, whether a frame is drawn or not.
 	if (!damage_dealt && e >= burst_ms) {

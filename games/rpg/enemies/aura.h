@@ -58,7 +58,10 @@ public:
 	static Class_Wide<Glow_Images> glow_images;
 
 protected:
-	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	// The balls.
+	bool is_own_action(const trestle::Battle_Game::Turn *turn) const override;
+	void start_action(trestle::Battle_Game::Turn *turn) override;
+	bool continue_action(trestle::Battle_Game::Turn *turn) override;
 	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
 
 private:

@@ -6,6 +6,8 @@
 #include "rpg/enemies/enemy_rules.h"
 #include "rpg/enemies/pinned_boss.h"
 #include "rpg/fight/battle_game.h"
+#include "rpg/fight/fight_services.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/globals.h"
 
 #include "audio/sample.h"
@@ -19,51 +21,6 @@ namespace bramblet {
 namespace {
 
 constexpr int text_bumper = 534, text_charge = 537, text_eat = 538;
-
-uint32_t now()
-{
-	return trestle::Globals::get_ticks();
-}
-
-zin::audio::Sound *global_sound(const char *name)
-{
-	Globals *g = game_globals();
-	return g != nullptr ? g->sound(name) : nullptr;
-}
-
-void play_global(const char *name)
-{
-	if (zin::audio::Sound *sound = global_sound(name)) {
-		sound->play(false);
-	}
-}
-
-bool sneak()
-{
-	Battle_Game *battle = running_battle();
-	return battle != nullptr && battle->is_sneak_attack();
-}
-
-void set_sprite(trestle::Battle_Entity *entity, const std::string &animation)
-{
-	if (zin::gfx::Sprite *s = entity != nullptr ? entity->get_sprite() : nullptr) {
-		s->set_animation(animation);
-	}
-}
-
-void back_to_previous(trestle::Battle_Entity *entity)
-{
-	if (zin::gfx::Sprite *s = entity != nullptr ? entity->get_sprite() : nullptr) {
-		s->set_animation(s->get_previous_animation());
-	}
-}
-
-void set_hop(trestle::Battle_Entity *entity, float up)
-{
-	if (auto *member = dynamic_cast<trestle::Battle_Player *>(entity)) {
-		member->set_run_offset({0.0f, -up});
-	}
-}
 
 void eat_callback(void *data)
 {
@@ -79,7 +36,7 @@ void eat_callback(void *data)
 
 Enemy_Bumper::Enemy_Bumper() : Kind_Enemy(enemy_text(text_bumper), 2500, 5000)
 {
-	attack_sounds = {global_sound("bumper_growl.flac")};
+	attack_sounds = {game_sound("bumper_growl.flac")};
 	nomnom_sample = std::make_unique<zin::audio::Sample>("nomnom.flac");
 }
 
@@ -120,34 +77,35 @@ trestle::Battle_Game::Turn *Enemy_Bumper::get_turn()
 	return turn;
 }
 
-bool Enemy_Bumper::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_Bumper::is_own_action(const trestle::Battle_Game::Turn *turn) const
 {
-	if (turn->type != trestle::Battle_Game::TURN_ACTION) {
-		return Battle_Enemy::perform_turn(turn);
-	}
+	return turn->type == trestle::Battle_Game::TURN_ACTION;
+}
+
+void Enemy_Bumper::start_action(trestle::Battle_Game::Turn *turn)
+{
 	const bool eating = turn->name == "eat";
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
+	if (eating) {
+		eat_done = false;
+		nomnom_played = false;
+		eat_start = now();
+		if (!sprite->set_animation("eat", eat_callback, this)) {
+			eat_done = true;
 		}
-		if (eating) {
-			eat_done = false;
-			nomnom_played = false;
-			eat_start = now();
-			if (!sprite->set_animation("eat", eat_callback, this)) {
-				eat_done = true;
-			}
-			if (Battle_Game *battle = running_battle()) {
-				battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_eat), 1000);
-			}
+		if (Battle_Game *battle = running_battle()) {
+			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_eat), 1000);
 		}
-		else {
-			attack_hit = false;
-			target_index = 0;
-			start_attack(turn);
-		}
-		return true;
 	}
+	else {
+		attack_hit = false;
+		target_index = 0;
+		start_attack(turn);
+	}
+}
+
+bool Enemy_Bumper::continue_action(trestle::Battle_Game::Turn *turn)
+{
+	const bool eating = turn->name == "eat";
 	if (eating) {
 		if (!nomnom_played && since(now(), eat_start) > 200) {
 			nomnom_played = true;
@@ -164,7 +122,7 @@ bool Enemy_Bumper::perform_turn(trestle::Battle_Game::Turn *turn)
 		if (sprite->get_current_frame() < 1 && !attack_done) {
 			return true;
 		}
-		play_global("thud.flac");
+		play_game_sound("thud.flac");
 		attack_hit_time = now();
 		attack_hit = true;
 		set_sprite(target, "hit");
@@ -210,7 +168,7 @@ bool Enemy_Bumper::take_hit(trestle::Battle_Entity *attacker, int damage)
 		return false;
 	}
 	if (pin_if_killed(this, damage, "sit_s")) {
-		play_global("hoohoo.flac");
+		play_game_sound("hoohoo.flac");
 		return false;
 	}
 	return Battle_Enemy::take_hit(attacker, damage);

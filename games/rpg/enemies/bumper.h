@@ -34,7 +34,10 @@ public:
 	const std::string &get_meal_text() const { return meal_text; }
 
 protected:
-	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	// His eating or his charge.
+	bool is_own_action(const trestle::Battle_Game::Turn *turn) const override;
+	void start_action(trestle::Battle_Game::Turn *turn) override;
+	bool continue_action(trestle::Battle_Game::Turn *turn) override;
 	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
 
 private:

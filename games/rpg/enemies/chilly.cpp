@@ -7,6 +7,7 @@
 #include "rpg/enemies/goblin.h"
 #include "rpg/enemies/pinned_boss.h"
 #include "rpg/fight/battle_game.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/text_ids.h"
 
@@ -33,49 +34,10 @@ constexpr int text_chilly_attack = 249, text_spit = 420, text_rage = 421;
 // Chilly's rage: the icicles start falling 1900 ms in and land 500 ms later.
 constexpr uint32_t icicle_start_ms = 1900, icicle_fall_ms = 500;
 
-uint32_t now()
+// The attack a turn of his names.
+int kind_of(const trestle::Battle_Game::Turn *turn)
 {
-	return trestle::Globals::get_ticks();
-}
-
-zin::audio::Sound *global_sound(const char *name)
-{
-	Globals *g = game_globals();
-	return g != nullptr ? g->sound(name) : nullptr;
-}
-
-void play_global(const char *name)
-{
-	if (zin::audio::Sound *sound = global_sound(name)) {
-		sound->play(false);
-	}
-}
-
-bool sneak()
-{
-	Battle_Game *battle = running_battle();
-	return battle != nullptr && battle->is_sneak_attack();
-}
-
-void set_sprite(trestle::Battle_Entity *entity, const std::string &animation)
-{
-	if (zin::gfx::Sprite *s = entity != nullptr ? entity->get_sprite() : nullptr) {
-		s->set_animation(animation);
-	}
-}
-
-void back_to_previous(trestle::Battle_Entity *entity)
-{
-	if (zin::gfx::Sprite *s = entity != nullptr ? entity->get_sprite() : nullptr) {
-		s->set_animation(s->get_previous_animation());
-	}
-}
-
-void set_hop(trestle::Battle_Entity *entity, float up)
-{
-	if (auto *member = dynamic_cast<trestle::Battle_Player *>(entity)) {
-		member->set_run_offset({0.0f, -up});
-	}
+	return turn->name == "spit" ? Enemy_Chilly::SPIT : turn->name == "rage" ? Enemy_Chilly::RAGE : Enemy_Chilly::ATTACK;
 }
 
 void chilly_spit2(void *data)
@@ -224,65 +186,64 @@ void Enemy_Chilly::set_impact_done()
 	impact_time = now();
 }
 
-bool Enemy_Chilly::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_Chilly::is_own_action(const trestle::Battle_Game::Turn *turn) const
+{
+	return turn->type != trestle::Battle_Game::TURN_DIALOGUE;
+}
+
+void Enemy_Chilly::start_action(trestle::Battle_Game::Turn *turn)
 {
 	Battle_Game *battle = running_battle();
-	const bool dialogue = turn->type == trestle::Battle_Game::TURN_DIALOGUE;
-	if (dialogue) {
-		return Battle_Enemy::perform_turn(turn);
+	attack_kind = kind_of(turn);
+	if (attack_kind == SPIT) {
+		spit_start = now();
+		goblin_spawned = false;
+		if (!sprite->set_animation("turn_e", chilly_spit0, this)) {
+			play_spit_sound();
+		}
+		if (battle != nullptr) {
+			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_spit), 1000);
+		}
 	}
-	const int kind = turn->name == "spit" ? SPIT : turn->name == "rage" ? RAGE : ATTACK;
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
-		}
-		attack_kind = kind;
-		if (kind == SPIT) {
-			spit_start = now();
-			goblin_spawned = false;
-			if (!sprite->set_animation("turn_e", chilly_spit0, this)) {
-				play_spit_sound();
-			}
-			if (battle != nullptr) {
-				battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_spit), 1000);
-			}
-		}
-		else if (kind == ATTACK) {
-			attack_hit = false;
-			play_global("jump");
-			append_battle_task([](trestle::Task *task) {
-				task->get_steps().push_back(new trestle::Delay_Step(450, task));
-				task->get_steps().push_back(new trestle::Generic_Immediate_Callback_Step(chilly_shake, nullptr, task));
-			});
-			start_attack(turn);
-		}
-		else {
-			impact_done = false;
-			impact_sounds_played = false;
-			icicle->set_animation("falling");
-			sprite->set_animation("rage", chilly_rage, this);
-			play_global("jump");
-			thud_sample->play(false);
-			append_battle_task([](trestle::Task *task) {
-				for (int i = 0; i < 3; i++) {
-					task->get_steps().push_back(new trestle::Delay_Step(550, task));
-					task->get_steps().push_back(
-						new trestle::Generic_Immediate_Callback_Step(chilly_rage_rumble, nullptr, task));
-				}
-			});
-			rage_start = now();
-			fall_sounds_played = false;
-			rage_damage_dealt = false;
-			rage_targets = turn->targets;
-			std::erase_if(rage_targets, [](trestle::Battle_Entity *member) {
-				return member->get_stats() == nullptr || member->get_stats()->hp < 1;
-			});
-			if (battle != nullptr) {
-				battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_rage), 1000);
-			}
-		}
-		return true;
+	else if (attack_kind == ATTACK) {
+		attack_hit = false;
+		play_game_sound("jump");
+		append_battle_task([](trestle::Task *task) {
+			task->get_steps().push_back(new trestle::Delay_Step(450, task));
+			task->get_steps().push_back(new trestle::Generic_Immediate_Callback_Step(chilly_shake, nullptr, task));
+		});
+		start_attack(turn);
 	}
+	else {
+		impact_done = false;
+		impact_sounds_played = false;
+		icicle->set_animation("falling");
+		sprite->set_animation("rage", chilly_rage, this);
+		play_game_sound("jump");
+		thud_sample->play(false);
+		append_battle_task([](trestle::Task *task) {
+			for (int i = 0; i < 3; i++) {
+				task->get_steps().push_back(new trestle::Delay_Step(550, task));
+				task->get_steps().push_back(
+					new trestle::Generic_Immediate_Callback_Step(chilly_rage_rumble, nullptr, task));
+			}
+		});
+		rage_start = now();
+		fall_sounds_played = false;
+		rage_damage_dealt = false;
+		rage_targets = turn->targets;
+		std::erase_if(rage_targets, [](trestle::Battle_Entity *member) {
+			return member->get_stats() == nullptr || member->get_stats()->hp < 1;
+		});
+		if (battle != nullptr) {
+			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_rage), 1000);
+		}
+	}
+}
+
+bool Enemy_Chilly::continue_action(trestle::Battle_Game::Turn *turn)
+{
+	const int kind = kind_of(turn);
 	if (kind == SPIT) {
 		const uint32_t e = since(now(), spit_start);
 		if (!goblin_spawned && e > 1374) {
@@ -291,8 +252,7 @@ bool Enemy_Chilly::perform_turn(trestle::Battle_Game::Turn *turn)
 		if (e < uint32_t(std::max(spit_length, 1375))) {
 			return true;
 		}
-		end_turn();
-		return false;
+		return finish_turn();
 	}
 	if (kind == ATTACK) {
 		if (!attack_hit) {
@@ -305,7 +265,7 @@ bool Enemy_Chilly::perform_turn(trestle::Battle_Game::Turn *turn)
 			for (trestle::Battle_Entity *target : turn->targets) {
 				set_sprite(target, "hit");
 			}
-			play_global("thud.flac");
+			play_game_sound("thud.flac");
 			return true;
 		}
 		const uint32_t d = since(now(), attack_hit_time);
@@ -320,16 +280,14 @@ bool Enemy_Chilly::perform_turn(trestle::Battle_Game::Turn *turn)
 			back_to_previous(target);
 			strike(target, 1.1f);
 		}
-		end_turn();
-		return false;
+		return finish_turn();
 	}
 	// The rage: the icicles land on the game clock, drawn or not.
 	if (!rage_damage_dealt && since(now(), rage_start) >= icicle_start_ms + icicle_fall_ms) {
 		land_icicles();
 	}
 	if (rage_damage_dealt && impact_done && since(now(), impact_time) >= uint32_t(std::max(impact_length, 0) + 250)) {
-		end_turn();
-		return false;
+		return finish_turn();
 	}
 	return true;
 }
@@ -362,12 +320,6 @@ void Enemy_Chilly::spawn_goblin()
 	goblin->set_position(spit_to_second_slot ? goblin_slot2 : goblin_slot1);
 	battle->add_gold(goblin->get_gold());
 	battle->add_enemy(goblin);
-}
-
-void Enemy_Chilly::end_turn()
-{
-	turn_running = false;
-	draw_next_turn();
 }
 
 void Enemy_Chilly::abandon_turn(trestle::Battle_Game::Turn *turn)
@@ -426,7 +378,7 @@ void Enemy_Chilly::draw_fore()
 	if (!fall_sounds_played) {
 		fall_sounds_played = true;
 		for (size_t i = 0; i < rage_targets.size(); i++) {
-			play_global("fall");
+			play_game_sound("fall");
 		}
 	}
 	zin::gfx::Image *image = icicle->get_current_image();

@@ -51,11 +51,13 @@ public:
 	void set_impact_done();
 
 protected:
-	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	// Every turn but his words: a spit, an attack or a rage.
+	bool is_own_action(const trestle::Battle_Game::Turn *turn) const override;
+	void start_action(trestle::Battle_Game::Turn *turn) override;
+	bool continue_action(trestle::Battle_Game::Turn *turn) override;
 	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
 
 private:
-	void end_turn();
 	void spawn_goblin();
 	void land_icicles();
 

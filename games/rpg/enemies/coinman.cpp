@@ -24,11 +24,6 @@ const Enemy_Numbers coinman_numbers{70, 30, 12, 25, 55, "coinman", 249};
 constexpr uint32_t bounce_ms = 500;
 constexpr float pi = 3.14159265358979f;
 
-uint32_t now()
-{
-	return trestle::Globals::get_ticks();
-}
-
 } // namespace
 
 Enemy_Coinman::Enemy_Coinman() :
@@ -71,20 +66,20 @@ trestle::Battle_Game::Turn *Enemy_Coinman::get_turn()
 	return turn;
 }
 
-bool Enemy_Coinman::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_Coinman::is_own_action(const trestle::Battle_Game::Turn *turn) const
 {
-	if (turn->type != trestle::Battle_Game::TURN_ACTION) {
-		return Plain_Enemy::perform_turn(turn);
-	}
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
-		}
-		landed = false;
-		jump_sample->play(false);
-		start_attack(turn);
-		return true;
-	}
+	return turn->type == trestle::Battle_Game::TURN_ACTION;
+}
+
+void Enemy_Coinman::start_action(trestle::Battle_Game::Turn *turn)
+{
+	landed = false;
+	jump_sample->play(false);
+	start_attack(turn);
+}
+
+bool Enemy_Coinman::continue_action(trestle::Battle_Game::Turn *turn)
+{
 	if (!landed) {
 		if (sprite != nullptr && sprite->get_current_frame() < sprite->get_num_frames() - 1) {
 			return true;
@@ -115,9 +110,7 @@ bool Enemy_Coinman::perform_turn(trestle::Battle_Game::Turn *turn)
 		const int damage = stats->fixed.attack > defence ? stats->fixed.attack - defence : 1;
 		add_special_number(this, target, damage, true, true);
 	}
-	turn_running = false;
-	draw_next_turn();
-	return false;
+	return finish_turn();
 }
 
 void Enemy_Coinman::settle_targets(trestle::Battle_Game::Turn *turn)

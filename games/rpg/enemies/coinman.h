@@ -32,7 +32,9 @@ public:
 
 protected:
 	// The jump, the landing on the last frame of "attack", 500 ms of bounce, the blows.
-	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	bool is_own_action(const trestle::Battle_Game::Turn *turn) const override;
+	void start_action(trestle::Battle_Game::Turn *turn) override;
+	bool continue_action(trestle::Battle_Game::Turn *turn) override;
 	// The targets come down and look as before.
 	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
 

@@ -20,17 +20,6 @@ namespace {
 
 constexpr int text_cutie_pie = 522, text_snub = 523, text_heart = 524;
 
-bool sneak()
-{
-	Battle_Game *battle = running_battle();
-	return battle != nullptr && battle->is_sneak_attack();
-}
-
-uint32_t now()
-{
-	return trestle::Globals::get_ticks();
-}
-
 } // namespace
 
 Class_Wide<Enemy_CutiePie::Shared> Enemy_CutiePie::shared;
@@ -84,7 +73,7 @@ trestle::Battle_Game::Turn *Enemy_CutiePie::get_turn()
 		return nullptr;
 	}
 	auto *turn = new_turn();
-	heart_turn = engine_random().rand(0, 1) == 1;
+	const bool heart_turn = engine_random().rand(0, 1) == 1;
 	turn->name = heart_turn ? "heart" : "attack";
 	for (void *member : distinct_draws(heart_turn ? 2 : 1, [battle] { return (void *)battle->get_random_player(); })) {
 		turn->targets.push_back(static_cast<trestle::Battle_Player *>(member));
@@ -92,36 +81,32 @@ trestle::Battle_Game::Turn *Enemy_CutiePie::get_turn()
 	return turn;
 }
 
-bool Enemy_CutiePie::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_CutiePie::is_own_action(const trestle::Battle_Game::Turn *turn) const
 {
-	const bool is_heart = turn->type == trestle::Battle_Game::TURN_ACTION && turn->name == "heart";
-	if (!turn_running) {
-		heart_turn = is_heart;
+	return turn->type == trestle::Battle_Game::TURN_ACTION && turn->name == "heart";
+}
+
+void Enemy_CutiePie::start_action(trestle::Battle_Game::Turn *turn)
+{
+	attack_done = false;
+	if (sprite != nullptr) {
+		sprite->set_animation("heart", attack_callback, this);
 	}
-	if (!is_heart) {
-		return Battle_Enemy::perform_turn(turn);
+	if (share->heart) {
+		share->heart->play(false);
 	}
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
-		}
-		attack_done = false;
-		if (sprite != nullptr) {
-			sprite->set_animation("heart", attack_callback, this);
-		}
-		if (share->heart) {
-			share->heart->play(false);
-		}
-		heart_targets = turn->targets;
-		heart->set_animation("normal");
-		popped = false;
-		heart_loop->play(true);
-		if (Battle_Game *battle = running_battle()) {
-			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_heart), 1000);
-		}
-		turn_start = now();
-		return true;
+	heart_targets = turn->targets;
+	heart->set_animation("normal");
+	popped = false;
+	heart_loop->play(true);
+	if (Battle_Game *battle = running_battle()) {
+		battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_heart), 1000);
 	}
+	turn_start = now();
+}
+
+bool Enemy_CutiePie::continue_action(trestle::Battle_Game::Turn *turn)
+{
 	if (since(now(), turn_start) <= uint32_t(pop_length + 1999)) {
 		return true;
 	}

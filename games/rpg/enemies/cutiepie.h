@@ -40,19 +40,21 @@ public:
 	// The hearts of a heart turn, flying and popping (cosmetic only).
 	void draw_fore() override;
 
-	// Whether the turn running (else the one asked for last) is a heart.
-	bool is_heart_turn() const { return heart_turn; }
+	// Whether a heart is under way.
+	bool is_heart_turn() const { return !heart_targets.empty(); }
 	int get_pop_length() const { return pop_length; }
 
 	static Class_Wide<Shared> shared;
 
 protected:
-	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	// The heart.
+	bool is_own_action(const trestle::Battle_Game::Turn *turn) const override;
+	void start_action(trestle::Battle_Game::Turn *turn) override;
+	bool continue_action(trestle::Battle_Game::Turn *turn) override;
 	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
 
 private:
 	Class_Wide<Shared>::Share share;
-	bool heart_turn = false;
 	uint32_t turn_start = 0;
 	std::unique_ptr<zin::gfx::Sprite> heart;
 	std::unique_ptr<zin::audio::MML> heart_loop;

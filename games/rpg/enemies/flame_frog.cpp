@@ -21,11 +21,6 @@ namespace {
 
 constexpr int text_flame_frog = 354, text_croak = 355, text_hop = 356;
 
-uint32_t now()
-{
-	return trestle::Globals::get_ticks();
-}
-
 void frog_hop_callback(void *data)
 {
 	if (running_battle() == nullptr || data == nullptr) {
@@ -111,48 +106,45 @@ trestle::Battle_Game::Turn *Enemy_Flame_Frog::get_turn()
 	return turn;
 }
 
-bool Enemy_Flame_Frog::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_Flame_Frog::is_own_action(const trestle::Battle_Game::Turn *turn) const
 {
-	const bool action = turn->type == trestle::Battle_Game::TURN_ACTION;
-	const bool hop = action && turn->name == "hop";
-	const bool croak = action && !hop;
-	if (!croak && !hop) {
-		return Battle_Enemy::perform_turn(turn);
+	return turn->type == trestle::Battle_Game::TURN_ACTION;
+}
+
+void Enemy_Flame_Frog::start_action(trestle::Battle_Game::Turn *turn)
+{
+	if (turn->name != "hop") {
+		start_attack(turn);
+		damage_dealt = false;
+		emission_started = false;
+		croak_start = now();
+		particles_emitted = 0;
+		emission_offset = 0;
+		emission_length = 0;
+		if (zin::gfx::Sprite::Animation *a = sprite->get_animation("croak")) {
+			for (size_t i = 0; i < 3 && i < a->frame_times.size(); i++) {
+				emission_offset += int(a->frame_times[i]);
+			}
+			if (a->frame_times.size() > 3) {
+				emission_length = int(a->frame_times[3]);
+			}
+		}
 	}
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
+	else {
+		hop_done = false;
+		hop_sound->play(false);
+		if (!sprite->set_animation("hop", frog_hop_callback, this)) {
+			hop_done = true;
 		}
-		if (croak) {
-			start_attack(turn);
-			damage_dealt = false;
-			emission_started = false;
-			croak_start = now();
-			particles_emitted = 0;
-			emission_offset = 0;
-			emission_length = 0;
-			if (zin::gfx::Sprite::Animation *a = sprite->get_animation("croak")) {
-				for (size_t i = 0; i < 3 && i < a->frame_times.size(); i++) {
-					emission_offset += int(a->frame_times[i]);
-				}
-				if (a->frame_times.size() > 3) {
-					emission_length = int(a->frame_times[3]);
-				}
-			}
+		if (Battle_Game *battle = running_battle()) {
+			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_hop), 1000);
 		}
-		else {
-			hop_done = false;
-			hop_sound->play(false);
-			if (!sprite->set_animation("hop", frog_hop_callback, this)) {
-				hop_done = true;
-			}
-			if (Battle_Game *battle = running_battle()) {
-				battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_hop), 1000);
-			}
-		}
-		return true;
 	}
-	if (hop) {
+}
+
+bool Enemy_Flame_Frog::continue_action(trestle::Battle_Game::Turn *turn)
+{
+	if (turn->name == "hop") {
 		return hop_done ? end_hop(turn) : true;
 	}
 	if (!damage_dealt && attack_done) {

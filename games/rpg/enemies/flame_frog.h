@@ -60,7 +60,10 @@ public:
 	static Class_Wide<Shared> shared;
 
 protected:
-	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	// A croak or a hop.
+	bool is_own_action(const trestle::Battle_Game::Turn *turn) const override;
+	void start_action(trestle::Battle_Game::Turn *turn) override;
+	bool continue_action(trestle::Battle_Game::Turn *turn) override;
 	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/enemies/enemy_kit.h"
 #include "rpg/fight/battle_game.h"
+#include "rpg/fight/fight_services.h"
 #include "rpg/shell/globals.h"
 
 #include "audio/mml.h"
@@ -22,23 +23,6 @@ namespace {
 
 constexpr float pi = 3.14159265358979f;
 constexpr int text_goblin = 359, text_goblin_melee = 360, text_goblin_throw = 361;
-
-zin::audio::Sound *global_sound(const char *name)
-{
-	Globals *g = game_globals();
-	return g != nullptr ? g->sound(name) : nullptr;
-}
-
-bool sneak()
-{
-	Battle_Game *battle = running_battle();
-	return battle != nullptr && battle->is_sneak_attack();
-}
-
-uint32_t now()
-{
-	return trestle::Globals::get_ticks();
-}
 
 } // namespace
 
@@ -78,7 +62,7 @@ bool Enemy_Goblin::start()
 	auto_shadow_pos = true;
 	attacks = {"attack", "throw"};
 	attack_names = {enemy_text(text_goblin_melee), enemy_text(text_goblin_throw)};
-	attack_sounds = {global_sound("melee2"), nullptr};
+	attack_sounds = {game_sound("melee2"), nullptr};
 	attack_multipliers = {0.9f, 1.1f};
 	return true;
 }
@@ -109,7 +93,7 @@ bool Enemy_Goblin::perform_turn(trestle::Battle_Game::Turn *turn)
 		return true;
 	}
 	const bool first = !turn_running;
-	const bool answer = Battle_Enemy::perform_turn(turn);
+	const bool answer = Kind_Enemy::perform_turn(turn);
 	if (first && answer && turn->type == trestle::Battle_Game::TURN_ACTION && attack_index == 1) {
 		throw_start = now();
 		throwing = true;
@@ -152,7 +136,7 @@ void Enemy_Goblin::draw_fore()
 	}
 	if (!throw_sound_played) {
 		throw_sound_played = true;
-		if (zin::audio::Sound *sound = global_sound("throw")) {
+		if (zin::audio::Sound *sound = game_sound("throw")) {
 			sound->play(false);
 		}
 	}

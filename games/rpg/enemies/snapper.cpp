@@ -107,7 +107,7 @@ bool Enemy_Snapper::perform_turn(trestle::Battle_Game::Turn *turn)
 			splash_sound->play(false);
 		}
 	}
-	const bool answer = Battle_Enemy::perform_turn(turn);
+	const bool answer = Kind_Enemy::perform_turn(turn);
 	if (!answer) {
 		chomp_played = false;
 		splash_played = false;

@@ -21,11 +21,6 @@ namespace {
 
 constexpr int text_thirsty = 525, text_tsunami = 526;
 
-uint32_t now()
-{
-	return trestle::Globals::get_ticks();
-}
-
 void thirsty_attack_callback(void *data)
 {
 	if (auto *thirsty = static_cast<Enemy_Thirsty *>(data)) {
@@ -76,24 +71,24 @@ trestle::Battle_Game::Turn *Enemy_Thirsty::get_turn()
 	return turn;
 }
 
-bool Enemy_Thirsty::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_Thirsty::is_own_action(const trestle::Battle_Game::Turn *turn) const
 {
-	if (turn->type != trestle::Battle_Game::TURN_ACTION) {
-		return Battle_Enemy::perform_turn(turn);
+	return turn->type == trestle::Battle_Game::TURN_ACTION;
+}
+
+void Enemy_Thirsty::start_action(trestle::Battle_Game::Turn *)
+{
+	attack_start = now();
+	sprite->set_animation("tsunami", thirsty_attack_callback, this);
+	wave_started = false;
+	splash_sound->play(false);
+	if (Battle_Game *battle = running_battle()) {
+		battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_tsunami), 1000);
 	}
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
-		}
-		attack_start = now();
-		sprite->set_animation("tsunami", thirsty_attack_callback, this);
-		wave_started = false;
-		splash_sound->play(false);
-		if (Battle_Game *battle = running_battle()) {
-			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_tsunami), 1000);
-		}
-		return true;
-	}
+}
+
+bool Enemy_Thirsty::continue_action(trestle::Battle_Game::Turn *turn)
+{
 	if (since(now(), attack_start) <= 1999) {
 		return true;
 	}

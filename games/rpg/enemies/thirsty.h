@@ -31,7 +31,10 @@ public:
 	uint32_t get_attack_start() const { return attack_start; }
 
 protected:
-	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	// The tsunami.
+	bool is_own_action(const trestle::Battle_Game::Turn *turn) const override;
+	void start_action(trestle::Battle_Game::Turn *turn) override;
+	bool continue_action(trestle::Battle_Game::Turn *turn) override;
 
 private:
 	uint32_t attack_start = 0;

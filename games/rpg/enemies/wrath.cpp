@@ -27,11 +27,6 @@ constexpr int text_wrath = 247;
 const Enemy_Numbers wrath_numbers{75, 32, 10, 30, 28, "wrath", 248};
 constexpr uint32_t drain_ms = 2000;
 
-uint32_t now()
-{
-	return trestle::Globals::get_ticks();
-}
-
 float attack_factor()
 {
 	Globals::Instance *game = running_game();
@@ -100,34 +95,37 @@ trestle::Battle_Game::Turn *Enemy_Wrath::get_turn()
 	return turn;
 }
 
-bool Enemy_Wrath::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_Wrath::is_own_action(const trestle::Battle_Game::Turn *turn) const
 {
-	const bool drain = turn->type == trestle::Battle_Game::TURN_ACTION && turn->name == "drain";
-	if (!drain) {
-		return Plain_Enemy::perform_turn(turn);
-	}
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			release_drain();
-			return false;
-		}
-		draining = true;
-		drain_start = now();
-		drain_started = false;
-		drain_target = turn->targets.front();
-		cast_length = 0;
-		if (sprite != nullptr) {
-			sprite->set_animation("cast", wrath_cast, this);
-			if (zin::gfx::Sprite::Animation *cast = sprite->get_animation("cast")) {
-				for (size_t i = 0; i < 3 && i < cast->frame_times.size(); i++) {
-					cast_length += int(cast->frame_times[i]);
-				}
+	return turn->type == trestle::Battle_Game::TURN_ACTION && turn->name == "drain";
+}
+
+void Enemy_Wrath::start_action(trestle::Battle_Game::Turn *turn)
+{
+	draining = true;
+	drain_start = now();
+	drain_started = false;
+	drain_target = turn->targets.front();
+	cast_length = 0;
+	if (sprite != nullptr) {
+		sprite->set_animation("cast", wrath_cast, this);
+		if (zin::gfx::Sprite::Animation *cast = sprite->get_animation("cast")) {
+			for (size_t i = 0; i < 3 && i < cast->frame_times.size(); i++) {
+				cast_length += int(cast->frame_times[i]);
 			}
 		}
-		// A cast without timing still darkens and lifts, over a millisecond.
-		cast_length = std::max(cast_length, 1);
-		return true;
 	}
+	// A cast without timing still darkens and lifts, over a millisecond.
+	cast_length = std::max(cast_length, 1);
+}
+
+void Enemy_Wrath::action_dropped(trestle::Battle_Game::Turn *)
+{
+	release_drain();
+}
+
+bool Enemy_Wrath::continue_action(trestle::Battle_Game::Turn *)
+{
 	if (!drain_started) {
 		if (now() - drain_start >= uint32_t(cast_length)) {
 			drain_started = true;
@@ -150,9 +148,7 @@ bool Enemy_Wrath::perform_turn(trestle::Battle_Game::Turn *turn)
 		add_special_number(this, drain_target, drain_damage(drain_target->get_stats()->fixed.max_hp, attack_factor()),
 			true, true);
 	}
-	turn_running = false;
-	draw_next_turn();
-	return false;
+	return finish_turn();
 }
 
 void Enemy_Wrath::abandon_turn(trestle::Battle_Game::Turn *turn)

@@ -35,7 +35,12 @@ public:
 	static void static_start();
 
 protected:
-	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	// The drain.
+	bool is_own_action(const trestle::Battle_Game::Turn *turn) const override;
+	void start_action(trestle::Battle_Game::Turn *turn) override;
+	bool continue_action(trestle::Battle_Game::Turn *turn) override;
+	// A drain dropped before it began frees the drain.
+	void action_dropped(trestle::Battle_Game::Turn *turn) override;
 	// A drain cut short frees the drain.
 	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
 
