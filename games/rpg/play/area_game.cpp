@@ -2,10 +2,10 @@
 // battle (see area_game.h). The drawing is in area_game_draw.cpp.
 #include "rpg/play/area_game.h"
 
+#include "rpg/areas/aftermath.h"
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/areas/water_family.h"
 #include "rpg/enemies/encounters.h"
-#include "rpg/play/aftermath.h"
 #include "rpg/screens/menu_screens.h"
 #include "rpg/screens/shop.h"
 #include "rpg/shell/autosave.h"

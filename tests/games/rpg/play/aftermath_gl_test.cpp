@@ -7,9 +7,9 @@
 // first's at the end of the scene they hand over to, the lost final battle's at once).
 #include "games/rpg/support/play/play_fixture.h"
 
-#include "rpg/enemies/encounters.h"
-#include "rpg/play/aftermath.h"
+#include "rpg/areas/aftermath.h"
 #include "rpg/areas/scene_callbacks.h"
+#include "rpg/enemies/encounters.h"
 #include "rpg/shell/area_hooks.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/dialogue_step.h"

@@ -1,10 +1,10 @@
 // The battle aftermath (see aftermath.h). A speech beat is a dialogue step, so the scene waits
 // until the player has read it; the other beats are the framework's ready-made steps.
-#include "rpg/play/aftermath.h"
+#include "rpg/areas/aftermath.h"
 
 #include "rpg/areas/later_areas.h"
-#include "rpg/enemies/encounters.h"
 #include "rpg/areas/scene_callbacks.h"
+#include "rpg/enemies/encounters.h"
 #include "rpg/shell/area_hooks.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/dialogue_step.h"
