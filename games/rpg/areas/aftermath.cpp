@@ -1,25 +1,26 @@
-// The battle aftermath (see aftermath.h). A speech beat is a dialogue step, so the scene waits
-// until the player has read it; the other beats are the framework's ready-made steps.
+// The battle aftermath (see aftermath.h).
 #include "rpg/areas/aftermath.h"
 
 #include "rpg/areas/later_areas.h"
 #include "rpg/areas/scene_callbacks.h"
+#include "rpg/areas/water_family.h"
 #include "rpg/enemies/encounters.h"
-#include "rpg/shell/area_hooks.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/autosave.h"
-#include "rpg/shell/dialogue_step.h"
 #include "rpg/shell/text_ids.h"
 
+#include "audio/mml.h"
 #include "content/sprite.h"
 #include "core/log.h"
 #include "rpg_framework/area.h"
-#include "rpg_framework/entity_steps.h"
+#include "rpg_framework/area_game.h"
+#include "rpg_framework/globals.h"
+#include "rpg_framework/instance.h"
 #include "rpg_framework/map_entity.h"
 #include "rpg_framework/scheduler.h"
-#include "rpg_framework/script_steps.h"
-#include "rpg_framework/services.h"
 
 #include <cstdint>
+#include <string>
 
 namespace bramblet {
 
@@ -30,72 +31,24 @@ constexpr int text_ow_ow_ow = 269;
 constexpr int text_then_give_back = 270;
 constexpr int text_not_the_last_of_me = 271;
 
-// Speakers.
-constexpr int pleasant = 15;
-constexpr int tom = 16;
-constexpr int master = 193;
-constexpr int octopus = 258;
-constexpr int chilly = 419;
-constexpr int bumper = 546;
-
-Scene_Beat say(int speaker, int text, trestle::Dialogue_Position position)
-{
-	Scene_Beat beat(Scene_Beat::SAY);
-	beat.speaker = speaker;
-	beat.text = text;
-	beat.position = position;
-	return beat;
-}
-
-Scene_Beat call(void (*callback)(void *), void *data = nullptr)
-{
-	Scene_Beat beat(Scene_Beat::CALL);
-	beat.callback = callback;
-	beat.data = data;
-	return beat;
-}
-
-Scene_Beat resume_presses()
-{
-	return Scene_Beat(Scene_Beat::RESUME_PRESSES);
-}
-
-Scene_Beat autosave_beat()
-{
-	return Scene_Beat(Scene_Beat::AUTOSAVE);
-}
-
-// Appends a beat that acts on `entity`, or leaves it out when the map lacks the entity.
-void add_entity_beat(std::vector<Scene_Beat> &scene, Scene_Beat beat, trestle::Map_Entity *entity,
-	const std::string &name)
+// `entity`, logged when the map lacks it (the scene then leaves its beat out).
+trestle::Map_Entity *present(trestle::Map_Entity *entity, const std::string &name)
 {
 	if (entity == nullptr) {
 		zin::util::infomsg("The aftermath skips \"%s\": it is not on the map.\n", name.c_str());
-		return;
 	}
-	beat.entity = entity;
-	scene.push_back(beat);
-}
-
-void turn(std::vector<Scene_Beat> &scene, trestle::Map_Entity *entity, const std::string &name,
-	trestle::Direction direction)
-{
-	Scene_Beat beat(Scene_Beat::TURN);
-	beat.direction = direction;
-	add_entity_beat(scene, beat, entity, name);
-}
-
-void animate(std::vector<Scene_Beat> &scene, trestle::Area *area, const std::string &name,
-	const std::string &animation)
-{
-	Scene_Beat beat(Scene_Beat::ANIMATE);
-	beat.animation = animation;
-	add_entity_beat(scene, beat, area ? area->find_entity(name) : nullptr, name);
+	return entity;
 }
 
 trestle::Map_Entity *find(trestle::Area *area, const std::string &name)
 {
 	return area ? area->find_entity(name) : nullptr;
+}
+
+// The map's entity `name`, logged when it lacks it.
+trestle::Map_Entity *on_map(trestle::Area *area, const std::string &name)
+{
+	return present(find(area, name), name);
 }
 
 void remove(trestle::Area *area, trestle::Map_Entity *entity)
@@ -140,11 +93,9 @@ Boss boss_of(const trestle::Battle_Game *battle)
 	return Boss::NONE;
 }
 
-Aftermath begin_aftermath(Boss boss, trestle::Area *area, std::vector<trestle::Player_Stats> &party,
-	trestle::Map_Entity *lead)
+bool begin_aftermath(Boss boss, trestle::Area *area, std::vector<trestle::Player_Stats> &party,
+	trestle::Map_Entity *lead, Scene_Task scene)
 {
-	Aftermath after;
-	std::vector<Scene_Beat> &scene = after.scene;
 	switch (boss) {
 	case Boss::NONE:
 		break;
@@ -152,14 +103,14 @@ Aftermath begin_aftermath(Boss boss, trestle::Area *area, std::vector<trestle::P
 		// A lost final battle heals the party and plays no ending.
 		if (heal_party(party)) {
 			remove(area, find(area, "bigtuna"));
-			turn(scene, find(area, "jellybean"), "jellybean", trestle::DIR_E);
-			turn(scene, lead, "the lead player", trestle::DIR_W);
-			scene.push_back(say(pleasant, text_the_big_tuna_is_beaten, trestle::DIALOGUE_TOP));
-			turn(scene, lead, "the lead player", trestle::DIR_S);
-			scene.push_back(say(tom, text_what_a_trip, trestle::DIALOGUE_TOP));
-			scene.push_back(say(pleasant, text_lets_go_home, trestle::DIALOGUE_TOP));
-			scene.push_back(say(tom, text_race_you_back, trestle::DIALOGUE_TOP));
-			scene.push_back(call(credits));
+			scene.turn(on_map(area, "jellybean"), trestle::DIR_E);
+			scene.turn(present(lead, "the lead player"), trestle::DIR_W);
+			scene.speech(name_pleasant, text_the_big_tuna_is_beaten, trestle::DIALOGUE_TOP);
+			scene.turn(present(lead, "the lead player"), trestle::DIR_S);
+			scene.speech(name_tom, text_what_a_trip, trestle::DIALOGUE_TOP);
+			scene.speech(name_pleasant, text_lets_go_home, trestle::DIALOGUE_TOP);
+			scene.speech(name_tom, text_race_you_back, trestle::DIALOGUE_TOP);
+			scene.callback(credits, nullptr);
 		}
 		break;
 	case Boss::TUTORIAL: {
@@ -167,31 +118,28 @@ Aftermath begin_aftermath(Boss boss, trestle::Area *area, std::vector<trestle::P
 			sensei->set_visible(true);
 		}
 		const bool won = heal_party(party);
-		scene.push_back(say(master, won ? text_well_done_ready : text_too_hasty_breathe, trestle::DIALOGUE_AUTO));
-		scene.push_back(call(won ? sensei_leave1 : run_retry));
-		after.then_ambience_and_autosave = false;
-		break;
+		scene.speech(name_sensei, won ? text_well_done_ready : text_too_hasty_breathe, trestle::DIALOGUE_AUTO);
+		scene.callback(won ? sensei_leave1 : run_retry, nullptr);
+		return false;
 	}
 	case Boss::FIRST:
 		for (int i = 0; i < 8; i++) {
 			remove(area, find(area, "tentacle" + std::to_string(i)));
 		}
-		animate(scene, area, "octo", "scared");
-		scene.push_back(say(octopus, text_ow_ow_ow, trestle::DIALOGUE_AUTO));
-		scene.push_back(say(pleasant, text_then_give_back, trestle::DIALOGUE_AUTO));
-		animate(scene, area, "octo", "alert");
-		scene.push_back(say(octopus, text_not_the_last_of_me, trestle::DIALOGUE_AUTO));
-		scene.push_back(call(octo_leave));
-		after.then_ambience_and_autosave = false;
-		break;
+		scene.animation(on_map(area, "octo"), "scared");
+		scene.speech(name_octo, text_ow_ow_ow, trestle::DIALOGUE_AUTO);
+		scene.speech(name_pleasant, text_then_give_back, trestle::DIALOGUE_AUTO);
+		scene.animation(on_map(area, "octo"), "alert");
+		scene.speech(name_octo, text_not_the_last_of_me, trestle::DIALOGUE_AUTO);
+		scene.callback(octo_leave, nullptr);
+		return false;
 	case Boss::SECOND:
-		animate(scene, area, "chilly", "idle");
-		scene.push_back(say(chilly, text_brrr_im_all, trestle::DIALOGUE_BOTTOM));
-		scene.push_back(say(tom, text_told_you_wed, trestle::DIALOGUE_BOTTOM));
-		scene.push_back(resume_presses());
-		scene.push_back(autosave_beat());
-		after.then_ambience_and_autosave = false;
-		break;
+		scene.animation(on_map(area, "chilly"), "idle");
+		scene.speech(name_chilly, text_brrr_im_all, trestle::DIALOGUE_BOTTOM);
+		scene.speech(name_tom, text_told_you_wed, trestle::DIALOGUE_BOTTOM);
+		scene.resume_presses();
+		scene.autosave();
+		return false;
 	case Boss::THIRD: {
 		// All three are looked up before any goes.
 		trestle::Map_Entity *kiddies[] = {find(area, "kiddie1"), find(area, "kiddie2"), find(area, "kiddie3")};
@@ -205,49 +153,45 @@ Aftermath begin_aftermath(Boss boss, trestle::Area *area, std::vector<trestle::P
 		else {
 			zin::util::infomsg("The aftermath skips \"bumper\": it is not on the map.\n");
 		}
-		scene.push_back(say(bumper, text_okay_okay_no, trestle::DIALOGUE_BOTTOM));
-		scene.push_back(call(set_following, datum_one));
-		scene.push_back(resume_presses());
-		scene.push_back(autosave_beat());
+		scene.speech(name_bumper, text_okay_okay_no, trestle::DIALOGUE_BOTTOM);
+		scene.callback(set_following, datum_one);
+		scene.resume_presses();
+		scene.autosave();
 		break;
 	}
 	}
-	return after;
+	return true;
 }
 
-trestle::Step *make_beat_step(const Scene_Beat &beat, trestle::Task *task)
+void after_battle(trestle::Area_Game &mode, trestle::Battle_Game *battle)
 {
-	switch (beat.kind) {
-	case Scene_Beat::SAY:
-		break;
-	case Scene_Beat::TURN:
-		return new trestle::Set_Direction_Step(beat.entity, beat.direction, true, false, task);
-	case Scene_Beat::ANIMATE:
-		return new trestle::Set_Animation_Step(beat.entity, beat.animation, task);
-	case Scene_Beat::RESUME_PRESSES:
-		return new trestle::Pause_Presses_Step(false, true, task);
-	case Scene_Beat::CALL:
-		return new trestle::Generic_Immediate_Callback_Step(beat.callback, beat.data, task);
-	case Scene_Beat::AUTOSAVE:
-		return new Autosave_Step(task);
+	trestle::Area *area = mode.get_current_area();
+	if (battle) {
+		std::vector<trestle::Player_Stats> no_party;
+		std::vector<trestle::Player_Stats> &party =
+			trestle::globals && trestle::globals->instance ? trestle::globals->instance->players : no_party;
+		Scene scene(&mode);
+		Scene_Task task = scene.task();
+		const bool then_ambience_and_autosave = begin_aftermath(boss_of(battle), area, party, mode.get_player(0), task);
+		if (!task.get()->get_steps().empty()) {
+			scene.play();
+		}
+		if (!then_ambience_and_autosave) {
+			return;
+		}
 	}
-	// A speech, the speaker's name tagging each of its pages.
-	return new Dialogue_Step(trestle::globals->translate(beat.speaker) + trestle::globals->tag_end(),
-		trestle::globals->translate(beat.text), trestle::DIALOGUE_SPEECH, beat.position, task, false);
-}
-
-void play_scene(trestle::Game &mode, const std::vector<Scene_Beat> &scene)
-{
-	if (scene.empty()) {
-		return;
+	// The battle's music stopped the area's loops: the falls start again by their map's own rule,
+	// the rocks' rumble silent until its tick raises it.
+	trestle::Area_Hooks *hooks = area ? area->get_hooks() : nullptr;
+	if (auto *falls = dynamic_cast<Waterfall_Area_Hooks *>(hooks)) {
+		falls->play_waterfall();
 	}
-	auto *system = new trestle::System(&mode);
-	auto *task = new trestle::Task(system);
-	for (const Scene_Beat &beat : scene) {
-		task->get_steps().push_back(make_beat_step(beat, task));
+	else if (zin::audio::MML *loop = ambience_of(hooks, nullptr)) {
+		loop->play(0.0f, true);
 	}
-	system->get_tasks().push_back(task);
-	mode.get_systems().push_back(system);
+	if (can_autosave()) {
+		autosave(true);
+	}
 }
 
 zin::audio::MML *ambience_of(trestle::Area_Hooks *hooks, zin::audio::MML *waterfall)

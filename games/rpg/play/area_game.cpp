@@ -4,17 +4,14 @@
 
 #include "rpg/areas/aftermath.h"
 #include "rpg/areas/area_hooks_factory.h"
-#include "rpg/areas/water_family.h"
 #include "rpg/enemies/encounters.h"
 #include "rpg/screens/menu_screens.h"
 #include "rpg/screens/shop.h"
-#include "rpg/shell/autosave.h"
 #include "rpg/shell/exploration_rules.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
 
-#include "audio/mml.h"
 #include "core/log.h"
 #include "core/plinth_state.h"
 #include "core/text.h"
@@ -127,28 +124,7 @@ trestle::Game *Area_Game::create_shop(std::vector<trestle::Object> items)
 void Area_Game::battle_ended(trestle::Battle_Game *battle)
 {
 	trestle::Area_Game::battle_ended(battle);
-	if (battle) {
-		std::vector<trestle::Player_Stats> no_party;
-		std::vector<trestle::Player_Stats> &party =
-			trestle::globals && trestle::globals->instance ? trestle::globals->instance->players : no_party;
-		const Aftermath after = begin_aftermath(boss_of(battle), area, party, get_player(0));
-		play_scene(*this, after.scene);
-		if (!after.then_ambience_and_autosave) {
-			return;
-		}
-	}
-	// The battle's music stopped the area's loops: the falls start again by their map's own rule,
-	// the rocks' rumble silent until its tick raises it.
-	trestle::Area_Hooks *hooks = area ? area->get_hooks() : nullptr;
-	if (auto *falls = dynamic_cast<Waterfall_Area_Hooks *>(hooks)) {
-		falls->play_waterfall();
-	}
-	else if (zin::audio::MML *loop = ambience_of(hooks, nullptr)) {
-		loop->play(0.0f, true);
-	}
-	if (can_autosave()) {
-		autosave(true);
-	}
+	after_battle(*this, battle);
 }
 
 } // namespace bramblet
