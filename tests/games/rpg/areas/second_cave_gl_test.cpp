@@ -14,7 +14,6 @@
 #include "rpg/areas/cave2_areas.h"
 #include "rpg/areas/elevator.h"
 #include "rpg/enemies/encounters.h"
-#include "rpg/play/area_game.h"
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/milestones.h"

@@ -5,11 +5,12 @@
 // page by page, and then reach their ends; and the autosaves after each boss (the second's and
 // the third's at their scenes' ends, none while a scene's speech waits, the master's and the
 // first's at the end of the scene they hand over to, the lost final battle's at once).
-#include "games/rpg/support/play/play_fixture.h"
+#include "games/rpg/support/areas/exploration_fixture.h"
 
 #include "rpg/areas/aftermath.h"
 #include "rpg/areas/scene_callbacks.h"
 #include "rpg/enemies/encounters.h"
+#include "rpg/scenes/scene_area_game.h"
 #include "rpg/scenes/scene_script.h"
 #include "rpg/shell/area_hooks.h"
 #include "rpg/shell/autosave.h"
@@ -97,7 +98,7 @@ public:
 		Exploration_Suite::SetUp();
 		std::filesystem::remove_all(bramblet::save_dir());
 		new_game(0);
-		mode = play_mode();
+		mode = bramblet::scene_area_game();
 		area = mode->get_current_area();
 		// A plain yard: the props of a new game go.
 		for (const char *prop : {"jellybean", "stick"}) {
@@ -175,7 +176,7 @@ public:
 		return written;
 	}
 
-	bramblet::Area_Game *mode = nullptr;
+	bramblet::Scene_Area_Game *mode = nullptr;
 	trestle::Area *area = nullptr;
 };
 
