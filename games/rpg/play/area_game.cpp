@@ -17,8 +17,6 @@
 #include "core/text.h"
 #include "lattice/lattice_event.h"
 #include "rpg_framework/area.h"
-#include "rpg_framework/input_step.h"
-#include "rpg_framework/map_entity.h"
 
 namespace bramblet {
 
@@ -55,13 +53,9 @@ bool Area_Game::test_battle_allowed()
 	if (trestle::globals == nullptr || trestle::globals->battle_game || changing_areas() || !zin::plinth::guis.empty()) {
 		return false;
 	}
-	// A battle's transition holds the lead's input task; a scene holds its presses or speaks.
-	trestle::Map_Entity *lead = get_player(0);
-	trestle::Map_Entity_Input_Step *input = lead ? lead->get_input_step() : nullptr;
-	if (input && input->get_task() && input->get_task()->is_paused()) {
-		return false;
-	}
-	return can_show_settings(false, true, false, false);
+	// The player walks the lead (a battle's transition holds its input task, a scene its presses
+	// or its path), and no scene speaks.
+	return is_lead_free() && can_show_settings(false, true, false, false);
 }
 
 void Area_Game::handle_event(Lattice_Event *event)

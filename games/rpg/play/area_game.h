@@ -42,7 +42,8 @@ public:
 	void battle_ended(trestle::Battle_Game *battle) override;
 
 	// Whether the debug key may start a test battle now: no battle, screen or change of area, the
-	// lead's input task not held by a transition, and no scene holding the presses or speaking.
+	// lead free (`is_lead_free`: no transition holding its input task, no scene holding its presses
+	// or walking it), and no scene speaking.
 	bool test_battle_allowed();
 
 private:
