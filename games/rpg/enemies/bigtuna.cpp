@@ -26,11 +26,6 @@ namespace {
 constexpr int text_single_blow = 572, text_group_blow = 571, text_fireball = 226;
 const Enemy_Numbers bigtuna_numbers{4000, 50, 35, 35, 1000, "bigtuna", 0};
 
-uint32_t now()
-{
-	return trestle::Globals::get_ticks();
-}
-
 std::string text(int id)
 {
 	return trestle::globals != nullptr ? trestle::globals->translate(id) : std::string();
@@ -40,15 +35,6 @@ void notify(int id)
 {
 	if (Battle_Game *battle = running_battle()) {
 		battle->add_notification(Battle_Game::NOTIFY_ENEMIES, text(id), 1000);
-	}
-}
-
-void play_named(const char *name)
-{
-	if (Globals *g = game_globals()) {
-		if (zin::audio::Sound *sound = g->sound(name)) {
-			sound->play(false);
-		}
 	}
 }
 
@@ -98,42 +84,42 @@ trestle::Battle_Game::Turn *Enemy_BigTuna::get_turn()
 	return turn;
 }
 
-bool Enemy_BigTuna::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_BigTuna::is_own_action(const trestle::Battle_Game::Turn *turn) const
 {
-	if (turn->type != trestle::Battle_Game::TURN_ACTION) {
-		return Plain_Enemy::perform_turn(turn);
+	return turn->type == trestle::Battle_Game::TURN_ACTION;
+}
+
+void Enemy_BigTuna::start_action(trestle::Battle_Game::Turn *turn)
+{
+	if (turn->name == "attack3") {
+		attack_done = false;
+		if (sprite != nullptr) {
+			sprite->set_animation("bang_staff", bang_staff_callback, this);
+		}
+		notify(text_fireball);
+		fireballs_launched = false;
+		staff_start = now();
+		thud_played = false;
+		fireballs_done = false;
 	}
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
+	else if (turn->name == "attack") {
+		attack_done = false;
+		attack_sound->play(false);
+		if (sprite == nullptr || !sprite->set_animation("attack", attack_callback, this)) {
+			attack_done = true;
 		}
-		if (turn->name == "attack3") {
-			attack_done = false;
-			if (sprite != nullptr) {
-				sprite->set_animation("bang_staff", bang_staff_callback, this);
-			}
-			notify(text_fireball);
-			fireballs_launched = false;
-			staff_start = now();
-			thud_played = false;
-			fireballs_done = false;
-		}
-		else if (turn->name == "attack") {
-			attack_done = false;
-			attack_sound->play(false);
-			if (sprite == nullptr || !sprite->set_animation("attack", attack_callback, this)) {
-				attack_done = true;
-			}
-			notify(text_group_blow);
-		}
-		else {
-			start_attack(turn);
-		}
-		return true;
+		notify(text_group_blow);
 	}
+	else {
+		start_attack(turn);
+	}
+}
+
+bool Enemy_BigTuna::continue_action(trestle::Battle_Game::Turn *turn)
+{
 	if (turn->name == "attack3") {
 		if (!thud_played && clock_reached(staff_start + thud_ms + 1)) {
-			play_named("thud.flac");
+			play_game_sound("thud.flac");
 			thud_played = true;
 			return true;
 		}
@@ -157,9 +143,7 @@ bool Enemy_BigTuna::perform_turn(trestle::Battle_Game::Turn *turn)
 			const int defence = target->get_stats() != nullptr ? target->get_stats()->fixed.defence : 0;
 			add_special_number(this, target, enemy_blow(stats->fixed.attack, 1.0f, defence), true, true);
 		}
-		turn_running = false;
-		draw_next_turn();
-		return false;
+		return finish_turn();
 	}
 	return turn_attack(turn);
 }
@@ -220,7 +204,7 @@ void set_idle(void *data)
 		enemy->get_sprite()->set_animation("idle");
 	}
 	notify(text_fireball);
-	play_named("hadouken");
+	play_game_sound("hadouken");
 }
 
 } // namespace bramblet

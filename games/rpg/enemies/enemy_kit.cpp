@@ -1,4 +1,4 @@
-// Helpers of the later caves' enemy kinds (see enemy_kit.h).
+// What the enemy kinds share (see enemy_kit.h).
 #include "rpg/enemies/enemy_kit.h"
 
 #include "rpg/battle/battle_numbers.h"
@@ -44,15 +44,37 @@ trestle::Battle_Game::Turn *Kind_Enemy::new_turn(const std::string &name)
 	return turn;
 }
 
-bool Kind_Enemy::begin_turn(trestle::Battle_Game::Turn *turn)
+bool Kind_Enemy::perform_turn(trestle::Battle_Game::Turn *turn)
 {
+	if (!is_own_action(turn)) {
+		return Battle_Enemy::perform_turn(turn);
+	}
+	if (turn_running) {
+		return continue_action(turn);
+	}
 	if (turn->targets.empty()) {
 		draw_next_turn();
+		action_dropped(turn);
 		return false;
 	}
 	turn_running = true;
+	start_action(turn);
 	return true;
 }
+
+bool Kind_Enemy::is_own_action(const trestle::Battle_Game::Turn *) const
+{
+	return false;
+}
+
+void Kind_Enemy::start_action(trestle::Battle_Game::Turn *) {}
+
+bool Kind_Enemy::continue_action(trestle::Battle_Game::Turn *)
+{
+	return finish_turn();
+}
+
+void Kind_Enemy::action_dropped(trestle::Battle_Game::Turn *) {}
 
 bool Kind_Enemy::finish_turn()
 {
@@ -65,6 +87,38 @@ void Kind_Enemy::strike(trestle::Battle_Entity *target, float multiplier)
 {
 	add_special_number(this, target, enemy_blow(stats->fixed.attack, multiplier, target->get_stats()->fixed.defence),
 		true, true);
+}
+
+uint32_t now()
+{
+	return trestle::Globals::get_ticks();
+}
+
+bool sneak()
+{
+	Battle_Game *battle = running_battle();
+	return battle != nullptr && battle->is_sneak_attack();
+}
+
+void set_sprite(trestle::Battle_Entity *entity, const std::string &animation)
+{
+	if (zin::gfx::Sprite *s = entity != nullptr ? entity->get_sprite() : nullptr) {
+		s->set_animation(animation);
+	}
+}
+
+void back_to_previous(trestle::Battle_Entity *entity)
+{
+	if (zin::gfx::Sprite *s = entity != nullptr ? entity->get_sprite() : nullptr) {
+		s->set_animation(s->get_previous_animation());
+	}
+}
+
+void set_hop(trestle::Battle_Entity *entity, float up)
+{
+	if (auto *member = dynamic_cast<trestle::Battle_Player *>(entity)) {
+		member->set_run_offset({0.0f, -up});
+	}
 }
 
 std::string enemy_text(int id)

@@ -48,7 +48,7 @@ const Enemy_Numbers clone_numbers{220, 26, 32, 35, 80, "", 0};
 } // namespace
 
 Plain_Enemy::Plain_Enemy(int name_text, int min_delay, int max_delay, const Enemy_Numbers &numbers) :
-	Battle_Enemy(text(name_text), min_delay, max_delay),
+	Kind_Enemy(text(name_text), min_delay, max_delay),
 	numbers(numbers)
 {
 }

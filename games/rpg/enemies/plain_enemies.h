@@ -7,7 +7,7 @@
 // thread only.
 #pragma once
 
-#include "rpg/fight/battle_enemy.h"
+#include "rpg/enemies/enemy_kit.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +30,7 @@ struct Enemy_Numbers {
 };
 
 // A kind with plain turns made from `Enemy_Numbers`.
-class Plain_Enemy : public Battle_Enemy {
+class Plain_Enemy : public Kind_Enemy {
 public:
 	Plain_Enemy(int name_text, int min_delay, int max_delay, const Enemy_Numbers &numbers);
 	// The sprite, the stats, the gold and the attack text. Throws the sprite's load errors.

@@ -7,16 +7,6 @@
 
 namespace bramblet {
 
-bool Scripted_Enemy::begin_turn(trestle::Battle_Game::Turn *turn)
-{
-	if (turn->targets.empty()) {
-		draw_next_turn();
-		return false;
-	}
-	turn_running = true;
-	return true;
-}
-
 void Scripted_Enemy::shadow_under(zin::util::Size<int> size)
 {
 	draw_shadow = true;

@@ -63,11 +63,6 @@ constexpr int text_opens_it_see = 521;
 constexpr int text_punch = 112, text_kick = 110;
 constexpr int apple_id = 1, caramel_id = 3;
 
-uint32_t now()
-{
-	return trestle::Globals::get_ticks();
-}
-
 bool before(uint32_t time)
 {
 	return int32_t(now() - time) < 0;
@@ -167,7 +162,7 @@ void give(int id, int quantity)
 } // namespace
 
 Enemy_Sensei1::Enemy_Sensei1() :
-	Battle_Enemy(text(name_sensei), 1500, 3000),
+	Kind_Enemy(text(name_sensei), 1500, 3000),
 	next_damage_reminder(now() + reminder_ms)
 {
 	attacks = {"punch", "kick"};
@@ -486,24 +481,18 @@ void Enemy_Sensei1::throw_fire()
 	scene.play();
 }
 
-bool Enemy_Sensei1::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_Sensei1::is_own_action(const trestle::Battle_Game::Turn *turn) const
 {
-	if (turn->type == trestle::Battle_Game::TURN_ACTION && turn->name == "fireball") {
-		if (!turn_running) {
-			if (turn->targets.empty()) {
-				draw_next_turn();
-				return false;
-			}
-			turn_running = true;
-			return true;
-		}
-		if (!fireball_finished) {
-			return true;
-		}
-		turn_running = false;
-		return false;
+	return turn->type == trestle::Battle_Game::TURN_ACTION && turn->name == "fireball";
+}
+
+bool Enemy_Sensei1::continue_action(trestle::Battle_Game::Turn *)
+{
+	if (!fireball_finished) {
+		return true;
 	}
-	return Battle_Enemy::perform_turn(turn);
+	turn_running = false;
+	return false;
 }
 
 bool Enemy_Sensei1::take_hit(trestle::Battle_Entity *attacker, int damage)

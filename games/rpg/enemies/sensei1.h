@@ -16,7 +16,7 @@
 
 namespace bramblet {
 
-class Enemy_Sensei1 : public Battle_Enemy {
+class Enemy_Sensei1 : public Kind_Enemy {
 public:
 	// Builds the master and queues his opening words.
 	Enemy_Sensei1();
@@ -58,7 +58,9 @@ public:
 	static constexpr uint32_t reminder_ms = 30000;
 
 protected:
-	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	// His fire: the turn holds until the fire's end has drawn his next turn.
+	bool is_own_action(const trestle::Battle_Game::Turn *turn) const override;
+	bool continue_action(trestle::Battle_Game::Turn *turn) override;
 
 private:
 	trestle::Battle_Game::Turn *attack();

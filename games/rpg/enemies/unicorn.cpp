@@ -91,23 +91,23 @@ void Enemy_Unicorn::update_tris(std::vector<Tri> &cluster)
 	}
 }
 
-bool Enemy_Unicorn::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_Unicorn::is_own_action(const trestle::Battle_Game::Turn *turn) const
 {
-	if (turn->type != trestle::Battle_Game::TURN_ACTION) {
-		return Plain_Enemy::perform_turn(turn);
-	}
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
-		}
-		attack_start = trestle::Globals::get_ticks();
-		rainbow_active = true;
-		rainbow_target = turn->targets.front();
-		init_tris(start_stars);
-		init_tris(head_stars);
-		start_attack(turn);
-		return true;
-	}
+	return turn->type == trestle::Battle_Game::TURN_ACTION;
+}
+
+void Enemy_Unicorn::start_action(trestle::Battle_Game::Turn *turn)
+{
+	attack_start = trestle::Globals::get_ticks();
+	rainbow_active = true;
+	rainbow_target = turn->targets.front();
+	init_tris(start_stars);
+	init_tris(head_stars);
+	start_attack(turn);
+}
+
+bool Enemy_Unicorn::continue_action(trestle::Battle_Game::Turn *turn)
+{
 	update_tris(start_stars);
 	update_tris(head_stars);
 	if (attack_done) {

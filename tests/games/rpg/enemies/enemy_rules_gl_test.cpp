@@ -7,9 +7,10 @@
 #include "games/rpg/support/fight/input_devices.h"
 
 #include "rpg/enemies/bigtuna.h"
-#include "rpg/enemies/boss_enemies.h"
-#include "rpg/enemies/cave_enemies.h"
+#include "rpg/enemies/bumper.h"
+#include "rpg/enemies/chilly.h"
 #include "rpg/enemies/encounters.h"
+#include "rpg/enemies/flame_frog.h"
 #include "rpg/enemies/plain_enemies.h"
 #include "rpg/enemies/sensei1.h"
 #include "rpg/shell/game_queries.h"

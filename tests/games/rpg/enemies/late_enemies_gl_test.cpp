@@ -7,10 +7,16 @@
 // its kind's offset (the snapper's, against a puddle's none).
 #include "games/rpg/fight/screen_fight.h"
 
-#include "rpg/enemies/boss_enemies.h"
-#include "rpg/enemies/cave_enemies.h"
+#include "rpg/enemies/aura.h"
+#include "rpg/enemies/bumper.h"
+#include "rpg/enemies/chilly.h"
+#include "rpg/enemies/cutiepie.h"
 #include "rpg/enemies/encounters.h"
-#include "rpg/enemies/projectile_enemies.h"
+#include "rpg/enemies/flame_frog.h"
+#include "rpg/enemies/goblin.h"
+#include "rpg/enemies/pinned_boss.h"
+#include "rpg/enemies/snapper.h"
+#include "rpg/enemies/thirsty.h"
 
 #include "content/font.h"
 #include "core/plinth_state.h"

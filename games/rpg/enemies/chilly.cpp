@@ -1,11 +1,13 @@
-// Chilly and Bumper (see boss_enemies.h).
-#include "rpg/enemies/boss_enemies.h"
+// Chilly (see chilly.h).
+#include "rpg/enemies/chilly.h"
 
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/enemies/enemy_kit.h"
 #include "rpg/enemies/enemy_rules.h"
-#include "rpg/enemies/projectile_enemies.h"
+#include "rpg/enemies/goblin.h"
+#include "rpg/enemies/pinned_boss.h"
 #include "rpg/fight/battle_game.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/text_ids.h"
 
@@ -29,75 +31,13 @@ namespace {
 
 constexpr float pi = 3.14159265358979f;
 constexpr int text_chilly_attack = 249, text_spit = 420, text_rage = 421;
-constexpr int text_bumper = 534, text_charge = 537, text_eat = 538;
 // Chilly's rage: the icicles start falling 1900 ms in and land 500 ms later.
 constexpr uint32_t icicle_start_ms = 1900, icicle_fall_ms = 500;
 
-uint32_t now()
+// The attack a turn of his names.
+int kind_of(const trestle::Battle_Game::Turn *turn)
 {
-	return trestle::Globals::get_ticks();
-}
-
-zin::audio::Sound *global_sound(const char *name)
-{
-	Globals *g = game_globals();
-	return g != nullptr ? g->sound(name) : nullptr;
-}
-
-void play_global(const char *name)
-{
-	if (zin::audio::Sound *sound = global_sound(name)) {
-		sound->play(false);
-	}
-}
-
-bool sneak()
-{
-	Battle_Game *battle = running_battle();
-	return battle != nullptr && battle->is_sneak_attack();
-}
-
-void set_sprite(trestle::Battle_Entity *entity, const std::string &animation)
-{
-	if (zin::gfx::Sprite *s = entity != nullptr ? entity->get_sprite() : nullptr) {
-		s->set_animation(animation);
-	}
-}
-
-void back_to_previous(trestle::Battle_Entity *entity)
-{
-	if (zin::gfx::Sprite *s = entity != nullptr ? entity->get_sprite() : nullptr) {
-		s->set_animation(s->get_previous_animation());
-	}
-}
-
-void set_hop(trestle::Battle_Entity *entity, float up)
-{
-	if (auto *member = dynamic_cast<trestle::Battle_Player *>(entity)) {
-		member->set_run_offset({0.0f, -up});
-	}
-}
-
-// A defeat that pins a boss: answers whether `damage` would kill `boss`, and pins it then.
-bool pin_if_killed(Battle_Enemy *boss, int damage, const char *animation)
-{
-	trestle::Base_Stats *stats = boss->get_stats();
-	if (stats == nullptr || damage < stats->hp) {
-		return false;
-	}
-	stats->hp = pinned_hp;
-	if (zin::gfx::Sprite *s = boss->get_sprite()) {
-		s->set_animation(animation, chilly_dead, boss);
-	}
-	if (Battle_Game *battle = running_battle()) {
-		battle->drop_entity_turns(boss);
-	}
-	return true;
-}
-
-bool is_pinned(Battle_Enemy *boss)
-{
-	return boss->get_stats() != nullptr && boss->get_stats()->hp > pinned_hp - 1;
+	return turn->name == "spit" ? Enemy_Chilly::SPIT : turn->name == "rage" ? Enemy_Chilly::RAGE : Enemy_Chilly::ATTACK;
 }
 
 void chilly_spit2(void *data)
@@ -145,28 +85,7 @@ void chilly_rage_rumble(void *)
 	append_battle_task([](trestle::Task *task) { task->get_steps().push_back(new trestle::Rumble_Step(500, task)); });
 }
 
-void eat_callback(void *data)
-{
-	if (running_battle() == nullptr || data == nullptr) {
-		return;
-	}
-	auto *bumper = static_cast<Enemy_Bumper *>(data);
-	bumper->get_sprite()->set_animation("idle");
-	bumper->set_eat_done(true);
-}
-
 } // namespace
-
-void chilly_dead(void *data)
-{
-	if (auto *boss = static_cast<Battle_Enemy *>(data)) {
-		if (zin::gfx::Sprite *s = boss->get_sprite()) {
-			s->set_animation("dead");
-		}
-	}
-}
-
-// ---- Chilly ----
 
 Enemy_Chilly::Enemy_Chilly() : Kind_Enemy(enemy_text(name_chilly), 2750, 5500)
 {
@@ -267,65 +186,64 @@ void Enemy_Chilly::set_impact_done()
 	impact_time = now();
 }
 
-bool Enemy_Chilly::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_Chilly::is_own_action(const trestle::Battle_Game::Turn *turn) const
+{
+	return turn->type != trestle::Battle_Game::TURN_DIALOGUE;
+}
+
+void Enemy_Chilly::start_action(trestle::Battle_Game::Turn *turn)
 {
 	Battle_Game *battle = running_battle();
-	const bool dialogue = turn->type == trestle::Battle_Game::TURN_DIALOGUE;
-	if (dialogue) {
-		return Battle_Enemy::perform_turn(turn);
+	attack_kind = kind_of(turn);
+	if (attack_kind == SPIT) {
+		spit_start = now();
+		goblin_spawned = false;
+		if (!sprite->set_animation("turn_e", chilly_spit0, this)) {
+			play_spit_sound();
+		}
+		if (battle != nullptr) {
+			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_spit), 1000);
+		}
 	}
-	const int kind = turn->name == "spit" ? SPIT : turn->name == "rage" ? RAGE : ATTACK;
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
-		}
-		attack_kind = kind;
-		if (kind == SPIT) {
-			spit_start = now();
-			goblin_spawned = false;
-			if (!sprite->set_animation("turn_e", chilly_spit0, this)) {
-				play_spit_sound();
-			}
-			if (battle != nullptr) {
-				battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_spit), 1000);
-			}
-		}
-		else if (kind == ATTACK) {
-			attack_hit = false;
-			play_global("jump");
-			append_battle_task([](trestle::Task *task) {
-				task->get_steps().push_back(new trestle::Delay_Step(450, task));
-				task->get_steps().push_back(new trestle::Generic_Immediate_Callback_Step(chilly_shake, nullptr, task));
-			});
-			start_attack(turn);
-		}
-		else {
-			impact_done = false;
-			impact_sounds_played = false;
-			icicle->set_animation("falling");
-			sprite->set_animation("rage", chilly_rage, this);
-			play_global("jump");
-			thud_sample->play(false);
-			append_battle_task([](trestle::Task *task) {
-				for (int i = 0; i < 3; i++) {
-					task->get_steps().push_back(new trestle::Delay_Step(550, task));
-					task->get_steps().push_back(
-						new trestle::Generic_Immediate_Callback_Step(chilly_rage_rumble, nullptr, task));
-				}
-			});
-			rage_start = now();
-			fall_sounds_played = false;
-			rage_damage_dealt = false;
-			rage_targets = turn->targets;
-			std::erase_if(rage_targets, [](trestle::Battle_Entity *member) {
-				return member->get_stats() == nullptr || member->get_stats()->hp < 1;
-			});
-			if (battle != nullptr) {
-				battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_rage), 1000);
-			}
-		}
-		return true;
+	else if (attack_kind == ATTACK) {
+		attack_hit = false;
+		play_game_sound("jump");
+		append_battle_task([](trestle::Task *task) {
+			task->get_steps().push_back(new trestle::Delay_Step(450, task));
+			task->get_steps().push_back(new trestle::Generic_Immediate_Callback_Step(chilly_shake, nullptr, task));
+		});
+		start_attack(turn);
 	}
+	else {
+		impact_done = false;
+		impact_sounds_played = false;
+		icicle->set_animation("falling");
+		sprite->set_animation("rage", chilly_rage, this);
+		play_game_sound("jump");
+		thud_sample->play(false);
+		append_battle_task([](trestle::Task *task) {
+			for (int i = 0; i < 3; i++) {
+				task->get_steps().push_back(new trestle::Delay_Step(550, task));
+				task->get_steps().push_back(
+					new trestle::Generic_Immediate_Callback_Step(chilly_rage_rumble, nullptr, task));
+			}
+		});
+		rage_start = now();
+		fall_sounds_played = false;
+		rage_damage_dealt = false;
+		rage_targets = turn->targets;
+		std::erase_if(rage_targets, [](trestle::Battle_Entity *member) {
+			return member->get_stats() == nullptr || member->get_stats()->hp < 1;
+		});
+		if (battle != nullptr) {
+			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_rage), 1000);
+		}
+	}
+}
+
+bool Enemy_Chilly::continue_action(trestle::Battle_Game::Turn *turn)
+{
+	const int kind = kind_of(turn);
 	if (kind == SPIT) {
 		const uint32_t e = since(now(), spit_start);
 		if (!goblin_spawned && e > 1374) {
@@ -334,8 +252,7 @@ bool Enemy_Chilly::perform_turn(trestle::Battle_Game::Turn *turn)
 		if (e < uint32_t(std::max(spit_length, 1375))) {
 			return true;
 		}
-		end_turn();
-		return false;
+		return finish_turn();
 	}
 	if (kind == ATTACK) {
 		if (!attack_hit) {
@@ -348,7 +265,7 @@ bool Enemy_Chilly::perform_turn(trestle::Battle_Game::Turn *turn)
 			for (trestle::Battle_Entity *target : turn->targets) {
 				set_sprite(target, "hit");
 			}
-			play_global("thud.flac");
+			play_game_sound("thud.flac");
 			return true;
 		}
 		const uint32_t d = since(now(), attack_hit_time);
@@ -363,16 +280,14 @@ bool Enemy_Chilly::perform_turn(trestle::Battle_Game::Turn *turn)
 			back_to_previous(target);
 			strike(target, 1.1f);
 		}
-		end_turn();
-		return false;
+		return finish_turn();
 	}
 	// The rage: the icicles land on the game clock, drawn or not.
 	if (!rage_damage_dealt && since(now(), rage_start) >= icicle_start_ms + icicle_fall_ms) {
 		land_icicles();
 	}
 	if (rage_damage_dealt && impact_done && since(now(), impact_time) >= uint32_t(std::max(impact_length, 0) + 250)) {
-		end_turn();
-		return false;
+		return finish_turn();
 	}
 	return true;
 }
@@ -405,12 +320,6 @@ void Enemy_Chilly::spawn_goblin()
 	goblin->set_position(spit_to_second_slot ? goblin_slot2 : goblin_slot1);
 	battle->add_gold(goblin->get_gold());
 	battle->add_enemy(goblin);
-}
-
-void Enemy_Chilly::end_turn()
-{
-	turn_running = false;
-	draw_next_turn();
 }
 
 void Enemy_Chilly::abandon_turn(trestle::Battle_Game::Turn *turn)
@@ -469,7 +378,7 @@ void Enemy_Chilly::draw_fore()
 	if (!fall_sounds_played) {
 		fall_sounds_played = true;
 		for (size_t i = 0; i < rage_targets.size(); i++) {
-			play_global("fall");
+			play_game_sound("fall");
 		}
 	}
 	zin::gfx::Image *image = icicle->get_current_image();
@@ -505,147 +414,6 @@ void Enemy_Chilly::draw_fore()
 			last->draw_tinted(SDL_Color{v, v, v, v}, {x, y}, 0);
 		}
 	}
-}
-
-// ---- Bumper ----
-
-Enemy_Bumper::Enemy_Bumper() : Kind_Enemy(enemy_text(text_bumper), 2500, 5000)
-{
-	attack_sounds = {global_sound("bumper_growl.flac")};
-	nomnom_sample = std::make_unique<zin::audio::Sample>("nomnom.flac");
-}
-
-Enemy_Bumper::~Enemy_Bumper() = default;
-
-bool Enemy_Bumper::start()
-{
-	if (sprite == nullptr) {
-		sprite = new zin::gfx::Sprite("bumper");
-	}
-	stats = kind_stats(name, 2000, 50, 35, 35);
-	gold = 300;
-	draw_shadow = true;
-	shadow_size = {36, 18};
-	auto_shadow_pos = true;
-	attack_names = {enemy_text(text_charge)};
-	attack_multipliers = {1.0f};
-	return true;
-}
-
-trestle::Battle_Game::Turn *Enemy_Bumper::get_turn()
-{
-	Battle_Game *battle = due_battle();
-	if (battle == nullptr || is_pinned(this)) {
-		return nullptr;
-	}
-	auto *turn = new_turn();
-	if (engine_random().rand(0, 1) == 1) {
-		turn->name = "eat";
-		turn->targets.push_back(this);
-		return turn;
-	}
-	turn->name = "attack";
-	const int n = engine_random().rand(1, 3);
-	for (void *member : distinct_draws(n, [battle] { return (void *)battle->get_random_player(); })) {
-		turn->targets.push_back(static_cast<trestle::Battle_Player *>(member));
-	}
-	return turn;
-}
-
-bool Enemy_Bumper::perform_turn(trestle::Battle_Game::Turn *turn)
-{
-	if (turn->type != trestle::Battle_Game::TURN_ACTION) {
-		return Battle_Enemy::perform_turn(turn);
-	}
-	const bool eating = turn->name == "eat";
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
-		}
-		if (eating) {
-			eat_done = false;
-			nomnom_played = false;
-			eat_start = now();
-			if (!sprite->set_animation("eat", eat_callback, this)) {
-				eat_done = true;
-			}
-			if (Battle_Game *battle = running_battle()) {
-				battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_eat), 1000);
-			}
-		}
-		else {
-			attack_hit = false;
-			target_index = 0;
-			start_attack(turn);
-		}
-		return true;
-	}
-	if (eating) {
-		if (!nomnom_played && since(now(), eat_start) > 200) {
-			nomnom_played = true;
-			nomnom_sample->play(false);
-		}
-		return eat_done ? end_meal() : true;
-	}
-	if (target_index >= int(turn->targets.size())) {
-		return finish_turn();
-	}
-	trestle::Battle_Entity *target = turn->targets[size_t(target_index)];
-	if (!attack_hit) {
-		// Frame 1 is the blow; an "attack" that ends sooner strikes at its end.
-		if (sprite->get_current_frame() < 1 && !attack_done) {
-			return true;
-		}
-		play_global("thud.flac");
-		attack_hit_time = now();
-		attack_hit = true;
-		set_sprite(target, "hit");
-		trestle::rumble(500);
-		return true;
-	}
-	const uint32_t d = since(now(), attack_hit_time);
-	if (d <= 500) {
-		set_hop(target, hop_offset(d));
-		return true;
-	}
-	set_hop(target, 0.0f);
-	back_to_previous(target);
-	strike(target, 1.0f);
-	target_index++;
-	if (target_index >= int(turn->targets.size())) {
-		return finish_turn();
-	}
-	attack_hit = false;
-	start_attack(turn);
-	return true;
-}
-
-bool Enemy_Bumper::end_meal()
-{
-	play_item_sound(1);
-	static const int amounts[3] = {50, 100, 150};
-	meal_text = show_heal_number(this, amounts[engine_random().rand(0, 2)], sneak());
-	return finish_turn();
-}
-
-void Enemy_Bumper::abandon_turn(trestle::Battle_Game::Turn *turn)
-{
-	for (trestle::Battle_Entity *target : turn->targets) {
-		set_hop(target, 0.0f);
-	}
-	Battle_Enemy::abandon_turn(turn);
-}
-
-bool Enemy_Bumper::take_hit(trestle::Battle_Entity *attacker, int damage)
-{
-	if (is_pinned(this)) {
-		return false;
-	}
-	if (pin_if_killed(this, damage, "sit_s")) {
-		play_global("hoohoo.flac");
-		return false;
-	}
-	return Battle_Enemy::take_hit(attacker, damage);
 }
 
 } // namespace bramblet

@@ -1,17 +1,13 @@
-// The coin enemy and the wrath (see coin_wrath.h).
-#include "rpg/enemies/coin_wrath.h"
+// The wrath (see wrath.h).
+#include "rpg/enemies/wrath.h"
 
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/battle/difficulty.h"
 #include "rpg/fight/battle_game.h"
-#include "rpg/fight/coin_step.h"
-#include "rpg/fight/fight_services.h"
 #include "rpg/fight/special_number.h"
-#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
 
-#include "audio/sample.h"
 #include "content/sprite.h"
 #include "core/plinth_state.h"
 #include "gfx/image.h"
@@ -27,16 +23,9 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_coinman = 250, text_wrath = 247;
-const Enemy_Numbers coinman_numbers{70, 30, 12, 25, 55, "coinman", 249};
+constexpr int text_wrath = 247;
 const Enemy_Numbers wrath_numbers{75, 32, 10, 30, 28, "wrath", 248};
-constexpr uint32_t bounce_ms = 500, drain_ms = 2000;
-constexpr float pi = 3.14159265358979f;
-
-uint32_t now()
-{
-	return trestle::Globals::get_ticks();
-}
+constexpr uint32_t drain_ms = 2000;
 
 float attack_factor()
 {
@@ -50,145 +39,6 @@ int drain_damage(int max_hp, float attack_mul)
 {
 	return int(float(attack_mul * float(max_hp / 6)));
 }
-
-// ---- Coin enemy ----
-
-Enemy_Coinman::Enemy_Coinman() :
-	Scripted_Enemy(text_coinman, 3000, 6000, coinman_numbers),
-	thud_sample(std::make_unique<zin::audio::Sample>("coin_thud.flac")),
-	jump_sample(std::make_unique<zin::audio::Sample>("coin_jump.flac"))
-{
-}
-
-Enemy_Coinman::~Enemy_Coinman() = default;
-
-zin::audio::Sound *Enemy_Coinman::extra_hit_sound() const
-{
-	return game_sound("coin_hit.flac");
-}
-
-bool Enemy_Coinman::start()
-{
-	Plain_Enemy::start();
-	shadow_under({30, 16});
-	return true;
-}
-
-trestle::Battle_Game::Turn *Enemy_Coinman::get_turn()
-{
-	Battle_Game *battle = running_battle();
-	if (!clock_reached(next_turn) || battle == nullptr) {
-		return nullptr;
-	}
-	trestle::Battle_Game::Turn *turn = new_action_turn(this, "attack");
-	const int n = engine_random().rand(1, 2);
-	for (int i = 0; i < n; i++) {
-		if (trestle::Battle_Player *target = battle->get_random_player()) {
-			// The same member drawn twice is jumped on once.
-			if (std::find(turn->targets.begin(), turn->targets.end(), target) == turn->targets.end()) {
-				turn->targets.push_back(target);
-			}
-		}
-	}
-	return turn;
-}
-
-bool Enemy_Coinman::perform_turn(trestle::Battle_Game::Turn *turn)
-{
-	if (turn->type != trestle::Battle_Game::TURN_ACTION) {
-		return Plain_Enemy::perform_turn(turn);
-	}
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
-		}
-		landed = false;
-		jump_sample->play(false);
-		start_attack(turn);
-		return true;
-	}
-	if (!landed) {
-		if (sprite != nullptr && sprite->get_current_frame() < sprite->get_num_frames() - 1) {
-			return true;
-		}
-		land_time = now();
-		landed = true;
-		for (trestle::Battle_Entity *target : turn->targets) {
-			if (target->get_sprite() != nullptr) {
-				target->get_sprite()->set_animation("hit");
-			}
-		}
-		thud_sample->play(false);
-		return true;
-	}
-	const uint32_t d = now() - land_time;
-	if (d <= bounce_ms) {
-		const float f = std::min(float(d) / float(bounce_ms), 1.0f);
-		for (trestle::Battle_Entity *target : turn->targets) {
-			if (auto *player = dynamic_cast<trestle::Battle_Player *>(target)) {
-				player->set_run_offset({0.0f, -10.0f * std::sin(pi * f)});
-			}
-		}
-		return true;
-	}
-	settle_targets(turn);
-	for (trestle::Battle_Entity *target : turn->targets) {
-		const int defence = target->get_stats() != nullptr ? target->get_stats()->fixed.defence : 0;
-		const int damage = stats->fixed.attack > defence ? stats->fixed.attack - defence : 1;
-		add_special_number(this, target, damage, true, true);
-	}
-	turn_running = false;
-	draw_next_turn();
-	return false;
-}
-
-void Enemy_Coinman::settle_targets(trestle::Battle_Game::Turn *turn)
-{
-	Battle_Game *battle = running_battle();
-	for (trestle::Battle_Entity *target : turn->targets) {
-		if (battle == nullptr || !battle->holds(target)) {
-			continue;
-		}
-		if (auto *player = dynamic_cast<trestle::Battle_Player *>(target)) {
-			player->set_run_offset({0.0f, 0.0f});
-		}
-		zin::gfx::Sprite *s = target->get_sprite();
-		if (s != nullptr && s->get_animation() == "hit") {
-			s->set_animation(s->get_previous_animation());
-		}
-	}
-}
-
-void Enemy_Coinman::abandon_turn(trestle::Battle_Game::Turn *turn)
-{
-	if (turn_running && landed && turn->type == trestle::Battle_Game::TURN_ACTION) {
-		settle_targets(turn);
-	}
-	landed = false;
-	Plain_Enemy::abandon_turn(turn);
-}
-
-bool Enemy_Coinman::take_hit(trestle::Battle_Entity *attacker, int damage)
-{
-	Battle_Game *battle = running_battle();
-	if (damage > 0 && battle != nullptr && sprite != nullptr) {
-		zin::util::Point<int> top_left, bottom_right;
-		sprite->get_bounds(top_left, bottom_right);
-		const zin::util::Point<float> c{position.x + float(top_left.x + (bottom_right.x - top_left.x) / 2),
-			position.y + float(top_left.y + (bottom_right.y - top_left.y) / 2)};
-		Scene scene(battle);
-		for (int i = 0; i < 15; i++) {
-			Scene_Task task = scene.task();
-			const float dx = float(looks_random().rand(0, 10) - 5);
-			const float dy = float(looks_random().rand(0, 10) - 5);
-			task.add(new Coin_Step({c.x + dx, c.y + dy}, task.get(), battle->is_sneak_attack()));
-		}
-		scene.play();
-	}
-	return Plain_Enemy::take_hit(attacker, damage);
-}
-
-// ---- Wrath ----
 
 Enemy_Wrath *Enemy_Wrath::doing_drain = nullptr;
 
@@ -245,34 +95,37 @@ trestle::Battle_Game::Turn *Enemy_Wrath::get_turn()
 	return turn;
 }
 
-bool Enemy_Wrath::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_Wrath::is_own_action(const trestle::Battle_Game::Turn *turn) const
 {
-	const bool drain = turn->type == trestle::Battle_Game::TURN_ACTION && turn->name == "drain";
-	if (!drain) {
-		return Plain_Enemy::perform_turn(turn);
-	}
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			release_drain();
-			return false;
-		}
-		draining = true;
-		drain_start = now();
-		drain_started = false;
-		drain_target = turn->targets.front();
-		cast_length = 0;
-		if (sprite != nullptr) {
-			sprite->set_animation("cast", wrath_cast, this);
-			if (zin::gfx::Sprite::Animation *cast = sprite->get_animation("cast")) {
-				for (size_t i = 0; i < 3 && i < cast->frame_times.size(); i++) {
-					cast_length += int(cast->frame_times[i]);
-				}
+	return turn->type == trestle::Battle_Game::TURN_ACTION && turn->name == "drain";
+}
+
+void Enemy_Wrath::start_action(trestle::Battle_Game::Turn *turn)
+{
+	draining = true;
+	drain_start = now();
+	drain_started = false;
+	drain_target = turn->targets.front();
+	cast_length = 0;
+	if (sprite != nullptr) {
+		sprite->set_animation("cast", wrath_cast, this);
+		if (zin::gfx::Sprite::Animation *cast = sprite->get_animation("cast")) {
+			for (size_t i = 0; i < 3 && i < cast->frame_times.size(); i++) {
+				cast_length += int(cast->frame_times[i]);
 			}
 		}
-		// A cast without timing still darkens and lifts, over a millisecond.
-		cast_length = std::max(cast_length, 1);
-		return true;
 	}
+	// A cast without timing still darkens and lifts, over a millisecond.
+	cast_length = std::max(cast_length, 1);
+}
+
+void Enemy_Wrath::action_dropped(trestle::Battle_Game::Turn *)
+{
+	release_drain();
+}
+
+bool Enemy_Wrath::continue_action(trestle::Battle_Game::Turn *)
+{
 	if (!drain_started) {
 		if (now() - drain_start >= uint32_t(cast_length)) {
 			drain_started = true;
@@ -295,9 +148,7 @@ bool Enemy_Wrath::perform_turn(trestle::Battle_Game::Turn *turn)
 		add_special_number(this, drain_target, drain_damage(drain_target->get_stats()->fixed.max_hp, attack_factor()),
 			true, true);
 	}
-	turn_running = false;
-	draw_next_turn();
-	return false;
+	return finish_turn();
 }
 
 void Enemy_Wrath::abandon_turn(trestle::Battle_Game::Turn *turn)
