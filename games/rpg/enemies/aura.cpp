@@ -63,8 +63,8 @@ void Enemy_Aura::static_start()
 	glow_images.reset();
 }
 
-Enemy_Aura::Enemy_Aura() :
-	Kind_Enemy(enemy_text(text_puddle), 3000, 6000),
+Enemy_Aura::Enemy_Aura(Battle_Game &battle) :
+	Kind_Enemy(battle, enemy_text(text_puddle), 3000, 6000),
 	hum_share(hum,
 		[] {
 			auto loop = std::make_unique<zin::audio::MML>("sfx/aura.mml");
@@ -109,22 +109,20 @@ bool Enemy_Aura::start()
 	}
 	stats = kind_stats(name, 180, 40, 36, 35);
 	gold = 52;
-	Battle_Game *battle = running_battle();
-	shadow_extra_offset = {0, battle != nullptr && battle->in_water() ? 2 : 6};
+	shadow_extra_offset = {0, battle.in_water() ? 2 : 6};
 	attack_names = {enemy_text(text_aura_attack)};
 	return true;
 }
 
 trestle::Battle_Game::Turn *Enemy_Aura::get_turn()
 {
-	Battle_Game *battle = due_battle();
-	if (battle == nullptr) {
+	if (!turn_due()) {
 		return nullptr;
 	}
 	auto *turn = new_turn();
 	turn->name = "attack";
 	const int n = engine_random().rand(1, 3);
-	for (void *member : distinct_draws(n, [battle] { return (void *)battle->get_random_player(); })) {
+	for (void *member : distinct_draws(n, [this] { return (void *)battle.get_random_player(); })) {
 		turn->targets.push_back(static_cast<trestle::Battle_Player *>(member));
 	}
 	return turn;
@@ -155,9 +153,7 @@ void Enemy_Aura::start_action(trestle::Battle_Game::Turn *turn)
 	for (Glow &glow : ball_glows) {
 		init_glow(glow, ball_range, looks_random());
 	}
-	if (Battle_Game *battle = running_battle()) {
-		battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_aura_attack), 1000);
-	}
+	battle.add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_aura_attack), 1000);
 	appear_played = false;
 }
 
@@ -245,8 +241,7 @@ void Enemy_Aura::draw_back()
 void Enemy_Aura::draw()
 {
 	Battle_Enemy::draw();
-	Battle_Game *battle = running_battle();
-	if (!balls_active || ball_targets.empty() || battle == nullptr) {
+	if (!balls_active || ball_targets.empty()) {
 		return;
 	}
 	const uint32_t e = since(now(), attack_start);
@@ -262,11 +257,11 @@ void Enemy_Aura::draw()
 	if (ball_image == nullptr || aura_image == nullptr) {
 		return;
 	}
-	const std::vector<trestle::Battle_Player *> players = battle->get_players();
+	const std::vector<trestle::Battle_Player *> players = battle.get_players();
 	const float c = float(e - 300);
 	for (size_t i = 0; i < ball_targets.size() && i < ball_glows.size(); i++) {
 		trestle::Battle_Entity *target = ball_targets[i];
-		if (!battle->holds(target)) {
+		if (!battle.holds(target)) {
 			continue;
 		}
 		update_glow(ball_glows[i], ball_range, looks_random());
@@ -290,7 +285,7 @@ void Enemy_Aura::draw()
 				glow_alpha = 1.0f - std::min(safe_ratio(float(e) - 1967.0f, float(attack_length - 1667)), 1.0f);
 			}
 		}
-		if (battle->is_sneak_attack()) {
+		if (battle.is_sneak_attack()) {
 			at.x = float(zin::plinth::screen_size.w) - at.x;
 		}
 		draw_glow(glow_alpha, ball_glows[i], at);

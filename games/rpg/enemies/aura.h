@@ -34,7 +34,7 @@ public:
 
 	// The first aura loads the hum and plays it looping; every aura takes its share of the glow
 	// images (`found_device`).
-	Enemy_Aura();
+	explicit Enemy_Aura(Battle_Game &battle);
 	// Gives up its share of the images; the last aura ends the hum.
 	~Enemy_Aura() override;
 	// Sprite "aura", 180 hp, attack 40 and defence 36 by the difficulty, 52 gold, a shadow.

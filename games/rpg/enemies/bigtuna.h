@@ -20,7 +20,7 @@ namespace bramblet {
 class Enemy_BigTuna : public Scripted_Enemy {
 public:
 	// Loads "sfx/bigtuna_attack.mml" and "sfx/bigtuna_attack2.mml".
-	Enemy_BigTuna();
+	explicit Enemy_BigTuna(Battle_Game &battle);
 	~Enemy_BigTuna() override;
 	// The sprite, stats and gold; the single blow "attack2" is its attack list; a shadow.
 	bool start() override;

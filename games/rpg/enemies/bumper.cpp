@@ -24,7 +24,7 @@ constexpr int text_bumper = 534, text_charge = 537, text_eat = 538;
 
 void eat_callback(void *data)
 {
-	if (running_battle() == nullptr || data == nullptr) {
+	if (data == nullptr) {
 		return;
 	}
 	auto *bumper = static_cast<Enemy_Bumper *>(data);
@@ -34,7 +34,7 @@ void eat_callback(void *data)
 
 } // namespace
 
-Enemy_Bumper::Enemy_Bumper() : Kind_Enemy(enemy_text(text_bumper), 2500, 5000)
+Enemy_Bumper::Enemy_Bumper(Battle_Game &battle) : Kind_Enemy(battle, enemy_text(text_bumper), 2500, 5000)
 {
 	attack_sounds = {game_sound("bumper_growl.flac")};
 	nomnom_sample = std::make_unique<zin::audio::Sample>("nomnom.flac");
@@ -59,8 +59,7 @@ bool Enemy_Bumper::start()
 
 trestle::Battle_Game::Turn *Enemy_Bumper::get_turn()
 {
-	Battle_Game *battle = due_battle();
-	if (battle == nullptr || is_pinned(this)) {
+	if (!turn_due() || is_pinned(this)) {
 		return nullptr;
 	}
 	auto *turn = new_turn();
@@ -71,7 +70,7 @@ trestle::Battle_Game::Turn *Enemy_Bumper::get_turn()
 	}
 	turn->name = "attack";
 	const int n = engine_random().rand(1, 3);
-	for (void *member : distinct_draws(n, [battle] { return (void *)battle->get_random_player(); })) {
+	for (void *member : distinct_draws(n, [this] { return (void *)battle.get_random_player(); })) {
 		turn->targets.push_back(static_cast<trestle::Battle_Player *>(member));
 	}
 	return turn;
@@ -92,9 +91,7 @@ void Enemy_Bumper::start_action(trestle::Battle_Game::Turn *turn)
 		if (!sprite->set_animation("eat", eat_callback, this)) {
 			eat_done = true;
 		}
-		if (Battle_Game *battle = running_battle()) {
-			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_eat), 1000);
-		}
+		battle.add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_eat), 1000);
 	}
 	else {
 		attack_hit = false;
@@ -150,7 +147,7 @@ bool Enemy_Bumper::end_meal()
 {
 	play_item_sound(1);
 	static const int amounts[3] = {50, 100, 150};
-	meal_text = show_heal_number(this, amounts[engine_random().rand(0, 2)], sneak());
+	meal_text = show_heal_number(this, amounts[engine_random().rand(0, 2)], battle.is_sneak_attack());
 	return finish_turn();
 }
 

@@ -18,7 +18,7 @@ namespace bramblet {
 class Enemy_Bumper : public Kind_Enemy {
 public:
 	// Growls as his attack sound; loads his chewing sample.
-	Enemy_Bumper();
+	explicit Enemy_Bumper(Battle_Game &battle);
 	~Enemy_Bumper() override;
 	// Sprite "bumper", 2000 hp, attack 50 and defence 35 by the difficulty, 300 gold, a shadow.
 	bool start() override;

@@ -79,15 +79,17 @@ void chilly_shake(void *)
 	zin::gfx::screen_shake(0.75f, 350);
 }
 
-void chilly_rage_rumble(void *)
+// `data` is the battle.
+void chilly_rage_rumble(void *data)
 {
 	zin::gfx::screen_shake(1.0f, 500);
-	append_battle_task([](trestle::Task *task) { task->get_steps().push_back(new trestle::Rumble_Step(500, task)); });
+	append_battle_task(*static_cast<Battle_Game *>(data),
+		[](trestle::Task *task) { task->get_steps().push_back(new trestle::Rumble_Step(500, task)); });
 }
 
 } // namespace
 
-Enemy_Chilly::Enemy_Chilly() : Kind_Enemy(enemy_text(name_chilly), 2750, 5500)
+Enemy_Chilly::Enemy_Chilly(Battle_Game &battle) : Kind_Enemy(battle, enemy_text(name_chilly), 2750, 5500)
 {
 	thud_sample = std::make_unique<zin::audio::Sample>("chilly_thud.flac");
 	spit_sample = std::make_unique<zin::audio::Sample>("chilly_spit.flac");
@@ -131,24 +133,23 @@ bool Enemy_Chilly::start()
 
 trestle::Battle_Game::Turn *Enemy_Chilly::get_turn()
 {
-	Battle_Game *battle = due_battle();
-	if (battle == nullptr || is_pinned(this)) {
+	if (!turn_due() || is_pinned(this)) {
 		return nullptr;
 	}
 	auto *turn = new_turn();
-	const std::vector<trestle::Battle_Enemy *> living = battle->get_enemies();
+	const std::vector<trestle::Battle_Enemy *> living = battle.get_enemies();
 	if (living.size() > 2) {
 		if (engine_random().rand(0, 1) == 0) {
 			attack_kind = ATTACK;
 			turn->name = "attack";
-			if (trestle::Battle_Player *target = battle->get_random_player()) {
+			if (trestle::Battle_Player *target = battle.get_random_player()) {
 				turn->targets.push_back(target);
 			}
 		}
 		else {
 			attack_kind = RAGE;
 			turn->name = "rage";
-			for (trestle::Battle_Player *member : battle->get_players()) {
+			for (trestle::Battle_Player *member : battle.get_players()) {
 				if (member->get_stats() != nullptr && member->get_stats()->hp > 0 && engine_random().rand(0, 1) == 0) {
 					turn->targets.push_back(member);
 				}
@@ -174,7 +175,7 @@ trestle::Battle_Game::Turn *Enemy_Chilly::get_turn()
 void Enemy_Chilly::play_spit_sound()
 {
 	zin::audio::Sample *sample = spit_sample.get();
-	append_battle_task([sample](trestle::Task *task) {
+	append_battle_task(battle, [sample](trestle::Task *task) {
 		task->get_steps().push_back(new trestle::Delay_Step(250, task));
 		task->get_steps().push_back(new trestle::Play_Sound_Step(sample, false, false, task));
 	});
@@ -193,7 +194,6 @@ bool Enemy_Chilly::is_own_action(const trestle::Battle_Game::Turn *turn) const
 
 void Enemy_Chilly::start_action(trestle::Battle_Game::Turn *turn)
 {
-	Battle_Game *battle = running_battle();
 	attack_kind = kind_of(turn);
 	if (attack_kind == SPIT) {
 		spit_start = now();
@@ -201,14 +201,12 @@ void Enemy_Chilly::start_action(trestle::Battle_Game::Turn *turn)
 		if (!sprite->set_animation("turn_e", chilly_spit0, this)) {
 			play_spit_sound();
 		}
-		if (battle != nullptr) {
-			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_spit), 1000);
-		}
+		battle.add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_spit), 1000);
 	}
 	else if (attack_kind == ATTACK) {
 		attack_hit = false;
 		play_game_sound("jump");
-		append_battle_task([](trestle::Task *task) {
+		append_battle_task(battle, [](trestle::Task *task) {
 			task->get_steps().push_back(new trestle::Delay_Step(450, task));
 			task->get_steps().push_back(new trestle::Generic_Immediate_Callback_Step(chilly_shake, nullptr, task));
 		});
@@ -221,11 +219,11 @@ void Enemy_Chilly::start_action(trestle::Battle_Game::Turn *turn)
 		sprite->set_animation("rage", chilly_rage, this);
 		play_game_sound("jump");
 		thud_sample->play(false);
-		append_battle_task([](trestle::Task *task) {
+		append_battle_task(battle, [this](trestle::Task *task) {
 			for (int i = 0; i < 3; i++) {
 				task->get_steps().push_back(new trestle::Delay_Step(550, task));
 				task->get_steps().push_back(
-					new trestle::Generic_Immediate_Callback_Step(chilly_rage_rumble, nullptr, task));
+					new trestle::Generic_Immediate_Callback_Step(chilly_rage_rumble, &battle, task));
 			}
 		});
 		rage_start = now();
@@ -235,9 +233,7 @@ void Enemy_Chilly::start_action(trestle::Battle_Game::Turn *turn)
 		std::erase_if(rage_targets, [](trestle::Battle_Entity *member) {
 			return member->get_stats() == nullptr || member->get_stats()->hp < 1;
 		});
-		if (battle != nullptr) {
-			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_rage), 1000);
-		}
+		battle.add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_rage), 1000);
 	}
 }
 
@@ -298,9 +294,8 @@ void Enemy_Chilly::land_icicles()
 	if (!icicle->set_animation("impact", chilly_impact, this)) {
 		set_impact_done();
 	}
-	Battle_Game *battle = running_battle();
 	for (trestle::Battle_Entity *target : rage_targets) {
-		if (battle != nullptr && !battle->holds(target)) {
+		if (!battle.holds(target)) {
 			continue;
 		}
 		strike(target, 1.0f);
@@ -311,15 +306,11 @@ void Enemy_Chilly::land_icicles()
 void Enemy_Chilly::spawn_goblin()
 {
 	goblin_spawned = true;
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
-		return;
-	}
-	auto *goblin = new Enemy_Goblin();
+	auto *goblin = new Enemy_Goblin(battle);
 	goblin->start();
 	goblin->set_position(spit_to_second_slot ? goblin_slot2 : goblin_slot1);
-	battle->add_gold(goblin->get_gold());
-	battle->add_enemy(goblin);
+	battle.add_gold(goblin->get_gold());
+	battle.add_enemy(goblin);
 }
 
 void Enemy_Chilly::abandon_turn(trestle::Battle_Game::Turn *turn)
@@ -361,7 +352,7 @@ void Enemy_Chilly::draw_fore()
 		const zin::util::Point<float> from{float(position.x + 70), float(position.y + 48)};
 		const zin::util::Point<float> to{float(slot.x + t / 2), float(slot.y + t / 2)};
 		zin::util::Point<float> at{from.x + float(int(p * (to.x - from.x))), from.y + float(int(p * (to.y - from.y)))};
-		if (sneak()) {
+		if (battle.is_sneak_attack()) {
 			at.x = float(w) - at.x;
 		}
 		const zin::util::Size<int> size = goblin_image->size;
@@ -382,20 +373,19 @@ void Enemy_Chilly::draw_fore()
 		}
 	}
 	zin::gfx::Image *image = icicle->get_current_image();
-	Battle_Game *battle = running_battle();
-	if (image == nullptr || battle == nullptr) {
+	if (image == nullptr) {
 		return;
 	}
 	const uint32_t e = since_rage - icicle_start_ms;
 	for (trestle::Battle_Entity *target : rage_targets) {
-		if (!battle->holds(target)) {
+		if (!battle.holds(target)) {
 			continue;
 		}
 		const zin::util::Point<float> dp = target_draw_pos(target);
 		const int px = int(dp.x), py = int(dp.y);
 		float x = float(px + t - image->size.w);
 		float y = float(py + t - image->size.h);
-		if (sneak()) {
+		if (battle.is_sneak_attack()) {
 			x = float(w - int(x) - image->size.w);
 		}
 		if (e < icicle_fall_ms && !rage_damage_dealt) {

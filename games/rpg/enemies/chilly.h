@@ -28,7 +28,7 @@ public:
 	enum Attack_Kind { SPIT = 0, ATTACK = 1, RAGE = 2 };
 
 	// Loads his samples, the icicle and the flying goblin; works out the goblins' two places.
-	Enemy_Chilly();
+	explicit Enemy_Chilly(Battle_Game &battle);
 	~Enemy_Chilly() override;
 	// Sprite "chilly", 650 hp, attack 42 and defence 32 by the difficulty, 130 gold, a big shadow;
 	// measures the spit's and the icicle impact's lengths.

@@ -26,8 +26,8 @@ constexpr float pi = 3.14159265358979f;
 
 } // namespace
 
-Enemy_Coinman::Enemy_Coinman() :
-	Scripted_Enemy(text_coinman, 3000, 6000, coinman_numbers),
+Enemy_Coinman::Enemy_Coinman(Battle_Game &battle) :
+	Scripted_Enemy(battle, text_coinman, 3000, 6000, coinman_numbers),
 	thud_sample(std::make_unique<zin::audio::Sample>("coin_thud.flac")),
 	jump_sample(std::make_unique<zin::audio::Sample>("coin_jump.flac"))
 {
@@ -49,14 +49,13 @@ bool Enemy_Coinman::start()
 
 trestle::Battle_Game::Turn *Enemy_Coinman::get_turn()
 {
-	Battle_Game *battle = running_battle();
-	if (!clock_reached(next_turn) || battle == nullptr) {
+	if (!clock_reached(next_turn)) {
 		return nullptr;
 	}
 	trestle::Battle_Game::Turn *turn = new_action_turn(this, "attack");
 	const int n = engine_random().rand(1, 2);
 	for (int i = 0; i < n; i++) {
-		if (trestle::Battle_Player *target = battle->get_random_player()) {
+		if (trestle::Battle_Player *target = battle.get_random_player()) {
 			// The same member drawn twice is jumped on once.
 			if (std::find(turn->targets.begin(), turn->targets.end(), target) == turn->targets.end()) {
 				turn->targets.push_back(target);
@@ -108,16 +107,15 @@ bool Enemy_Coinman::continue_action(trestle::Battle_Game::Turn *turn)
 	for (trestle::Battle_Entity *target : turn->targets) {
 		const int defence = target->get_stats() != nullptr ? target->get_stats()->fixed.defence : 0;
 		const int damage = stats->fixed.attack > defence ? stats->fixed.attack - defence : 1;
-		add_special_number(this, target, damage, true, true);
+		add_special_number(battle, this, target, damage, true, true);
 	}
 	return finish_turn();
 }
 
 void Enemy_Coinman::settle_targets(trestle::Battle_Game::Turn *turn)
 {
-	Battle_Game *battle = running_battle();
 	for (trestle::Battle_Entity *target : turn->targets) {
-		if (battle == nullptr || !battle->holds(target)) {
+		if (!battle.holds(target)) {
 			continue;
 		}
 		if (auto *player = dynamic_cast<trestle::Battle_Player *>(target)) {
@@ -141,18 +139,17 @@ void Enemy_Coinman::abandon_turn(trestle::Battle_Game::Turn *turn)
 
 bool Enemy_Coinman::take_hit(trestle::Battle_Entity *attacker, int damage)
 {
-	Battle_Game *battle = running_battle();
-	if (damage > 0 && battle != nullptr && sprite != nullptr) {
+	if (damage > 0 && sprite != nullptr) {
 		zin::util::Point<int> top_left, bottom_right;
 		sprite->get_bounds(top_left, bottom_right);
 		const zin::util::Point<float> c{position.x + float(top_left.x + (bottom_right.x - top_left.x) / 2),
 			position.y + float(top_left.y + (bottom_right.y - top_left.y) / 2)};
-		Scene scene(battle);
+		Scene scene(&battle);
 		for (int i = 0; i < 15; i++) {
 			Scene_Task task = scene.task();
 			const float dx = float(looks_random().rand(0, 10) - 5);
 			const float dy = float(looks_random().rand(0, 10) - 5);
-			task.add(new Coin_Step({c.x + dx, c.y + dy}, task.get(), battle->is_sneak_attack()));
+			task.add(new Coin_Step({c.x + dx, c.y + dy}, task.get(), battle.is_sneak_attack()));
 		}
 		scene.play();
 	}

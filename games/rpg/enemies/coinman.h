@@ -18,7 +18,7 @@ namespace bramblet {
 class Enemy_Coinman : public Scripted_Enemy {
 public:
 	// Loads "coin_jump.flac" and "coin_thud.flac".
-	Enemy_Coinman();
+	explicit Enemy_Coinman(Battle_Game &battle);
 	~Enemy_Coinman() override;
 	bool start() override;
 	// Null before `next_turn`; then "attack" on one or two different random living members.

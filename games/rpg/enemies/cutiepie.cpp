@@ -33,7 +33,9 @@ Enemy_CutiePie::Shared::Shared() :
 
 Enemy_CutiePie::Shared::~Shared() = default;
 
-Enemy_CutiePie::Enemy_CutiePie() : Kind_Enemy(enemy_text(text_cutie_pie), 2500, 5000), share(shared)
+Enemy_CutiePie::Enemy_CutiePie(Battle_Game &battle) :
+	Kind_Enemy(battle, enemy_text(text_cutie_pie), 2500, 5000),
+	share(shared)
 {
 	heart = std::make_unique<zin::gfx::Sprite>("heart");
 	heart->set_animation("pop");
@@ -68,14 +70,13 @@ bool Enemy_CutiePie::start()
 
 trestle::Battle_Game::Turn *Enemy_CutiePie::get_turn()
 {
-	Battle_Game *battle = due_battle();
-	if (battle == nullptr || battle->get_random_player() == nullptr) {
+	if (!turn_due() || battle.get_random_player() == nullptr) {
 		return nullptr;
 	}
 	auto *turn = new_turn();
 	const bool heart_turn = engine_random().rand(0, 1) == 1;
 	turn->name = heart_turn ? "heart" : "attack";
-	for (void *member : distinct_draws(heart_turn ? 2 : 1, [battle] { return (void *)battle->get_random_player(); })) {
+	for (void *member : distinct_draws(heart_turn ? 2 : 1, [this] { return (void *)battle.get_random_player(); })) {
 		turn->targets.push_back(static_cast<trestle::Battle_Player *>(member));
 	}
 	return turn;
@@ -99,9 +100,7 @@ void Enemy_CutiePie::start_action(trestle::Battle_Game::Turn *turn)
 	heart->set_animation("normal");
 	popped = false;
 	heart_loop->play(true);
-	if (Battle_Game *battle = running_battle()) {
-		battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_heart), 1000);
-	}
+	battle.add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_heart), 1000);
 	turn_start = now();
 }
 
@@ -130,8 +129,7 @@ void Enemy_CutiePie::abandon_turn(trestle::Battle_Game::Turn *turn)
 void Enemy_CutiePie::draw_fore()
 {
 	Battle_Enemy::draw_fore();
-	Battle_Game *battle = running_battle();
-	if (heart_targets.empty() || battle == nullptr) {
+	if (heart_targets.empty()) {
 		return;
 	}
 	const uint32_t e = since(now(), turn_start);
@@ -139,7 +137,7 @@ void Enemy_CutiePie::draw_fore()
 		return;
 	}
 	for (trestle::Battle_Entity *target : heart_targets) {
-		if (!battle->holds(target)) {
+		if (!battle.holds(target)) {
 			continue;
 		}
 		const zin::util::Point<float> dp = target_draw_pos(target);
@@ -160,7 +158,7 @@ void Enemy_CutiePie::draw_fore()
 		if (image == nullptr) {
 			continue;
 		}
-		if (sneak()) {
+		if (battle.is_sneak_attack()) {
 			p.x = float(zin::plinth::screen_size.w) - p.x - float(image->size.w);
 		}
 		image->draw(p, 0);

@@ -30,7 +30,7 @@ public:
 
 	// The first cutie pie loads the class-wide `Shared`; every one loads its heart and loop and
 	// measures the heart's "pop".
-	Enemy_CutiePie();
+	explicit Enemy_CutiePie(Battle_Game &battle);
 	~Enemy_CutiePie() override;
 	// Sprite "cutie_pie", 180 hp, attack 40 and defence 36 by the difficulty, 65 gold, a shadow;
 	// the attack "attack" (text 523, raspberry).

@@ -30,11 +30,6 @@ bool Kind_Enemy::turn_due() const
 	return int32_t(trestle::Globals::get_ticks() - next_turn) >= 0;
 }
 
-Battle_Game *Kind_Enemy::due_battle() const
-{
-	return turn_due() ? running_battle() : nullptr;
-}
-
 trestle::Battle_Game::Turn *Kind_Enemy::new_turn(const std::string &name)
 {
 	auto *turn = new trestle::Battle_Game::Turn();
@@ -85,19 +80,13 @@ bool Kind_Enemy::finish_turn()
 
 void Kind_Enemy::strike(trestle::Battle_Entity *target, float multiplier)
 {
-	add_special_number(this, target, enemy_blow(stats->fixed.attack, multiplier, target->get_stats()->fixed.defence),
-		true, true);
+	add_special_number(battle, this, target,
+		enemy_blow(stats->fixed.attack, multiplier, target->get_stats()->fixed.defence), true, true);
 }
 
 uint32_t now()
 {
 	return trestle::Globals::get_ticks();
-}
-
-bool sneak()
-{
-	Battle_Game *battle = running_battle();
-	return battle != nullptr && battle->is_sneak_attack();
 }
 
 void set_sprite(trestle::Battle_Entity *entity, const std::string &animation)
@@ -144,13 +133,9 @@ trestle::Base_Stats *kind_stats(const std::string &name, int hp, int attack, int
 	return stats;
 }
 
-void append_battle_task(const std::function<void(trestle::Task *)> &fill)
+void append_battle_task(Battle_Game &battle, const std::function<void(trestle::Task *)> &fill)
 {
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
-		return;
-	}
-	Scene scene(battle);
+	Scene scene(&battle);
 	fill(scene.task().get());
 	scene.play();
 }
@@ -168,7 +153,7 @@ std::string show_heal_number(Battle_Enemy *over, int amount, bool mirrored)
 	const zin::util::Point<int> at = over->get_position();
 	const Number_Place place = enemy_number_place(at.x, at.y, tl.y, br.x, text_w, zin::plinth::tile_size, mirrored,
 		zin::plinth::screen_size.w);
-	append_battle_task([&](trestle::Task *task) {
+	append_battle_task(over->get_battle(), [&](trestle::Task *task) {
 		task->get_steps().push_back(new trestle::Special_Number_Step(colour, shadow, text, {place.x, place.y},
 			trestle::Special_Number_Step::SPECIAL_NUMBER_STEADY, task, false));
 	});

@@ -1,8 +1,8 @@
 // What the enemy kinds share: the base of every kind, whose turn opens one way for all of them (a
 // kind writes its own action, the base the rest), and small helpers: the shown texts, the game
 // clock, the running game's difficulty, the stats of a kind scaled by it, the colours of an effect
-// palette, a system of steps appended to the running battle, the sprites of the fighters a blow
-// strikes, and the bounded numbers the effects rely on. Main thread only.
+// palette, a system of steps appended to a battle, the sprites of the fighters a blow strikes, and
+// the bounded numbers the effects rely on. Main thread only.
 #pragma once
 
 #include "rpg/fight/battle_enemy.h"
@@ -46,11 +46,9 @@ protected:
 	// An own action dropped for want of targets puts back what choosing it took; nothing here.
 	virtual void action_dropped(trestle::Battle_Game::Turn *turn);
 
-	// Whether the next turn time has come.
+	// Whether the next turn time has come: the opening of every kind's turn choice (no turn
+	// before it).
 	bool turn_due() const;
-	// The opening of every kind's turn choice: the running battle once the next turn time has
-	// come; null before it or without a battle (no turn now).
-	Battle_Game *due_battle() const;
 	// A new action turn of this enemy, named `name`, without targets yet.
 	trestle::Battle_Game::Turn *new_turn(const std::string &name = "attack");
 	// Ends the running turn and draws the next one; answers false, as `take_turn` does then.
@@ -65,9 +63,6 @@ std::string enemy_text(int id);
 
 // The game clock (`trestle::Globals::get_ticks`).
 uint32_t now();
-
-// Whether the running battle is a sneak attack (false without a battle).
-bool sneak();
 
 // The sprite of `entity` (when it has one) shows `animation`, or goes back to the animation it
 // showed before.
@@ -87,12 +82,11 @@ trestle::Base_Stats *kind_stats(const std::string &name, int hp, int attack, int
 // effect always has a colour to draw with.
 std::vector<SDL_Color> effect_palette(const std::string &name);
 
-// A new system of one task appended to the running battle; `fill` puts the task's steps in. Does
-// nothing without a running battle.
-void append_battle_task(const std::function<void(trestle::Task *)> &fill);
+// A new system of one task appended to `battle`; `fill` puts the task's steps in.
+void append_battle_task(Battle_Game &battle, const std::function<void(trestle::Task *)> &fill);
 
 // Shows `amount` as an item-1 healing number over `over` (right of its opaque picture, mirrored
-// when `mirrored`), as a floating number of the running battle; answers the text shown.
+// when `mirrored`), as a floating number of its battle; answers the text shown.
 std::string show_heal_number(Battle_Enemy *over, int amount, bool mirrored);
 
 // Plays the use sound of item `id` of the game's global object, when there is one.

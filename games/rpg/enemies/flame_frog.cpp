@@ -23,7 +23,7 @@ constexpr int text_flame_frog = 354, text_croak = 355, text_hop = 356;
 
 void frog_hop_callback(void *data)
 {
-	if (running_battle() == nullptr || data == nullptr) {
+	if (data == nullptr) {
 		return;
 	}
 	auto *frog = static_cast<Enemy_Flame_Frog *>(data);
@@ -48,7 +48,9 @@ void Enemy_Flame_Frog::static_start()
 	shared.reset();
 }
 
-Enemy_Flame_Frog::Enemy_Flame_Frog() : Kind_Enemy(enemy_text(text_flame_frog), 2750, 5500), share(shared)
+Enemy_Flame_Frog::Enemy_Flame_Frog(Battle_Game &battle) :
+	Kind_Enemy(battle, enemy_text(text_flame_frog), 2750, 5500),
+	share(shared)
 {
 	croak_sound = std::make_unique<zin::audio::MML>("sfx/flame_frog_croak.mml");
 	hop_sound = std::make_unique<zin::audio::MML>("sfx/flame_frog_hop.mml");
@@ -75,12 +77,11 @@ bool Enemy_Flame_Frog::start()
 
 trestle::Battle_Game::Turn *Enemy_Flame_Frog::get_turn()
 {
-	Battle_Game *battle = due_battle();
-	if (battle == nullptr) {
+	if (!turn_due()) {
 		return nullptr;
 	}
 	std::vector<trestle::Battle_Enemy *> frogs;
-	for (trestle::Battle_Enemy *enemy : battle->get_enemies()) {
+	for (trestle::Battle_Enemy *enemy : battle.get_enemies()) {
 		if (dynamic_cast<Enemy_Flame_Frog *>(enemy) != nullptr) {
 			frogs.push_back(enemy);
 		}
@@ -93,7 +94,7 @@ trestle::Battle_Game::Turn *Enemy_Flame_Frog::get_turn()
 	auto *turn = new_turn();
 	if (frogs.empty() || r != 0 || (frogs.size() == 1 && s == 0)) {
 		turn->name = "croak";
-		if (trestle::Battle_Player *target = battle->get_random_player()) {
+		if (trestle::Battle_Player *target = battle.get_random_player()) {
 			turn->targets.push_back(target);
 		}
 	}
@@ -136,9 +137,7 @@ void Enemy_Flame_Frog::start_action(trestle::Battle_Game::Turn *turn)
 		if (!sprite->set_animation("hop", frog_hop_callback, this)) {
 			hop_done = true;
 		}
-		if (Battle_Game *battle = running_battle()) {
-			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_hop), 1000);
-		}
+		battle.add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_hop), 1000);
 	}
 }
 
@@ -197,8 +196,7 @@ bool Enemy_Flame_Frog::end_hop(trestle::Battle_Game::Turn *turn)
 {
 	play_item_sound(1);
 	if (auto *target = dynamic_cast<Battle_Enemy *>(turn->targets.front())) {
-		Battle_Game *battle = running_battle();
-		if (battle != nullptr && battle->holds(target)) {
+		if (battle.holds(target)) {
 			hop_text = show_heal_number(target, int(float(stats->fixed.max_hp) * 0.25f), get_inverse_x());
 		}
 	}

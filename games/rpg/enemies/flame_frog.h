@@ -39,7 +39,7 @@ public:
 	};
 
 	// The first frog loads the class-wide `Shared`; the last one frees it.
-	Enemy_Flame_Frog();
+	explicit Enemy_Flame_Frog(Battle_Game &battle);
 	~Enemy_Flame_Frog() override;
 	// Sprite "flame_frog", 120 hp, attack 40 and defence 30 by the difficulty, 40 gold, a shadow;
 	// its one attack is "croak" (text 355, its croak sound).

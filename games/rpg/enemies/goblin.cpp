@@ -43,7 +43,9 @@ void Enemy_Goblin::static_start()
 	shared.reset();
 }
 
-Enemy_Goblin::Enemy_Goblin() : Kind_Enemy(enemy_text(text_goblin), 2750, 5500), share(shared)
+Enemy_Goblin::Enemy_Goblin(Battle_Game &battle) :
+	Kind_Enemy(battle, enemy_text(text_goblin), 2750, 5500),
+	share(shared)
 {
 	explosion_sound = std::make_unique<zin::audio::MML>("sfx/explosion.mml");
 }
@@ -126,8 +128,7 @@ void Enemy_Goblin::abandon_turn(trestle::Battle_Game::Turn *turn)
 void Enemy_Goblin::draw_fore()
 {
 	Battle_Enemy::draw_fore();
-	Battle_Game *battle = running_battle();
-	if (!throwing || battle == nullptr || !battle->holds(throw_target)) {
+	if (!throwing || !battle.holds(throw_target)) {
 		return;
 	}
 	const uint32_t a = since(now(), throw_start);
@@ -149,7 +150,7 @@ void Enemy_Goblin::draw_fore()
 			return;
 		}
 		zin::util::Point<float> p = calc_arch(std::min(safe_ratio(flown, float(flight_time)), 1.0f));
-		if (sneak()) {
+		if (battle.is_sneak_attack()) {
 			p.x = float(w) - p.x;
 		}
 		image->draw({p.x - float(image->size.w / 2), p.y - float(image->size.h / 2)}, 0);
@@ -177,7 +178,7 @@ void Enemy_Goblin::draw_fore()
 		const float b = float(cloud_random.rand(0, 1000)) / 1000.0f * 10.0f;
 		float x = px + b * std::cos(q);
 		const float y = py - b * std::sin(q);
-		if (sneak()) {
+		if (battle.is_sneak_attack()) {
 			x = float(w) - x;
 		}
 		zin::gfx::Image *image = share->particles[cloud_random.rand(0, 2)].get();

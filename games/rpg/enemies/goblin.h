@@ -38,7 +38,7 @@ public:
 	};
 
 	// The first goblin loads the class-wide `Shared`; the last one frees it.
-	Enemy_Goblin();
+	explicit Enemy_Goblin(Battle_Game &battle);
 	~Enemy_Goblin() override;
 	// Sprite "goblin", 80 hp, attack 34 and defence 28 by the difficulty, 32 gold, a small shadow;
 	// attacks "attack" (text 360, melee2, x 0.9) and "throw" (text 361, silent, x 1.1).

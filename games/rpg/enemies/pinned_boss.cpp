@@ -19,9 +19,7 @@ bool pin_if_killed(Battle_Enemy *boss, int damage, const char *animation)
 	if (zin::gfx::Sprite *s = boss->get_sprite()) {
 		s->set_animation(animation, chilly_dead, boss);
 	}
-	if (Battle_Game *battle = running_battle()) {
-		battle->drop_entity_turns(boss);
-	}
+	boss->get_battle().drop_entity_turns(boss);
 	return true;
 }
 

@@ -26,8 +26,7 @@ protected:
 bool clock_reached(uint32_t time);
 // A new action turn of `actor` named `name`, without targets yet.
 trestle::Battle_Game::Turn *new_action_turn(trestle::Battle_Entity *actor, const std::string &name);
-// The party members of the running battle with hit points left, in list order (none without a
-// battle).
-std::vector<trestle::Battle_Player *> standing_members();
+// The party members of `battle` with hit points left, in list order.
+std::vector<trestle::Battle_Player *> standing_members(const Battle_Game &battle);
 
 } // namespace bramblet

@@ -19,7 +19,7 @@ namespace bramblet {
 class Enemy_Sensei1 : public Kind_Enemy {
 public:
 	// Builds the master and queues his opening words.
-	Enemy_Sensei1();
+	explicit Enemy_Sensei1(Battle_Game &battle);
 	// The sprite "sensei", 1,000,000,000 hit points, the stats by difficulty, gold 20.
 	bool start() override;
 	int get_max_turns() override { return 1; }
@@ -96,7 +96,7 @@ private:
 	bool fireball_finished = false;
 };
 
-// Step callbacks; `data` is the master (ignored by `end_sensei1_battle`).
+// Step callbacks; `data` is the master.
 void end_hadouken(void *data);
 void adjust_next_damage_reminder(void *data);
 void adjust_next_item_reminder(void *data);

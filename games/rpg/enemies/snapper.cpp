@@ -51,7 +51,7 @@ void Enemy_Snapper::end_water_ripple(void *data)
 	}
 }
 
-Enemy_Snapper::Enemy_Snapper() : Kind_Enemy(enemy_text(text_snapper), 2500, 5000)
+Enemy_Snapper::Enemy_Snapper(Battle_Game &battle) : Kind_Enemy(battle, enemy_text(text_snapper), 2500, 5000)
 {
 	chomp_sample = std::make_unique<zin::audio::Sample>("chomp.flac");
 	splash_sound = std::make_unique<zin::audio::MML>("sfx/splash_short.mml");
@@ -119,16 +119,15 @@ void Enemy_Snapper::run()
 {
 	Battle_Enemy::run();
 	delete_ended_ripples();
-	Battle_Game *battle = running_battle();
 	zin::gfx::Image *image = sprite != nullptr ? sprite->get_current_image() : nullptr;
-	if (battle == nullptr || !battle->in_water() || image == nullptr) {
+	if (!battle.in_water() || image == nullptr) {
 		return;
 	}
 	zin::util::Point<int> tl{0, 0}, br{0, 0};
 	image->get_bounds(tl, br);
 	const int cx = tl.x + position.x + (br.x - tl.x) / 2;
 	const int by = br.y + position.y;
-	const int line = image->size.h + position.y - int(battle->get_water_height());
+	const int line = image->size.h + position.y - int(battle.get_water_height());
 	if (ripples.update(cx, by, line)) {
 		make_ripple(image->size.h + position.y);
 	}
@@ -151,19 +150,18 @@ void Enemy_Snapper::make_ripple(int bottom)
 
 void Enemy_Snapper::draw()
 {
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr || !battle->in_water()) {
+	if (!battle.in_water()) {
 		trestle::Battle_Enemy::draw();
 		return;
 	}
-	const float wh = battle->get_water_height();
+	const float wh = battle.get_water_height();
 	const int w = zin::plinth::screen_size.w;
 	for (const auto &[ripple, info] : water_ripples) {
 		zin::gfx::Image *image = info.owner == this ? ripple->get_current_image() : nullptr;
 		if (image == nullptr) {
 			continue;
 		}
-		const int x = battle->is_sneak_attack() ? w - info.x : info.x;
+		const int x = battle.is_sneak_attack() ? w - info.x : info.x;
 		image->draw({float(x - image->size.w / 2), float(info.y) - float(image->size.h / 2) - wh}, 0);
 	}
 	// Only what stands above the water line shows: a clip in window pixels from the window's

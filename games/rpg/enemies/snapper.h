@@ -29,7 +29,7 @@ public:
 	};
 
 	// Loads its chomp and its splash (the attack's sound).
-	Enemy_Snapper();
+	explicit Enemy_Snapper(Battle_Game &battle);
 	// Deletes its own ripples.
 	~Enemy_Snapper() override;
 	// Sprite "snapper", 95 hp, attack 32 and defence 32 by the difficulty, 32 gold; text 510.

@@ -30,7 +30,7 @@ void thirsty_attack_callback(void *data)
 
 } // namespace
 
-Enemy_Thirsty::Enemy_Thirsty() : Kind_Enemy(enemy_text(text_thirsty), 2500, 5000)
+Enemy_Thirsty::Enemy_Thirsty(Battle_Game &battle) : Kind_Enemy(battle, enemy_text(text_thirsty), 2500, 5000)
 {
 	tsunami = std::make_unique<zin::gfx::Sprite>("tsunami");
 	tsunami_sound = std::make_unique<zin::audio::MML>("sfx/tsunami.mml");
@@ -57,13 +57,12 @@ bool Enemy_Thirsty::start()
 
 trestle::Battle_Game::Turn *Enemy_Thirsty::get_turn()
 {
-	Battle_Game *battle = due_battle();
-	if (battle == nullptr) {
+	if (!turn_due()) {
 		return nullptr;
 	}
 	auto *turn = new_turn();
 	turn->name = "attack";
-	for (trestle::Battle_Player *member : battle->get_players()) {
+	for (trestle::Battle_Player *member : battle.get_players()) {
 		if (member->get_stats() != nullptr && member->get_stats()->hp > 0) {
 			turn->targets.push_back(member);
 		}
@@ -82,9 +81,7 @@ void Enemy_Thirsty::start_action(trestle::Battle_Game::Turn *)
 	sprite->set_animation("tsunami", thirsty_attack_callback, this);
 	wave_started = false;
 	splash_sound->play(false);
-	if (Battle_Game *battle = running_battle()) {
-		battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_tsunami), 1000);
-	}
+	battle.add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_tsunami), 1000);
 }
 
 bool Enemy_Thirsty::continue_action(trestle::Battle_Game::Turn *turn)
@@ -101,8 +98,7 @@ bool Enemy_Thirsty::continue_action(trestle::Battle_Game::Turn *turn)
 void Enemy_Thirsty::draw_fore()
 {
 	Battle_Enemy::draw_fore();
-	Battle_Game *battle = running_battle();
-	if (!turn_running || battle == nullptr) {
+	if (!turn_running) {
 		return;
 	}
 	const uint32_t e = since(now(), attack_start);
@@ -120,9 +116,9 @@ void Enemy_Thirsty::draw_fore()
 		return;
 	}
 	const int t = zin::plinth::tile_size;
-	const float wh = battle->get_water_height();
+	const float wh = battle.get_water_height();
 	const int w = image->size.w, h = image->size.h;
-	const bool mirrored = battle->is_sneak_attack();
+	const bool mirrored = battle.is_sneak_attack();
 	const float p = std::min(float(e - 500) / 2000.0f, 1.0f);
 	float wx = 50.0f + 250.0f * p;
 	if (mirrored) {
@@ -131,7 +127,7 @@ void Enemy_Thirsty::draw_fore()
 	const int flags = mirrored ? zin::gfx::FLIP_H : 0;
 	const int third = std::max(w / 3, 1);
 	int prev = 0;
-	for (trestle::Battle_Player *member : battle->get_players()) {
+	for (trestle::Battle_Player *member : battle.get_players()) {
 		const zin::util::Point<float> dp = member->get_draw_pos();
 		const int cut = std::clamp(int(float(t) + dp.y - 10.0f), prev, h);
 		image->draw_region({0.0f, float(prev)}, {w, cut - prev}, {wx, float(prev + 10)}, flags);

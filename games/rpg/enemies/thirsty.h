@@ -19,7 +19,7 @@ namespace bramblet {
 
 class Enemy_Thirsty : public Kind_Enemy {
 public:
-	Enemy_Thirsty();
+	explicit Enemy_Thirsty(Battle_Game &battle);
 	~Enemy_Thirsty() override;
 	// Sprite "thirsty", 400 hp, attack 42 and defence 32 by the difficulty, 105 gold.
 	bool start() override;

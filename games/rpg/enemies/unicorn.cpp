@@ -37,8 +37,8 @@ void Enemy_Unicorn::static_start()
 	rainbow.reset();
 }
 
-Enemy_Unicorn::Enemy_Unicorn() :
-	Scripted_Enemy(text_unicorn, 3000, 6000, unicorn_numbers),
+Enemy_Unicorn::Enemy_Unicorn(Battle_Game &battle) :
+	Scripted_Enemy(battle, text_unicorn, 3000, 6000, unicorn_numbers),
 	rainbow_sound(std::make_unique<zin::audio::MML>("sfx/rainbow.mml")),
 	rainbow_share(rainbow, [] { return new zin::gfx::Image("misc/rainbow.tga"); })
 {
@@ -238,9 +238,7 @@ void Enemy_Unicorn::draw_tris(const std::vector<Tri> &cluster, zin::util::Point<
 void Enemy_Unicorn::draw_fore()
 {
 	Plain_Enemy::draw_fore();
-	Battle_Game *battle = running_battle();
-	if (!rainbow_active || rainbow.get() == nullptr || battle == nullptr || rainbow_target == nullptr ||
-		!battle->holds(rainbow_target)) {
+	if (!rainbow_active || rainbow.get() == nullptr || rainbow_target == nullptr || !battle.holds(rainbow_target)) {
 		return;
 	}
 	const int t = zin::plinth::tile_size;

@@ -45,7 +45,7 @@ public:
 	};
 
 	// The first unicorn loads "misc/rainbow.tga"; loads "sfx/rainbow.mml", its attack sound.
-	Enemy_Unicorn();
+	explicit Enemy_Unicorn(Battle_Game &battle);
 	// The last unicorn frees the rainbow.
 	~Enemy_Unicorn() override;
 	bool start() override;

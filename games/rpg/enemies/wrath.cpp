@@ -47,7 +47,7 @@ void Enemy_Wrath::static_start()
 	doing_drain = nullptr;
 }
 
-Enemy_Wrath::Enemy_Wrath() : Scripted_Enemy(text_wrath, 3000, 6000, wrath_numbers) {}
+Enemy_Wrath::Enemy_Wrath(Battle_Game &battle) : Scripted_Enemy(battle, text_wrath, 3000, 6000, wrath_numbers) {}
 
 Enemy_Wrath::~Enemy_Wrath()
 {
@@ -76,14 +76,13 @@ bool Enemy_Wrath::start()
 
 trestle::Battle_Game::Turn *Enemy_Wrath::get_turn()
 {
-	Battle_Game *battle = running_battle();
-	trestle::Battle_Player *target = battle != nullptr && clock_reached(next_turn) ? battle->get_random_player() : nullptr;
+	trestle::Battle_Player *target = clock_reached(next_turn) ? battle.get_random_player() : nullptr;
 	if (target == nullptr) {
 		return nullptr;
 	}
 	// A drain whose turn went without running (dropped from the queue) no longer holds the drain.
 	if (doing_drain != nullptr && !doing_drain->draining &&
-		(!battle->holds(doing_drain) || battle->get_num_turns(doing_drain) == 0)) {
+		(!battle.holds(doing_drain) || battle.get_num_turns(doing_drain) == 0)) {
 		doing_drain = nullptr;
 	}
 	trestle::Battle_Game::Turn *turn = new_action_turn(this, "attack");
@@ -142,11 +141,9 @@ bool Enemy_Wrath::continue_action(trestle::Battle_Game::Turn *)
 		return true;
 	}
 	release_drain();
-	Battle_Game *battle = running_battle();
-	if (battle != nullptr && drain_target != nullptr && battle->holds(drain_target) &&
-		drain_target->get_stats() != nullptr) {
-		add_special_number(this, drain_target, drain_damage(drain_target->get_stats()->fixed.max_hp, attack_factor()),
-			true, true);
+	if (drain_target != nullptr && battle.holds(drain_target) && drain_target->get_stats() != nullptr) {
+		add_special_number(battle, this, drain_target,
+			drain_damage(drain_target->get_stats()->fixed.max_hp, attack_factor()), true, true);
 	}
 	return finish_turn();
 }
@@ -184,8 +181,7 @@ void Enemy_Wrath::draw_fore()
 		return;
 	}
 	const uint32_t t = now();
-	Battle_Game *battle = running_battle();
-	if (drain_started && battle != nullptr && drain_target != nullptr && battle->holds(drain_target) && sprite != nullptr) {
+	if (drain_started && drain_target != nullptr && battle.holds(drain_target) && sprite != nullptr) {
 		const float e = float(t - drain_effect_start);
 		const float w = std::min(e / float(drain_ms), 1.0f);
 		zin::gfx::Sprite *victim = drain_target->get_sprite();

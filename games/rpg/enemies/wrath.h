@@ -12,7 +12,7 @@ namespace bramblet {
 
 class Enemy_Wrath : public Scripted_Enemy {
 public:
-	Enemy_Wrath();
+	explicit Enemy_Wrath(Battle_Game &battle);
 	// Frees the drain when it was this wrath's.
 	~Enemy_Wrath() override;
 	// Its attack sounds "sfx/melee.mml"; a shadow.

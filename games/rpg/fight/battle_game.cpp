@@ -189,7 +189,7 @@ void Battle_Game::start_transition_out()
 
 trestle::Battle_Player *Battle_Game::create_player(int index)
 {
-	return new Battle_Player(index);
+	return new Battle_Player(*this, index);
 }
 
 void Battle_Game::start_turn(trestle::Battle_Entity *actor)

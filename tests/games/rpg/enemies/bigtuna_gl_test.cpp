@@ -24,7 +24,7 @@ class Big_Tuna : public Kind_Suite {};
 TEST_F(Big_Tuna, EveryFifthTurnOfTheBigTunaIsTheStaffBang)
 {
 	begin_encounter(new bramblet::Battle_BigTuna());
-	bramblet::Enemy_BigTuna tuna;
+	bramblet::Enemy_BigTuna tuna(*battle());
 	ASSERT_TRUE(tuna.start());
 	EXPECT_EQ(tuna.get_stats()->hp, 4000);
 	EXPECT_EQ(tuna.get_gold(), 1000);

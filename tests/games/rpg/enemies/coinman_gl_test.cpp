@@ -118,7 +118,7 @@ TEST_F(Coin_Enemy, AHitOnTheCoinEnemyPlaysTheCoinsSoundAsWell)
 			(c.attack ? " attack" : "") + (c.sound ? " with sound" : ""));
 		coins.plays = 0;
 		zin::util::srand(7);
-		bramblet::add_special_number(party()[0], c.target, c.amount, c.attack, c.sound);
+		bramblet::add_special_number(*battle(), party()[0], c.target, c.amount, c.attack, c.sound);
 		EXPECT_EQ(coins.plays, c.plays);
 		coinman->get_stats()->hp = 70;
 	}

@@ -22,7 +22,10 @@ namespace {
 // ends at its third tick.
 class Probe_Kind : public bramblet::Kind_Enemy {
 public:
-	Probe_Kind() : Kind_Enemy("probe", 1000, 2000) { stats = bramblet::kind_stats("probe", 10, 1, 1, 1); }
+	explicit Probe_Kind(bramblet::Battle_Game &battle) : Kind_Enemy(battle, "probe", 1000, 2000)
+	{
+		stats = bramblet::kind_stats("probe", 10, 1, 1, 1);
+	}
 
 	bool is_own_action(const trestle::Battle_Game::Turn *turn) const override { return turn->name == "own"; }
 	void start_action(trestle::Battle_Game::Turn *turn) override
@@ -70,7 +73,7 @@ TEST_F(Turn_Opening, AnOwnActionWithoutTargetsIsDroppedAtItsFirstTick)
 {
 	begin();
 	past_intro();
-	probe = std::make_unique<Probe_Kind>();
+	probe = std::make_unique<Probe_Kind>(*battle());
 	const auto own = turn("own", trestle::Battle_Game::TURN_ACTION, false);
 	EXPECT_FALSE(probe->take_turn(own.get()));
 	EXPECT_EQ(probe->calls, std::vector<std::string>{"dropped"});
@@ -82,7 +85,7 @@ TEST_F(Turn_Opening, AnOwnActionWithTargetsStartsOnceAndGoesOnUntilTheKindEndsIt
 {
 	begin();
 	past_intro();
-	probe = std::make_unique<Probe_Kind>();
+	probe = std::make_unique<Probe_Kind>(*battle());
 	const auto own = turn("own", trestle::Battle_Game::TURN_ACTION, true);
 	EXPECT_TRUE(probe->take_turn(own.get()));
 	EXPECT_TRUE(probe->is_turn_running());
@@ -97,7 +100,7 @@ TEST_F(Turn_Opening, AnyOtherTurnIsTheBases)
 {
 	begin();
 	past_intro();
-	probe = std::make_unique<Probe_Kind>();
+	probe = std::make_unique<Probe_Kind>(*battle());
 	// A kind of turn the base doesn't know: it runs for its first tick and ends at the next.
 	const auto item = turn("item", trestle::Battle_Game::TURN_ITEM, true);
 	EXPECT_TRUE(probe->take_turn(item.get()));

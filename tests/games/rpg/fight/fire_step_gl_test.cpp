@@ -20,12 +20,13 @@ constexpr SDL_Color orange{224, 119, 47, 255};
 
 class Fire_Stream : public Battle_Suite {
 protected:
-	// A fire from `from` to `to` at `target`, struck by `attacker`, its path set as its users set it.
-	static std::unique_ptr<bramblet::Fire_Step> fire(zin::util::Point<float> from, zin::util::Point<float> to,
+	// A fire of the running battle from `from` to `to` at `target`, struck by `attacker`, its path set
+	// as its users set it.
+	std::unique_ptr<bramblet::Fire_Step> fire(zin::util::Point<float> from, zin::util::Point<float> to,
 		trestle::Battle_Entity *target, trestle::Battle_Entity *attacker, bool fireball)
 	{
-		auto step = std::make_unique<bramblet::Fire_Step>(zin::util::Point<int>{0, 0}, target, orange, orange, orange,
-			nullptr, fireball, attacker);
+		auto step = std::make_unique<bramblet::Fire_Step>(*battle(), zin::util::Point<int>{0, 0}, target, orange,
+			orange, orange, nullptr, fireball, attacker);
 		step->aim(from, to);
 		return step;
 	}

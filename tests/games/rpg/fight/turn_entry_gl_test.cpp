@@ -312,7 +312,7 @@ TEST_F(Turn_Entry, ItemsThatNeedNoAimPickTheirTargetsThemselves)
 	Two_Puddles *fight = new Two_Puddles(false);
 	bramblet::Enemy_Puddle *big = nullptr;
 	fight->more = [&](Two_Puddles &f) {
-		big = new bramblet::Enemy_Puddle();
+		big = new bramblet::Enemy_Puddle(f);
 		big->start();
 		big->set_position({40, 10});
 		big->get_stats()->fixed.max_hp = 5000;
