@@ -100,7 +100,8 @@ public:
 	// Enemies with this many hit points or more stand out of reach of aimed moves and items while
 	// another enemy stands.
 	static constexpr int untargetable_hp = 1000000;
-	// The next turn of `player`, or null while it is being chosen (see turn_entry.cpp).
+	// The next turn of `player`, or null while it is being chosen (see turn_entry.cpp). Only the
+	// active member's entry moves on, and only in the wait phase, where nothing of it is open.
 	trestle::Battle_Game::Turn *get_turn(Battle_Player *player);
 	// The dialogs' answers: the turn menu's row (0 moves, 1 items, 2 statistics, negative none), the
 	// item list's and the easy move list's row (negative: cancelled), the multi-target confirmation.
@@ -203,6 +204,10 @@ public:
 	void refund_dropped_moves();
 
 protected:
+	// The wait phase of the active member `player`'s entry: the ready turn handed out; else, with
+	// nothing chosen, the turn menu opened; else what the menu chose opened (move entry, the easy
+	// move list or the item list), or the move chosen aimed, or the item chosen used.
+	trestle::Battle_Game::Turn *next_step(Battle_Player *player);
 	// The move-entry check after an event or a tick.
 	void check_combo();
 	// Starts move entry for the active member.

@@ -251,6 +251,23 @@ trestle::Battle_Game::Turn *Battle_Game::get_turn(Battle_Player *player)
 	if (index != active_player) {
 		return nullptr;
 	}
+	switch (entry_phase()) {
+	case Entry_Phase::wait:
+		return next_step(player);
+	case Entry_Phase::over:
+	case Entry_Phase::target:
+	case Entry_Phase::move_entry:
+	case Entry_Phase::list:
+	case Entry_Phase::menu:
+	case Entry_Phase::intro:
+		// What is open moves on by the player's input (battle_input.cpp, the dialogs' answers).
+		break;
+	}
+	return nullptr;
+}
+
+trestle::Battle_Game::Turn *Battle_Game::next_step(Battle_Player *player)
+{
 	if (ready_turn != nullptr) {
 		Turn *turn = ready_turn;
 		ready_turn = nullptr;
@@ -262,37 +279,30 @@ trestle::Battle_Game::Turn *Battle_Game::get_turn(Battle_Player *player)
 		return nullptr;
 	}
 	if (turn_choice == 1) {
-		if (chosen_combo < 0) {
-			if (!easy_combos) {
-				if (detecting_combo) {
-					return nullptr;
-				}
-				if (moves_of(index).empty()) {
-					// Nothing to enter: told so, and back to the turn menu.
-					choosing_turn = false;
-					zin::gfx::add_notification(game_text(text_no_moves));
-					play_error();
-					return nullptr;
-				}
-				start_combo_entry(player);
-			}
-			else if (easy_gui == nullptr) {
-				open_easy_list(player);
-			}
-			return nullptr;
+		if (chosen_combo >= 0) {
+			choose_move_target(player);
 		}
-		choose_move_target(player);
+		else if (easy_combos) {
+			open_easy_list(player);
+		}
+		else if (moves_of(get_player_index(player)).empty()) {
+			// Nothing to enter: told so, and back to the turn menu.
+			choosing_turn = false;
+			zin::gfx::add_notification(game_text(text_no_moves));
+			play_error();
+		}
+		else {
+			start_combo_entry(player);
+		}
 		return nullptr;
 	}
 	if (turn_choice == 2) {
-		if (chosen_item < 0) {
-			if (item_gui == nullptr) {
-				open_item_list();
-			}
-			return nullptr;
+		if (chosen_item >= 0) {
+			return use_item(player);
 		}
-		return use_item(player);
+		open_item_list();
 	}
+	// Nothing chosen yet: the statistics popup is over the entry.
 	return nullptr;
 }
 
