@@ -235,12 +235,13 @@ protected:
 	// Target selection abandoned (the back key, the confirmation backed out of): back to the menu on
 	// the row of what was chosen.
 	void cancel_selection();
-	// The parts of the input routing.
+	// The parts of the input routing, given the entry's phase where it decides the way: move entry
+	// takes what the others leave.
 	void party_touch(Lattice_Event *event);
-	void switch_player(Lattice_Event *event);
-	void party_panel_touch(Lattice_Event *event);
-	void pause_check(Lattice_Event *event);
-	void entry_or_pass_on(Lattice_Event *event);
+	void switch_player(Lattice_Event *event, Entry_Phase phase);
+	void party_panel_touch(Lattice_Event *event, Entry_Phase phase);
+	void pause_check(Lattice_Event *event, Entry_Phase phase);
+	void entry_or_pass_on(Lattice_Event *event, Entry_Phase phase);
 	void move_entry_input(Lattice_Event *event);
 	void target_selection(Lattice_Event *event);
 	// Whether the active member may hand the turn entry on: it defends, its turn menu is up, or it

@@ -72,9 +72,9 @@ bool Battle_Game::may_switch_player()
 		get_num_turns(active) >= active->get_max_turns();
 }
 
-void Battle_Game::entry_or_pass_on(Lattice_Event *event)
+void Battle_Game::entry_or_pass_on(Lattice_Event *event, Entry_Phase phase)
 {
-	if (detecting_combo) {
+	if (phase == Entry_Phase::move_entry) {
 		move_entry_input(event);
 	}
 	else {
@@ -82,9 +82,9 @@ void Battle_Game::entry_or_pass_on(Lattice_Event *event)
 	}
 }
 
-void Battle_Game::pause_check(Lattice_Event *event)
+void Battle_Game::pause_check(Lattice_Event *event, Entry_Phase phase)
 {
-	if (detecting_combo) {
+	if (phase == Entry_Phase::move_entry) {
 		move_entry_input(event);
 		return;
 	}
@@ -130,22 +130,22 @@ void Battle_Game::party_touch(Lattice_Event *event)
 	}
 }
 
-void Battle_Game::switch_player(Lattice_Event *event)
+void Battle_Game::switch_player(Lattice_Event *event, Entry_Phase phase)
 {
 	if (may_switch_player()) {
 		next_player(-1, false);
 	}
-	if (detecting_combo) {
+	if (phase == Entry_Phase::move_entry) {
 		move_entry_input(event);
 	}
 }
 
-void Battle_Game::party_panel_touch(Lattice_Event *event)
+void Battle_Game::party_panel_touch(Lattice_Event *event, Entry_Phase phase)
 {
 	const Party_Panel panel = party_panel(zin::plinth::screen_size.w, zin::plinth::screen_size.h, zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 8);
 	const int row = panel.row_at(event->mouse.x, event->mouse.y);
 	if (row == 3) {
-		pause_check(event);
+		pause_check(event, phase);
 		return;
 	}
 	Globals::Instance *game = running_game();
@@ -153,7 +153,7 @@ void Battle_Game::party_panel_touch(Lattice_Event *event)
 		row < int(game->players.size())) {
 		next_player(row, false);
 	}
-	entry_or_pass_on(event);
+	entry_or_pass_on(event, phase);
 }
 
 void Battle_Game::move_entry_input(Lattice_Event *event)
@@ -237,17 +237,14 @@ bool Battle_Game::press_hits(trestle::Battle_Entity *target, int px, int py) con
 
 void Battle_Game::target_selection(Lattice_Event *event)
 {
+	// Move entry never runs here (a move is aimed once its entry has ended): what target selection
+	// takes ends the event, the rest is passed on.
 	fixup_selection();
 	if (!selecting_target) {
-		entry_or_pass_on(event);
+		Game::handle_event(event);
 		return;
 	}
 	trestle::Globals *g = trestle::globals;
-	auto after = [&] {
-		if (detecting_combo) {
-			move_entry_input(event);
-		}
-	};
 	if (is_press(event)) {
 		const int px = int(event->mouse.x), py = int(event->mouse.y);
 		trestle::Battle_Entity *hit = nullptr;
@@ -277,7 +274,7 @@ void Battle_Game::target_selection(Lattice_Event *event)
 			}
 		}
 		if (hit == nullptr) {
-			entry_or_pass_on(event);
+			Game::handle_event(event);
 			return;
 		}
 		// The click confirms as the action key does.
@@ -308,14 +305,12 @@ void Battle_Game::target_selection(Lattice_Event *event)
 			}
 			play_once(g->button_sfx);
 		}
-		after();
 		return;
 	}
 	if (key_down(event, g->key_back) || button_down(event, g->joy_back)) {
 		cancel_selection();
 		multi_confirm_gui = nullptr;
 		onscreen_confirm_off();
-		after();
 		return;
 	}
 	if (event->type == EVENT_FOCUS) {
@@ -337,10 +332,9 @@ void Battle_Game::target_selection(Lattice_Event *event)
 		if (zin::plinth::widget_sfx != nullptr) {
 			zin::plinth::widget_sfx->play(false);
 		}
-		after();
 		return;
 	}
-	entry_or_pass_on(event);
+	Game::handle_event(event);
 }
 
 void Battle_Game::handle_event(Lattice_Event *event)
@@ -352,28 +346,30 @@ void Battle_Game::handle_event(Lattice_Event *event)
 	}
 	const Entry_Phase phase = entry_phase();
 	if (phase == Entry_Phase::over) {
-		entry_or_pass_on(event);
+		// Decided since the last tick, which closes what is left of the entry: until then a move
+		// entry still open keeps its presses.
+		entry_or_pass_on(event, detecting_combo ? Entry_Phase::move_entry : phase);
 	}
 	else if (stats_open) {
 		if (phase == Entry_Phase::target) {
 			target_selection(event);
 		}
 		else if (is_press(event)) {
-			party_panel_touch(event);
+			party_panel_touch(event, phase);
 		}
 		else {
-			pause_check(event);
+			pause_check(event, phase);
 		}
 	}
 	else if (key_down(event, g->key_switch) || button_down(event, g->joy_switch)) {
-		switch_player(event);
+		switch_player(event, phase);
 	}
 	else if (phase == Entry_Phase::target) {
 		target_selection(event);
 	}
 	else if (phase == Entry_Phase::move_entry) {
 		if (is_press(event)) {
-			party_panel_touch(event);
+			party_panel_touch(event, phase);
 		}
 		else {
 			move_entry_input(event);
@@ -381,17 +377,17 @@ void Battle_Game::handle_event(Lattice_Event *event)
 	}
 	else if (trestle::is_onscreen_controller_enabled() && event->type == EVENT_FOCUS) {
 		if (event->focus.direction == FOCUS_RIGHT) {
-			switch_player(event);
+			switch_player(event, phase);
 		}
 		else {
 			Game::handle_event(event);
 		}
 	}
 	else if (is_press(event)) {
-		party_panel_touch(event);
+		party_panel_touch(event, phase);
 	}
 	else {
-		pause_check(event);
+		pause_check(event, phase);
 	}
 	item_gui_just_closed = easy_gui_just_closed = multi_confirm_just_closed = stats_gui_just_closed = false;
 }

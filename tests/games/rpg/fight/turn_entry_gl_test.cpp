@@ -602,6 +602,19 @@ TEST_F(Turn_Entry, TheBattleAnswersItsEntryPhaseFromTheIntroToTheEnd)
 	EXPECT_EQ(slot_of(1)->used, 0);
 }
 
+TEST_F(Turn_Entry, AMoveEntryOpenWhenTheFightIsDecidedKeepsItsKeysUntilTheNextTick)
+{
+	Two_Puddles *fight = at_menu();
+	ASSERT_TRUE(open_moves());
+	fight->set_done(true);
+	ASSERT_EQ(fight->entry_phase(), bramblet::Battle_Game::Entry_Phase::over);
+	// The cancel key reaches move entry, which ends; the battle's steps never see it.
+	Lattice_Event cancel = key(globals->key_cancel);
+	fight->handle_event(&cancel);
+	EXPECT_FALSE(fight->is_detecting_combo());
+	EXPECT_FALSE(fight->is_choosing_turn());
+}
+
 TEST_F(Turn_Entry, TheItemAndMoveListsTakeTheirWidthFromTheNewScreenWhenItIsResized)
 {
 	for (bool easy : {false, true}) {
