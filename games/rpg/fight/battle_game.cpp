@@ -7,6 +7,7 @@
 #include "rpg/fight/battle_enemy.h"
 #include "rpg/fight/battle_player.h"
 #include "rpg/fight/battle_transitions.h"
+#include "rpg/fight/turn_dialogs.h"
 #include "rpg/fight/combo_drawer.h"
 #include "rpg/scenes/scene_script.h"
 #include "rpg/screens/choice_dialogs.h"
@@ -446,25 +447,6 @@ void Battle_Game::run_away()
 	refund_dropped_moves();
 }
 
-std::vector<std::string> Battle_Game::moves_of(int index) const
-{
-	Globals::Instance *game = running_game();
-	if (game == nullptr || index < 0 || index >= int(game->combos.size())) {
-		return {};
-	}
-	return game->combos[size_t(index)];
-}
-
-std::string Battle_Game::move_label(const std::string &name) const
-{
-	trestle::Globals *g = trestle::globals;
-	if (g == nullptr || g->english_translation == nullptr || g->translation == nullptr) {
-		return name;
-	}
-	const int id = g->english_translation->get_id(name);
-	return id < 0 ? name : g->translation->translate(id);
-}
-
 void Battle_Game::start_combo_entry(Battle_Player *player)
 {
 	detecting_combo = true;
@@ -620,11 +602,6 @@ void Battle_Game::resize(zin::util::Size<int> new_size)
 			dialog->gui->layout();
 		}
 	}
-}
-
-int Battle_Game::list_width(int screen_w)
-{
-	return int(screen_w - screen_w * 0.1 - 6 - 10);
 }
 
 } // namespace bramblet

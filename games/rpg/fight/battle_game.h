@@ -89,7 +89,6 @@ public:
 	// The fight is over and its messages read: the way out, which tells the exploration mode and
 	// deletes the battle.
 	void start_transition_out() override;
-	Battle_Combo_Drawer_Step *get_combo_drawer() const { return combo_drawer; }
 	// In the first sneak attack of a playthrough (easy combos off) the game pauses with the
 	// explanation, once.
 	void startup() override;
@@ -118,8 +117,6 @@ public:
 	bool is_multi_target() const { return multi_target; }
 	trestle::Battle_Entity *get_selected_target() const { return selected_target; }
 	const std::vector<trestle::Battle_Entity *> &get_multi_targets() const { return multi_targets; }
-	int get_turn_choice() const { return turn_choice; }
-	int get_chosen_item() const { return chosen_item; }
 	// The open dialogs; null when closed.
 	zin::gui::GUI *get_turn_gui() const { return turn_gui_closed ? nullptr : turn_gui; }
 	zin::gui::GUI *get_item_gui() const { return item_gui; }
@@ -216,9 +213,6 @@ protected:
 	void build_move_turn(std::vector<trestle::Battle_Entity *> targets);
 	// The chosen item of `acting_player` on `targets`; its use is reserved now.
 	void build_item_turn(std::vector<trestle::Battle_Entity *> targets);
-	// The width of the item list's and the easy move list's rows on a screen `screen_w` wide (where
-	// the lists' captions wrap, too).
-	static int list_width(int screen_w);
 	// The turn menu, the item list and the easy move list of `player`.
 	void open_turn_menu();
 	void open_item_list();
@@ -250,10 +244,6 @@ protected:
 	// The zone a press on `target` hits (and in a multi-target selection its tick box), mirrored in
 	// a sneak attack.
 	bool press_hits(trestle::Battle_Entity *target, int px, int py) const;
-	// The move list of party member `index` in the running game.
-	std::vector<std::string> moves_of(int index) const;
-	// The label of a move in the current language.
-	std::string move_label(const std::string &name) const;
 	// Which notifications go with a turn entry that stops: none, the party's (the move or item
 	// chosen), or both sides'.
 	enum class Notices_Dropped { none, party, both };
@@ -338,12 +328,6 @@ private:
 	std::vector<Paid_Move> paid_moves;
 };
 
-// The dialogs' callbacks; the record's datum is the battle.
-void turn_callback(void *result);
-void item_callback(void *result);
-void easy_callback(void *result);
-void multi_callback(void *result);
-void stats_callback(void *result);
 // The turn name of a move: "attack_" and its name lower case, its first apostrophe dropped and its
 // spaces made underscores ("Limbs a Flailin'" gives attack_limbs_a_flailin).
 std::string move_turn_name(const std::string &move);

@@ -15,8 +15,8 @@
 #include "rpg/fight/battle_player.h"
 #include "rpg/fight/combo_drawer.h"
 #include "rpg/fight/fight_services.h"
+#include "rpg/fight/turn_dialogs.h"
 #include "rpg/screens/battle_popups.h"
-#include "rpg/screens/choice_dialogs.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
@@ -30,13 +30,10 @@
 #include "core/plinth_state.h"
 #include "core/random.h"
 #include "core/text.h"
-#include "content/font.h"
-#include "gfx/image.h"
 #include "gui/gui.h"
 #include "gui/input.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/onscreen_controller.h"
-#include "widgets/quantity_list.h"
 
 #include <algorithm>
 
@@ -44,60 +41,15 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_easy_tip = 408;
 constexpr int star_max_hp = 1999;
 constexpr int defend_cost = 100;
 constexpr int item_star = 13;     // thrown at one random enemy
 constexpr int item_all = 5;       // strikes every enemy
 constexpr int item_aimed = 7;     // one enemy, chosen
 
-bool milestone_done(int milestone)
-{
-	Globals::Instance *game = running_game();
-	return game == nullptr || game->is_milestone_complete(milestone);
-}
-
-int font_height()
-{
-	return zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 8;
-}
-
 bool party_all_down(const std::vector<trestle::Battle_Player *> &players)
 {
 	return std::none_of(players.begin(), players.end(), [](trestle::Battle_Player *p) { return is_alive(p); });
-}
-
-// The placement of the three dialogs: the bottom left corner, 5 % in.
-Positioned_Multiple_Choice_GUI *make_corner_list(std::vector<std::string> choices, int escape_choice,
-	void (*callback)(void *), void *data, int width, float width_fraction, Widget_List *list, bool tip)
-{
-	const zin::util::Size<int> screen = zin::plinth::screen_size;
-	const int pad_x = int(screen.w * 0.05);
-	const int pad_y = int(screen.h * 0.05);
-	auto *dialog = new Positioned_Multiple_Choice_GUI(false, "", std::move(choices), escape_choice, -1, 1, pad_x, 0, 0,
-		pad_y, 0.0f, 0.0f, callback, data, 3, width, list == nullptr, width_fraction, list, false, 3, tip);
-	dialog->set_transition(false);
-	Widget_List *rows = dialog->get_list();
-	rows->set_text_shadow_colour(zin::plinth::palette[23]);
-	rows->set_row_h(font_height());
-	rows->set_arrow_colour(zin::plinth::palette[8]);
-	return dialog;
-}
-
-// The list widget of the item and easy move lists.
-template <class List>
-List *make_row_list()
-{
-	auto *list = new List(1.0f, font_height() * 3);
-	list->set_arrow_shadow_colour(SDL_Color{0, 0, 0, 255});
-	list->set_arrow_offsets({0.0f, -5.0f}, {0.0f, 0.0f});
-	return list;
-}
-
-void show_dialog(Positioned_Multiple_Choice_GUI *dialog)
-{
-	dialog->resize(zin::plinth::screen_size);
-	zin::plinth::guis.push_back(dialog);
 }
 
 } // namespace
@@ -105,37 +57,6 @@ void show_dialog(Positioned_Multiple_Choice_GUI *dialog)
 std::string move_turn_name(const std::string &move)
 {
 	return "attack_" + get_combo_action_key(move);
-}
-
-// ---- The dialogs' callbacks ----
-
-void turn_callback(void *result)
-{
-	auto *r = static_cast<Choice_Result *>(result);
-	static_cast<Battle_Game *>(r->data)->set_turn(r->choice);
-}
-
-void item_callback(void *result)
-{
-	auto *r = static_cast<Choice_Result *>(result);
-	static_cast<Battle_Game *>(r->data)->set_item(r->choice);
-}
-
-void easy_callback(void *result)
-{
-	auto *r = static_cast<Choice_Result *>(result);
-	static_cast<Battle_Game *>(r->data)->set_easy(r->choice);
-}
-
-void multi_callback(void *result)
-{
-	auto *r = static_cast<Flag_Result *>(result);
-	static_cast<Battle_Game *>(r->data)->multi_confirm(r->flag);
-}
-
-void stats_callback(void *result)
-{
-	static_cast<Battle_Game *>(static_cast<Flag_Result *>(result)->data)->null_pstats();
 }
 
 // ---- Candidates ----
@@ -160,14 +81,9 @@ void Battle_Game::open_turn_menu()
 	choosing_turn = true;
 	enemy_stats_shown = false;
 	turn_choice = 0;
-	auto *menu = make_corner_list({game_text(text_battle_moves), game_text(text_battle_items), game_text(text_battle_stats)}, -1,
-		turn_callback, this, 1, 0.571f, nullptr, !milestone_done(milestone_first_target_tip));
-	menu->get_list()->set_selected(turn_gui_selected);
-	menu->get_list()->set_top(turn_gui_top);
+	turn_gui = show_turn_menu(*this, turn_gui_selected, turn_gui_top);
 	turn_gui_selected = 0;
 	turn_gui_top = 0;
-	show_dialog(menu);
-	turn_gui = menu;
 	turn_gui_closed = false;
 }
 
@@ -195,11 +111,7 @@ void Battle_Game::open_item_list()
 		player_stats_shown = enemy_stats_shown = true;
 		return;
 	}
-	auto *list = make_row_list<Widget_Quantity_List>();
-	auto *dialog = make_corner_list(names, -3, item_callback, this, list_width(zin::plinth::screen_size.w), 0.571f, list, false);
-	list->set_items_extra(quantities, names, {});
-	show_dialog(dialog);
-	item_gui = dialog;
+	item_gui = show_item_list(*this, names, quantities);
 }
 
 void Battle_Game::open_easy_list(Battle_Player *player)
@@ -218,14 +130,7 @@ void Battle_Game::open_easy_list(Battle_Player *player)
 		player_stats_shown = enemy_stats_shown = true;
 		return;
 	}
-	auto *list = make_row_list<Widget_Combo_List>();
-	if (!milestone_done(milestone_first_target_tip)) {
-		list->set_tips({game_text(text_easy_tip)});
-	}
-	auto *dialog = make_corner_list(labels, -3, easy_callback, this, list_width(zin::plinth::screen_size.w), 0.75f, list, false);
-	list->set_items_extra(costs, labels, {});
-	show_dialog(dialog);
-	easy_gui = dialog;
+	easy_gui = show_easy_list(*this, labels, costs);
 }
 
 // ---- get_turn ----
