@@ -1,7 +1,8 @@
 // The battle screen's input routing (see battle_game.h): who may act on an input event, member
 // switching by touch, panel rows and the switch key, the pause key, target selection by keys, mouse,
 // touch and controller (tick boxes for moves that strike several), move entry and its cancel, or the
-// battle's steps.
+// battle's steps. The way an event takes follows the entry's phase, read once per event; what it
+// changes in the entry it changes through the entry's transitions (turn_entry.cpp).
 #include "rpg/fight/battle_game.h"
 
 #include "rpg/battle/battle_numbers.h"
@@ -163,12 +164,7 @@ void Battle_Game::move_entry_input(Lattice_Event *event)
 		return;
 	}
 	if (key_down(event, g->key_cancel) || button_down(event, g->joy_cancel)) {
-		end_combo();
-		choosing_turn = false;
-		play_once(g->button_sfx);
-		combo_drawer->end_now();
-		turn_gui_selected = 0;
-		remove_notification(NOTIFY_PARTY);
+		cancel_move_entry();
 		return;
 	}
 	if (combo_detector == nullptr) {
@@ -277,64 +273,25 @@ void Battle_Game::target_selection(Lattice_Event *event)
 			Game::handle_event(event);
 			return;
 		}
-		// The click confirms as the action key does.
-		selected_target = hit;
+		// The click confirms as the action key does, and becomes that key.
 		*event = Lattice_Event();
 		event->type = EVENT_KEY_DOWN;
 		event->keyboard.code = g->key_action;
 		event->keyboard.simulated = true;
+		confirm_target(hit);
 	}
-	if (key_down(event, g->key_action) || button_down(event, g->joy_action)) {
-		if (!multi_target) {
-			if (selected_target != nullptr) {
-				if (turn_choice == 1) {
-					build_move_turn({selected_target});
-				}
-				else if (turn_choice == 2) {
-					build_item_turn({selected_target});
-				}
-			}
-		}
-		else if (selected_target != nullptr) {
-			auto it = std::find(multi_targets.begin(), multi_targets.end(), selected_target);
-			if (it == multi_targets.end()) {
-				multi_targets.push_back(selected_target);
-			}
-			else {
-				multi_targets.erase(it);
-			}
-			play_once(g->button_sfx);
-		}
-		return;
+	else if (key_down(event, g->key_action) || button_down(event, g->joy_action)) {
+		confirm_target(selected_target);
 	}
-	if (key_down(event, g->key_back) || button_down(event, g->joy_back)) {
+	else if (key_down(event, g->key_back) || button_down(event, g->joy_back)) {
 		cancel_selection();
-		multi_confirm_gui = nullptr;
-		onscreen_confirm_off();
-		return;
 	}
-	if (event->type == EVENT_FOCUS) {
-		std::vector<trestle::Battle_Entity *> list;
-		if (targeting_enemies) {
-			list = enemy_candidates();
-		}
-		else {
-			for (trestle::Battle_Player *member : get_players()) {
-				list.push_back(member);
-			}
-		}
-		auto it = std::find(list.begin(), list.end(), selected_target);
-		const int current = it == list.end() ? 0 : int(it - list.begin());
-		if (!list.empty()) {
-			selected_target =
-				list[size_t(cycle_target(current, int(list.size()), event->focus.direction, targeting_enemies, sneak_attack))];
-		}
-		if (zin::plinth::widget_sfx != nullptr) {
-			zin::plinth::widget_sfx->play(false);
-		}
-		return;
+	else if (event->type == EVENT_FOCUS) {
+		move_selection(event->focus.direction);
 	}
-	Game::handle_event(event);
+	else {
+		Game::handle_event(event);
+	}
 }
 
 void Battle_Game::handle_event(Lattice_Event *event)
@@ -389,7 +346,7 @@ void Battle_Game::handle_event(Lattice_Event *event)
 	else {
 		pause_check(event, phase);
 	}
-	item_gui_just_closed = easy_gui_just_closed = multi_confirm_just_closed = stats_gui_just_closed = false;
+	forget_closed_dialogs();
 }
 
 } // namespace bramblet
