@@ -340,6 +340,12 @@ private:
 	std::vector<Paid_Move> paid_moves;
 };
 
+// The dialogs' callbacks; the record's datum is the battle.
+void turn_callback(void *result);
+void item_callback(void *result);
+void easy_callback(void *result);
+void multi_callback(void *result);
+void stats_callback(void *result);
 // The turn name of a move: "attack_" and its name lower case, its first apostrophe dropped and its
 // spaces made underscores ("Limbs a Flailin'" gives attack_limbs_a_flailin).
 std::string move_turn_name(const std::string &move);

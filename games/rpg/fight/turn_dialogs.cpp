@@ -1,9 +1,7 @@
-// The turn entry's corner dialogs and the entry dialogs' callbacks (see turn_dialogs.h).
+// The turn entry's corner dialogs (see turn_dialogs.h).
 #include "rpg/fight/turn_dialogs.h"
 
-#include "rpg/fight/battle_game.h"
 #include "rpg/fight/fight_services.h"
-#include "rpg/screens/battle_popups.h"
 #include "rpg/screens/choice_dialogs.h"
 #include "rpg/shell/instance.h"
 #include "rpg/shell/milestones.h"
@@ -33,7 +31,7 @@ int font_height()
 }
 
 Positioned_Multiple_Choice_GUI *make_corner_list(std::vector<std::string> choices, int escape_choice,
-	void (*callback)(void *), void *data, int width, float width_fraction, Widget_List *list, bool tip)
+	Dialog_Answer callback, void *data, int width, float width_fraction, Widget_List *list, bool tip)
 {
 	const zin::util::Size<int> screen = zin::plinth::screen_size;
 	const int pad_x = int(screen.w * 0.05);
@@ -72,65 +70,36 @@ int list_width(int screen_w)
 	return int(screen_w - screen_w * 0.1 - 6 - 10);
 }
 
-zin::gui::GUI *show_turn_menu(Battle_Game &battle, int selected, int top)
+zin::gui::GUI *show_turn_menu(Dialog_Answer answer, void *data, int selected, int top)
 {
 	auto *menu = make_corner_list({game_text(text_battle_moves), game_text(text_battle_items), game_text(text_battle_stats)},
-		-1, turn_callback, &battle, 1, 0.571f, nullptr, show_tips());
+		-1, answer, data, 1, 0.571f, nullptr, show_tips());
 	menu->get_list()->set_selected(selected);
 	menu->get_list()->set_top(top);
 	return show(menu);
 }
 
-zin::gui::GUI *show_item_list(Battle_Game &battle, const std::vector<std::string> &names,
+zin::gui::GUI *show_item_list(Dialog_Answer answer, void *data, const std::vector<std::string> &names,
 	const std::vector<int> &quantities)
 {
 	auto *list = make_row_list<Widget_Quantity_List>();
-	auto *dialog = make_corner_list(names, -3, item_callback, &battle, list_width(zin::plinth::screen_size.w), 0.571f,
-		list, false);
+	auto *dialog =
+		make_corner_list(names, -3, answer, data, list_width(zin::plinth::screen_size.w), 0.571f, list, false);
 	list->set_items_extra(quantities, names, {});
 	return show(dialog);
 }
 
-zin::gui::GUI *show_easy_list(Battle_Game &battle, const std::vector<std::string> &labels,
+zin::gui::GUI *show_easy_list(Dialog_Answer answer, void *data, const std::vector<std::string> &labels,
 	const std::vector<int> &costs)
 {
 	auto *list = make_row_list<Widget_Combo_List>();
 	if (show_tips()) {
 		list->set_tips({game_text(text_easy_tip)});
 	}
-	auto *dialog = make_corner_list(labels, -3, easy_callback, &battle, list_width(zin::plinth::screen_size.w), 0.75f,
-		list, false);
+	auto *dialog =
+		make_corner_list(labels, -3, answer, data, list_width(zin::plinth::screen_size.w), 0.75f, list, false);
 	list->set_items_extra(costs, labels, {});
 	return show(dialog);
-}
-
-void turn_callback(void *result)
-{
-	auto *r = static_cast<Choice_Result *>(result);
-	static_cast<Battle_Game *>(r->data)->set_turn(r->choice);
-}
-
-void item_callback(void *result)
-{
-	auto *r = static_cast<Choice_Result *>(result);
-	static_cast<Battle_Game *>(r->data)->set_item(r->choice);
-}
-
-void easy_callback(void *result)
-{
-	auto *r = static_cast<Choice_Result *>(result);
-	static_cast<Battle_Game *>(r->data)->set_easy(r->choice);
-}
-
-void multi_callback(void *result)
-{
-	auto *r = static_cast<Flag_Result *>(result);
-	static_cast<Battle_Game *>(r->data)->multi_confirm(r->flag);
-}
-
-void stats_callback(void *result)
-{
-	static_cast<Battle_Game *>(static_cast<Flag_Result *>(result)->data)->null_pstats();
 }
 
 } // namespace bramblet

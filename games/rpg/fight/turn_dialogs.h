@@ -1,7 +1,7 @@
 // The three dialogs the turn entry opens in the bottom left corner of the battle screen, 5 % in
-// from the edges (the turn menu, the item list and the easy move list), and the callbacks through
-// which they and the entry's other dialogs answer the battle. The entry keeps what they show and
-// what they answer (turn_entry.cpp). Main thread only.
+// from the edges: the turn menu, the item list and the easy move list. Each answers through the
+// callback it is given, with the datum given; the entry keeps what they show and what they answer
+// (turn_entry.cpp). Main thread only.
 #pragma once
 
 #include <string>
@@ -13,28 +13,22 @@ class GUI;
 
 namespace bramblet {
 
-class Battle_Game;
-
 // The width of the item list's and the easy move list's rows on a screen `screen_w` wide (where
 // the lists' captions wrap, too).
 int list_width(int screen_w);
 
-// Each of these makes its dialog for `battle`, shows it on the screen stack and answers it. The
-// turn menu (moves, items, statistics) starts on row `selected` with first row `top`; it and the
-// easy move list show their tips until the first move of the playthrough has been aimed.
-zin::gui::GUI *show_turn_menu(Battle_Game &battle, int selected, int top);
+// A dialog's answer: its result record, whose datum is the `data` the dialog was made with.
+using Dialog_Answer = void (*)(void *result);
+
+// Each of these makes its dialog, shows it on the screen stack and answers it. The turn menu
+// (moves, items, statistics) starts on row `selected` with first row `top`; it and the easy move
+// list show their tips until the first move of the playthrough has been aimed.
+zin::gui::GUI *show_turn_menu(Dialog_Answer answer, void *data, int selected, int top);
 // The items `names` with the `quantities` left of each.
-zin::gui::GUI *show_item_list(Battle_Game &battle, const std::vector<std::string> &names,
+zin::gui::GUI *show_item_list(Dialog_Answer answer, void *data, const std::vector<std::string> &names,
 	const std::vector<int> &quantities);
 // The moves' `labels` with their `costs` (the ones the member cannot pay marked by the list).
-zin::gui::GUI *show_easy_list(Battle_Game &battle, const std::vector<std::string> &labels,
+zin::gui::GUI *show_easy_list(Dialog_Answer answer, void *data, const std::vector<std::string> &labels,
 	const std::vector<int> &costs);
-
-// The dialogs' callbacks; the record's datum is the battle.
-void turn_callback(void *result);
-void item_callback(void *result);
-void easy_callback(void *result);
-void multi_callback(void *result);
-void stats_callback(void *result);
 
 } // namespace bramblet

@@ -21,6 +21,7 @@
 #include "rpg/fight/fight_services.h"
 #include "rpg/fight/turn_dialogs.h"
 #include "rpg/screens/battle_popups.h"
+#include "rpg/screens/choice_dialogs.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
@@ -63,6 +64,37 @@ std::string move_turn_name(const std::string &move)
 	return "attack_" + get_combo_action_key(move);
 }
 
+// ---- The dialogs' callbacks ----
+
+void turn_callback(void *result)
+{
+	auto *r = static_cast<Choice_Result *>(result);
+	static_cast<Battle_Game *>(r->data)->set_turn(r->choice);
+}
+
+void item_callback(void *result)
+{
+	auto *r = static_cast<Choice_Result *>(result);
+	static_cast<Battle_Game *>(r->data)->set_item(r->choice);
+}
+
+void easy_callback(void *result)
+{
+	auto *r = static_cast<Choice_Result *>(result);
+	static_cast<Battle_Game *>(r->data)->set_easy(r->choice);
+}
+
+void multi_callback(void *result)
+{
+	auto *r = static_cast<Flag_Result *>(result);
+	static_cast<Battle_Game *>(r->data)->multi_confirm(r->flag);
+}
+
+void stats_callback(void *result)
+{
+	static_cast<Battle_Game *>(static_cast<Flag_Result *>(result)->data)->null_pstats();
+}
+
 // ---- Candidates ----
 
 std::vector<trestle::Battle_Entity *> Battle_Game::enemy_candidates() const
@@ -85,7 +117,7 @@ void Battle_Game::open_turn_menu()
 	choosing_turn = true;
 	enemy_stats_shown = false;
 	turn_choice = 0;
-	turn_gui = show_turn_menu(*this, turn_gui_selected, turn_gui_top);
+	turn_gui = show_turn_menu(turn_callback, this, turn_gui_selected, turn_gui_top);
 	turn_gui_selected = 0;
 	turn_gui_top = 0;
 	turn_gui_closed = false;
@@ -115,7 +147,7 @@ void Battle_Game::open_item_list()
 		player_stats_shown = enemy_stats_shown = true;
 		return;
 	}
-	item_gui = show_item_list(*this, names, quantities);
+	item_gui = show_item_list(item_callback, this, names, quantities);
 }
 
 void Battle_Game::open_easy_list(Battle_Player *player)
@@ -134,7 +166,7 @@ void Battle_Game::open_easy_list(Battle_Player *player)
 		player_stats_shown = enemy_stats_shown = true;
 		return;
 	}
-	easy_gui = show_easy_list(*this, labels, costs);
+	easy_gui = show_easy_list(easy_callback, this, labels, costs);
 }
 
 // ---- get_turn ----
