@@ -147,6 +147,26 @@ TEST_F(Master, TheMastersWordsFitTheBattleStyleInEachLanguage)
 			const std::string tail = globals->translate(from_list ? 521 : 519);
 			EXPECT_NE(after.find("] " + tail), std::string::npos) << closing;
 			EXPECT_EQ(closing.find("  "), std::string::npos) << "no double space: " << closing;
+
+			// Half a minute after his opening words have closed, while he has lost nothing, he
+			// reminds the party how to hit him: by the list, or by the buttons he names. The words
+			// come at his first turn once they are due (his turns come 1.5 to 3 s apart, after his
+			// blows).
+			past_intro();
+			close_dialogues();
+			ASSERT_TRUE(dialogues(battle()).empty()) << "his opening words closed";
+			ASSERT_TRUE(run_until(
+				[&] {
+					heal_party();
+					return !dialogues(battle()).empty();
+				},
+				40000));
+			const std::string reminder = dialogues(battle()).front()->get_text();
+			EXPECT_EQ(named(reminder, globals->key_b3, globals->joy_b3), !from_list) << reminder;
+			EXPECT_EQ(named(reminder, globals->key_b1, globals->joy_b1), !from_list) << reminder;
+			// (442: "Attack me! Choose a move from your list.")
+			EXPECT_EQ(reminder.find(globals->translate(442)) != std::string::npos, from_list) << reminder;
+			EXPECT_NE(reminder.find(switch_key), std::string::npos) << reminder;
 			restart();
 		}
 	}
