@@ -195,7 +195,7 @@ public:
 		}
 		const zin::util::Point<int> places[] = {{64, 40}, {16, 32}, {40, 58}};
 		for (const zin::util::Point<int> at : places) {
-			auto *puddle = new bramblet::Enemy_Puddle();
+			auto *puddle = new bramblet::Enemy_Puddle(*this);
 			puddle->start();
 			puddle->set_position(at);
 			entities.push_back(puddle);
@@ -238,7 +238,7 @@ public:
 		}
 		if (pass % 12 == 0) {
 			for (trestle::Battle_Entity *foe : foes) {
-				bramblet::add_special_number(nullptr, foe, 7, false, false);
+				bramblet::add_special_number(*this, nullptr, foe, 7, false, false);
 			}
 		}
 		if (notifications.size() < 2) {

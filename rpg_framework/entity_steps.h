@@ -22,6 +22,8 @@ template <typename Base>
 class On_Entity_Step : public Base {
 public:
 	On_Entity_Step(Map_Entity *entity, Task *task) : Base(task), entity(entity) {}
+	// The entity it acts on (null once forgotten).
+	Map_Entity *get_entity() const { return entity; }
 	void forget_entity(const Map_Entity *gone) override
 	{
 		if (entity == gone) {
@@ -38,6 +40,7 @@ class Set_Direction_Step : public On_Entity_Step<Instant_Step> {
 public:
 	Set_Direction_Step(Map_Entity *entity, Direction direction, bool set_animation, bool moving, Task *task);
 	void start() override;
+	Direction get_direction() const { return direction; }
 
 private:
 	Direction direction;
@@ -50,6 +53,7 @@ class Set_Animation_Step : public On_Entity_Step<Instant_Step> {
 public:
 	Set_Animation_Step(Map_Entity *entity, std::string animation, Task *task);
 	void start() override;
+	const std::string &get_animation() const { return animation; }
 
 private:
 	std::string animation;

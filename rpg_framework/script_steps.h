@@ -125,6 +125,9 @@ class Generic_Immediate_Callback_Step : public Instant_Step {
 public:
 	Generic_Immediate_Callback_Step(void (*callback)(void *), void *data, Task *task);
 	void start() override;
+	// What it calls, and with what.
+	void (*get_callback() const)(void *) { return callback; }
+	void *get_data() const { return data; }
 
 private:
 	void (*callback)(void *);

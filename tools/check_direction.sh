@@ -2,7 +2,8 @@
 # The direction check: modules depend one way. Every include of a module's source files, quoted or
 # in angle brackets, from the include roots or relative to the including file ("../"), is resolved
 # to the module it names; an include of a module on the same floor or above fails the check, and
-# so does an engine module including another engine module that its CMakeLists.txt does not link.
+# so does an engine module including another engine module that its CMakeLists.txt does not link,
+# or linking (its `zin_module` DEPS) one on its own floor or above.
 # Bramblet's own libraries (folders of games/rpg) are floors of their own inside the game, checked
 # the same way, and so are the libraries their CMakeLists.txt link; the program's files beside
 # them may include any of them. The tests of a module (tests/<module>/, tests/games/rpg/<floor>/,
@@ -137,11 +138,12 @@ offend() {
   offences=$((offences + 1))
 }
 
-# The engine targets a module's CMakeLists.txt links (`zin_module(NAME ... DEPS ...)`).
+# The engine targets a module's CMakeLists.txt links (`zin_module(NAME ... DEPS ...)`), outside
+# its comments and besides its own.
 linked() {
   local file="$root/$1/CMakeLists.txt"
   if [[ -f $file ]]; then
-    grep -o 'zin_[a-z_]*' "$file" | tail -n +2 | tr '\n' ' ' || true
+    sed 's/#.*//' "$file" | grep -o 'zin_[a-z_]*' | grep -v -x -e zin_module -e "zin_${1#engine/}" | tr '\n' ' ' || true
   fi
 }
 
@@ -187,6 +189,20 @@ check_includes() {
            LC_ALL=C sort -t: -k1,1 -k2,2n)
 }
 
+# Checks the engine targets an engine module's CMakeLists.txt names outside its comments, besides
+# its own: each a module on a floor below it.
+check_engine_links() {
+  local folder=$1 file="$1/CMakeLists.txt" line lib other
+  [[ -f $root/$file ]] || return 0
+  while IFS=: read -r line lib; do
+    other=engine/${lib#zin_}
+    [[ $other != "$folder" && -n ${floor_of[$other]+set} ]] || continue
+    if ((floor_of[$other] >= floor_of[$folder])); then
+      offend "$file:$line: links $lib of $other, which is not below $folder"
+    fi
+  done < <(sed 's/#.*//' "$root/$file" | grep -n -o -E 'zin_[a-z_]+')
+}
+
 # Checks the Bramblet libraries one CMakeLists.txt of a floor's folder names outside its comments:
 # none above the floor.
 check_links() {
@@ -204,6 +220,9 @@ check_links() {
 in_tests=
 for folder in ${floors[*]}; do
   check_includes "$folder"
+done
+for folder in ${floors[*]}; do
+  [[ $folder != engine/* ]] || check_engine_links "$folder"
 done
 for floor in "${rpg_floors[@]}"; do
   check_links "$floor" "games/rpg/$floor/CMakeLists.txt"

@@ -2,9 +2,10 @@
 // with every kind of include and link down the floors; small trees with what it must refuse fail it
 // with one line for each: quoted includes of a module above, of one on the same floor, of an engine
 // module the CMake file does not link, of a game from the widget set and of a higher Bramblet
-// library; the same up in angle brackets and by relative paths; Bramblet libraries and test folders
-// whose CMake files link a higher floor; tests that include above their folder's floor, and shared
-// fixtures (tests/games/rpg/support/<floor>/) above theirs or included from below it.
+// library; the same up in angle brackets and by relative paths; engine modules whose CMake files
+// link one above or beside them (a name in a comment links nothing), Bramblet libraries and test
+// folders whose CMake files link a higher floor; tests that include above their folder's floor,
+// and shared fixtures (tests/games/rpg/support/<floor>/) above theirs or included from below it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -76,12 +77,14 @@ TEST(Direction_Check, EveryIncludeAndLinkAgainstTheDirectionFailsTheCheck)
 			"below games/rpg/fight\n"
 			"5 include(s) or link(s) against the direction of the modules\n"},
 		{"links",
+			"engine/core/CMakeLists.txt:2: links zin_plinth of engine/plinth, which is not below engine/core\n"
+			"engine/gfx/CMakeLists.txt:3: links zin_audio of engine/audio, which is not below engine/gfx\n"
 			"games/rpg/shell/CMakeLists.txt:3: links bramblet_screens of games/rpg/screens, which is above "
 			"games/rpg/shell\n"
 			"games/rpg/fight/CMakeLists.txt:4: links bramblet_play of games/rpg/play, which is above games/rpg/fight\n"
 			"tests/games/rpg/shell/CMakeLists.txt:2: links bramblet_fight of games/rpg/fight, which is above "
 			"games/rpg/shell\n"
-			"3 include(s) or link(s) against the direction of the modules\n"},
+			"5 include(s) or link(s) against the direction of the modules\n"},
 		{"test_folders",
 			"tests/engine/gfx/image_test.cpp:4: includes \"gui/gui.h\" of engine/gui, which is not on or below "
 			"engine/gfx\n"

@@ -1,6 +1,8 @@
 // The second cave's data contract (see cave2_facts.h).
 #include "rpg/areas/cave2_facts.h"
 
+#include "rpg/shell/text_ids.h"
+
 namespace bramblet::second_cave {
 
 namespace {
@@ -124,8 +126,10 @@ const std::vector<Sprite_Need> &sprites()
 const std::vector<int> &text_ids()
 {
 	static const std::vector<int> table = [] {
-		std::vector<int> t = {15, 16, 193, 289, 290, 419, 293, 294, 295, 296, 319, 422, 423};
-		for (auto [first, last] : {std::pair(303, 315), std::pair(325, 332), std::pair(339, 348), std::pair(410, 418),
+		std::vector<int> t = {name_pleasant, name_tom, name_sensei, name_tik, name_tok, name_chilly, text_buy, text_sell,
+			text_nothing, text_shop_question, text_hot_isnt, text_brrr_im_all, text_told_you_wed};
+		for (auto [first, last] : {std::pair(303, 315), std::pair(text_we_cant_go, 332),
+				 std::pair(339, text_hes_always_dropping), std::pair(text_hey_big_fellow, text_thats_it_chilly),
 				 std::pair(424, 428)}) {
 			for (int id = first; id <= last; id++) {
 				t.push_back(id);

@@ -1,6 +1,8 @@
 // The third cave's data contract (see cave3_facts.h).
 #include "rpg/areas/cave3_facts.h"
 
+#include "rpg/shell/text_ids.h"
+
 #include <algorithm>
 
 namespace bramblet::third_cave {
@@ -138,8 +140,8 @@ const std::vector<first_world::Sprite_Need> &sprites()
 const std::vector<int> &text_ids()
 {
 	static const std::vector<int> table = [] {
-		std::vector<int> ids = {15, 16, 193, name_tik, name_tok, 293, 294, 295, 296, 429, 430, 437, 478, 479,
-			name_wit, 495, name_bumper};
+		std::vector<int> ids = {name_pleasant, name_tom, name_sensei, name_tik, name_tok, text_buy, text_sell, text_nothing,
+			text_shop_question, 429, 430, text_watch_your_step, 478, 479, name_wit, 495, name_bumper};
 		auto range = [&](int first, int last) {
 			for (int id = first; id <= last; id++) {
 				ids.push_back(id);
@@ -147,8 +149,8 @@ const std::vector<int> &text_ids()
 		};
 		range(432, 436);
 		range(438, 440);
-		range(453, 475);
-		range(539, 545);
+		range(text_wait_do_you_hear, text_thats_him_welcome);
+		range(539, text_okay_okay_no);
 		std::sort(ids.begin(), ids.end());
 		return ids;
 	}();

@@ -2,6 +2,7 @@
 #include "rpg/areas/first_world_facts.h"
 
 #include "rpg/shell/area_hooks.h"
+#include "rpg/shell/text_ids.h"
 
 #include "content/tilemap.h"
 
@@ -385,26 +386,29 @@ const std::vector<Sprite_Need> &sprites()
 const std::vector<int> &text_ids()
 {
 	static const std::vector<int> table = [] {
-		std::vector<int> ids = {15, 16, 24, 26, 27, 28, 29, 31, 48, 193, 220, 221, 222, 223, 224, 225, 241, 242, 246, 258};
+		std::vector<int> ids = {name_pleasant, name_tom, text_the_well_is_deep, 26, name_frances, text_the_south_road,
+			text_fine_ill_find, 31, 48, name_sensei, 220, text_too_hasty_breathe, text_well_done_ready, text_that_old_man,
+			text_he_wasnt_even, text_hmph_then_go, text_are_you_in_one_piece, text_the_bridge_wasnt, text_its_so_dark,
+			name_octo};
 		auto range = [&](int first, int last) {
 			for (int id = first; id <= last; id++) {
 				ids.push_back(id);
 			}
 		};
-		range(18, 23);
-		range(32, 36);
-		range(44, 47);
-		range(75, 82);
-		range(194, 202);
+		range(text_jellybean_fetch, text_hang_on_jellybean);
+		range(text_tom_jellybean_fell, text_to_the_well);
+		range(text_get_in_the_bucket, text_whoa_the_ropes);
+		range(text_tom_tom_wake, text_hes_faster_than_us);
+		range(text_ho_ho_visitors, text_hyaah_defend_yourselves);
 		range(255, 257);
 		range(259, 264);
 		range(269, 274);
 		// The last hall and the credits.
 		range(549, 552);
-		range(557, 570);
-		range(574, 577);
-		range(293, 296);
-		ids.push_back(290);
+		range(557, text_the_end);
+		range(text_the_big_tuna_is_beaten, text_race_you_back);
+		range(text_buy, text_shop_question);
+		ids.push_back(name_tok);
 		std::sort(ids.begin(), ids.end());
 		return ids;
 	}();

@@ -26,36 +26,20 @@ namespace {
 constexpr int text_single_blow = 572, text_group_blow = 571, text_fireball = 226;
 const Enemy_Numbers bigtuna_numbers{4000, 50, 35, 35, 1000, "bigtuna", 0};
 
-uint32_t now()
-{
-	return trestle::Globals::get_ticks();
-}
-
 std::string text(int id)
 {
 	return trestle::globals != nullptr ? trestle::globals->translate(id) : std::string();
 }
 
-void notify(int id)
+void notify(Battle_Game &battle, int id)
 {
-	if (Battle_Game *battle = running_battle()) {
-		battle->add_notification(Battle_Game::NOTIFY_ENEMIES, text(id), 1000);
-	}
-}
-
-void play_named(const char *name)
-{
-	if (Globals *g = game_globals()) {
-		if (zin::audio::Sound *sound = g->sound(name)) {
-			sound->play(false);
-		}
-	}
+	battle.add_notification(Battle_Game::NOTIFY_ENEMIES, text(id), 1000);
 }
 
 } // namespace
 
-Enemy_BigTuna::Enemy_BigTuna() :
-	Scripted_Enemy(name_big_tuna, 2500, 5000, bigtuna_numbers),
+Enemy_BigTuna::Enemy_BigTuna(Battle_Game &battle) :
+	Scripted_Enemy(battle, name_big_tuna, 2500, 5000, bigtuna_numbers),
 	attack_sound(std::make_unique<zin::audio::MML>("sfx/bigtuna_attack.mml")),
 	attack2_sound(std::make_unique<zin::audio::MML>("sfx/bigtuna_attack2.mml"))
 {
@@ -76,8 +60,7 @@ bool Enemy_BigTuna::start()
 
 trestle::Battle_Game::Turn *Enemy_BigTuna::get_turn()
 {
-	Battle_Game *battle = running_battle();
-	if (!clock_reached(next_turn) || battle == nullptr) {
+	if (!clock_reached(next_turn)) {
 		return nullptr;
 	}
 	turn_count++;
@@ -87,53 +70,53 @@ trestle::Battle_Game::Turn *Enemy_BigTuna::get_turn()
 	}
 	else if (engine_random().rand(0, 1) == 1) {
 		turn->name = "attack2";
-		if (trestle::Battle_Player *target = battle->get_random_player()) {
+		if (trestle::Battle_Player *target = battle.get_random_player()) {
 			turn->targets.push_back(target);
 		}
 		return turn;
 	}
-	for (trestle::Battle_Player *player : standing_members()) {
+	for (trestle::Battle_Player *player : standing_members(battle)) {
 		turn->targets.push_back(player);
 	}
 	return turn;
 }
 
-bool Enemy_BigTuna::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_BigTuna::is_own_action(const trestle::Battle_Game::Turn *turn) const
 {
-	if (turn->type != trestle::Battle_Game::TURN_ACTION) {
-		return Plain_Enemy::perform_turn(turn);
+	return turn->type == trestle::Battle_Game::TURN_ACTION;
+}
+
+void Enemy_BigTuna::start_action(trestle::Battle_Game::Turn *turn)
+{
+	if (turn->name == "attack3") {
+		attack_done = false;
+		if (sprite != nullptr) {
+			sprite->set_animation("bang_staff", bang_staff_callback, this);
+		}
+		notify(battle, text_fireball);
+		fireballs_launched = false;
+		staff_start = now();
+		thud_played = false;
+		fireballs_done = false;
 	}
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
+	else if (turn->name == "attack") {
+		attack_done = false;
+		attack_sound->play(false);
+		if (sprite == nullptr || !sprite->set_animation("attack", attack_callback, this)) {
+			attack_done = true;
 		}
-		if (turn->name == "attack3") {
-			attack_done = false;
-			if (sprite != nullptr) {
-				sprite->set_animation("bang_staff", bang_staff_callback, this);
-			}
-			notify(text_fireball);
-			fireballs_launched = false;
-			staff_start = now();
-			thud_played = false;
-			fireballs_done = false;
-		}
-		else if (turn->name == "attack") {
-			attack_done = false;
-			attack_sound->play(false);
-			if (sprite == nullptr || !sprite->set_animation("attack", attack_callback, this)) {
-				attack_done = true;
-			}
-			notify(text_group_blow);
-		}
-		else {
-			start_attack(turn);
-		}
-		return true;
+		notify(battle, text_group_blow);
 	}
+	else {
+		start_attack(turn);
+	}
+}
+
+bool Enemy_BigTuna::continue_action(trestle::Battle_Game::Turn *turn)
+{
 	if (turn->name == "attack3") {
 		if (!thud_played && clock_reached(staff_start + thud_ms + 1)) {
-			play_named("thud.flac");
+			play_game_sound("thud.flac");
 			thud_played = true;
 			return true;
 		}
@@ -155,26 +138,19 @@ bool Enemy_BigTuna::perform_turn(trestle::Battle_Game::Turn *turn)
 		}
 		for (trestle::Battle_Entity *target : turn->targets) {
 			const int defence = target->get_stats() != nullptr ? target->get_stats()->fixed.defence : 0;
-			add_special_number(this, target, enemy_blow(stats->fixed.attack, 1.0f, defence), true, true);
+			add_special_number(battle, this, target, enemy_blow(stats->fixed.attack, 1.0f, defence), true, true);
 		}
-		turn_running = false;
-		draw_next_turn();
-		return false;
+		return finish_turn();
 	}
 	return turn_attack(turn);
 }
 
 void Enemy_BigTuna::launch_fireballs()
 {
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
-		fireballs_done = true;
-		return;
-	}
-	Scene scene(battle);
+	Scene scene(&battle);
 	trestle::Task *task = scene.task().get();
 	const SDL_Color colours[3] = {zin::plinth::palette[7], zin::plinth::palette[4], zin::plinth::palette[1]};
-	for (trestle::Battle_Player *player : standing_members()) {
+	for (trestle::Battle_Player *player : standing_members(battle)) {
 		append_fire_throw(this, task, "fireball", player, {position.x + 42, position.y + 40}, colours, true);
 	}
 	task->get_steps().push_back(
@@ -188,7 +164,8 @@ void append_fire_throw(Battle_Enemy *thrower, trestle::Task *task, const char *a
 	auto add = [&](trestle::Step *inner) { task->get_steps().push_back(new Guarded_Step(thrower, inner, task)); };
 	add(new trestle::Play_Animation_Step(thrower->get_sprite(), animation, task));
 	add(new trestle::Generic_Immediate_Callback_Step(set_idle, thrower, task));
-	auto *fire = new Fire_Step({0, 0}, target, colours[0], colours[1], colours[2], task, fireball, thrower);
+	auto *fire = new Fire_Step(thrower->get_battle(), {0, 0}, target, colours[0], colours[1], colours[2], task,
+		fireball, thrower);
 	const zin::util::Point<float> dp = target->get_draw_pos();
 	fire->aim(from, {dp.x + 8, dp.y + 8});
 	add(fire);
@@ -208,7 +185,7 @@ void end_fireball(void *data)
 void bang_staff_callback(void *data)
 {
 	auto *enemy = static_cast<Battle_Enemy *>(data);
-	if (running_battle() != nullptr && enemy->get_sprite() != nullptr) {
+	if (enemy->get_sprite() != nullptr) {
 		enemy->get_sprite()->set_animation("blink");
 	}
 }
@@ -219,8 +196,8 @@ void set_idle(void *data)
 	if (enemy->get_sprite() != nullptr) {
 		enemy->get_sprite()->set_animation("idle");
 	}
-	notify(text_fireball);
-	play_named("hadouken");
+	notify(enemy->get_battle(), text_fireball);
+	play_game_sound("hadouken");
 }
 
 } // namespace bramblet

@@ -20,7 +20,7 @@ namespace bramblet {
 class Enemy_BigTuna : public Scripted_Enemy {
 public:
 	// Loads "sfx/bigtuna_attack.mml" and "sfx/bigtuna_attack2.mml".
-	Enemy_BigTuna();
+	explicit Enemy_BigTuna(Battle_Game &battle);
 	~Enemy_BigTuna() override;
 	// The sprite, stats and gold; the single blow "attack2" is its attack list; a shadow.
 	bool start() override;
@@ -44,7 +44,10 @@ public:
 	static constexpr uint32_t thud_ms = 1000, wind_up_ms = 15000;
 
 protected:
-	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	// The staff bang, the group blow or the single blow.
+	bool is_own_action(const trestle::Battle_Game::Turn *turn) const override;
+	void start_action(trestle::Battle_Game::Turn *turn) override;
+	bool continue_action(trestle::Battle_Game::Turn *turn) override;
 
 private:
 	void launch_fireballs();

@@ -2,14 +2,20 @@
 #include "rpg/enemies/encounters.h"
 
 #include "rpg/battle/battle_numbers.h"
+#include "rpg/enemies/aura.h"
 #include "rpg/enemies/bigtuna.h"
-#include "rpg/enemies/boss_enemies.h"
-#include "rpg/enemies/cave_enemies.h"
-#include "rpg/enemies/coin_wrath.h"
+#include "rpg/enemies/bumper.h"
+#include "rpg/enemies/chilly.h"
+#include "rpg/enemies/coinman.h"
+#include "rpg/enemies/cutiepie.h"
+#include "rpg/enemies/flame_frog.h"
+#include "rpg/enemies/goblin.h"
 #include "rpg/enemies/plain_enemies.h"
-#include "rpg/enemies/projectile_enemies.h"
 #include "rpg/enemies/sensei1.h"
+#include "rpg/enemies/snapper.h"
+#include "rpg/enemies/thirsty.h"
 #include "rpg/enemies/unicorn.h"
+#include "rpg/enemies/wrath.h"
 #include "rpg/fight/enemy_puddle.h"
 
 #include "content/sprite.h"
@@ -30,36 +36,36 @@ namespace bramblet {
 namespace {
 
 // The enemy kinds by the table's names.
-const std::map<std::string, std::function<Battle_Enemy *()>> &enemy_builders()
+const std::map<std::string, std::function<Battle_Enemy *(Battle_Game &)>> &enemy_builders()
 {
-	static const std::map<std::string, std::function<Battle_Enemy *()>> builders = {
-		{"puddle", [] { return new Enemy_Puddle(); }},
-		{"tentacle", [] { return new Enemy_Tentacle(); }},
-		{"octo", [] { return new Enemy_Octo(); }},
-		{"bot", [] { return new Enemy_Bot(); }},
-		{"red_wasp", [] { return new Enemy_Red_Wasp(); }},
+	static const std::map<std::string, std::function<Battle_Enemy *(Battle_Game &)>> builders = {
+		{"puddle", [](Battle_Game &battle) { return new Enemy_Puddle(battle); }},
+		{"tentacle", [](Battle_Game &battle) { return new Enemy_Tentacle(battle); }},
+		{"octo", [](Battle_Game &battle) { return new Enemy_Octo(battle); }},
+		{"bot", [](Battle_Game &battle) { return new Enemy_Bot(battle); }},
+		{"red_wasp", [](Battle_Game &battle) { return new Enemy_Red_Wasp(battle); }},
 		// One of the two bone kinds, drawn for each bone.
-		{"bone", []() -> Battle_Enemy * {
+		{"bone", [](Battle_Game &battle) -> Battle_Enemy * {
 			 if (engine_random().rand(0, 1) == 0) {
-				 return new Enemy_Bone1();
+				 return new Enemy_Bone1(battle);
 			 }
-			 return new Enemy_Bone2();
+			 return new Enemy_Bone2(battle);
 		 }},
-		{"kiddie", [] { return new Enemy_Kiddie(); }},
-		{"clone", [] { return new Enemy_Clone(); }},
-		{"wrath", [] { return new Enemy_Wrath(); }},
-		{"coinman", [] { return new Enemy_Coinman(); }},
-		{"sensei1", [] { return new Enemy_Sensei1(); }},
-		{"bigtuna", [] { return new Enemy_BigTuna(); }},
-		{"unicorn", [] { return new Enemy_Unicorn(); }},
-		{"chilly", [] { return new Enemy_Chilly(); }},
-		{"bumper", [] { return new Enemy_Bumper(); }},
-		{"goblin", [] { return new Enemy_Goblin(); }},
-		{"cutie_pie", [] { return new Enemy_CutiePie(); }},
-		{"flame_frog", [] { return new Enemy_Flame_Frog(); }},
-		{"snapper", [] { return new Enemy_Snapper(); }},
-		{"thirsty", [] { return new Enemy_Thirsty(); }},
-		{"aura", [] { return new Enemy_Aura(); }},
+		{"kiddie", [](Battle_Game &battle) { return new Enemy_Kiddie(battle); }},
+		{"clone", [](Battle_Game &battle) { return new Enemy_Clone(battle); }},
+		{"wrath", [](Battle_Game &battle) { return new Enemy_Wrath(battle); }},
+		{"coinman", [](Battle_Game &battle) { return new Enemy_Coinman(battle); }},
+		{"sensei1", [](Battle_Game &battle) { return new Enemy_Sensei1(battle); }},
+		{"bigtuna", [](Battle_Game &battle) { return new Enemy_BigTuna(battle); }},
+		{"unicorn", [](Battle_Game &battle) { return new Enemy_Unicorn(battle); }},
+		{"chilly", [](Battle_Game &battle) { return new Enemy_Chilly(battle); }},
+		{"bumper", [](Battle_Game &battle) { return new Enemy_Bumper(battle); }},
+		{"goblin", [](Battle_Game &battle) { return new Enemy_Goblin(battle); }},
+		{"cutie_pie", [](Battle_Game &battle) { return new Enemy_CutiePie(battle); }},
+		{"flame_frog", [](Battle_Game &battle) { return new Enemy_Flame_Frog(battle); }},
+		{"snapper", [](Battle_Game &battle) { return new Enemy_Snapper(battle); }},
+		{"thirsty", [](Battle_Game &battle) { return new Enemy_Thirsty(battle); }},
+		{"aura", [](Battle_Game &battle) { return new Enemy_Aura(battle); }},
 	};
 	return builders;
 }
@@ -78,11 +84,11 @@ int achievement_sensei = 1, achievement_octo = 2, achievement_octo_dark = 3;
 
 } // namespace
 
-Battle_Enemy *make_enemy(const std::string &kind)
+Battle_Enemy *make_enemy(const std::string &kind, Battle_Game &battle)
 {
 	const auto &builders = enemy_builders();
 	const auto it = builders.find(kind);
-	return it == builders.end() ? nullptr : it->second();
+	return it == builders.end() ? nullptr : it->second(battle);
 }
 
 // ---- The encounter battle ----
@@ -110,7 +116,7 @@ bool Encounter_Battle::start()
 		return false;
 	}
 	for (const Enemy_Place &place : encounter.enemies) {
-		Battle_Enemy *enemy = make_enemy(place.kind);
+		Battle_Enemy *enemy = make_enemy(place.kind, *this);
 		if (enemy == nullptr) {
 			zin::util::errormsg("%s: no enemy of the kind %s in this game\n", encounter.name.c_str(), place.kind.c_str());
 			return false;

@@ -18,9 +18,9 @@ class Image;
 
 namespace bramblet {
 
-// A new enemy of `kind` (the table's kind names), not started; null for a kind this game doesn't
-// have.
-Battle_Enemy *make_enemy(const std::string &kind);
+// A new enemy of `kind` (the table's kind names) for `battle`, not started; null for a kind this
+// game doesn't have.
+Battle_Enemy *make_enemy(const std::string &kind, Battle_Game &battle);
 
 // The battle of one entry of the encounters' table.
 class Encounter_Battle : public Battle_Game {

@@ -1,4 +1,4 @@
-// Helpers of the later caves' enemy kinds (see enemy_kit.h).
+// What the enemy kinds share (see enemy_kit.h).
 #include "rpg/enemies/enemy_kit.h"
 
 #include "rpg/battle/battle_numbers.h"
@@ -30,11 +30,6 @@ bool Kind_Enemy::turn_due() const
 	return int32_t(trestle::Globals::get_ticks() - next_turn) >= 0;
 }
 
-Battle_Game *Kind_Enemy::due_battle() const
-{
-	return turn_due() ? running_battle() : nullptr;
-}
-
 trestle::Battle_Game::Turn *Kind_Enemy::new_turn(const std::string &name)
 {
 	auto *turn = new trestle::Battle_Game::Turn();
@@ -44,15 +39,37 @@ trestle::Battle_Game::Turn *Kind_Enemy::new_turn(const std::string &name)
 	return turn;
 }
 
-bool Kind_Enemy::begin_turn(trestle::Battle_Game::Turn *turn)
+bool Kind_Enemy::perform_turn(trestle::Battle_Game::Turn *turn)
 {
+	if (!is_own_action(turn)) {
+		return Battle_Enemy::perform_turn(turn);
+	}
+	if (turn_running) {
+		return continue_action(turn);
+	}
 	if (turn->targets.empty()) {
 		draw_next_turn();
+		action_dropped(turn);
 		return false;
 	}
 	turn_running = true;
+	start_action(turn);
 	return true;
 }
+
+bool Kind_Enemy::is_own_action(const trestle::Battle_Game::Turn *) const
+{
+	return false;
+}
+
+void Kind_Enemy::start_action(trestle::Battle_Game::Turn *) {}
+
+bool Kind_Enemy::continue_action(trestle::Battle_Game::Turn *)
+{
+	return finish_turn();
+}
+
+void Kind_Enemy::action_dropped(trestle::Battle_Game::Turn *) {}
 
 bool Kind_Enemy::finish_turn()
 {
@@ -63,8 +80,34 @@ bool Kind_Enemy::finish_turn()
 
 void Kind_Enemy::strike(trestle::Battle_Entity *target, float multiplier)
 {
-	add_special_number(this, target, enemy_blow(stats->fixed.attack, multiplier, target->get_stats()->fixed.defence),
-		true, true);
+	add_special_number(battle, this, target,
+		enemy_blow(stats->fixed.attack, multiplier, target->get_stats()->fixed.defence), true, true);
+}
+
+uint32_t now()
+{
+	return trestle::Globals::get_ticks();
+}
+
+void set_sprite(trestle::Battle_Entity *entity, const std::string &animation)
+{
+	if (zin::gfx::Sprite *s = entity != nullptr ? entity->get_sprite() : nullptr) {
+		s->set_animation(animation);
+	}
+}
+
+void back_to_previous(trestle::Battle_Entity *entity)
+{
+	if (zin::gfx::Sprite *s = entity != nullptr ? entity->get_sprite() : nullptr) {
+		s->set_animation(s->get_previous_animation());
+	}
+}
+
+void set_hop(trestle::Battle_Entity *entity, float up)
+{
+	if (auto *member = dynamic_cast<trestle::Battle_Player *>(entity)) {
+		member->set_run_offset({0.0f, -up});
+	}
 }
 
 std::string enemy_text(int id)
@@ -90,13 +133,9 @@ trestle::Base_Stats *kind_stats(const std::string &name, int hp, int attack, int
 	return stats;
 }
 
-void append_battle_task(const std::function<void(trestle::Task *)> &fill)
+void append_battle_task(Battle_Game &battle, const std::function<void(trestle::Task *)> &fill)
 {
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
-		return;
-	}
-	Scene scene(battle);
+	Scene scene(&battle);
 	fill(scene.task().get());
 	scene.play();
 }
@@ -114,7 +153,7 @@ std::string show_heal_number(Battle_Enemy *over, int amount, bool mirrored)
 	const zin::util::Point<int> at = over->get_position();
 	const Number_Place place = enemy_number_place(at.x, at.y, tl.y, br.x, text_w, zin::plinth::tile_size, mirrored,
 		zin::plinth::screen_size.w);
-	append_battle_task([&](trestle::Task *task) {
+	append_battle_task(over->get_battle(), [&](trestle::Task *task) {
 		task->get_steps().push_back(new trestle::Special_Number_Step(colour, shadow, text, {place.x, place.y},
 			trestle::Special_Number_Step::SPECIAL_NUMBER_STEADY, task, false));
 	});

@@ -47,8 +47,9 @@ const Enemy_Numbers clone_numbers{220, 26, 32, 35, 80, "", 0};
 
 } // namespace
 
-Plain_Enemy::Plain_Enemy(int name_text, int min_delay, int max_delay, const Enemy_Numbers &numbers) :
-	Battle_Enemy(text(name_text), min_delay, max_delay),
+Plain_Enemy::Plain_Enemy(Battle_Game &battle, int name_text, int min_delay, int max_delay,
+	const Enemy_Numbers &numbers) :
+	Kind_Enemy(battle, text(name_text), min_delay, max_delay),
 	numbers(numbers)
 {
 }
@@ -74,20 +75,23 @@ bool Plain_Enemy::start()
 
 // ---- Tentacle and octopus ----
 
-Enemy_Tentacle::Enemy_Tentacle() : Plain_Enemy(text_tentacle, 3000, 6000, tentacle_numbers) {}
+Enemy_Tentacle::Enemy_Tentacle(Battle_Game &battle) :
+	Plain_Enemy(battle, text_tentacle, 3000, 6000, tentacle_numbers)
+{
+}
 
 bool Enemy_Tentacle::take_hit(trestle::Battle_Entity *attacker, int damage)
 {
 	const bool answer = Battle_Enemy::take_hit(attacker, damage);
 	if (stats != nullptr && stats->hp < 1) {
-		if (auto *octo = dynamic_cast<Battle_Octo *>(running_battle())) {
+		if (auto *octo = dynamic_cast<Battle_Octo *>(&battle)) {
 			octo->delete_tentacle(this);
 		}
 	}
 	return answer;
 }
 
-Enemy_Octo::Enemy_Octo() : Plain_Enemy(name_octo, 3000, 6000, octo_numbers) {}
+Enemy_Octo::Enemy_Octo(Battle_Game &battle) : Plain_Enemy(battle, name_octo, 3000, 6000, octo_numbers) {}
 
 // ---- Bot ----
 
@@ -98,8 +102,8 @@ void Enemy_Bot::static_start()
 	bot.reset();
 }
 
-Enemy_Bot::Enemy_Bot() :
-	Plain_Enemy(text_bot, 2750, 5500, bot_numbers), loop(bot, [] { return new zin::audio::MML("sfx/bot.mml"); })
+Enemy_Bot::Enemy_Bot(Battle_Game &battle) :
+	Plain_Enemy(battle, text_bot, 2750, 5500, bot_numbers), loop(bot, [] { return new zin::audio::MML("sfx/bot.mml"); })
 {
 	loop->play(true);
 }
@@ -120,14 +124,11 @@ bool Enemy_Bot::start()
 bool Enemy_Bot::take_hit(trestle::Battle_Entity *attacker, int damage)
 {
 	const bool answer = Battle_Enemy::take_hit(attacker, damage);
-	Battle_Game *battle = running_battle();
 	bool bot_alive = false;
-	if (battle != nullptr) {
-		for (trestle::Battle_Enemy *enemy : battle->get_enemies()) {
-			if (dynamic_cast<Enemy_Bot *>(enemy) != nullptr && enemy->get_stats() != nullptr &&
-				enemy->get_stats()->hp > 0) {
-				bot_alive = true;
-			}
+	for (trestle::Battle_Enemy *enemy : battle.get_enemies()) {
+		if (dynamic_cast<Enemy_Bot *>(enemy) != nullptr && enemy->get_stats() != nullptr &&
+			enemy->get_stats()->hp > 0) {
+			bot_alive = true;
 		}
 	}
 	if (!bot_alive && bot.get() != nullptr) {
@@ -145,8 +146,8 @@ void Enemy_Red_Wasp::static_start()
 	red_wasp.reset();
 }
 
-Enemy_Red_Wasp::Enemy_Red_Wasp() :
-	Plain_Enemy(text_red_wasp, 2750, 5500, red_wasp_numbers),
+Enemy_Red_Wasp::Enemy_Red_Wasp(Battle_Game &battle) :
+	Plain_Enemy(battle, text_red_wasp, 2750, 5500, red_wasp_numbers),
 	loop(red_wasp, [] { return new zin::audio::MML("sfx/red_wasp.mml"); })
 {
 	loop->play(0.2f, true);
@@ -165,8 +166,8 @@ bool Enemy_Red_Wasp::start()
 
 // ---- Bones ----
 
-Enemy_Bone::Enemy_Bone(int which) :
-	Plain_Enemy(text_bone, 2500, 5000, which == 1 ? bone1_numbers : bone2_numbers),
+Enemy_Bone::Enemy_Bone(Battle_Game &battle, int which) :
+	Plain_Enemy(battle, text_bone, 2500, 5000, which == 1 ? bone1_numbers : bone2_numbers),
 	which(which)
 {
 }
@@ -185,8 +186,9 @@ bool Enemy_Bone::start()
 
 Class_Wide<zin::audio::Sample> Enemy_Kiddie::pop_sfx;
 
-Enemy_Kiddie::Enemy_Kiddie() :
-	Plain_Enemy(text_kiddie, 2500, 5000, kiddie_numbers), pop(pop_sfx, [] { return new zin::audio::Sample("pop.flac"); })
+Enemy_Kiddie::Enemy_Kiddie(Battle_Game &battle) :
+	Plain_Enemy(battle, text_kiddie, 2500, 5000, kiddie_numbers),
+	pop(pop_sfx, [] { return new zin::audio::Sample("pop.flac"); })
 {
 }
 
@@ -211,7 +213,7 @@ const std::vector<std::string> &clone_moves(int member)
 	return moves[member < 0 || member > 2 ? 0 : member];
 }
 
-Enemy_Clone::Enemy_Clone() : Plain_Enemy(text_clone, 2500, 5000, clone_numbers) {}
+Enemy_Clone::Enemy_Clone(Battle_Game &battle) : Plain_Enemy(battle, text_clone, 2500, 5000, clone_numbers) {}
 
 bool Enemy_Clone::start()
 {

@@ -7,7 +7,7 @@
 // thread only.
 #pragma once
 
-#include "rpg/fight/battle_enemy.h"
+#include "rpg/enemies/enemy_kit.h"
 
 #include <memory>
 #include <string>
@@ -30,9 +30,9 @@ struct Enemy_Numbers {
 };
 
 // A kind with plain turns made from `Enemy_Numbers`.
-class Plain_Enemy : public Battle_Enemy {
+class Plain_Enemy : public Kind_Enemy {
 public:
-	Plain_Enemy(int name_text, int min_delay, int max_delay, const Enemy_Numbers &numbers);
+	Plain_Enemy(Battle_Game &battle, int name_text, int min_delay, int max_delay, const Enemy_Numbers &numbers);
 	// The sprite, the stats, the gold and the attack text. Throws the sprite's load errors.
 	bool start() override;
 
@@ -42,14 +42,14 @@ protected:
 
 class Enemy_Tentacle : public Plain_Enemy {
 public:
-	Enemy_Tentacle();
+	explicit Enemy_Tentacle(Battle_Game &battle);
 	// The base's hit; a tentacle left without hit points leaves the octopus's list at once.
 	bool take_hit(trestle::Battle_Entity *attacker, int damage) override;
 };
 
 class Enemy_Octo : public Plain_Enemy {
 public:
-	Enemy_Octo();
+	explicit Enemy_Octo(Battle_Game &battle);
 	// It never acts.
 	trestle::Battle_Game::Turn *get_turn() override { return nullptr; }
 
@@ -60,7 +60,7 @@ protected:
 class Enemy_Bot : public Plain_Enemy {
 public:
 	// The first bot loads the class-wide loop "sfx/bot.mml"; every bot starts it looping.
-	Enemy_Bot();
+	explicit Enemy_Bot(Battle_Game &battle);
 	// The last bot frees the loop.
 	~Enemy_Bot() override;
 	// Its own attack sound "sfx/machine_gun.mml", and a shadow.
@@ -82,7 +82,7 @@ class Enemy_Red_Wasp : public Plain_Enemy {
 public:
 	// The first wasp loads the class-wide loop "sfx/red_wasp.mml"; every wasp starts it looping
 	// at volume 0.2.
-	Enemy_Red_Wasp();
+	explicit Enemy_Red_Wasp(Battle_Game &battle);
 	~Enemy_Red_Wasp() override;
 	bool start() override;
 	bool dodges_often() const override { return true; }
@@ -99,7 +99,7 @@ private:
 // One of the two bone kinds, each with its own attack sound ("sfx/bone1.mml", "sfx/bone2.mml").
 class Enemy_Bone : public Plain_Enemy {
 public:
-	explicit Enemy_Bone(int which);
+	Enemy_Bone(Battle_Game &battle, int which);
 	~Enemy_Bone() override;
 	bool start() override;
 
@@ -110,18 +110,18 @@ private:
 
 class Enemy_Bone1 : public Enemy_Bone {
 public:
-	Enemy_Bone1() : Enemy_Bone(1) {}
+	explicit Enemy_Bone1(Battle_Game &battle) : Enemy_Bone(battle, 1) {}
 };
 
 class Enemy_Bone2 : public Enemy_Bone {
 public:
-	Enemy_Bone2() : Enemy_Bone(2) {}
+	explicit Enemy_Bone2(Battle_Game &battle) : Enemy_Bone(battle, 2) {}
 };
 
 class Enemy_Kiddie : public Plain_Enemy {
 public:
 	// The first kiddie loads the class-wide "pop.flac", its attack sound.
-	Enemy_Kiddie();
+	explicit Enemy_Kiddie(Battle_Game &battle);
 	~Enemy_Kiddie() override;
 	bool start() override;
 
@@ -134,7 +134,7 @@ private:
 
 class Enemy_Clone : public Plain_Enemy {
 public:
-	Enemy_Clone();
+	explicit Enemy_Clone(Battle_Game &battle);
 	// Copies party member `rand(0, 2)`: its sprite, drawn black and mirrored as a party member is,
 	// and three of its moves, each with its animation, sound and a quarter of its multiplier; the
 	// notifications are the moves' names in the current language.

@@ -7,16 +7,6 @@
 
 namespace bramblet {
 
-bool Scripted_Enemy::begin_turn(trestle::Battle_Game::Turn *turn)
-{
-	if (turn->targets.empty()) {
-		draw_next_turn();
-		return false;
-	}
-	turn_running = true;
-	return true;
-}
-
 void Scripted_Enemy::shadow_under(zin::util::Size<int> size)
 {
 	draw_shadow = true;
@@ -38,14 +28,12 @@ trestle::Battle_Game::Turn *new_action_turn(trestle::Battle_Entity *actor, const
 	return turn;
 }
 
-std::vector<trestle::Battle_Player *> standing_members()
+std::vector<trestle::Battle_Player *> standing_members(const Battle_Game &battle)
 {
 	std::vector<trestle::Battle_Player *> standing;
-	if (Battle_Game *battle = running_battle()) {
-		for (trestle::Battle_Player *player : battle->get_players()) {
-			if (player->get_stats() != nullptr && player->get_stats()->hp > 0) {
-				standing.push_back(player);
-			}
+	for (trestle::Battle_Player *player : battle.get_players()) {
+		if (player->get_stats() != nullptr && player->get_stats()->hp > 0) {
+			standing.push_back(player);
 		}
 	}
 	return standing;

@@ -1,6 +1,6 @@
 // `Scripted_Enemy`: the base of the kinds whose turns go beyond the plain attack (the coin enemy,
-// the wrath, the big tuna, the unicorn): the plain kinds' numbers, and the pieces their turns
-// share. Also the small helpers every scripted kind uses. Main thread only.
+// the wrath, the big tuna, the unicorn): the plain kinds' numbers and a shadow under the picture.
+// Also the small helpers every scripted kind uses. Main thread only.
 #pragma once
 
 #include "rpg/enemies/plain_enemies.h"
@@ -18,9 +18,6 @@ public:
 	using Plain_Enemy::Plain_Enemy;
 
 protected:
-	// The first tick of `turn`: without targets it ends with a new delay (false); otherwise it runs
-	// from now on (true).
-	bool begin_turn(trestle::Battle_Game::Turn *turn);
 	// A shadow of `size` centred under the opaque part of the current picture.
 	void shadow_under(zin::util::Size<int> size);
 };
@@ -29,8 +26,7 @@ protected:
 bool clock_reached(uint32_t time);
 // A new action turn of `actor` named `name`, without targets yet.
 trestle::Battle_Game::Turn *new_action_turn(trestle::Battle_Entity *actor, const std::string &name);
-// The party members of the running battle with hit points left, in list order (none without a
-// battle).
-std::vector<trestle::Battle_Player *> standing_members();
+// The party members of `battle` with hit points left, in list order.
+std::vector<trestle::Battle_Player *> standing_members(const Battle_Game &battle);
 
 } // namespace bramblet

@@ -63,11 +63,6 @@ constexpr int text_opens_it_see = 521;
 constexpr int text_punch = 112, text_kick = 110;
 constexpr int apple_id = 1, caramel_id = 3;
 
-uint32_t now()
-{
-	return trestle::Globals::get_ticks();
-}
-
 bool before(uint32_t time)
 {
 	return int32_t(now() - time) < 0;
@@ -124,15 +119,11 @@ int units_of(int id)
 	return units;
 }
 
-// How many of the two members (players 0 and 1) have `hp` or fewer hit points.
-int members_at_most(int hp)
+// How many of the two members of `battle` (players 0 and 1) have `hp` or fewer hit points.
+int members_at_most(const Battle_Game &battle, int hp)
 {
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
-		return 0;
-	}
 	int n = 0;
-	const std::vector<trestle::Battle_Player *> players = battle->get_players();
+	const std::vector<trestle::Battle_Player *> players = battle.get_players();
 	for (size_t i = 0; i < players.size() && i < 2; i++) {
 		if (players[i]->get_stats() != nullptr && players[i]->get_stats()->hp <= hp) {
 			n++;
@@ -141,15 +132,11 @@ int members_at_most(int hp)
 	return n;
 }
 
-// A new system of the running battle with one task holding a step that calls `callback(data)`
-// when it is told (the close of a dialogue); answers the step, null without a battle.
-trestle::Step *callback_on_signal(void (*callback)(void *), void *data)
+// A new system of `battle` with one task holding a step that calls `callback(data)` when it is
+// told (the close of a dialogue); answers the step.
+trestle::Step *callback_on_signal(Battle_Game &battle, void (*callback)(void *), void *data)
 {
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
-		return nullptr;
-	}
-	Scene scene(battle);
+	Scene scene(&battle);
 	Scene_Task task = scene.task();
 	trestle::Step *step = task.add(new trestle::Generic_Callback_Step(callback, data, task.get()));
 	scene.play();
@@ -166,8 +153,8 @@ void give(int id, int quantity)
 
 } // namespace
 
-Enemy_Sensei1::Enemy_Sensei1() :
-	Battle_Enemy(text(name_sensei), 1500, 3000),
+Enemy_Sensei1::Enemy_Sensei1(Battle_Game &battle) :
+	Kind_Enemy(battle, text(name_sensei), 1500, 3000),
 	next_damage_reminder(now() + reminder_ms)
 {
 	attacks = {"punch", "kick"};
@@ -202,9 +189,8 @@ bool Enemy_Sensei1::start()
 
 bool Enemy_Sensei1::osc_on()
 {
-	Battle_Game *battle = running_battle();
-	if (battle != nullptr && battle->is_detecting_combo()) {
-		return battle->get_osc_enabled();
+	if (battle.is_detecting_combo()) {
+		return battle.get_osc_enabled();
 	}
 	return trestle::is_onscreen_controller_enabled();
 }
@@ -282,25 +268,17 @@ std::string Enemy_Sensei1::closing_text()
 
 void Enemy_Sensei1::say(const std::string &words, trestle::Step *step)
 {
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
-		return;
-	}
 	const std::string tag = text(name_sensei) + (trestle::globals ? trestle::globals->tag_end() : std::string(": "));
-	battle->do_dialogue(this, tag, words, trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_BOTTOM, step);
+	battle.do_dialogue(this, tag, words, trestle::DIALOGUE_SPEECH, trestle::DIALOGUE_BOTTOM, step);
 }
 
 void Enemy_Sensei1::remind(void (*callback)(void *), const std::string &words, bool drop)
 {
-	trestle::Step *step = callback_on_signal(callback, this);
-	Battle_Game *battle = running_battle();
-	if (step == nullptr || battle == nullptr) {
-		return;
-	}
+	trestle::Step *step = callback_on_signal(battle, callback, this);
 	if (drop) {
 		// The queued turns give way to his words; moves already paid for are paid back.
-		battle->drop_inactive_turns();
-		battle->refund_dropped_moves();
+		battle.drop_inactive_turns();
+		battle.refund_dropped_moves();
 	}
 	say(words, step);
 }
@@ -331,13 +309,12 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::remind_when_due(uint32_t &next_remind
 
 bool Enemy_Sensei1::dialogue_busy()
 {
-	Battle_Game *battle = running_battle();
-	return battle != nullptr && trestle::globals != nullptr && trestle::globals->dialogue_active(battle, false, true);
+	return trestle::globals != nullptr && trestle::globals->dialogue_active(&battle, false, true);
 }
 
 bool Enemy_Sensei1::member_down()
 {
-	return members_at_most(0) > 0;
+	return members_at_most(battle, 0) > 0;
 }
 
 trestle::Battle_Game::Turn *Enemy_Sensei1::attack()
@@ -364,9 +341,8 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::get_turn()
 	if (fire_pending) {
 		if (!before(fire_time + 1) && !dialogue_busy()) {
 			throw_fire();
-			Battle_Game *battle = running_battle();
 			trestle::Battle_Game::Turn *turn = new_action_turn(this, "fireball");
-			if (trestle::Battle_Player *target = battle != nullptr ? battle->get_random_player() : nullptr) {
+			if (trestle::Battle_Player *target = battle.get_random_player()) {
 				turn->targets.push_back(target);
 			}
 			return turn;
@@ -385,17 +361,13 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::get_turn()
 	if (fire_done) {
 		// Stage 3.
 		bool all_fed = true;
-		if (Battle_Game *battle = running_battle()) {
-			for (trestle::Battle_Player *player : battle->get_players()) {
-				if (player->get_stats() != nullptr && player->get_stats()->hp <= 1) {
-					all_fed = false;
-				}
+		for (trestle::Battle_Player *player : battle.get_players()) {
+			if (player->get_stats() != nullptr && player->get_stats()->hp <= 1) {
+				all_fed = false;
 			}
 		}
 		if (all_fed) {
-			if (trestle::Step *step = callback_on_signal(end_sensei1_battle, nullptr)) {
-				say(closing_text(), step);
-			}
+			say(closing_text(), callback_on_signal(battle, end_sensei1_battle, this));
 			next_item_reminder = now() + reminder_ms;
 			return nullptr;
 		}
@@ -442,10 +414,8 @@ trestle::Battle_Game::Turn *Enemy_Sensei1::get_turn()
 		return nullptr;
 	}
 	// The announcement.
-	if (Battle_Game *battle = running_battle()) {
-		battle->drop_inactive_turns();
-		battle->refund_dropped_moves();
-	}
+	battle.drop_inactive_turns();
+	battle.refund_dropped_moves();
 	say(text(text_well_done_both), nullptr);
 	fire_pending = true;
 	no_attacks = true;
@@ -458,18 +428,14 @@ void Enemy_Sensei1::throw_fire()
 {
 	fire_pending = false;
 	next_item_reminder = now() + reminder_ms;
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
-		return;
-	}
-	Scene scene(battle);
+	Scene scene(&battle);
 	trestle::Task *task = scene.task().get();
 	zin::gfx::Image *image = sprite != nullptr ? sprite->get_current_image() : nullptr;
 	const int image_w = image != nullptr ? image->size.w : 0, image_h = image != nullptr ? image->size.h : 0;
 	const zin::util::Point<float> from{float(int(position.x + float(image_w))), float(int(position.y + float(image_h) / 2))};
 	const SDL_Color colours[3] = {zin::plinth::palette[8], zin::plinth::palette[28], zin::plinth::palette[22]};
 	Globals *g = game_globals();
-	const std::vector<trestle::Battle_Player *> players = battle->get_players();
+	const std::vector<trestle::Battle_Player *> players = battle.get_players();
 	for (size_t i = 0; i < players.size() && i < 2; i++) {
 		trestle::Battle_Player *player = players[i];
 		if (player->get_stats() == nullptr || player->get_stats()->hp <= 0) {
@@ -486,31 +452,23 @@ void Enemy_Sensei1::throw_fire()
 	scene.play();
 }
 
-bool Enemy_Sensei1::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_Sensei1::is_own_action(const trestle::Battle_Game::Turn *turn) const
 {
-	if (turn->type == trestle::Battle_Game::TURN_ACTION && turn->name == "fireball") {
-		if (!turn_running) {
-			if (turn->targets.empty()) {
-				draw_next_turn();
-				return false;
-			}
-			turn_running = true;
-			return true;
-		}
-		if (!fireball_finished) {
-			return true;
-		}
-		turn_running = false;
-		return false;
+	return turn->type == trestle::Battle_Game::TURN_ACTION && turn->name == "fireball";
+}
+
+bool Enemy_Sensei1::continue_action(trestle::Battle_Game::Turn *)
+{
+	if (!fireball_finished) {
+		return true;
 	}
-	return Battle_Enemy::perform_turn(turn);
+	turn_running = false;
+	return false;
 }
 
 bool Enemy_Sensei1::take_hit(trestle::Battle_Entity *attacker, int damage)
 {
-	Battle_Game *battle = running_battle();
-	const std::vector<trestle::Battle_Player *> players =
-		battle != nullptr ? battle->get_players() : std::vector<trestle::Battle_Player *>();
+	const std::vector<trestle::Battle_Player *> players = battle.get_players();
 	if (!players.empty() && attacker == players[0]) {
 		damage_by_first += damage;
 	}
@@ -522,7 +480,7 @@ bool Enemy_Sensei1::take_hit(trestle::Battle_Entity *attacker, int damage)
 
 void Enemy_Sensei1::add_apples()
 {
-	const int need = members_at_most(1);
+	const int need = members_at_most(battle, 1);
 	const int held = units_of(apple_id);
 	const int limit = held == 0 ? 2 : held == 1 ? 1 : 0;
 	give(apple_id, std::min(need, limit));
@@ -530,7 +488,7 @@ void Enemy_Sensei1::add_apples()
 
 void Enemy_Sensei1::add_caramels()
 {
-	give(caramel_id, members_at_most(0) - units_of(caramel_id));
+	give(caramel_id, members_at_most(battle, 0) - units_of(caramel_id));
 }
 
 void Enemy_Sensei1::end_hadouken()
@@ -579,11 +537,9 @@ void adjust_next_both_reminder(void *data)
 	static_cast<Enemy_Sensei1 *>(data)->adjust_next_both_reminder();
 }
 
-void end_sensei1_battle(void *)
+void end_sensei1_battle(void *data)
 {
-	if (Battle_Game *battle = running_battle()) {
-		battle->set_done(true);
-	}
+	static_cast<Enemy_Sensei1 *>(data)->get_battle().set_done(true);
 }
 
 } // namespace bramblet

@@ -16,10 +16,10 @@
 
 namespace bramblet {
 
-class Enemy_Sensei1 : public Battle_Enemy {
+class Enemy_Sensei1 : public Kind_Enemy {
 public:
 	// Builds the master and queues his opening words.
-	Enemy_Sensei1();
+	explicit Enemy_Sensei1(Battle_Game &battle);
 	// The sprite "sensei", 1,000,000,000 hit points, the stats by difficulty, gold 20.
 	bool start() override;
 	int get_max_turns() override { return 1; }
@@ -58,7 +58,9 @@ public:
 	static constexpr uint32_t reminder_ms = 30000;
 
 protected:
-	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	// His fire: the turn holds until the fire's end has drawn his next turn.
+	bool is_own_action(const trestle::Battle_Game::Turn *turn) const override;
+	bool continue_action(trestle::Battle_Game::Turn *turn) override;
 
 private:
 	trestle::Battle_Game::Turn *attack();
@@ -94,7 +96,7 @@ private:
 	bool fireball_finished = false;
 };
 
-// Step callbacks; `data` is the master (ignored by `end_sensei1_battle`).
+// Step callbacks; `data` is the master.
 void end_hadouken(void *data);
 void adjust_next_damage_reminder(void *data);
 void adjust_next_item_reminder(void *data);

@@ -37,8 +37,8 @@ void Enemy_Unicorn::static_start()
 	rainbow.reset();
 }
 
-Enemy_Unicorn::Enemy_Unicorn() :
-	Scripted_Enemy(text_unicorn, 3000, 6000, unicorn_numbers),
+Enemy_Unicorn::Enemy_Unicorn(Battle_Game &battle) :
+	Scripted_Enemy(battle, text_unicorn, 3000, 6000, unicorn_numbers),
 	rainbow_sound(std::make_unique<zin::audio::MML>("sfx/rainbow.mml")),
 	rainbow_share(rainbow, [] { return new zin::gfx::Image("misc/rainbow.tga"); })
 {
@@ -91,23 +91,23 @@ void Enemy_Unicorn::update_tris(std::vector<Tri> &cluster)
 	}
 }
 
-bool Enemy_Unicorn::perform_turn(trestle::Battle_Game::Turn *turn)
+bool Enemy_Unicorn::is_own_action(const trestle::Battle_Game::Turn *turn) const
 {
-	if (turn->type != trestle::Battle_Game::TURN_ACTION) {
-		return Plain_Enemy::perform_turn(turn);
-	}
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
-		}
-		attack_start = trestle::Globals::get_ticks();
-		rainbow_active = true;
-		rainbow_target = turn->targets.front();
-		init_tris(start_stars);
-		init_tris(head_stars);
-		start_attack(turn);
-		return true;
-	}
+	return turn->type == trestle::Battle_Game::TURN_ACTION;
+}
+
+void Enemy_Unicorn::start_action(trestle::Battle_Game::Turn *turn)
+{
+	attack_start = trestle::Globals::get_ticks();
+	rainbow_active = true;
+	rainbow_target = turn->targets.front();
+	init_tris(start_stars);
+	init_tris(head_stars);
+	start_attack(turn);
+}
+
+bool Enemy_Unicorn::continue_action(trestle::Battle_Game::Turn *turn)
+{
 	update_tris(start_stars);
 	update_tris(head_stars);
 	if (attack_done) {
@@ -238,9 +238,7 @@ void Enemy_Unicorn::draw_tris(const std::vector<Tri> &cluster, zin::util::Point<
 void Enemy_Unicorn::draw_fore()
 {
 	Plain_Enemy::draw_fore();
-	Battle_Game *battle = running_battle();
-	if (!rainbow_active || rainbow.get() == nullptr || battle == nullptr || rainbow_target == nullptr ||
-		!battle->holds(rainbow_target)) {
+	if (!rainbow_active || rainbow.get() == nullptr || rainbow_target == nullptr || !battle.holds(rainbow_target)) {
 		return;
 	}
 	const int t = zin::plinth::tile_size;

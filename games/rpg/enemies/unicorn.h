@@ -45,7 +45,7 @@ public:
 	};
 
 	// The first unicorn loads "misc/rainbow.tga"; loads "sfx/rainbow.mml", its attack sound.
-	Enemy_Unicorn();
+	explicit Enemy_Unicorn(Battle_Game &battle);
 	// The last unicorn frees the rainbow.
 	~Enemy_Unicorn() override;
 	bool start() override;
@@ -70,7 +70,10 @@ public:
 	static void static_start();
 
 protected:
-	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	// Its attack, under the rainbow.
+	bool is_own_action(const trestle::Battle_Game::Turn *turn) const override;
+	void start_action(trestle::Battle_Game::Turn *turn) override;
+	bool continue_action(trestle::Battle_Game::Turn *turn) override;
 	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
 
 private:

@@ -523,7 +523,8 @@ void Battle_Game::draw_turn_order()
 			y = q.y + float(sbr.y - stl.y) * 0.5f - float(fh) * 0.5f;
 			// Moved to the member's other side where it would stand on another member.
 			const zin::util::Rectangle<int> span{-1, int(y) - 1, tw + 2, fh + 2};
-			x = float(party_number_x(int(x), int(float(b.br.x) + q.x + t * 0.25f), span, other_members_pictures(fighter)));
+			x = float(party_number_x(int(x), int(float(b.br.x) + q.x + t * 0.25f), span,
+				other_members_pictures(*this, fighter)));
 		}
 		x = mirrored_x(x, float(tw), sneak_attack, screen.w);
 		numbers.push_back({colour(36), text, {float(int(x)), float(int(y))}});

@@ -23,11 +23,10 @@ constexpr int achievement_100_enemies = 100;
 
 } // namespace
 
-Battle_Enemy::Battle_Enemy(std::string name, int min_delay, int max_delay)
-	: trestle::Battle_Enemy(std::move(name)), min_delay(min_delay), max_delay(max_delay)
+Battle_Enemy::Battle_Enemy(Battle_Game &battle, std::string name, int min_delay, int max_delay)
+	: trestle::Battle_Enemy(std::move(name)), battle(battle), min_delay(min_delay), max_delay(max_delay)
 {
-	Battle_Game *battle = running_battle();
-	const bool sneak = battle != nullptr && battle->is_sneak_attack();
+	const bool sneak = battle.is_sneak_attack();
 	if (sneak) {
 		set_inverse_x(true);
 	}
@@ -62,8 +61,7 @@ trestle::Battle_Game::Turn *Battle_Enemy::get_turn()
 	if (int32_t(trestle::Globals::get_ticks() - next_turn) < 0) {
 		return nullptr;
 	}
-	Battle_Game *battle = running_battle();
-	trestle::Battle_Player *target = battle ? battle->get_random_player() : nullptr;
+	trestle::Battle_Player *target = battle.get_random_player();
 	if (target == nullptr) {
 		return nullptr;
 	}
@@ -87,9 +85,7 @@ bool Battle_Enemy::take_turn(trestle::Battle_Game::Turn *turn)
 void Battle_Enemy::abandon_turn(trestle::Battle_Game::Turn *turn)
 {
 	if (turn->type == trestle::Battle_Game::TURN_DIALOGUE && turn_running) {
-		if (Battle_Game *battle = running_battle()) {
-			battle->set_window_shown(true);
-		}
+		battle.set_window_shown(true);
 	}
 	turn_running = false;
 	attack_done = false;
@@ -143,9 +139,7 @@ int Battle_Enemy::start_attack(trestle::Battle_Game::Turn *)
 		attack_done = true;
 	}
 	if (attack_index < int(attack_names.size()) && !attack_names[size_t(attack_index)].empty()) {
-		if (Battle_Game *battle = running_battle()) {
-			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, attack_names[size_t(attack_index)], 1000);
-		}
+		battle.add_notification(Battle_Game::NOTIFY_ENEMIES, attack_names[size_t(attack_index)], 1000);
 	}
 	return attack_index;
 }
@@ -165,7 +159,7 @@ bool Battle_Enemy::turn_attack(trestle::Battle_Game::Turn *turn)
 	if (!turn->targets.empty()) {
 		trestle::Battle_Entity *target = turn->targets.front();
 		const int damage = enemy_blow(stats->fixed.attack, multiplier, target->get_stats()->fixed.defence);
-		add_special_number(this, target, damage, true, true);
+		add_special_number(battle, this, target, damage, true, true);
 	}
 	turn_running = false;
 	draw_next_turn();
@@ -174,10 +168,8 @@ bool Battle_Enemy::turn_attack(trestle::Battle_Game::Turn *turn)
 
 void Battle_Enemy::start_dialogue(trestle::Battle_Game::Turn *turn)
 {
-	if (Battle_Game *battle = running_battle()) {
-		battle->close_guis();
-		battle->set_window_shown(false);
-	}
+	battle.close_guis();
+	battle.set_window_shown(false);
 	if (trestle::globals) {
 		trestle::globals->do_dialogue(turn->tag, turn->text, turn->dialogue_type, turn->dialogue_position, turn->step);
 	}
@@ -185,13 +177,10 @@ void Battle_Enemy::start_dialogue(trestle::Battle_Game::Turn *turn)
 
 bool Battle_Enemy::turn_dialogue(trestle::Battle_Game::Turn *)
 {
-	Battle_Game *battle = running_battle();
-	if (battle != nullptr && trestle::globals && trestle::globals->dialogue_active(battle, false, true)) {
+	if (trestle::globals && trestle::globals->dialogue_active(&battle, false, true)) {
 		return true;
 	}
-	if (battle != nullptr) {
-		battle->set_window_shown(true);
-	}
+	battle.set_window_shown(true);
 	turn_running = false;
 	return false;
 }
@@ -211,7 +200,7 @@ bool Battle_Enemy::is_dead()
 
 void attack_callback(void *data)
 {
-	if (running_battle() == nullptr || data == nullptr) {
+	if (data == nullptr) {
 		return;
 	}
 	auto *enemy = static_cast<Battle_Enemy *>(data);

@@ -7,7 +7,11 @@
 // An enemy never outlives what it started: while one of its turns runs, or a step it made (an
 // `Enemy_Step`: a projectile, a delayed blow) is alive, the battle keeps it, even dead. A turn of an
 // enemy that has been killed ends at its next tick without striking (`abandon_turn` lets a kind put
-// its state back), so every kind gets this without code of its own. Main thread only.
+// its state back), so every kind gets this without code of its own.
+//
+// Every enemy is made for one battle (by the battle's or its encounter's start, or by one of its
+// fighters) and keeps it. The battle owns the enemy, so it is there for every call but the
+// destructor's, which runs while the battle is being deleted and leaves it alone. Main thread only.
 #pragma once
 
 #include "rpg_framework/battle_entity.h"
@@ -24,12 +28,13 @@ class Sound;
 
 namespace bramblet {
 
+class Battle_Game;
+
 class Battle_Enemy : public trestle::Battle_Enemy {
 public:
-	// `name` is the shown name; turns come `min_delay` to `max_delay` ms apart. In a sneak attack of
-	// the running battle the enemy is drawn mirrored and its first turn comes after `min_delay`.
-	// Made only while a battle runs (inside an encounter's start).
-	Battle_Enemy(std::string name, int min_delay, int max_delay);
+	// An enemy of `battle` shown as `name`, whose turns come `min_delay` to `max_delay` ms apart. In
+	// a sneak attack it is drawn mirrored and its first turn comes after `min_delay`.
+	Battle_Enemy(Battle_Game &battle, std::string name, int min_delay, int max_delay);
 	// A defeated enemy (hit points below 1) counts in the running game's `enemies_killed`; the
 	// hundredth and every later one report the achievement.
 	~Battle_Enemy() override;
@@ -74,6 +79,7 @@ public:
 	int get_attack_index() const { return attack_index; }
 	// How many of its steps are alive.
 	int live_steps() const { return *step_count; }
+	Battle_Game &get_battle() const { return battle; }
 
 protected:
 	// A turn of a living enemy: the plain performance (attacks of type 1, dialogue of type 4).
@@ -83,6 +89,7 @@ protected:
 	virtual void abandon_turn(trestle::Battle_Game::Turn *turn);
 	void draw_next_turn();
 
+	Battle_Game &battle;
 	bool turn_running = false;
 	bool attack_done = false;
 	uint32_t next_turn = 0;

@@ -3,10 +3,10 @@
 #include "rpg/fight/battle_game.h"
 
 #include "rpg/battle/battle_numbers.h"
-#include "rpg/battle/move_table.h"
 #include "rpg/fight/battle_enemy.h"
 #include "rpg/fight/battle_player.h"
 #include "rpg/fight/battle_transitions.h"
+#include "rpg/fight/turn_dialogs.h"
 #include "rpg/fight/combo_drawer.h"
 #include "rpg/scenes/scene_script.h"
 #include "rpg/screens/choice_dialogs.h"
@@ -20,7 +20,6 @@
 #include "content/sprite.h"
 #include "content/tilemap.h"
 #include "core/error.h"
-#include "core/text.h"
 #include "core/log.h"
 #include "core/plinth_state.h"
 #include "gfx/image.h"
@@ -29,7 +28,6 @@
 #include "lattice/lattice.h"
 #include "rpg_framework/area_game.h"
 #include "rpg_framework/globals.h"
-#include "rpg_framework/onscreen_controller.h"
 #include "widgets/list.h"
 
 #include <algorithm>
@@ -111,9 +109,10 @@ bool enemy_x_compare(trestle::Battle_Entity *a, trestle::Battle_Entity *b)
 
 // ---- Life ----
 
-Battle_Game::Battle_Game(std::string bg, int frame_ms) : trestle::Battle_Game(bg, frame_ms)
+Battle_Game::Battle_Game(std::string bg, int frame_ms) :
+	trestle::Battle_Game(bg, frame_ms),
+	osc_enabled(trestle::globals != nullptr && trestle::globals->use_onscreen_controller)
 {
-	osc_enabled = trestle::globals != nullptr && trestle::globals->use_onscreen_controller;
 	Scene scene(this);
 	Scene_Task task = scene.task();
 	combo_drawer = new Battle_Combo_Drawer_Step(task.get());
@@ -138,7 +137,6 @@ Battle_Game::~Battle_Game()
 	// Every move paid for and not yet under way is paid back: the one not handed out yet, and those
 	// still waiting (a started one has left the list).
 	delete ready_turn;
-	ready_turn = nullptr;
 	for (const Paid_Move &paid : paid_moves) {
 		refund(paid);
 	}
@@ -189,7 +187,7 @@ void Battle_Game::start_transition_out()
 
 trestle::Battle_Player *Battle_Game::create_player(int index)
 {
-	return new Battle_Player(index);
+	return new Battle_Player(*this, index);
 }
 
 void Battle_Game::start_turn(trestle::Battle_Entity *actor)
@@ -345,204 +343,6 @@ void Battle_Game::refund_dropped_moves()
 	}
 }
 
-// ---- Turn flow ----
-
-void Battle_Game::next_player(int index, bool silent)
-{
-	std::vector<Member_State> members;
-	for (trestle::Battle_Player *player : get_players()) {
-		members.push_back({is_alive(player), is_defending(player)});
-	}
-	const Next_Player next = bramblet::next_player(index, active_player, members, silent);
-	active_player = next.index;
-	if (next.sound && zin::plinth::widget_sfx != nullptr) {
-		zin::plinth::widget_sfx->play(false);
-	}
-}
-
-void Battle_Game::end_combo()
-{
-	detecting_combo = false;
-	zin::plinth::convert_directions_to_focus_events = true;
-	if (trestle::globals) {
-		trestle::globals->pause_key_enabled = true;
-		trestle::globals->back_is_cancel = false;
-		trestle::globals->use_onscreen_controller = osc_enabled;
-	}
-	trestle::set_onscreen_controller_generates_b1_b2(false);
-	trestle::set_onscreen_controller_b2_enabled(false);
-	trestle::set_onscreen_controller_b3_enabled(false, 0);
-	trestle::set_onscreen_controller_b4_enabled(false, 0);
-	combo_detector.reset();
-}
-
-void Battle_Game::drop_dialogs()
-{
-	if (!turn_gui_closed) {
-		close_screen(turn_gui);
-		turn_gui_closed = true;
-	}
-	player_stats_shown = enemy_stats_shown = true;
-	close_screen(item_gui);
-	close_screen(easy_gui);
-	close_screen(multi_confirm_gui);
-	close_screen(stats_gui);
-}
-
-void Battle_Game::close_guis()
-{
-	end_turn_entry(Notices_Dropped::both);
-}
-
-void Battle_Game::end_turn_entry(Notices_Dropped dropped)
-{
-	choosing_turn = false;
-	drop_dialogs();
-	// Ended whether or not a move was being entered: the statistics popup took the pause key away
-	// too, and this gives it back.
-	end_combo();
-	chosen_combo = -1;
-	// A target selection under way goes with the entry: nothing is left to build a turn for a
-	// member who can no longer act.
-	chosen_item = -1;
-	selecting_target = false;
-	multi_targets.clear();
-	onscreen_confirm_off();
-	if (dropped == Notices_Dropped::both) {
-		remove_notification(NOTIFY_ENEMIES);
-	}
-	if (dropped != Notices_Dropped::none) {
-		remove_notification(NOTIFY_PARTY);
-	}
-}
-
-void Battle_Game::do_all_dead()
-{
-	if (!choosing_turn) {
-		return;
-	}
-	end_turn_entry(Notices_Dropped::party);
-}
-
-void Battle_Game::null_pstats()
-{
-	stats_gui = nullptr;
-	turn_gui_selected = 2;
-	turn_gui_top = 0;
-	choosing_turn = false;
-	stats_gui_just_closed = true;
-	if (trestle::globals) {
-		trestle::globals->pause_key_enabled = true;
-	}
-}
-
-void Battle_Game::run_away()
-{
-	close_guis();
-	// A move chosen and paid for but not handed out yet goes with the rest, and is paid back.
-	delete ready_turn;
-	ready_turn = nullptr;
-	set_done(true);
-	refund_dropped_moves();
-}
-
-std::vector<std::string> Battle_Game::moves_of(int index) const
-{
-	Globals::Instance *game = running_game();
-	if (game == nullptr || index < 0 || index >= int(game->combos.size())) {
-		return {};
-	}
-	return game->combos[size_t(index)];
-}
-
-std::string Battle_Game::move_label(const std::string &name) const
-{
-	trestle::Globals *g = trestle::globals;
-	if (g == nullptr || g->english_translation == nullptr || g->translation == nullptr) {
-		return name;
-	}
-	const int id = g->english_translation->get_id(name);
-	return id < 0 ? name : g->translation->translate(id);
-}
-
-void Battle_Game::start_combo_entry(Battle_Player *player)
-{
-	detecting_combo = true;
-	zin::plinth::convert_directions_to_focus_events = false;
-	trestle::Globals *g = trestle::globals;
-	g->pause_key_enabled = false;
-	g->back_is_cancel = true;
-	osc_enabled = g->use_onscreen_controller;
-	if (zin::input::is_joystick_connected() || zin::input::system_has_keyboard()) {
-		g->use_onscreen_controller = false;
-		touch_entry = false;
-	}
-	else {
-		g->use_onscreen_controller = true;
-		touch_entry = true;
-	}
-	trestle::set_onscreen_controller_generates_b1_b2(true);
-	trestle::set_onscreen_controller_b2_enabled(true);
-	trestle::set_onscreen_controller_b3_enabled(true, g->key_b3);
-	trestle::set_onscreen_controller_b4_enabled(true, g->key_b4);
-	Globals::Instance *game = running_game();
-	detector_combos.clear();
-	for (const std::string &name : moves_of(get_player_index(player))) {
-		detector_combos.push_back(get_combo(name, game ? game->difficulty : 1));
-	}
-	combo_detector = std::make_unique<Combo_Detector>(detector_combos, move_services, sneak_attack);
-}
-
-void Battle_Game::check_combo()
-{
-	if (!detecting_combo || combo_detector == nullptr) {
-		return;
-	}
-	const std::vector<trestle::Battle_Player *> players = get_players();
-	auto *active = players.empty() ? nullptr : dynamic_cast<Battle_Player *>(players[size_t(active_player) % players.size()]);
-	combo_detector->check();
-	if (combo_detector->error()) {
-		refused_entries++;
-		refused_presses = combo_detector->get_entered();
-		if (active != nullptr) {
-			active->reset_mult_level();
-		}
-		chosen_combo = -1;
-		Globals *g = game_globals();
-		const uint32_t now = trestle::Globals::get_ticks();
-		if (g != nullptr && error_sound_due(now, g->last_error_sfx_time)) {
-			play_error();
-			g->last_error_sfx_time = now;
-		}
-		combo_detector->reset();
-		combo_drawer->next_caption();
-		return;
-	}
-	const int good = combo_detector->good();
-	if (good < 0) {
-		return;
-	}
-	const std::vector<std::string> moves = moves_of(active_player);
-	if (good >= int(moves.size()) || active == nullptr) {
-		combo_detector->reset();
-		return;
-	}
-	chosen_combo = good;
-	const std::string &name = moves[size_t(good)];
-	combo_detector->reset();
-	if (refuse_unpaid(active, get_combo_cost(name))) {
-		return;
-	}
-	if (Globals *g = game_globals(); g != nullptr && g->error_sfx != nullptr) {
-		g->error_sfx->stop();
-	}
-	play_once(game_sound("combo"));
-	end_combo();
-	play_once(trestle::globals->button_sfx);
-	combo_drawer->set(name);
-	add_notification(NOTIFY_PARTY, move_label(name), forever_ms);
-}
-
 // ---- The tick and input ----
 
 bool Battle_Game::run()
@@ -620,11 +420,6 @@ void Battle_Game::resize(zin::util::Size<int> new_size)
 			dialog->gui->layout();
 		}
 	}
-}
-
-int Battle_Game::list_width(int screen_w)
-{
-	return int(screen_w - screen_w * 0.1 - 6 - 10);
 }
 
 } // namespace bramblet

@@ -7,13 +7,15 @@
 // battle tile map, faster magic-point regeneration while the fight goes on, and the bookkeeping of
 // moves already paid for, which are performed or paid back.
 //
-// The turn entry (turn_entry.cpp) is a small state machine over several ticks: the turn menu (moves,
-// items, statistics), then move entry by buttons or the easy move list, or the item list, then
-// target selection (keys, mouse, touch, controller; tick boxes for moves that strike several), and
-// the finished turn handed to the framework at the active member's next `get_turn`. The input
-// routing (who may act on an event: member switching, the pause key, target selection, move entry)
-// is in battle_input.cpp. Main thread only; the game clock (`trestle::Globals::get_ticks`) times
-// everything but move entry, which the detector times on the engine's clock.
+// The turn entry is a small state machine over several ticks: the turn menu (moves, items,
+// statistics), then move entry by buttons or the easy move list, or the item list, then target
+// selection (keys, mouse, touch, controller; tick boxes for moves that strike several), and the
+// finished turn handed to the framework at the active member's next `get_turn`. Its phase
+// (`entry_phase`) is named in one place; the tick (`get_turn`) and the input routing (who may act
+// on an event: member switching, the pause key, target selection, move entry; battle_input.cpp)
+// go by it, and every change of the entry's fields is one of its transitions (turn_entry.cpp).
+// Main thread only; the game clock (`trestle::Globals::get_ticks`) times everything but move entry,
+// which the detector times on the engine's clock.
 #pragma once
 
 #include "rpg/battle/combo_detector.h"
@@ -89,7 +91,6 @@ public:
 	// The fight is over and its messages read: the way out, which tells the exploration mode and
 	// deletes the battle.
 	void start_transition_out() override;
-	Battle_Combo_Drawer_Step *get_combo_drawer() const { return combo_drawer; }
 	// In the first sneak attack of a playthrough (easy combos off) the game pauses with the
 	// explanation, once.
 	void startup() override;
@@ -100,7 +101,8 @@ public:
 	// Enemies with this many hit points or more stand out of reach of aimed moves and items while
 	// another enemy stands.
 	static constexpr int untargetable_hp = 1000000;
-	// The next turn of `player`, or null while it is being chosen (see turn_entry.cpp).
+	// The next turn of `player`, or null while it is being chosen (see turn_entry.cpp). Only the
+	// active member's entry moves on, and only in the wait phase, where nothing of it is open.
 	trestle::Battle_Game::Turn *get_turn(Battle_Player *player);
 	// The dialogs' answers: the turn menu's row (0 moves, 1 items, 2 statistics, negative none), the
 	// item list's and the easy move list's row (negative: cancelled), the multi-target confirmation.
@@ -117,8 +119,6 @@ public:
 	bool is_multi_target() const { return multi_target; }
 	trestle::Battle_Entity *get_selected_target() const { return selected_target; }
 	const std::vector<trestle::Battle_Entity *> &get_multi_targets() const { return multi_targets; }
-	int get_turn_choice() const { return turn_choice; }
-	int get_chosen_item() const { return chosen_item; }
 	// The open dialogs; null when closed.
 	zin::gui::GUI *get_turn_gui() const { return turn_gui_closed ? nullptr : turn_gui; }
 	zin::gui::GUI *get_item_gui() const { return item_gui; }
@@ -203,39 +203,58 @@ public:
 	void refund_dropped_moves();
 
 protected:
-	// The move-entry check after an event or a tick.
-	void check_combo();
-	// Starts move entry for the active member.
-	void start_combo_entry(Battle_Player *player);
-	// The chosen move of `acting_player` on `targets`, ready for its next `get_turn`; paid for now.
-	void build_move_turn(std::vector<trestle::Battle_Entity *> targets);
-	// The chosen item of `acting_player` on `targets`; its use is reserved now.
-	void build_item_turn(std::vector<trestle::Battle_Entity *> targets);
-	// The width of the item list's and the easy move list's rows on a screen `screen_w` wide (where
-	// the lists' captions wrap, too).
-	static int list_width(int screen_w);
+	// ---- The entry's transitions (turn_entry.cpp) ----
+	// The wait phase of the active member `player`'s entry: the ready turn handed out; else, with
+	// nothing chosen, the turn menu opened; else what the menu chose opened (move entry, the easy
+	// move list or the item list), or the move chosen aimed, or the item chosen used.
+	trestle::Battle_Game::Turn *next_step(Battle_Player *player);
 	// The turn menu, the item list and the easy move list of `player`.
 	void open_turn_menu();
 	void open_item_list();
 	void open_easy_list(Battle_Player *player);
-	// The chosen move of `player` (from move entry or the easy list): Defend, or target selection.
-	void choose_move_target(Battle_Player *player);
-	// The chosen item of `player`: a turn at once (null when none), or target selection.
-	trestle::Battle_Game::Turn *use_item(Battle_Player *player);
+	// Starts move entry for the active member.
+	void start_combo_entry(Battle_Player *player);
+	// The move-entry check after an event or a tick.
+	void check_combo();
+	// The cancel key in move entry: the entry ends, and the next turn menu starts on the moves.
+	void cancel_move_entry();
 	// A move of `cost` that `member` cannot pay: its multiplier back to nothing, the error sound,
 	// the cost shown (text 230) and the turn dialogs closed. Answers whether it was refused.
 	bool refuse_unpaid(Battle_Player *member, int cost);
+	// The chosen move of `player` (from move entry or the easy list): Defend, or target selection.
+	void choose_move_target(Battle_Player *player);
 	// The inventory slot of the chosen item's row; -1 when the row or the slot is gone.
 	int chosen_slot() const;
+	// The chosen item of `player`: a turn at once (null when none), or target selection.
+	trestle::Battle_Game::Turn *use_item(Battle_Player *player);
+	// `target` (null: none) confirmed in target selection: the turn built on it alone, or in a
+	// multi-target selection its tick set or taken away.
+	void confirm_target(trestle::Battle_Entity *target);
+	// The focus moved in `direction` during target selection: the next candidate is aimed at.
+	void move_selection(int direction);
 	// Target selection abandoned (the back key, the confirmation backed out of): back to the menu on
 	// the row of what was chosen.
 	void cancel_selection();
-	// The parts of the input routing.
+	// The chosen move of `acting_player` on `targets`, ready for its next `get_turn`; paid for now.
+	void build_move_turn(std::vector<trestle::Battle_Entity *> targets);
+	// The chosen item of `acting_player` on `targets`; its use is reserved now.
+	void build_item_turn(std::vector<trestle::Battle_Entity *> targets);
+	// Which notifications go with a turn entry that stops: none, the party's (the move or item
+	// chosen), or both sides'.
+	enum class Notices_Dropped { none, party, both };
+	// The turn entry stops: the dialogs close, move entry ends (also when none ran: the pause key
+	// comes back), nothing stays chosen or aimed at, and the notifications `dropped` names go.
+	void end_turn_entry(Notices_Dropped dropped);
+	// An input event is over: the dialogs that closed in it no longer keep the pause key from it.
+	void forget_closed_dialogs();
+
+	// The parts of the input routing, given the entry's phase where it decides the way: move entry
+	// takes what the others leave.
 	void party_touch(Lattice_Event *event);
-	void switch_player(Lattice_Event *event);
-	void party_panel_touch(Lattice_Event *event);
-	void pause_check(Lattice_Event *event);
-	void entry_or_pass_on(Lattice_Event *event);
+	void switch_player(Lattice_Event *event, Entry_Phase phase);
+	void party_panel_touch(Lattice_Event *event, Entry_Phase phase);
+	void pause_check(Lattice_Event *event, Entry_Phase phase);
+	void entry_or_pass_on(Lattice_Event *event, Entry_Phase phase);
 	void move_entry_input(Lattice_Event *event);
 	void target_selection(Lattice_Event *event);
 	// Whether the active member may hand the turn entry on: it defends, its turn menu is up, or it
@@ -244,16 +263,6 @@ protected:
 	// The zone a press on `target` hits (and in a multi-target selection its tick box), mirrored in
 	// a sneak attack.
 	bool press_hits(trestle::Battle_Entity *target, int px, int py) const;
-	// The move list of party member `index` in the running game.
-	std::vector<std::string> moves_of(int index) const;
-	// The label of a move in the current language.
-	std::string move_label(const std::string &name) const;
-	// Which notifications go with a turn entry that stops: none, the party's (the move or item
-	// chosen), or both sides'.
-	enum class Notices_Dropped { none, party, both };
-	// The turn entry stops: the dialogs close, move entry ends (also when none ran: the pause key
-	// comes back), nothing stays chosen or aimed at, and the notifications `dropped` names go.
-	void end_turn_entry(Notices_Dropped dropped);
 
 	bool window_shown = true;
 	bool player_stats_shown = true;
@@ -327,7 +336,6 @@ private:
 	bool turn_alive(const trestle::Battle_Game::Turn *turn) const;
 	void refund(const Paid_Move &paid);
 	void remove_ended_turn_arrows();
-	void drop_dialogs();
 
 	std::vector<Paid_Move> paid_moves;
 };

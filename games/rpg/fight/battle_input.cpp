@@ -1,7 +1,8 @@
 // The battle screen's input routing (see battle_game.h): who may act on an input event, member
 // switching by touch, panel rows and the switch key, the pause key, target selection by keys, mouse,
 // touch and controller (tick boxes for moves that strike several), move entry and its cancel, or the
-// battle's steps.
+// battle's steps. The way an event takes follows the entry's phase, read once per event; what it
+// changes in the entry it changes through the entry's transitions (turn_entry.cpp).
 #include "rpg/fight/battle_game.h"
 
 #include "rpg/battle/battle_numbers.h"
@@ -72,9 +73,9 @@ bool Battle_Game::may_switch_player()
 		get_num_turns(active) >= active->get_max_turns();
 }
 
-void Battle_Game::entry_or_pass_on(Lattice_Event *event)
+void Battle_Game::entry_or_pass_on(Lattice_Event *event, Entry_Phase phase)
 {
-	if (detecting_combo) {
+	if (phase == Entry_Phase::move_entry) {
 		move_entry_input(event);
 	}
 	else {
@@ -82,9 +83,9 @@ void Battle_Game::entry_or_pass_on(Lattice_Event *event)
 	}
 }
 
-void Battle_Game::pause_check(Lattice_Event *event)
+void Battle_Game::pause_check(Lattice_Event *event, Entry_Phase phase)
 {
-	if (detecting_combo) {
+	if (phase == Entry_Phase::move_entry) {
 		move_entry_input(event);
 		return;
 	}
@@ -130,22 +131,22 @@ void Battle_Game::party_touch(Lattice_Event *event)
 	}
 }
 
-void Battle_Game::switch_player(Lattice_Event *event)
+void Battle_Game::switch_player(Lattice_Event *event, Entry_Phase phase)
 {
 	if (may_switch_player()) {
 		next_player(-1, false);
 	}
-	if (detecting_combo) {
+	if (phase == Entry_Phase::move_entry) {
 		move_entry_input(event);
 	}
 }
 
-void Battle_Game::party_panel_touch(Lattice_Event *event)
+void Battle_Game::party_panel_touch(Lattice_Event *event, Entry_Phase phase)
 {
 	const Party_Panel panel = party_panel(zin::plinth::screen_size.w, zin::plinth::screen_size.h, zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 8);
 	const int row = panel.row_at(event->mouse.x, event->mouse.y);
 	if (row == 3) {
-		pause_check(event);
+		pause_check(event, phase);
 		return;
 	}
 	Globals::Instance *game = running_game();
@@ -153,7 +154,7 @@ void Battle_Game::party_panel_touch(Lattice_Event *event)
 		row < int(game->players.size())) {
 		next_player(row, false);
 	}
-	entry_or_pass_on(event);
+	entry_or_pass_on(event, phase);
 }
 
 void Battle_Game::move_entry_input(Lattice_Event *event)
@@ -163,12 +164,7 @@ void Battle_Game::move_entry_input(Lattice_Event *event)
 		return;
 	}
 	if (key_down(event, g->key_cancel) || button_down(event, g->joy_cancel)) {
-		end_combo();
-		choosing_turn = false;
-		play_once(g->button_sfx);
-		combo_drawer->end_now();
-		turn_gui_selected = 0;
-		remove_notification(NOTIFY_PARTY);
+		cancel_move_entry();
 		return;
 	}
 	if (combo_detector == nullptr) {
@@ -237,17 +233,14 @@ bool Battle_Game::press_hits(trestle::Battle_Entity *target, int px, int py) con
 
 void Battle_Game::target_selection(Lattice_Event *event)
 {
+	// Move entry never runs here (a move is aimed once its entry has ended): what target selection
+	// takes ends the event, the rest is passed on.
 	fixup_selection();
 	if (!selecting_target) {
-		entry_or_pass_on(event);
+		Game::handle_event(event);
 		return;
 	}
 	trestle::Globals *g = trestle::globals;
-	auto after = [&] {
-		if (detecting_combo) {
-			move_entry_input(event);
-		}
-	};
 	if (is_press(event)) {
 		const int px = int(event->mouse.x), py = int(event->mouse.y);
 		trestle::Battle_Entity *hit = nullptr;
@@ -277,70 +270,28 @@ void Battle_Game::target_selection(Lattice_Event *event)
 			}
 		}
 		if (hit == nullptr) {
-			entry_or_pass_on(event);
+			Game::handle_event(event);
 			return;
 		}
-		// The click confirms as the action key does.
-		selected_target = hit;
+		// The click confirms as the action key does, and becomes that key.
 		*event = Lattice_Event();
 		event->type = EVENT_KEY_DOWN;
 		event->keyboard.code = g->key_action;
 		event->keyboard.simulated = true;
+		confirm_target(hit);
 	}
-	if (key_down(event, g->key_action) || button_down(event, g->joy_action)) {
-		if (!multi_target) {
-			if (selected_target != nullptr) {
-				if (turn_choice == 1) {
-					build_move_turn({selected_target});
-				}
-				else if (turn_choice == 2) {
-					build_item_turn({selected_target});
-				}
-			}
-		}
-		else if (selected_target != nullptr) {
-			auto it = std::find(multi_targets.begin(), multi_targets.end(), selected_target);
-			if (it == multi_targets.end()) {
-				multi_targets.push_back(selected_target);
-			}
-			else {
-				multi_targets.erase(it);
-			}
-			play_once(g->button_sfx);
-		}
-		after();
-		return;
+	else if (key_down(event, g->key_action) || button_down(event, g->joy_action)) {
+		confirm_target(selected_target);
 	}
-	if (key_down(event, g->key_back) || button_down(event, g->joy_back)) {
+	else if (key_down(event, g->key_back) || button_down(event, g->joy_back)) {
 		cancel_selection();
-		multi_confirm_gui = nullptr;
-		onscreen_confirm_off();
-		after();
-		return;
 	}
-	if (event->type == EVENT_FOCUS) {
-		std::vector<trestle::Battle_Entity *> list;
-		if (targeting_enemies) {
-			list = enemy_candidates();
-		}
-		else {
-			for (trestle::Battle_Player *member : get_players()) {
-				list.push_back(member);
-			}
-		}
-		auto it = std::find(list.begin(), list.end(), selected_target);
-		const int current = it == list.end() ? 0 : int(it - list.begin());
-		if (!list.empty()) {
-			selected_target =
-				list[size_t(cycle_target(current, int(list.size()), event->focus.direction, targeting_enemies, sneak_attack))];
-		}
-		if (zin::plinth::widget_sfx != nullptr) {
-			zin::plinth::widget_sfx->play(false);
-		}
-		after();
-		return;
+	else if (event->type == EVENT_FOCUS) {
+		move_selection(event->focus.direction);
 	}
-	entry_or_pass_on(event);
+	else {
+		Game::handle_event(event);
+	}
 }
 
 void Battle_Game::handle_event(Lattice_Event *event)
@@ -352,28 +303,30 @@ void Battle_Game::handle_event(Lattice_Event *event)
 	}
 	const Entry_Phase phase = entry_phase();
 	if (phase == Entry_Phase::over) {
-		entry_or_pass_on(event);
+		// Decided since the last tick, which closes what is left of the entry: until then a move
+		// entry still open keeps its presses.
+		entry_or_pass_on(event, detecting_combo ? Entry_Phase::move_entry : phase);
 	}
 	else if (stats_open) {
 		if (phase == Entry_Phase::target) {
 			target_selection(event);
 		}
 		else if (is_press(event)) {
-			party_panel_touch(event);
+			party_panel_touch(event, phase);
 		}
 		else {
-			pause_check(event);
+			pause_check(event, phase);
 		}
 	}
 	else if (key_down(event, g->key_switch) || button_down(event, g->joy_switch)) {
-		switch_player(event);
+		switch_player(event, phase);
 	}
 	else if (phase == Entry_Phase::target) {
 		target_selection(event);
 	}
 	else if (phase == Entry_Phase::move_entry) {
 		if (is_press(event)) {
-			party_panel_touch(event);
+			party_panel_touch(event, phase);
 		}
 		else {
 			move_entry_input(event);
@@ -381,19 +334,19 @@ void Battle_Game::handle_event(Lattice_Event *event)
 	}
 	else if (trestle::is_onscreen_controller_enabled() && event->type == EVENT_FOCUS) {
 		if (event->focus.direction == FOCUS_RIGHT) {
-			switch_player(event);
+			switch_player(event, phase);
 		}
 		else {
 			Game::handle_event(event);
 		}
 	}
 	else if (is_press(event)) {
-		party_panel_touch(event);
+		party_panel_touch(event, phase);
 	}
 	else {
-		pause_check(event);
+		pause_check(event, phase);
 	}
-	item_gui_just_closed = easy_gui_just_closed = multi_confirm_just_closed = stats_gui_just_closed = false;
+	forget_closed_dialogs();
 }
 
 } // namespace bramblet

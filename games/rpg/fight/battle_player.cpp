@@ -75,16 +75,16 @@ void play_or_finish(zin::gfx::Sprite *sprite, const std::string &animation, zin:
 
 std::map<zin::gfx::Sprite *, Battle_Player::Ripple_Info> Battle_Player::water_ripples;
 
-Battle_Player::Battle_Player(int index)
+Battle_Player::Battle_Player(Battle_Game &battle, int index)
 	: trestle::Battle_Player(
 		  trestle::globals && trestle::globals->instance && index >= 0 &&
 				  index < int(trestle::globals->instance->players.size())
 			  ? trestle::globals->instance->players[size_t(index)].base.get_name()
 			  : std::string(),
-		  index)
+		  index),
+	  battle(battle)
 {
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr || !battle->in_water()) {
+	if (!battle.in_water()) {
 		draw_shadow = true;
 		shadow_size = {12, 6};
 	}
@@ -93,8 +93,9 @@ Battle_Player::Battle_Player(int index)
 Battle_Player::~Battle_Player()
 {
 	// The sprite is the running game's and outlives the member: an end callback still waiting on it
-	// must not reach the member later. Switching it runs that callback now (it does nothing once no
-	// battle of the game runs) and clears it.
+	// must not reach the member later. Switching it runs that callback now (it does nothing for a
+	// member leaving) and clears it.
+	leaving = true;
 	if (sprite != nullptr) {
 		sprite->set_animation(sprite->get_animation());
 	}
@@ -129,8 +130,7 @@ int Battle_Player::get_max_turns()
 
 trestle::Battle_Game::Turn *Battle_Player::get_turn()
 {
-	Battle_Game *battle = running_battle();
-	return battle != nullptr ? battle->get_turn(this) : nullptr;
+	return battle.get_turn(this);
 }
 
 int Battle_Player::item_id_of(const trestle::Battle_Game::Turn *turn) const
@@ -152,8 +152,7 @@ bool Battle_Player::take_turn(trestle::Battle_Game::Turn *turn)
 		case trestle::Battle_Game::TURN_ACTION: return continue_move(turn);
 		case trestle::Battle_Game::TURN_ITEM: return continue_item(turn);
 		case trestle::Battle_Game::TURN_DIALOGUE: {
-			Battle_Game *battle = running_battle();
-			if (battle != nullptr && trestle::globals->dialogue_active(battle, false, true)) {
+			if (trestle::globals->dialogue_active(&battle, false, true)) {
 				return true;
 			}
 			in_turn = false;
@@ -165,7 +164,6 @@ bool Battle_Player::take_turn(trestle::Battle_Game::Turn *turn)
 
 bool Battle_Player::start_turn(trestle::Battle_Game::Turn *turn)
 {
-	Battle_Game *battle = running_battle();
 	in_turn = true;
 	turn_start = trestle::Globals::get_ticks();
 	heal_turn = nullptr;
@@ -176,15 +174,13 @@ bool Battle_Player::start_turn(trestle::Battle_Game::Turn *turn)
 				in_turn = false;
 				return false;
 			}
-			if (battle != nullptr) {
-				battle->paid_turn_started(turn);
-			}
+			battle.paid_turn_started(turn);
 			attack_done = false;
 			const std::string key = action_key(turn->name);
 			if (trestle::globals) {
 				play_once(get_combo_sfx(key, trestle::globals->named_sounds));
 			}
-			start_move_shake(battle, key);
+			start_move_shake(&battle, key);
 			if (key == "heal") {
 				Globals *g = game_globals();
 				heal_shown = true;
@@ -274,12 +270,11 @@ bool Battle_Player::continue_item(trestle::Battle_Game::Turn *turn)
 		return true;
 	}
 	Globals::Instance *game = running_game();
-	Battle_Game *battle = running_battle();
 	const int slot = std::atoi(turn->name.c_str());
 	const int id = item_id_of(turn);
 	if (game != nullptr && slot >= 0 && slot < trestle::Inventory::SIZE) {
 		for (trestle::Battle_Entity *target : turn->targets) {
-			if (battle == nullptr || !battle->holds(target)) {
+			if (!battle.holds(target)) {
 				continue;
 			}
 			if (id == revive_item && target->get_sprite()) {
@@ -295,11 +290,10 @@ bool Battle_Player::continue_item(trestle::Battle_Game::Turn *turn)
 
 void Battle_Player::strike(trestle::Battle_Game::Turn *turn, const std::string &key)
 {
-	Battle_Game *battle = running_battle();
 	const int n = int(turn->targets.size());
 	int successes = 0;
 	for (trestle::Battle_Entity *target : turn->targets) {
-		if (battle == nullptr || !battle->holds(target)) {
+		if (!battle.holds(target)) {
 			continue;
 		}
 		if (key == "fast") {
@@ -310,7 +304,7 @@ void Battle_Player::strike(trestle::Battle_Game::Turn *turn, const std::string &
 		}
 		const int damage = strike_damage(stats->fixed.attack, target->get_stats()->fixed.defence, mult.factor,
 			get_combo_multiplier(key), n);
-		const bool dodged = add_special_number(this, target, damage, true, true);
+		const bool dodged = add_special_number(battle, this, target, damage, true, true);
 		if (damage != 0 && !dodged) {
 			successes++;
 		}
@@ -320,12 +314,11 @@ void Battle_Player::strike(trestle::Battle_Game::Turn *turn, const std::string &
 
 void Battle_Player::heal(trestle::Battle_Game::Turn *turn)
 {
-	Battle_Game *battle = running_battle();
 	heal_shown = false;
 	const int amount = heal_amount(int(turn->targets.size()));
 	int successes = 0;
 	for (trestle::Battle_Entity *target : turn->targets) {
-		if (battle == nullptr || !battle->holds(target)) {
+		if (!battle.holds(target)) {
 			continue;
 		}
 		trestle::Base_Stats *s = target->get_stats();
@@ -354,23 +347,22 @@ void Battle_Player::raise_mult(const std::string &key, int successes)
 
 void Battle_Player::show_amount(trestle::Battle_Entity *target, int amount, int item_id)
 {
-	Battle_Game *battle = running_battle();
 	SDL_Color colour, shadow;
 	std::string text;
 	get_use_item_info(amount, item_id, colour, shadow, text);
-	if (battle == nullptr || colour.a == 0) {
+	if (colour.a == 0) {
 		return;
 	}
 	const int w = zin::plinth::font != nullptr ? zin::plinth::font->get_text_width(text, true, true) : 0;
 	Number_Place place{0, 0};
 	if (auto *member = dynamic_cast<trestle::Battle_Player *>(target)) {
-		place = member_number_place(member, w);
+		place = member_number_place(battle, member, w);
 	}
 	else if (auto *enemy = dynamic_cast<trestle::Battle_Enemy *>(target)) {
 		place = party_number_place(float(enemy->get_position().x), float(enemy->get_position().y), w,
-			zin::plinth::tile_size, battle->is_sneak_attack(), zin::plinth::screen_size.w);
+			zin::plinth::tile_size, battle.is_sneak_attack(), zin::plinth::screen_size.w);
 	}
-	Scene scene(battle);
+	Scene scene(&battle);
 	Scene_Task task = scene.task();
 	task.add(new trestle::Special_Number_Step(colour, shadow, text, {place.x, place.y},
 		trestle::Special_Number_Step::SPECIAL_NUMBER_STEADY, task.get(), false));
@@ -395,11 +387,7 @@ void Battle_Player::show_mult_inc(int tier)
 {
 	mult.tier = tier;
 	play_once(game_sound("mult" + std::to_string(tier)));
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
-		return;
-	}
-	Scene scene(battle);
+	Scene scene(&battle);
 	Scene_Task task = scene.task();
 	task.add(new Multi_Step(tier, task.get()));
 	scene.play();
@@ -422,8 +410,7 @@ bool Battle_Player::take_hit(trestle::Battle_Entity *attacker, int damage)
 
 void Battle_Player::run()
 {
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr || !battle->in_water() || sprite == nullptr) {
+	if (!battle.in_water() || sprite == nullptr) {
 		return;
 	}
 	zin::gfx::Image *image = sprite->get_current_image();
@@ -439,7 +426,7 @@ void Battle_Player::run()
 		float((bottom_right.x - top_left.x) / 2));
 	const int bottom = int(y0 + float(bottom_right.y));
 	const int image_bottom = int(y0 + float(image->size.h));
-	const int line = image_bottom - int(battle->get_water_height());
+	const int line = image_bottom - int(battle.get_water_height());
 	if (ripples.update(cx, bottom, line)) {
 		make_ripple(image_bottom);
 	}
@@ -467,10 +454,10 @@ void Battle_Player::make_ripple(int bottom)
 
 void Battle_Player::attack_callback(void *data)
 {
-	if (running_battle() == nullptr) {
+	auto *member = static_cast<Battle_Player *>(data);
+	if (member->leaving) {
 		return;
 	}
-	auto *member = static_cast<Battle_Player *>(data);
 	if (member->sprite != nullptr) {
 		member->sprite->set_animation("stand_w");
 	}
@@ -479,10 +466,10 @@ void Battle_Player::attack_callback(void *data)
 
 void Battle_Player::use_callback(void *data)
 {
-	if (running_battle() == nullptr) {
+	auto *member = static_cast<Battle_Player *>(data);
+	if (member->leaving) {
 		return;
 	}
-	auto *member = static_cast<Battle_Player *>(data);
 	if (member->sprite != nullptr) {
 		member->sprite->set_animation("stand_w");
 	}
@@ -491,18 +478,16 @@ void Battle_Player::use_callback(void *data)
 
 void Battle_Player::heal_callback(void *data)
 {
-	if (running_battle() == nullptr) {
-		return;
+	auto *member = static_cast<Battle_Player *>(data);
+	if (!member->leaving) {
+		member->heal_done = true;
 	}
-	static_cast<Battle_Player *>(data)->heal_done = true;
 }
 
 void Battle_Player::hit_callback(void *data)
 {
-	if (running_battle() == nullptr) {
-		return;
-	}
-	zin::gfx::Sprite *sprite = static_cast<Battle_Player *>(data)->sprite;
+	auto *member = static_cast<Battle_Player *>(data);
+	zin::gfx::Sprite *sprite = member->leaving ? nullptr : member->sprite;
 	if (sprite != nullptr && sprite->get_animation() == "hit") {
 		sprite->set_animation(sprite->get_previous_animation());
 	}

@@ -7,8 +7,11 @@
 // A thrown item leaves the hand once the throw animation is past its first frame and strikes when
 // its flight gets there: the ninja star hops from target to target and leaves the scene, the
 // dagger flies through its target, the axe falls on it along an arc; the turn lasts as long as the
-// flight. The flights are worked out and drawn in battle_player_drawing.cpp. Main thread only;
-// times are the game clock.
+// flight. The flights are worked out and drawn in battle_player_drawing.cpp.
+//
+// A member is made by its battle's start and keeps that battle, which owns it; the destructor runs
+// while the battle is being deleted and leaves it alone. Main thread only; times are the game
+// clock.
 #pragma once
 
 #include "rpg/battle/battle_numbers.h"
@@ -27,6 +30,8 @@ class Sprite;
 
 namespace bramblet {
 
+class Battle_Game;
+
 class Battle_Player : public trestle::Battle_Player {
 public:
 	struct Ripple_Info {
@@ -37,9 +42,9 @@ public:
 	// Every party member's ripples, the sprites owned by the map.
 	static std::map<zin::gfx::Sprite *, Ripple_Info> water_ripples;
 
-	// Party slot `index` of the running game, under the name in its stats. A shadow of 12 x 6 unless
-	// the battle is fought in water.
-	explicit Battle_Player(int index);
+	// Party slot `index` of the running game in `battle`, under the name in its stats. A shadow of
+	// 12 x 6 unless the battle is fought in water.
+	Battle_Player(Battle_Game &battle, int index);
 	// Deletes every ripple (of all members).
 	~Battle_Player() override;
 
@@ -76,7 +81,7 @@ public:
 	bool is_in_turn() const { return in_turn; }
 
 	// Sprite end callbacks; `data` is the member (a ripple's sprite for `end_water_ripple`). They do
-	// nothing while no battle runs.
+	// nothing for a member being deleted.
 	static void attack_callback(void *data);
 	static void use_callback(void *data);
 	static void heal_callback(void *data);
@@ -111,6 +116,9 @@ private:
 	void draw_turn_icons(zin::gfx::Image *image, zin::util::Point<float> picture_at);
 	void draw_held_item();
 
+	Battle_Game &battle;
+	// Set by the destructor: the member's sprites' end callbacks that it runs find it leaving.
+	bool leaving = false;
 	bool item_taken = false;
 	struct Star_Flight {
 		bool flying = false;

@@ -77,8 +77,7 @@ void Battle_Player::draw()
 	if (const int index = aura_index(mult.tier); index >= 0 && g != nullptr && g->mult_sprites[size_t(index)] != nullptr) {
 		aura = g->mult_sprites[size_t(index)]->get_current_image();
 	}
-	Battle_Game *battle = running_battle();
-	const float water = battle != nullptr && battle->in_water() ? battle->get_water_height() : -1.0f;
+	const float water = battle.in_water() ? battle.get_water_height() : -1.0f;
 	if (water >= 0.0f) {
 		for (const auto &[ripple, info] : water_ripples) {
 			zin::gfx::Image *picture = info.owner == this ? ripple->get_current_image() : nullptr;
@@ -95,8 +94,7 @@ void Battle_Player::draw()
 void Battle_Player::draw_turn_icons(zin::gfx::Image *image, zin::util::Point<float> picture_at)
 {
 	Globals *g = game_globals();
-	Battle_Game *battle = running_battle();
-	if (g == nullptr || battle == nullptr) {
+	if (g == nullptr) {
 		return;
 	}
 	zin::gfx::Image *fast_image = g->fast_sprite != nullptr ? g->fast_sprite->get_current_image() : nullptr;
@@ -106,7 +104,7 @@ void Battle_Player::draw_turn_icons(zin::gfx::Image *image, zin::util::Point<flo
 	zin::util::Point<int> top_left, bottom_right;
 	sprite->get_bounds(top_left, bottom_right);
 	const bool defending = sprite->get_animation() == "attack_defend";
-	for (const Icon_Place &icon : turn_icons(pose, picture_at, bottom_right.x, battle->get_num_turns(this),
+	for (const Icon_Place &icon : turn_icons(pose, picture_at, bottom_right.x, battle.get_num_turns(this),
 			 get_max_turns(), is_fast(), defending, sizes)) {
 		if (zin::gfx::Image *picture = pictures[int(icon.icon)]) {
 			picture->draw(icon.at, icon.flipped ? zin::gfx::FLIP_H : 0);
@@ -169,19 +167,18 @@ void Battle_Player::draw_fore()
 		}
 		return;
 	}
-	Battle_Game *battle = running_battle();
-	if (heal_shown && !heal_done && heal_turn != nullptr && battle != nullptr && g->heal_sprite != nullptr) {
+	if (heal_shown && !heal_done && heal_turn != nullptr && g->heal_sprite != nullptr) {
 		zin::gfx::Image *shower = g->heal_sprite->get_current_image();
 		if (shower == nullptr) {
 			return;
 		}
 		for (trestle::Battle_Entity *target : heal_turn->targets) {
-			auto *member = battle->holds(target) ? dynamic_cast<trestle::Battle_Player *>(target) : nullptr;
+			auto *member = battle.holds(target) ? dynamic_cast<trestle::Battle_Player *>(target) : nullptr;
 			if (member == nullptr) {
 				continue;
 			}
 			shower->draw(heal_at(member->get_draw_pos(), turn_start, uint32_t(std::max(heal_length, 0)), now,
-							 battle->is_sneak_attack(), zin::plinth::tile_size, screen_w, shower->size),
+							 battle.is_sneak_attack(), zin::plinth::tile_size, screen_w, shower->size),
 				0);
 		}
 	}
@@ -225,8 +222,7 @@ void Battle_Player::start_throw(trestle::Battle_Game::Turn *turn)
 			game->inventory.remove(slot, 1);
 		}
 	}
-	Battle_Game *battle = running_battle();
-	if (turn->targets.empty() || battle == nullptr) {
+	if (turn->targets.empty()) {
 		return;
 	}
 	const uint32_t now = trestle::Globals::get_ticks();
@@ -288,9 +284,8 @@ void Battle_Player::start_throw(trestle::Battle_Game::Turn *turn)
 void Battle_Player::next_star_leg(trestle::Battle_Game::Turn *turn)
 {
 	// The targets still in the battle are followed where they stand now.
-	Battle_Game *battle = running_battle();
 	for (size_t i = 0; i < star.centres.size() && i < turn->targets.size(); i++) {
-		if (battle != nullptr && battle->holds(turn->targets[i])) {
+		if (battle.holds(turn->targets[i])) {
 			star.centres[i] = target_centre_of(turn->targets[i]);
 		}
 	}
@@ -303,8 +298,7 @@ void Battle_Player::next_star_leg(trestle::Battle_Game::Turn *turn)
 
 void Battle_Player::thrown_blow(trestle::Battle_Entity *target)
 {
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr || !battle->holds(target) || target->get_stats() == nullptr) {
+	if (!battle.holds(target) || target->get_stats() == nullptr) {
 		return;
 	}
 	auto *enemy = dynamic_cast<Battle_Enemy *>(target);
@@ -313,7 +307,7 @@ void Battle_Player::thrown_blow(trestle::Battle_Entity *target)
 		? star_damage(target->get_stats()->fixed.max_hp, single_points)
 		: thrown_damage(stats->fixed.attack, target->get_stats()->fixed.defence, thrown_item == item_axe ? 100 : 50,
 			  single_points);
-	add_special_number(this, target, damage, true, true);
+	add_special_number(battle, this, target, damage, true, true);
 }
 
 void Battle_Player::end_throw()

@@ -18,7 +18,7 @@ constexpr int text_splash = 182;
 
 } // namespace
 
-Enemy_Puddle::Enemy_Puddle() : Battle_Enemy(game_text(text_puddle), 3000, 6000) {}
+Enemy_Puddle::Enemy_Puddle(Battle_Game &battle) : Battle_Enemy(battle, game_text(text_puddle), 3000, 6000) {}
 
 bool Enemy_Puddle::start()
 {

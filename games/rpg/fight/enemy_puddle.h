@@ -8,7 +8,7 @@ namespace bramblet {
 
 class Enemy_Puddle : public Battle_Enemy {
 public:
-	Enemy_Puddle();
+	explicit Enemy_Puddle(Battle_Game &battle);
 	// The sprite "puddle"; 50 hit points, attack 28 and defence 10 scaled by the difficulty, extra
 	// stat 0 of 20, 20 gold, and the call text 182 with its attack. Throws the sprite's load errors.
 	bool start() override;

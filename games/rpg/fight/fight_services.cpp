@@ -6,7 +6,9 @@
 #include "content/sprite.h"
 #include "gui/gui.h"
 #include "rpg_framework/battle_entity.h"
+#include "core/translation.h"
 #include "rpg/shell/globals.h"
+#include "rpg/shell/instance.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/onscreen_controller.h"
 
@@ -36,6 +38,25 @@ void play_error()
 	if (g != nullptr) {
 		play_once(g->error_sfx);
 	}
+}
+
+std::vector<std::string> moves_of(int index)
+{
+	Globals::Instance *game = running_game();
+	if (game == nullptr || index < 0 || index >= int(game->combos.size())) {
+		return {};
+	}
+	return game->combos[size_t(index)];
+}
+
+std::string move_label(const std::string &name)
+{
+	trestle::Globals *g = trestle::globals;
+	if (g == nullptr || g->english_translation == nullptr || g->translation == nullptr) {
+		return name;
+	}
+	const int id = g->english_translation->get_id(name);
+	return id < 0 ? name : g->translation->translate(id);
 }
 
 bool is_alive(trestle::Battle_Entity *entity)

@@ -1,11 +1,12 @@
 // What the fight's classes read of the game around them: a sound of the global object by name, a
-// sound played once, a text of the current language, and what a fighter is to the turn entry.
-// Main thread only.
+// sound played once, a text of the current language, a member's moves and a move's label, and what
+// a fighter is to the turn entry. Main thread only.
 #pragma once
 
 #include "rpg/shell/instance.h"
 
 #include <string>
+#include <vector>
 
 namespace zin::audio {
 class Sound;
@@ -28,6 +29,11 @@ void play_once(zin::audio::Sound *sound);
 std::string game_text(int id);
 // The global object's error sound, once.
 void play_error();
+// The move list of party member `index` of the running game (English names); empty without one.
+std::vector<std::string> moves_of(int index);
+// The label of move `name` in the current language: the text whose id the English table gives it
+// (the name itself without one).
+std::string move_label(const std::string &name);
 // Hit points above 0.
 bool is_alive(trestle::Battle_Entity *entity);
 // Its sprite holds "attack_defend": the fighter defends.

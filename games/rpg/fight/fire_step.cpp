@@ -37,8 +37,9 @@ float unit()
 
 } // namespace
 
-Fire_Step::Fire_Step(zin::util::Point<int> start, trestle::Battle_Entity *target, SDL_Color colour1, SDL_Color colour2,
-	SDL_Color colour3, trestle::Task *task, bool fireball, trestle::Battle_Entity *attacker) :
+Fire_Step::Fire_Step(Battle_Game &battle, zin::util::Point<int> start, trestle::Battle_Entity *target,
+	SDL_Color colour1, SDL_Color colour2, SDL_Color colour3, trestle::Task *task, bool fireball,
+	trestle::Battle_Entity *attacker) :
 	trestle::Step(task),
 	start(start),
 	wobble_period(zin::util::rand(0, 5)),
@@ -48,6 +49,7 @@ Fire_Step::Fire_Step(zin::util::Point<int> start, trestle::Battle_Entity *target
 	emitter{float(start.x), float(start.y)},
 	history(history_length, pi / 2),
 	created(trestle::Globals::get_ticks()),
+	battle(battle),
 	target(target),
 	attacker(attacker),
 	colour1(colour1),
@@ -227,17 +229,16 @@ void Fire_Step::set_total_particles()
 void Fire_Step::strike()
 {
 	struck = true;
-	Battle_Game *battle = running_battle();
 	// An attacker that has left the battle, or fallen, strikes nothing.
-	if (battle == nullptr || attacker == nullptr || !battle->holds(attacker) || attacker->get_stats() == nullptr ||
+	if (attacker == nullptr || !battle.holds(attacker) || attacker->get_stats() == nullptr ||
 		attacker->get_stats()->hp < 1) {
 		return;
 	}
-	if (target == nullptr || !battle->holds(target) || target->get_stats() == nullptr) {
+	if (target == nullptr || !battle.holds(target) || target->get_stats() == nullptr) {
 		return;
 	}
 	const int amount = std::max(0, target->get_stats()->hp - (fireball ? 0 : 1));
-	add_special_number(attacker, target, amount, false, true);
+	add_special_number(battle, attacker, target, amount, false, true);
 	trestle::rumble(500);
 	zin::gfx::screen_shake(0.75f, 350);
 }

@@ -20,6 +20,8 @@ class Battle_Entity;
 
 namespace bramblet {
 
+class Battle_Game;
+
 class Fire_Step : public trestle::Step {
 public:
 	struct Fire_Particle {
@@ -43,12 +45,12 @@ public:
 
 	static constexpr int pool_size = 2000;
 
-	// A fire from `start` at `target`, in the core, middle and outer colours, struck by `attacker`
-	// (not owned; the fire strikes nothing once the attacker has left the battle or lost its hit
-	// points). `fireball` takes all of the target's hit points instead of all but one. The pool is
-	// filled with the engine's random numbers; nothing lives yet.
-	Fire_Step(zin::util::Point<int> start, trestle::Battle_Entity *target, SDL_Color colour1, SDL_Color colour2,
-		SDL_Color colour3, trestle::Task *task, bool fireball, trestle::Battle_Entity *attacker);
+	// A fire in `battle` from `start` at `target`, in the core, middle and outer colours, struck by
+	// `attacker` (not owned; the fire strikes nothing once the attacker has left the battle or lost
+	// its hit points). `fireball` takes all of the target's hit points instead of all but one. The
+	// pool is filled with the engine's random numbers; nothing lives yet.
+	Fire_Step(Battle_Game &battle, zin::util::Point<int> start, trestle::Battle_Entity *target, SDL_Color colour1,
+		SDL_Color colour2, SDL_Color colour3, trestle::Task *task, bool fireball, trestle::Battle_Entity *attacker);
 
 	// The path: start (truncated), end, the angle the stream trails from. Each marks the path set.
 	void set_start_pos(zin::util::Point<float> p);
@@ -123,6 +125,7 @@ private:
 	size_t pool_cursor = 0;
 	float head_speed = 2.0f;
 	uint32_t created;
+	Battle_Game &battle;
 	trestle::Battle_Entity *target;
 	trestle::Battle_Entity *attacker;
 	SDL_Color colour1, colour2, colour3;

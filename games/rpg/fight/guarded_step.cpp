@@ -16,8 +16,7 @@ Guarded_Step::~Guarded_Step() = default;
 bool Guarded_Step::enemy_stands() const
 {
 	Battle_Enemy *enemy = get_enemy();
-	Battle_Game *battle = running_battle();
-	return enemy != nullptr && battle != nullptr && battle->holds(enemy) && enemy->get_stats() != nullptr &&
+	return enemy != nullptr && enemy->get_battle().holds(enemy) && enemy->get_stats() != nullptr &&
 		enemy->get_stats()->hp > 0;
 }
 

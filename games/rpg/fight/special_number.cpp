@@ -37,18 +37,17 @@ int text_width(const std::string &text)
 
 } // namespace
 
-bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity *target, int amount, bool attack,
-	bool sound)
+bool add_special_number(Battle_Game &battle, trestle::Battle_Entity *attacker, trestle::Battle_Entity *target,
+	int amount, bool attack, bool sound)
 {
-	return add_special_number(attacker, target, amount, attack, sound, engine_random());
+	return add_special_number(battle, attacker, target, amount, attack, sound, engine_random());
 }
 
-bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity *target, int amount, bool attack,
-	bool sound, Random_Source &random)
+bool add_special_number(Battle_Game &battle, trestle::Battle_Entity *attacker, trestle::Battle_Entity *target,
+	int amount, bool attack, bool sound, Random_Source &random)
 {
-	Battle_Game *battle = running_battle();
 	// Membership first: a fighter that left the battle must not be looked at.
-	if (battle == nullptr || target == nullptr || !battle->holds(target) || (attacker != nullptr && !battle->holds(attacker))) {
+	if (target == nullptr || !battle.holds(target) || (attacker != nullptr && !battle.holds(attacker))) {
 		return false;
 	}
 	trestle::Globals *g = trestle::globals;
@@ -99,7 +98,7 @@ bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity
 	const int screen_w = zin::plinth::screen_size.w;
 	Number_Place place{0, 0};
 	if (auto *player = dynamic_cast<Battle_Player *>(target)) {
-		place = member_number_place(player, w);
+		place = member_number_place(battle, player, w);
 	}
 	else if (auto *enemy = dynamic_cast<trestle::Battle_Enemy *>(target)) {
 		zin::util::Point<int> top_left{0, 0}, bottom_right{0, 0};
@@ -108,10 +107,10 @@ bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity
 		}
 		const zin::util::Point<int> at = enemy->get_position();
 		place = enemy_number_place(at.x, at.y, top_left.y, bottom_right.x, w, zin::plinth::tile_size,
-			battle->is_sneak_attack(), screen_w);
+			battle.is_sneak_attack(), screen_w);
 	}
 
-	Scene scene(battle);
+	Scene scene(&battle);
 	Scene_Task task = scene.task();
 	task.add(new trestle::Special_Number_Step(colour, shadow, text, {place.x, place.y},
 		miss ? trestle::Special_Number_Step::SPECIAL_NUMBER_STEADY : trestle::Special_Number_Step::SPECIAL_NUMBER_JITTER,
@@ -124,14 +123,11 @@ bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity
 	return blow.dodged;
 }
 
-std::vector<zin::util::Rectangle<int>> other_members_pictures(const trestle::Battle_Entity *member)
+std::vector<zin::util::Rectangle<int>> other_members_pictures(const Battle_Game &battle,
+	const trestle::Battle_Entity *member)
 {
 	std::vector<zin::util::Rectangle<int>> boxes;
-	Battle_Game *battle = running_battle();
-	if (battle == nullptr) {
-		return boxes;
-	}
-	for (trestle::Battle_Player *other : battle->get_players()) {
+	for (trestle::Battle_Player *other : battle.get_players()) {
 		auto *drawn = dynamic_cast<Battle_Player *>(other);
 		zin::gfx::Sprite *sprite = other->get_sprite();
 		zin::gfx::Image *image = sprite != nullptr ? sprite->get_current_image() : nullptr;
@@ -146,10 +142,9 @@ std::vector<zin::util::Rectangle<int>> other_members_pictures(const trestle::Bat
 	return boxes;
 }
 
-Number_Place member_number_place(trestle::Battle_Player *member, int text_w)
+Number_Place member_number_place(const Battle_Game &battle, trestle::Battle_Player *member, int text_w)
 {
-	Battle_Game *battle = running_battle();
-	const bool sneak = battle != nullptr && battle->is_sneak_attack();
+	const bool sneak = battle.is_sneak_attack();
 	const int t = zin::plinth::tile_size, screen_w = zin::plinth::screen_size.w;
 	const int fh = zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 0;
 	const zin::util::Point<float> p = member->get_draw_pos();
@@ -158,7 +153,7 @@ Number_Place member_number_place(trestle::Battle_Player *member, int text_w)
 	// risen to.
 	const int rise = int(std::ceil(trestle::Special_Number_Step::rise));
 	const zin::util::Rectangle<int> span{-1, place.y - rise - 1, text_w + 3, fh + rise + 2};
-	place.x = party_number_x(place.x, int(p.x) + t + 5, span, other_members_pictures(member));
+	place.x = party_number_x(place.x, int(p.x) + t + 5, span, other_members_pictures(battle, member));
 	if (sneak) {
 		place.x = mirror_x(place.x, text_w, screen_w);
 	}

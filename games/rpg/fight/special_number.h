@@ -20,19 +20,20 @@ class Game;
 
 namespace bramblet {
 
+class Battle_Game;
 class Random_Source;
 
-// Applies `amount` to `target` from `attacker` and shows it; an `attack` may be varied, critical
-// or dodged, anything else is applied unchanged. With `sound` the hit or dodge sound plays (the red
-// wasp's dodge is always heard and shown). Answers whether the blow was dodged. Needs a running
-// battle; without one, for a target that is not in it, or for an attacker that has left it (a
-// blow from a fighter already gone strikes nothing), nothing happens and the answer is false. A
-// null attacker stands for the battle itself (no extra stats).
-bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity *target, int amount, bool attack,
-	bool sound);
+// Applies `amount` to `target` from `attacker` in `battle` and shows it there; an `attack` may be
+// varied, critical or dodged, anything else is applied unchanged. With `sound` the hit or dodge
+// sound plays (the red wasp's dodge is always heard and shown). Answers whether the blow was
+// dodged. For a target that is not in the battle, or an attacker that has left it (a blow from a
+// fighter already gone strikes nothing), nothing happens and the answer is false. A null attacker
+// stands for the battle itself (no extra stats).
+bool add_special_number(Battle_Game &battle, trestle::Battle_Entity *attacker, trestle::Battle_Entity *target,
+	int amount, bool attack, bool sound);
 // The same with the rolls drawn from `random`.
-bool add_special_number(trestle::Battle_Entity *attacker, trestle::Battle_Entity *target, int amount, bool attack,
-	bool sound, Random_Source &random);
+bool add_special_number(Battle_Game &battle, trestle::Battle_Entity *attacker, trestle::Battle_Entity *target,
+	int amount, bool attack, bool sound, Random_Source &random);
 
 // The end of a "dodge" animation; `data` is the fighter. Back to "idle" when it still dodges.
 void dodge_callback(void *data);
@@ -40,12 +41,13 @@ void dodge_callback(void *data);
 // Ends every floating number of `mode` (may be null).
 void cancel_all_special_numbers(trestle::Game *mode);
 
-// The opaque boxes of the running battle's party members other than `member`, unmirrored: where
-// each one's current picture stands. Empty without a battle.
-std::vector<zin::util::Rectangle<int>> other_members_pictures(const trestle::Battle_Entity *member);
-// Where a floating number `text_w` wide stands beside party member `member`: left of it as
-// `party_number_place` has it, or on its other side where on the left it would cover another
+// The opaque boxes of `battle`'s party members other than `member`, unmirrored: where each one's
+// current picture stands.
+std::vector<zin::util::Rectangle<int>> other_members_pictures(const Battle_Game &battle,
+	const trestle::Battle_Entity *member);
+// Where a floating number `text_w` wide stands beside `battle`'s party member `member`: left of it
+// as `party_number_place` has it, or on its other side where on the left it would cover another
 // member at any height it rises through (`party_number_x`); mirrored in a sneak attack.
-Number_Place member_number_place(trestle::Battle_Player *member, int text_w);
+Number_Place member_number_place(const Battle_Game &battle, trestle::Battle_Player *member, int text_w);
 
 } // namespace bramblet

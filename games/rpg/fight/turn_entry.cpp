@@ -1,6 +1,10 @@
-// The party's turn entry on the battle screen (see battle_game.h): the turn menu and its lists, the
-// move and item turns built from them, and target selection kept valid as fighters fall (the input
-// that drives it is routed in battle_input.cpp).
+// The party's turn entry on the battle screen (see battle_game.h), a state machine over the entry's
+// phase (`entry_phase`) whose every change is made here: the tick's half (`get_turn`) moves it on
+// where nothing of it is open, the input's half (battle_input.cpp) and the dialogs' answers where
+// something is, each through the transitions below: the turn menu opened and answered, move entry
+// started, checked, cancelled and ended, the lists opened and answered, target selection started,
+// moved, confirmed, cancelled and kept valid as fighters fall, the move and item turns built and
+// handed out, the active member changed, and the entry ended.
 //
 // Beyond the plain flow, a few things are held firm here: a target selection whose member falls,
 // or that is left without any candidate, ends the entry so that the turn menu comes back; a move
@@ -15,6 +19,7 @@
 #include "rpg/fight/battle_player.h"
 #include "rpg/fight/combo_drawer.h"
 #include "rpg/fight/fight_services.h"
+#include "rpg/fight/turn_dialogs.h"
 #include "rpg/screens/battle_popups.h"
 #include "rpg/screens/choice_dialogs.h"
 #include "rpg/shell/game_queries.h"
@@ -30,13 +35,10 @@
 #include "core/plinth_state.h"
 #include "core/random.h"
 #include "core/text.h"
-#include "content/font.h"
-#include "gfx/image.h"
 #include "gui/gui.h"
 #include "gui/input.h"
 #include "rpg_framework/globals.h"
 #include "rpg_framework/onscreen_controller.h"
-#include "widgets/quantity_list.h"
 
 #include <algorithm>
 
@@ -44,60 +46,15 @@ namespace bramblet {
 
 namespace {
 
-constexpr int text_easy_tip = 408;
 constexpr int star_max_hp = 1999;
 constexpr int defend_cost = 100;
 constexpr int item_star = 13;     // thrown at one random enemy
 constexpr int item_all = 5;       // strikes every enemy
 constexpr int item_aimed = 7;     // one enemy, chosen
 
-bool milestone_done(int milestone)
-{
-	Globals::Instance *game = running_game();
-	return game == nullptr || game->is_milestone_complete(milestone);
-}
-
-int font_height()
-{
-	return zin::plinth::font != nullptr ? zin::plinth::font->get_height() : 8;
-}
-
 bool party_all_down(const std::vector<trestle::Battle_Player *> &players)
 {
 	return std::none_of(players.begin(), players.end(), [](trestle::Battle_Player *p) { return is_alive(p); });
-}
-
-// The placement of the three dialogs: the bottom left corner, 5 % in.
-Positioned_Multiple_Choice_GUI *make_corner_list(std::vector<std::string> choices, int escape_choice,
-	void (*callback)(void *), void *data, int width, float width_fraction, Widget_List *list, bool tip)
-{
-	const zin::util::Size<int> screen = zin::plinth::screen_size;
-	const int pad_x = int(screen.w * 0.05);
-	const int pad_y = int(screen.h * 0.05);
-	auto *dialog = new Positioned_Multiple_Choice_GUI(false, "", std::move(choices), escape_choice, -1, 1, pad_x, 0, 0,
-		pad_y, 0.0f, 0.0f, callback, data, 3, width, list == nullptr, width_fraction, list, false, 3, tip);
-	dialog->set_transition(false);
-	Widget_List *rows = dialog->get_list();
-	rows->set_text_shadow_colour(zin::plinth::palette[23]);
-	rows->set_row_h(font_height());
-	rows->set_arrow_colour(zin::plinth::palette[8]);
-	return dialog;
-}
-
-// The list widget of the item and easy move lists.
-template <class List>
-List *make_row_list()
-{
-	auto *list = new List(1.0f, font_height() * 3);
-	list->set_arrow_shadow_colour(SDL_Color{0, 0, 0, 255});
-	list->set_arrow_offsets({0.0f, -5.0f}, {0.0f, 0.0f});
-	return list;
-}
-
-void show_dialog(Positioned_Multiple_Choice_GUI *dialog)
-{
-	dialog->resize(zin::plinth::screen_size);
-	zin::plinth::guis.push_back(dialog);
 }
 
 } // namespace
@@ -160,14 +117,9 @@ void Battle_Game::open_turn_menu()
 	choosing_turn = true;
 	enemy_stats_shown = false;
 	turn_choice = 0;
-	auto *menu = make_corner_list({game_text(text_battle_moves), game_text(text_battle_items), game_text(text_battle_stats)}, -1,
-		turn_callback, this, 1, 0.571f, nullptr, !milestone_done(milestone_first_target_tip));
-	menu->get_list()->set_selected(turn_gui_selected);
-	menu->get_list()->set_top(turn_gui_top);
+	turn_gui = show_turn_menu(turn_callback, this, turn_gui_selected, turn_gui_top);
 	turn_gui_selected = 0;
 	turn_gui_top = 0;
-	show_dialog(menu);
-	turn_gui = menu;
 	turn_gui_closed = false;
 }
 
@@ -195,11 +147,7 @@ void Battle_Game::open_item_list()
 		player_stats_shown = enemy_stats_shown = true;
 		return;
 	}
-	auto *list = make_row_list<Widget_Quantity_List>();
-	auto *dialog = make_corner_list(names, -3, item_callback, this, list_width(zin::plinth::screen_size.w), 0.571f, list, false);
-	list->set_items_extra(quantities, names, {});
-	show_dialog(dialog);
-	item_gui = dialog;
+	item_gui = show_item_list(item_callback, this, names, quantities);
 }
 
 void Battle_Game::open_easy_list(Battle_Player *player)
@@ -218,14 +166,7 @@ void Battle_Game::open_easy_list(Battle_Player *player)
 		player_stats_shown = enemy_stats_shown = true;
 		return;
 	}
-	auto *list = make_row_list<Widget_Combo_List>();
-	if (!milestone_done(milestone_first_target_tip)) {
-		list->set_tips({game_text(text_easy_tip)});
-	}
-	auto *dialog = make_corner_list(labels, -3, easy_callback, this, list_width(zin::plinth::screen_size.w), 0.75f, list, false);
-	list->set_items_extra(costs, labels, {});
-	show_dialog(dialog);
-	easy_gui = dialog;
+	easy_gui = show_easy_list(easy_callback, this, labels, costs);
 }
 
 // ---- get_turn ----
@@ -251,6 +192,23 @@ trestle::Battle_Game::Turn *Battle_Game::get_turn(Battle_Player *player)
 	if (index != active_player) {
 		return nullptr;
 	}
+	switch (entry_phase()) {
+	case Entry_Phase::wait:
+		return next_step(player);
+	case Entry_Phase::over:
+	case Entry_Phase::target:
+	case Entry_Phase::move_entry:
+	case Entry_Phase::list:
+	case Entry_Phase::menu:
+	case Entry_Phase::intro:
+		// What is open moves on by the player's input (battle_input.cpp, the dialogs' answers).
+		break;
+	}
+	return nullptr;
+}
+
+trestle::Battle_Game::Turn *Battle_Game::next_step(Battle_Player *player)
+{
 	if (ready_turn != nullptr) {
 		Turn *turn = ready_turn;
 		ready_turn = nullptr;
@@ -262,37 +220,30 @@ trestle::Battle_Game::Turn *Battle_Game::get_turn(Battle_Player *player)
 		return nullptr;
 	}
 	if (turn_choice == 1) {
-		if (chosen_combo < 0) {
-			if (!easy_combos) {
-				if (detecting_combo) {
-					return nullptr;
-				}
-				if (moves_of(index).empty()) {
-					// Nothing to enter: told so, and back to the turn menu.
-					choosing_turn = false;
-					zin::gfx::add_notification(game_text(text_no_moves));
-					play_error();
-					return nullptr;
-				}
-				start_combo_entry(player);
-			}
-			else if (easy_gui == nullptr) {
-				open_easy_list(player);
-			}
-			return nullptr;
+		if (chosen_combo >= 0) {
+			choose_move_target(player);
 		}
-		choose_move_target(player);
+		else if (easy_combos) {
+			open_easy_list(player);
+		}
+		else if (moves_of(get_player_index(player)).empty()) {
+			// Nothing to enter: told so, and back to the turn menu.
+			choosing_turn = false;
+			zin::gfx::add_notification(game_text(text_no_moves));
+			play_error();
+		}
+		else {
+			start_combo_entry(player);
+		}
 		return nullptr;
 	}
 	if (turn_choice == 2) {
-		if (chosen_item < 0) {
-			if (item_gui == nullptr) {
-				open_item_list();
-			}
-			return nullptr;
+		if (chosen_item >= 0) {
+			return use_item(player);
 		}
-		return use_item(player);
+		open_item_list();
 	}
+	// Nothing chosen yet: the statistics popup is over the entry.
 	return nullptr;
 }
 
@@ -596,6 +547,10 @@ void Battle_Game::cancel_selection()
 	chosen_item = -1;
 	chosen_combo = -1;
 	remove_notification(NOTIFY_PARTY);
+	// The confirmation of a multi-target selection answers the back key itself before the battle
+	// sees it: it is only forgotten.
+	multi_confirm_gui = nullptr;
+	onscreen_confirm_off();
 }
 
 void Battle_Game::multi_confirm(bool confirmed)
@@ -614,6 +569,18 @@ void Battle_Game::multi_confirm(bool confirmed)
 	multi_confirm_gui = nullptr;
 	multi_targets.clear();
 	onscreen_confirm_off();
+}
+
+void Battle_Game::null_pstats()
+{
+	stats_gui = nullptr;
+	turn_gui_selected = 2;
+	turn_gui_top = 0;
+	choosing_turn = false;
+	stats_gui_just_closed = true;
+	if (trestle::globals) {
+		trestle::globals->pause_key_enabled = true;
+	}
 }
 
 // ---- Keeping the selection valid ----
@@ -657,6 +624,234 @@ void Battle_Game::fixup_selection()
 	}
 	// Ticked targets that have left are dropped.
 	std::erase_if(multi_targets, [this](trestle::Battle_Entity *e) { return !holds(e); });
+}
+
+// ---- Move entry ----
+
+void Battle_Game::start_combo_entry(Battle_Player *player)
+{
+	detecting_combo = true;
+	zin::plinth::convert_directions_to_focus_events = false;
+	trestle::Globals *g = trestle::globals;
+	g->pause_key_enabled = false;
+	g->back_is_cancel = true;
+	osc_enabled = g->use_onscreen_controller;
+	if (zin::input::is_joystick_connected() || zin::input::system_has_keyboard()) {
+		g->use_onscreen_controller = false;
+		touch_entry = false;
+	}
+	else {
+		g->use_onscreen_controller = true;
+		touch_entry = true;
+	}
+	trestle::set_onscreen_controller_generates_b1_b2(true);
+	trestle::set_onscreen_controller_b2_enabled(true);
+	trestle::set_onscreen_controller_b3_enabled(true, g->key_b3);
+	trestle::set_onscreen_controller_b4_enabled(true, g->key_b4);
+	Globals::Instance *game = running_game();
+	detector_combos.clear();
+	for (const std::string &name : moves_of(get_player_index(player))) {
+		detector_combos.push_back(get_combo(name, game ? game->difficulty : 1));
+	}
+	combo_detector = std::make_unique<Combo_Detector>(detector_combos, move_services, sneak_attack);
+}
+
+void Battle_Game::check_combo()
+{
+	if (!detecting_combo || combo_detector == nullptr) {
+		return;
+	}
+	const std::vector<trestle::Battle_Player *> players = get_players();
+	auto *active = players.empty() ? nullptr : dynamic_cast<Battle_Player *>(players[size_t(active_player) % players.size()]);
+	combo_detector->check();
+	if (combo_detector->error()) {
+		refused_entries++;
+		refused_presses = combo_detector->get_entered();
+		if (active != nullptr) {
+			active->reset_mult_level();
+		}
+		chosen_combo = -1;
+		Globals *g = game_globals();
+		const uint32_t now = trestle::Globals::get_ticks();
+		if (g != nullptr && error_sound_due(now, g->last_error_sfx_time)) {
+			play_error();
+			g->last_error_sfx_time = now;
+		}
+		combo_detector->reset();
+		combo_drawer->next_caption();
+		return;
+	}
+	const int good = combo_detector->good();
+	if (good < 0) {
+		return;
+	}
+	const std::vector<std::string> moves = moves_of(active_player);
+	if (good >= int(moves.size()) || active == nullptr) {
+		combo_detector->reset();
+		return;
+	}
+	chosen_combo = good;
+	const std::string &name = moves[size_t(good)];
+	combo_detector->reset();
+	if (refuse_unpaid(active, get_combo_cost(name))) {
+		return;
+	}
+	if (Globals *g = game_globals(); g != nullptr && g->error_sfx != nullptr) {
+		g->error_sfx->stop();
+	}
+	play_once(game_sound("combo"));
+	end_combo();
+	play_once(trestle::globals->button_sfx);
+	combo_drawer->set(name);
+	add_notification(NOTIFY_PARTY, move_label(name), forever_ms);
+}
+
+void Battle_Game::cancel_move_entry()
+{
+	end_combo();
+	choosing_turn = false;
+	play_once(trestle::globals->button_sfx);
+	combo_drawer->end_now();
+	turn_gui_selected = 0;
+	remove_notification(NOTIFY_PARTY);
+}
+
+void Battle_Game::end_combo()
+{
+	detecting_combo = false;
+	zin::plinth::convert_directions_to_focus_events = true;
+	if (trestle::globals) {
+		trestle::globals->pause_key_enabled = true;
+		trestle::globals->back_is_cancel = false;
+		trestle::globals->use_onscreen_controller = osc_enabled;
+	}
+	trestle::set_onscreen_controller_generates_b1_b2(false);
+	trestle::set_onscreen_controller_b2_enabled(false);
+	trestle::set_onscreen_controller_b3_enabled(false, 0);
+	trestle::set_onscreen_controller_b4_enabled(false, 0);
+	combo_detector.reset();
+}
+
+// ---- Target selection's answers to the input ----
+
+void Battle_Game::confirm_target(trestle::Battle_Entity *target)
+{
+	selected_target = target;
+	if (!multi_target) {
+		if (selected_target != nullptr) {
+			if (turn_choice == 1) {
+				build_move_turn({selected_target});
+			}
+			else if (turn_choice == 2) {
+				build_item_turn({selected_target});
+			}
+		}
+		return;
+	}
+	if (selected_target != nullptr) {
+		auto it = std::find(multi_targets.begin(), multi_targets.end(), selected_target);
+		if (it == multi_targets.end()) {
+			multi_targets.push_back(selected_target);
+		}
+		else {
+			multi_targets.erase(it);
+		}
+		play_once(trestle::globals->button_sfx);
+	}
+}
+
+void Battle_Game::move_selection(int direction)
+{
+	std::vector<trestle::Battle_Entity *> list;
+	if (targeting_enemies) {
+		list = enemy_candidates();
+	}
+	else {
+		for (trestle::Battle_Player *member : get_players()) {
+			list.push_back(member);
+		}
+	}
+	auto it = std::find(list.begin(), list.end(), selected_target);
+	const int current = it == list.end() ? 0 : int(it - list.begin());
+	if (!list.empty()) {
+		selected_target = list[size_t(cycle_target(current, int(list.size()), direction, targeting_enemies, sneak_attack))];
+	}
+	if (zin::plinth::widget_sfx != nullptr) {
+		zin::plinth::widget_sfx->play(false);
+	}
+}
+
+// ---- The active member and the end of the entry ----
+
+void Battle_Game::next_player(int index, bool silent)
+{
+	std::vector<Member_State> members;
+	for (trestle::Battle_Player *player : get_players()) {
+		members.push_back({is_alive(player), is_defending(player)});
+	}
+	const Next_Player next = bramblet::next_player(index, active_player, members, silent);
+	active_player = next.index;
+	if (next.sound && zin::plinth::widget_sfx != nullptr) {
+		zin::plinth::widget_sfx->play(false);
+	}
+}
+
+void Battle_Game::end_turn_entry(Notices_Dropped dropped)
+{
+	choosing_turn = false;
+	if (!turn_gui_closed) {
+		close_screen(turn_gui);
+		turn_gui_closed = true;
+	}
+	player_stats_shown = enemy_stats_shown = true;
+	close_screen(item_gui);
+	close_screen(easy_gui);
+	close_screen(multi_confirm_gui);
+	close_screen(stats_gui);
+	// Ended whether or not a move was being entered: the statistics popup took the pause key away
+	// too, and this gives it back.
+	end_combo();
+	chosen_combo = -1;
+	// A target selection under way goes with the entry: nothing is left to build a turn for a
+	// member who can no longer act.
+	chosen_item = -1;
+	selecting_target = false;
+	multi_targets.clear();
+	onscreen_confirm_off();
+	if (dropped == Notices_Dropped::both) {
+		remove_notification(NOTIFY_ENEMIES);
+	}
+	if (dropped != Notices_Dropped::none) {
+		remove_notification(NOTIFY_PARTY);
+	}
+}
+
+void Battle_Game::close_guis()
+{
+	end_turn_entry(Notices_Dropped::both);
+}
+
+void Battle_Game::do_all_dead()
+{
+	if (!choosing_turn) {
+		return;
+	}
+	end_turn_entry(Notices_Dropped::party);
+}
+
+void Battle_Game::run_away()
+{
+	close_guis();
+	// A move chosen and paid for but not handed out yet goes with the rest, and is paid back.
+	delete ready_turn;
+	ready_turn = nullptr;
+	set_done(true);
+	refund_dropped_moves();
+}
+
+void Battle_Game::forget_closed_dialogs()
+{
+	item_gui_just_closed = easy_gui_just_closed = multi_confirm_just_closed = stats_gui_just_closed = false;
 }
 
 } // namespace bramblet

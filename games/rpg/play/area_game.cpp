@@ -2,26 +2,21 @@
 // battle (see area_game.h). The drawing is in area_game_draw.cpp.
 #include "rpg/play/area_game.h"
 
+#include "rpg/areas/aftermath.h"
 #include "rpg/areas/area_hooks_factory.h"
-#include "rpg/areas/water_family.h"
 #include "rpg/enemies/encounters.h"
-#include "rpg/play/aftermath.h"
 #include "rpg/screens/menu_screens.h"
 #include "rpg/screens/shop.h"
-#include "rpg/shell/autosave.h"
 #include "rpg/shell/exploration_rules.h"
 #include "rpg/shell/game_queries.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/instance.h"
 
-#include "audio/mml.h"
 #include "core/log.h"
 #include "core/plinth_state.h"
 #include "core/text.h"
 #include "lattice/lattice_event.h"
 #include "rpg_framework/area.h"
-#include "rpg_framework/input_step.h"
-#include "rpg_framework/map_entity.h"
 
 namespace bramblet {
 
@@ -58,13 +53,9 @@ bool Area_Game::test_battle_allowed()
 	if (trestle::globals == nullptr || trestle::globals->battle_game || changing_areas() || !zin::plinth::guis.empty()) {
 		return false;
 	}
-	// A battle's transition holds the lead's input task; a scene holds its presses or speaks.
-	trestle::Map_Entity *lead = get_player(0);
-	trestle::Map_Entity_Input_Step *input = lead ? lead->get_input_step() : nullptr;
-	if (input && input->get_task() && input->get_task()->is_paused()) {
-		return false;
-	}
-	return can_show_settings(false, true, false, false);
+	// The player walks the lead (a battle's transition holds its input task, a scene its presses
+	// or its path), and no scene speaks.
+	return is_lead_free() && can_show_settings(false, true, false, false);
 }
 
 void Area_Game::handle_event(Lattice_Event *event)
@@ -127,28 +118,7 @@ trestle::Game *Area_Game::create_shop(std::vector<trestle::Object> items)
 void Area_Game::battle_ended(trestle::Battle_Game *battle)
 {
 	trestle::Area_Game::battle_ended(battle);
-	if (battle) {
-		std::vector<trestle::Player_Stats> no_party;
-		std::vector<trestle::Player_Stats> &party =
-			trestle::globals && trestle::globals->instance ? trestle::globals->instance->players : no_party;
-		const Aftermath after = begin_aftermath(boss_of(battle), area, party, get_player(0));
-		play_scene(*this, after.scene);
-		if (!after.then_ambience_and_autosave) {
-			return;
-		}
-	}
-	// The battle's music stopped the area's loops: the falls start again by their map's own rule,
-	// the rocks' rumble silent until its tick raises it.
-	trestle::Area_Hooks *hooks = area ? area->get_hooks() : nullptr;
-	if (auto *falls = dynamic_cast<Waterfall_Area_Hooks *>(hooks)) {
-		falls->play_waterfall();
-	}
-	else if (zin::audio::MML *loop = ambience_of(hooks, nullptr)) {
-		loop->play(0.0f, true);
-	}
-	if (can_autosave()) {
-		autosave(true);
-	}
+	after_battle(*this, battle);
 }
 
 } // namespace bramblet

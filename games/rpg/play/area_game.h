@@ -36,12 +36,14 @@ public:
 	// The shop mode selling `items` (none: the shopkeeper buys the party's items), which the
 	// framework starts and later deletes.
 	trestle::Game *create_shop(std::vector<trestle::Object> items) override;
-	// The framework's handling, then the boss's aftermath scene, the area's looping ambience and
-	// an autosave when one may be taken (aftermath.h).
+	// The framework's handling, then what follows every battle on the map: the boss's aftermath
+	// scene, the area's looping ambience and an autosave when one may be taken (`after_battle`,
+	// rpg/areas/aftermath.h).
 	void battle_ended(trestle::Battle_Game *battle) override;
 
 	// Whether the debug key may start a test battle now: no battle, screen or change of area, the
-	// lead's input task not held by a transition, and no scene holding the presses or speaking.
+	// lead free (`is_lead_free`: no transition holding its input task, no scene holding its presses
+	// or walking it), and no scene speaking.
 	bool test_battle_allowed();
 
 private:

@@ -127,12 +127,7 @@ void Area_Game::draw_area(uint32_t now)
 		zin::gfx::set_default_projection(zin::plinth::real_screen_size, zin::plinth::screen_offset, zin::plinth::scale);
 		zin::gfx::update_projection();
 	}
-	if (use_camera) {
-		area->draw(camera, trestle::Area::LAYERS_ALL);
-	}
-	else {
-		area->draw(trestle::Area::LAYERS_ALL);
-	}
+	draw_plain_area();
 	if (!into_work) {
 		return;
 	}

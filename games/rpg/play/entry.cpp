@@ -1,11 +1,13 @@
 // The entry function (see entry.h).
 #include "rpg/play/entry.h"
 
-#include "rpg/enemies/cave_enemies.h"
-#include "rpg/enemies/coin_wrath.h"
+#include "rpg/enemies/aura.h"
+#include "rpg/enemies/flame_frog.h"
+#include "rpg/enemies/goblin.h"
 #include "rpg/enemies/plain_enemies.h"
-#include "rpg/enemies/projectile_enemies.h"
+#include "rpg/enemies/snapper.h"
 #include "rpg/enemies/unicorn.h"
+#include "rpg/enemies/wrath.h"
 #include "rpg/play/play_globals.h"
 #include "rpg/screens/settings_screen.h"
 #include "rpg/shell/args.h"

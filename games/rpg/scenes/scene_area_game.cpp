@@ -13,6 +13,19 @@ namespace bramblet {
 
 Scene_Area_Game::Scene_Area_Game() : next_fadeout_colour(zin::plinth::black) {}
 
+void Scene_Area_Game::draw_plain_area()
+{
+	if (area == nullptr) {
+		return;
+	}
+	if (use_camera) {
+		area->draw(camera, trestle::Area::LAYERS_ALL);
+	}
+	else {
+		area->draw(trestle::Area::LAYERS_ALL);
+	}
+}
+
 Scene_Area_Game *scene_area_game()
 {
 	return trestle::globals ? dynamic_cast<Scene_Area_Game *>(trestle::globals->area_game) : nullptr;

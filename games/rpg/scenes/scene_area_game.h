@@ -1,9 +1,9 @@
 // `Scene_Area_Game`: the part of Bramblet's exploration mode that the map scripts direct in their
-// scenes — the fixed camera the plain picture is drawn at instead of around the lead, and the
-// colour the next change of area fades through — with the two scene callbacks that only need it,
-// and the start of play on such a mode. The whole mode (rpg/play/area_game.h, above the scripts)
-// derives from it, so a script moves the camera without knowing the mode's factories, menus and
-// aftermaths. Main thread only.
+// scenes — the fixed camera the plain picture is drawn at instead of around the lead (and that
+// plain picture), and the colour the next change of area fades through — with the two scene
+// callbacks that only need it, and the start of play on such a mode. The whole mode
+// (rpg/play/area_game.h, above the scripts) derives from it, so a script moves the camera without
+// knowing the mode's factories, menus and fades. Main thread only.
 #pragma once
 
 #include "core/geometry.h"
@@ -26,6 +26,10 @@ public:
 	bool get_use_camera() const { return use_camera; }
 	void set_camera(zin::util::Point<float> offset) { camera = offset; }
 	zin::util::Point<float> get_camera() const { return camera; }
+
+	// The plain picture: every layer of the current area around the lead, or at the camera while it
+	// is in use. Nothing without an area.
+	void draw_plain_area();
 
 protected:
 	SDL_Color next_fadeout_colour;

@@ -113,6 +113,7 @@ public:
 		zin::util::Point<int> *text_position, trestle::Dialogue_Position position);
 
 	// For the screens and tests.
+	const std::string &get_tag() const { return tag; }
 	const std::string &get_text() const { return text; }
 	trestle::Dialogue_Type get_type() const { return type; }
 	trestle::Dialogue_Position get_position() const { return position; }

@@ -46,6 +46,7 @@ protected:
 // A clone whose moves the test reads.
 class Open_Clone : public bramblet::Enemy_Clone {
 public:
+	using Enemy_Clone::Enemy_Clone;
 	const std::vector<std::string> &moves() const { return attacks; }
 	const std::vector<std::string> &names() const { return attack_names; }
 	const std::vector<float> &multipliers() const { return attack_multipliers; }
@@ -114,9 +115,11 @@ TEST_F(Encounters, EveryKindOfTheTableIsMadeByItsName)
 {
 	// A kind named by the table but made by nobody would leave its encounter unable to start; one
 	// whose name text is missing would be listed in the battle window as the translation's "X".
+	// The kinds are made for a battle that never runs.
+	bramblet::Battle_Game host("cave1-", 0);
 	for (const Encounter &e : bramblet::encounters()) {
 		for (const bramblet::Enemy_Place &place : e.enemies) {
-			std::unique_ptr<bramblet::Battle_Enemy> made(bramblet::make_enemy(place.kind));
+			std::unique_ptr<bramblet::Battle_Enemy> made(bramblet::make_enemy(place.kind, host));
 			ASSERT_NE(made, nullptr) << e.name << ": " << place.kind;
 			EXPECT_NE(made->get_name(), "X") << place.kind << " has no name text";
 			EXPECT_FALSE(made->get_name().empty()) << place.kind;
@@ -208,13 +211,14 @@ TEST_F(Encounters, PlainKindsHaveTheirNumbersAtEachDifficulty)
 		const char *kind;
 		int difficulty, hp, attack, defence, gold;
 	};
-	begin_battle(new bramblet::Battle_2Puddle());
+	Encounter_Battle *fight = begin_battle(new bramblet::Battle_2Puddle());
+	ASSERT_NE(fight, nullptr);
 	for (const Case &c : {Case{"tentacle", 1, 55, 28, 10, 20}, Case{"bot", 1, 90, 36, 28, 35},
 			 Case{"red_wasp", 1, 100, 35, 27, 40}, Case{"kiddie", 1, 500, 45, 35, 150},
 			 Case{"bone", 0, 150, 34, 31, 52}, Case{"bone", 2, 150, 41, 38, 52}, Case{"octo", 1, 999999999, 28, 10, 0}}) {
 		SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(c.difficulty));
 		game()->difficulty = c.difficulty;
-		std::unique_ptr<bramblet::Battle_Enemy> enemy(bramblet::make_enemy(c.kind));
+		std::unique_ptr<bramblet::Battle_Enemy> enemy(bramblet::make_enemy(c.kind, *fight));
 		ASSERT_NE(enemy, nullptr);
 		ASSERT_TRUE(enemy->start());
 		EXPECT_EQ(enemy->get_stats()->hp, c.hp);
@@ -222,7 +226,7 @@ TEST_F(Encounters, PlainKindsHaveTheirNumbersAtEachDifficulty)
 		EXPECT_EQ(enemy->get_stats()->fixed.defence, c.defence);
 		EXPECT_EQ(enemy->get_gold(), c.gold);
 	}
-	EXPECT_EQ(bramblet::make_enemy("dragon"), nullptr);
+	EXPECT_EQ(bramblet::make_enemy("dragon", *fight), nullptr);
 }
 
 TEST_F(Encounters, TheBotsLoopPlaysWhileABotLivesAndGoesWithTheLastBot)
@@ -255,7 +259,7 @@ TEST_F(Encounters, TheCloneCopiesAMembersMovesWhateverTheLanguage)
 	std::set<int> copied;
 	bool named_in_french = false;
 	for (int tries = 0; tries < 60; tries++) {
-		Open_Clone clone;
+		Open_Clone clone(*battle());
 		ASSERT_TRUE(clone.start());
 		const int member = clone.get_copied();
 		ASSERT_GE(member, 0);

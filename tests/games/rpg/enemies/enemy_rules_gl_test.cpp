@@ -7,9 +7,10 @@
 #include "games/rpg/support/fight/input_devices.h"
 
 #include "rpg/enemies/bigtuna.h"
-#include "rpg/enemies/boss_enemies.h"
-#include "rpg/enemies/cave_enemies.h"
+#include "rpg/enemies/bumper.h"
+#include "rpg/enemies/chilly.h"
 #include "rpg/enemies/encounters.h"
+#include "rpg/enemies/flame_frog.h"
 #include "rpg/enemies/plain_enemies.h"
 #include "rpg/enemies/sensei1.h"
 #include "rpg/shell/game_queries.h"
@@ -36,6 +37,7 @@ namespace {
 // A clone whose attack lists the test reads.
 class Seen_Clone : public bramblet::Enemy_Clone {
 public:
+	using Enemy_Clone::Enemy_Clone;
 	using Enemy_Clone::attack_multipliers;
 	using Enemy_Clone::attacks;
 };
@@ -43,6 +45,7 @@ public:
 // An enemy whose own turns never come: the test hands it the turns it wants.
 template <class Kind> class Held : public Kind {
 public:
+	using Kind::Kind;
 	void hold() { this->next_turn = trestle::Globals::get_ticks() + 100000000u; }
 };
 using Held_Chilly = Held<bramblet::Enemy_Chilly>;
@@ -66,7 +69,7 @@ protected:
 		auto *fight = new Two_Puddles(false, 0);
 		Held<Kind> *enemy = nullptr;
 		fight->more = [&](Two_Puddles &b) {
-			enemy = new Held<Kind>();
+			enemy = new Held<Kind>(b);
 			enemy->start();
 			enemy->set_position({16, 16});
 			b.add(enemy);
@@ -126,7 +129,7 @@ TEST_F(Enemy_Turns, TheCloneCopiesEachMembersMovesAtAQuarterOfTheirMultipliers)
 	for (const Case &c : {Case{0, {"attack_combo_punch", "attack_axe_hammer", "attack_cyclone"}, {1.5f, 1.875f, 2.0f}},
 			 Case{1, {"attack_combo_kick", "attack_dropkick", "attack_spin_kick"}, {1.5f, 1.875f, 2.0f}},
 			 Case{2, {"attack_beatdown", "attack_windmill", "attack_the_claw"}, {1.875f, 2.0625f, 2.3125f}}}) {
-		Seen_Clone clone;
+		Seen_Clone clone(*battle());
 		zin::util::srand(seed_drawing(0, 2, c.member)); // the member is drawn first thing in `start`
 		ASSERT_TRUE(clone.start());
 		EXPECT_EQ(clone.get_copied(), c.member);
@@ -322,7 +325,7 @@ TEST_F(Enemy_Turns, TheTutorialMasterNamesTheButtonsOfTheDevicesThereAre)
 {
 	Input_Devices devices(pad_id);
 	Two_Puddles *fight = begin();
-	auto *master = new bramblet::Enemy_Sensei1();
+	auto *master = new bramblet::Enemy_Sensei1(*fight);
 	ASSERT_TRUE(master->start());
 	fight->add(master);
 	const std::string opening = "Ho ho! Show this old man what you have learned! ";

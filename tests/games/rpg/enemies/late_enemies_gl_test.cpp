@@ -7,10 +7,16 @@
 // its kind's offset (the snapper's, against a puddle's none).
 #include "games/rpg/fight/screen_fight.h"
 
-#include "rpg/enemies/boss_enemies.h"
-#include "rpg/enemies/cave_enemies.h"
+#include "rpg/enemies/aura.h"
+#include "rpg/enemies/bumper.h"
+#include "rpg/enemies/chilly.h"
+#include "rpg/enemies/cutiepie.h"
 #include "rpg/enemies/encounters.h"
-#include "rpg/enemies/projectile_enemies.h"
+#include "rpg/enemies/flame_frog.h"
+#include "rpg/enemies/goblin.h"
+#include "rpg/enemies/pinned_boss.h"
+#include "rpg/enemies/snapper.h"
+#include "rpg/enemies/thirsty.h"
 
 #include "content/font.h"
 #include "core/plinth_state.h"
@@ -76,8 +82,8 @@ protected:
 		if (fight == nullptr) {
 			return nullptr;
 		}
-		auto *goblin = new bramblet::Enemy_Goblin();
-		bramblet::Battle_Enemy *const placed[] = {goblin, bramblet::make_enemy("octo")};
+		auto *goblin = new bramblet::Enemy_Goblin(*fight);
+		bramblet::Battle_Enemy *const placed[] = {goblin, bramblet::make_enemy("octo", *fight)};
 		for (bramblet::Battle_Enemy *enemy : placed) {
 			enemy->start();
 			enemy->set_position({32, 24});
@@ -117,7 +123,7 @@ TEST_F(Late_Enemies, ChillySpitsGoblinsIntoHisTwoPlacesThenIsPinnedAndTheFightEn
 	}
 	EXPECT_EQ(places.size(), 2u);
 	EXPECT_NE(std::find(places.begin(), places.end(), chilly->get_slot(1)), places.end()) << "the free place";
-	std::unique_ptr<bramblet::Battle_Enemy> goblin(bramblet::make_enemy("goblin"));
+	std::unique_ptr<bramblet::Battle_Enemy> goblin(bramblet::make_enemy("goblin", *fight));
 	ASSERT_TRUE(goblin->start());
 	EXPECT_EQ(fight->get_gold(), gold + 2 * goblin->get_gold()) << "goblins pay too";
 
@@ -344,7 +350,7 @@ TEST_F(Late_Enemies, TheTurnNumbersStandOnTheEnemiesShiftedByTheirKindsOffset)
 	// A puddle beside a snapper, against a party that never chooses: the turn list is the test's.
 	auto *encounter = new Screen_Fight(false, 1);
 	encounter->more = [](Two_Puddles &f) {
-		bramblet::Battle_Enemy *snapper = bramblet::make_enemy("snapper");
+		bramblet::Battle_Enemy *snapper = bramblet::make_enemy("snapper", f);
 		snapper->start();
 		snapper->set_position({112, 24});
 		f.add(snapper);
@@ -484,6 +490,8 @@ TEST_F(Late_Enemies, AnAurasBallsBurstOnTheGameClockWithoutAFrameDrawn)
 // the last and loaded again for the next (the sanitizer run finds a double free or a leak).
 TEST_F(Late_Enemies, EachKindsSharedThingsLiveFromItsFirstEnemyToItsLast)
 {
+	// The enemies are made for a battle that never runs.
+	bramblet::Battle_Game host("cave1-", 0);
 	auto check = [](const char *kind, auto make, auto &wide) {
 		SCOPED_TRACE(kind);
 		ASSERT_EQ(wide.objects(), 0);
@@ -502,17 +510,18 @@ TEST_F(Late_Enemies, EachKindsSharedThingsLiveFromItsFirstEnemyToItsLast)
 		auto again = make();
 		EXPECT_NE(wide.get(), nullptr) << "loaded again for the next";
 	};
-	check("goblin", [] { return std::make_unique<bramblet::Enemy_Goblin>(); }, bramblet::Enemy_Goblin::shared);
-	check("cutie pie", [] { return std::make_unique<bramblet::Enemy_CutiePie>(); }, bramblet::Enemy_CutiePie::shared);
-	check("flame frog", [] { return std::make_unique<bramblet::Enemy_Flame_Frog>(); },
+	check("goblin", [&] { return std::make_unique<bramblet::Enemy_Goblin>(host); }, bramblet::Enemy_Goblin::shared);
+	check("cutie pie", [&] { return std::make_unique<bramblet::Enemy_CutiePie>(host); },
+		bramblet::Enemy_CutiePie::shared);
+	check("flame frog", [&] { return std::make_unique<bramblet::Enemy_Flame_Frog>(host); },
 		bramblet::Enemy_Flame_Frog::shared);
-	check("aura's hum", [] { return std::make_unique<bramblet::Enemy_Aura>(); }, bramblet::Enemy_Aura::hum);
-	check("aura's glow images", [] { return std::make_unique<bramblet::Enemy_Aura>(); },
+	check("aura's hum", [&] { return std::make_unique<bramblet::Enemy_Aura>(host); }, bramblet::Enemy_Aura::hum);
+	check("aura's glow images", [&] { return std::make_unique<bramblet::Enemy_Aura>(host); },
 		bramblet::Enemy_Aura::glow_images);
 
 	const bramblet::Enemy_Goblin::Shared *goblins = nullptr;
 	{
-		bramblet::Enemy_Goblin goblin;
+		bramblet::Enemy_Goblin goblin(host);
 		goblins = bramblet::Enemy_Goblin::shared.get();
 		for (const auto &picture : goblins->particles) {
 			EXPECT_NE(picture, nullptr) << "all three explosion pictures";
@@ -522,7 +531,7 @@ TEST_F(Late_Enemies, EachKindsSharedThingsLiveFromItsFirstEnemyToItsLast)
 	}
 
 	// The glow images go with the device, the hum stays with the aura.
-	bramblet::Enemy_Aura a, b;
+	bramblet::Enemy_Aura a(host), b(host);
 	a.lost_device();
 	a.lost_device();
 	EXPECT_EQ(bramblet::Enemy_Aura::glow_images.objects(), 1) << "given back once";
@@ -581,11 +590,13 @@ TEST_F(Late_Enemies, EveryEncounterWithTheseKindsIsFoughtToItsEnd)
 	const std::vector<std::string> ours = {"chilly", "bumper", "flame_frog", "snapper", "thirsty", "aura", "goblin",
 		"cutie_pie"};
 	int fought = 0;
+	// The probes are made for a battle that never runs.
+	bramblet::Battle_Game host("cave1-", 0);
 	for (const bramblet::Encounter &e : bramblet::encounters()) {
 		bool mine = false, makeable = true;
 		for (const bramblet::Enemy_Place &place : e.enemies) {
 			mine = mine || std::find(ours.begin(), ours.end(), place.kind) != ours.end();
-			std::unique_ptr<bramblet::Battle_Enemy> probe(bramblet::make_enemy(place.kind));
+			std::unique_ptr<bramblet::Battle_Enemy> probe(bramblet::make_enemy(place.kind, host));
 			makeable = makeable && probe != nullptr;
 		}
 		if (!mine || !makeable) {

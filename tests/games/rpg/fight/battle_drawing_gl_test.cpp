@@ -287,7 +287,7 @@ TEST_F(Battle_Drawing, AMembersNumbersStandBesideItAndOnNoOtherMember)
 			[&](Screen_Fight *fight, trestle::Battle_Player *member) {
 				draw_battle();
 				Frame before = grab();
-				bramblet::add_special_number(nullptr, member, 50, false, false);
+				bramblet::add_special_number(*fight, nullptr, member, 50, false, false);
 				number_up(fight);
 				return before;
 			},

@@ -38,7 +38,7 @@ public:
 			return true;
 		}
 		if (bramblet::Battle_Enemy *caster = get_enemy()) {
-			struck = bramblet::add_special_number(caster, target, 7, false, false);
+			struck = bramblet::add_special_number(caster->get_battle(), caster, target, 7, false, false);
 			fired = true;
 		}
 		return false;
@@ -51,7 +51,7 @@ public:
 
 class Slow_Caster : public bramblet::Battle_Enemy {
 public:
-	Slow_Caster() : Battle_Enemy("Caster", 100, 100) {}
+	explicit Slow_Caster(bramblet::Battle_Game &battle) : Battle_Enemy(battle, "Caster", 100, 100) {}
 	bool start() override
 	{
 		sprite = new zin::gfx::Sprite("puddle");
@@ -64,12 +64,12 @@ public:
 	{
 		if (!turn_running) {
 			turn_running = true;
-			auto *system = new trestle::System(bramblet::running_battle());
+			auto *system = new trestle::System(&battle);
 			auto *task = new trestle::Task(system);
 			bolt = new Bolt(this, turn->targets.front(), task);
 			task->get_steps().push_back(bolt);
 			system->get_tasks().push_back(task);
-			bramblet::running_battle()->get_systems().push_back(system);
+			battle.get_systems().push_back(system);
 			turns_started++;
 			return true;
 		}
@@ -100,13 +100,13 @@ TEST_F(Fight_Parts, ASneakAttacksFirstTurnsComeAtTheShortestDelayAndOthersWithin
 	Two_Puddles *fight = begin(true);
 	ASSERT_TRUE(fight->is_sneak_attack());
 	const uint32_t now = trestle::Globals::get_ticks();
-	auto *sneaky = new bramblet::Enemy_Puddle();
+	auto *sneaky = new bramblet::Enemy_Puddle(*fight);
 	sneaky->start();
 	EXPECT_EQ(sneaky->get_next_turn(), now + 3000);
 	EXPECT_TRUE(sneaky->get_inverse_x()) << "drawn on the other side";
 	fight->set_sneak(false);
 	for (int i = 0; i < 20; i++) {
-		bramblet::Enemy_Puddle plain;
+		bramblet::Enemy_Puddle plain(*fight);
 		EXPECT_GE(plain.get_next_turn(), now + 3000);
 		EXPECT_LE(plain.get_next_turn(), now + 6000);
 		EXPECT_FALSE(plain.get_inverse_x());
@@ -122,7 +122,7 @@ TEST_F(Fight_Parts, APuddlesStatsFollowTheDifficulty)
 	};
 	for (const Case c : {Case{0, 25, 9}, Case{1, 28, 10}, Case{2, 30, 11}}) {
 		game()->difficulty = c.difficulty;
-		bramblet::Enemy_Puddle puddle;
+		bramblet::Enemy_Puddle puddle(*battle());
 		puddle.start();
 		EXPECT_EQ(puddle.get_stats()->fixed.attack, c.attack) << c.difficulty;
 		EXPECT_EQ(puddle.get_stats()->fixed.defence, c.defence) << c.difficulty;
@@ -178,7 +178,7 @@ TEST_F(Fight_Parts, OnlyADefeatedEnemyCountsAndTheBattleLetsItGoOnceItHasFaded)
 	past_intro();
 	const int before = game()->enemies_killed;
 	{
-		bramblet::Enemy_Puddle alive;
+		bramblet::Enemy_Puddle alive(*battle());
 		alive.start();
 	}
 	EXPECT_EQ(game()->enemies_killed, before) << "one that lived through the battle";
@@ -194,7 +194,7 @@ TEST_F(Fight_Parts, AnEnemyKilledInItsOwnLongTurnStaysUntilItsStepIsDoneAndItsTu
 	Slow_Caster *caster = nullptr;
 	auto *fight = new Two_Puddles(false, 0);
 	fight->more = [&](Two_Puddles &battle) {
-		caster = new Slow_Caster();
+		caster = new Slow_Caster(battle);
 		caster->start();
 		caster->set_position({40, 40});
 		battle.add(caster);
@@ -234,9 +234,9 @@ TEST_F(Fight_Parts, ABlowFromAFighterThatHasLeftTheBattleStrikesNothing)
 	trestle::Battle_Entity *pleasant = party()[0];
 	const int hp = pleasant->get_stats()->hp;
 	// `gone` has been deleted: only its address is compared.
-	EXPECT_FALSE(bramblet::add_special_number(gone, pleasant, 30, true, true));
+	EXPECT_FALSE(bramblet::add_special_number(*battle(), gone, pleasant, 30, true, true));
 	EXPECT_EQ(pleasant->get_stats()->hp, hp);
-	EXPECT_FALSE(bramblet::add_special_number(pleasant, gone, 30, true, true));
+	EXPECT_FALSE(bramblet::add_special_number(*battle(), pleasant, gone, 30, true, true));
 }
 
 TEST_F(Fight_Parts, NotificationsKeepOnePerSideAndSwapSidesInASneakAttack)
@@ -293,7 +293,7 @@ TEST_F(Fight_Parts, ADefendingMemberTakesOneAndStopsDefendingAndTheMultiplierIsL
 	ASSERT_EQ(pleasant->get_mult_tier(), 1);
 	pleasant->get_sprite()->set_animation("attack_defend");
 	const int hp = pleasant->get_stats()->hp;
-	bramblet::add_special_number(enemies().front(), pleasant, 40, true, false);
+	bramblet::add_special_number(*battle(), enemies().front(), pleasant, 40, true, false);
 	EXPECT_EQ(pleasant->get_stats()->hp, hp - 1);
 	EXPECT_EQ(pleasant->get_sprite()->get_animation(), "hit");
 	EXPECT_EQ(pleasant->get_mult_level(), 0);
@@ -304,7 +304,7 @@ TEST_F(Fight_Parts, FloatingNumbersStandBesideTheirTargetAndGoWhenCancelled)
 {
 	Two_Puddles *fight = begin();
 	trestle::Battle_Enemy *puddle = enemies().front();
-	bramblet::add_special_number(nullptr, puddle, 3, false, false);
+	bramblet::add_special_number(*fight, nullptr, puddle, 3, false, false);
 	auto numbers = bramblet::steps_of_kind<trestle::Special_Number_Step>(fight);
 	ASSERT_EQ(numbers.size(), 1u);
 	EXPECT_EQ(puddle->get_stats()->hp, 47);
@@ -556,6 +556,7 @@ namespace {
 // An enemy that dodges one blow in four, as the red wasp does.
 class Darting_Puddle : public bramblet::Enemy_Puddle {
 public:
+	using Enemy_Puddle::Enemy_Puddle;
 	bool dodges_often() const override { return true; }
 };
 
@@ -575,7 +576,7 @@ TEST_F(Fight_Parts, ADartingEnemysDodgeIsAnnouncedAndShownEvenWithoutSoundAndNoH
 	Darting_Puddle *darter = nullptr;
 	auto *fight = new Two_Puddles(false, 0);
 	fight->more = [&](Two_Puddles &battle) {
-		darter = new Darting_Puddle();
+		darter = new Darting_Puddle(battle);
 		darter->start();
 		darter->set_position({30, 40});
 		battle.add(darter);
@@ -584,7 +585,7 @@ TEST_F(Fight_Parts, ADartingEnemysDodgeIsAnnouncedAndShownEvenWithoutSoundAndNoH
 	zin::gfx::cancel_all_notifications();
 	// Critical roll missed, dodge roll (ignored), the darting roll 0 of 4, spread.
 	Scripted_Random random({99, 99, 0, 5});
-	EXPECT_TRUE(bramblet::add_special_number(party()[0], darter, 20, true, false, random));
+	EXPECT_TRUE(bramblet::add_special_number(*fight, party()[0], darter, 20, true, false, random));
 	EXPECT_EQ(darter->get_stats()->hp, 50);
 	EXPECT_EQ(zin::gfx::get_current_notification(), globals->translate(bramblet::text_wasp_dodged));
 	auto numbers = bramblet::steps_of_kind<trestle::Special_Number_Step>(fight);
@@ -594,7 +595,7 @@ TEST_F(Fight_Parts, ADartingEnemysDodgeIsAnnouncedAndShownEvenWithoutSoundAndNoH
 
 	// One in four is hit after all.
 	Scripted_Random hit({99, 99, 1, 5});
-	EXPECT_FALSE(bramblet::add_special_number(party()[0], darter, 20, true, false, hit));
+	EXPECT_FALSE(bramblet::add_special_number(*fight, party()[0], darter, 20, true, false, hit));
 	EXPECT_EQ(darter->get_stats()->hp, 30);
 	EXPECT_EQ(bramblet::steps_of_kind<bramblet::Hit_Step>(fight).size(), 1u);
 }

@@ -22,7 +22,7 @@ public:
 class Screen_Fight : public Two_Puddles {
 public:
 	using Two_Puddles::Two_Puddles;
-	trestle::Battle_Player *create_player(int index) override { return new Waiting_Member(index); }
+	trestle::Battle_Player *create_player(int index) override { return new Waiting_Member(*this, index); }
 
 	void aim(trestle::Battle_Entity *target, bool at_enemies)
 	{

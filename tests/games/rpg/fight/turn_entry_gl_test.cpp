@@ -349,7 +349,7 @@ TEST_F(Turn_Entry, ItemsThatNeedNoAimPickTheirTargetsThemselves)
 	Two_Puddles *fight = new Two_Puddles(false);
 	bramblet::Enemy_Puddle *big = nullptr;
 	fight->more = [&](Two_Puddles &f) {
-		big = new bramblet::Enemy_Puddle();
+		big = new bramblet::Enemy_Puddle(f);
 		big->start();
 		big->set_position({40, 10});
 		big->get_stats()->fixed.max_hp = 5000;
@@ -637,6 +637,19 @@ TEST_F(Turn_Entry, TheBattleAnswersItsEntryPhaseFromTheIntroToTheEnd)
 	fight->handle_event(&action);
 	EXPECT_TRUE(fight->is_selecting_target());
 	EXPECT_EQ(slot_of(1)->used, 0);
+}
+
+TEST_F(Turn_Entry, AMoveEntryOpenWhenTheFightIsDecidedKeepsItsKeysUntilTheNextTick)
+{
+	Two_Puddles *fight = at_menu();
+	ASSERT_TRUE(open_moves());
+	fight->set_done(true);
+	ASSERT_EQ(fight->entry_phase(), bramblet::Battle_Game::Entry_Phase::over);
+	// The cancel key reaches move entry, which ends; the battle's steps never see it.
+	Lattice_Event cancel = key(globals->key_cancel);
+	fight->handle_event(&cancel);
+	EXPECT_FALSE(fight->is_detecting_combo());
+	EXPECT_FALSE(fight->is_choosing_turn());
 }
 
 TEST_F(Turn_Entry, TheItemAndMoveListsTakeTheirWidthFromTheNewScreenWhenItIsResized)

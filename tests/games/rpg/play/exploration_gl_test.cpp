@@ -5,8 +5,8 @@
 // the fixed camera and panned there, the fade between areas and the game-over cover at fixed clock
 // values, the map folding away into a pause (over black for the menu, over the shop's colour), both
 // areas side by side during a scroll with the party over them; the debug battle key, one battle at
-// a time; the looping ambience restarted after a battle; the menu binding opening the pause menu
-// over the held map and closing it.
+// a time and only while the lead is free; the looping ambience restarted after a battle; the menu
+// binding opening the pause menu over the held map and closing it.
 #include "games/rpg/support/areas/scene_player.h"
 #include "games/rpg/support/play/play_fixture.h"
 
@@ -23,6 +23,7 @@
 
 #include "audio/mml.h"
 #include "core/error.h"
+#include "rpg_framework/input_step.h"
 #include "rpg_framework/save_container.h"
 #include "rpg_framework/save_game.h"
 #include "support/plinth_state.h"
@@ -457,6 +458,32 @@ TEST_F(Exploration, TheDebugKeyStartsOneTestBattleAtATime)
 	push(EVENT_KEY_UP, globals->key_r);
 	mode->handle_event(&b);
 	EXPECT_EQ(globals->battle_game, nullptr);
+}
+
+// The debug key waits for the lead to be the player's: not while its input task is held (as a
+// battle's way in holds it), nor while a path walks it, and again once it is free.
+TEST_F(Exploration, TheDebugKeyWaitsForTheLeadToBeFree)
+{
+	new_game();
+	bramblet::Area_Game *mode = play_mode();
+	settle();
+	test_support::Scoped_Plinth_Args args({"+b-for-battle"});
+	trestle::Map_Entity_Input_Step *input = lead()->get_input_step();
+	ASSERT_NE(input, nullptr);
+	ASSERT_TRUE(mode->test_battle_allowed()) << "standing in the yard";
+
+	input->get_task()->set_paused(true);
+	EXPECT_FALSE(mode->test_battle_allowed()) << "its input task held";
+	Lattice_Event b = test_battle_key();
+	mode->handle_event(&b);
+	pass();
+	EXPECT_EQ(globals->battle_game, nullptr);
+	input->get_task()->set_paused(false);
+
+	ASSERT_TRUE(input->set_path({lead_tile().x - 3, lead_tile().y}, true, true, false));
+	EXPECT_FALSE(mode->test_battle_allowed()) << "a path walking it";
+	ASSERT_TRUE(passes_until([&] { return !input->is_following_path(); }));
+	EXPECT_TRUE(mode->test_battle_allowed()) << "free again at the path's end";
 }
 
 // "+battle NAME" names the encounter the debug key starts; a name no encounter has is logged and

@@ -1,9 +1,11 @@
 // The tests' global object for the map scripts: the screens' answers, and the hand-over to play
-// starting a stand-in exploration mode that finds each area's script by name, as the whole game's
-// mode does, with nothing else of that mode (no menu, shop, aftermath, magic or picture of its own).
+// starting a stand-in exploration mode that finds each area's script by name, follows each battle
+// with its aftermath and draws the plain picture of the area and its scenes, as the whole game's
+// mode does, with nothing else of that mode (no menu, shop, magic, fades, scrolls or folds).
 #include "games/rpg/support/shell/bramblet_suite.h"
 #include "games/rpg/support/shell/test_globals.h"
 
+#include "rpg/areas/aftermath.h"
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/scenes/scene_area_game.h"
 #include "rpg/screens/screen_globals.h"
@@ -17,6 +19,16 @@ public:
 	trestle::Area_Hooks *get_area_hooks(const std::string &area_name, trestle::Area *area) override
 	{
 		return bramblet::get_area_hooks(area_name, area);
+	}
+	void draw() override
+	{
+		draw_plain_area();
+		trestle::Game::draw();
+	}
+	void battle_ended(trestle::Battle_Game *battle) override
+	{
+		bramblet::Scene_Area_Game::battle_ended(battle);
+		bramblet::after_battle(*this, battle);
 	}
 };
 

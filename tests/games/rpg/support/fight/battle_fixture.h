@@ -45,7 +45,7 @@ public:
 		const zin::util::Point<int> places[] = {{64, 40}, {16, 32}};
 		for (int i = 0; i < puddles && i < 2; i++) {
 			const zin::util::Point<int> at = places[i];
-			auto *puddle = new bramblet::Enemy_Puddle();
+			auto *puddle = new bramblet::Enemy_Puddle(*this);
 			puddle->start();
 			puddle->set_position(at);
 			entities.push_back(puddle);

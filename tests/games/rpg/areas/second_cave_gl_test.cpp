@@ -9,12 +9,11 @@
 // aftermath; the elevator's quarter turns and the ride up to the third cave's request.
 #include "games/rpg/support/areas/scene_player.h"
 
+#include "rpg/areas/aftermath.h"
 #include "rpg/areas/area_hooks_factory.h"
 #include "rpg/areas/cave2_areas.h"
 #include "rpg/areas/elevator.h"
 #include "rpg/enemies/encounters.h"
-#include "rpg/play/aftermath.h"
-#include "rpg/play/area_game.h"
 #include "rpg/screens/message_dialogs.h"
 #include "rpg/shell/globals.h"
 #include "rpg/shell/milestones.h"

@@ -1,13 +1,13 @@
-// The goblin and the cutie pie (see projectile_enemies.h).
-#include "rpg/enemies/projectile_enemies.h"
+// The goblin (see goblin.h).
+#include "rpg/enemies/goblin.h"
 
 #include "rpg/battle/battle_numbers.h"
 #include "rpg/enemies/enemy_kit.h"
 #include "rpg/fight/battle_game.h"
+#include "rpg/fight/fight_services.h"
 #include "rpg/shell/globals.h"
 
 #include "audio/mml.h"
-#include "audio/sample.h"
 #include "content/sprite.h"
 #include "core/plinth_state.h"
 #include "gfx/image.h"
@@ -23,28 +23,8 @@ namespace {
 
 constexpr float pi = 3.14159265358979f;
 constexpr int text_goblin = 359, text_goblin_melee = 360, text_goblin_throw = 361;
-constexpr int text_cutie_pie = 522, text_snub = 523, text_heart = 524;
-
-zin::audio::Sound *global_sound(const char *name)
-{
-	Globals *g = game_globals();
-	return g != nullptr ? g->sound(name) : nullptr;
-}
-
-bool sneak()
-{
-	Battle_Game *battle = running_battle();
-	return battle != nullptr && battle->is_sneak_attack();
-}
-
-uint32_t now()
-{
-	return trestle::Globals::get_ticks();
-}
 
 } // namespace
-
-// ---- Goblin ----
 
 Class_Wide<Enemy_Goblin::Shared> Enemy_Goblin::shared;
 
@@ -63,7 +43,9 @@ void Enemy_Goblin::static_start()
 	shared.reset();
 }
 
-Enemy_Goblin::Enemy_Goblin() : Kind_Enemy(enemy_text(text_goblin), 2750, 5500), share(shared)
+Enemy_Goblin::Enemy_Goblin(Battle_Game &battle) :
+	Kind_Enemy(battle, enemy_text(text_goblin), 2750, 5500),
+	share(shared)
 {
 	explosion_sound = std::make_unique<zin::audio::MML>("sfx/explosion.mml");
 }
@@ -82,7 +64,7 @@ bool Enemy_Goblin::start()
 	auto_shadow_pos = true;
 	attacks = {"attack", "throw"};
 	attack_names = {enemy_text(text_goblin_melee), enemy_text(text_goblin_throw)};
-	attack_sounds = {global_sound("melee2"), nullptr};
+	attack_sounds = {game_sound("melee2"), nullptr};
 	attack_multipliers = {0.9f, 1.1f};
 	return true;
 }
@@ -113,7 +95,7 @@ bool Enemy_Goblin::perform_turn(trestle::Battle_Game::Turn *turn)
 		return true;
 	}
 	const bool first = !turn_running;
-	const bool answer = Battle_Enemy::perform_turn(turn);
+	const bool answer = Kind_Enemy::perform_turn(turn);
 	if (first && answer && turn->type == trestle::Battle_Game::TURN_ACTION && attack_index == 1) {
 		throw_start = now();
 		throwing = true;
@@ -146,8 +128,7 @@ void Enemy_Goblin::abandon_turn(trestle::Battle_Game::Turn *turn)
 void Enemy_Goblin::draw_fore()
 {
 	Battle_Enemy::draw_fore();
-	Battle_Game *battle = running_battle();
-	if (!throwing || battle == nullptr || !battle->holds(throw_target)) {
+	if (!throwing || !battle.holds(throw_target)) {
 		return;
 	}
 	const uint32_t a = since(now(), throw_start);
@@ -156,7 +137,7 @@ void Enemy_Goblin::draw_fore()
 	}
 	if (!throw_sound_played) {
 		throw_sound_played = true;
-		if (zin::audio::Sound *sound = global_sound("throw")) {
+		if (zin::audio::Sound *sound = game_sound("throw")) {
 			sound->play(false);
 		}
 	}
@@ -169,7 +150,7 @@ void Enemy_Goblin::draw_fore()
 			return;
 		}
 		zin::util::Point<float> p = calc_arch(std::min(safe_ratio(flown, float(flight_time)), 1.0f));
-		if (sneak()) {
+		if (battle.is_sneak_attack()) {
 			p.x = float(w) - p.x;
 		}
 		image->draw({p.x - float(image->size.w / 2), p.y - float(image->size.h / 2)}, 0);
@@ -197,7 +178,7 @@ void Enemy_Goblin::draw_fore()
 		const float b = float(cloud_random.rand(0, 1000)) / 1000.0f * 10.0f;
 		float x = px + b * std::cos(q);
 		const float y = py - b * std::sin(q);
-		if (sneak()) {
+		if (battle.is_sneak_attack()) {
 			x = float(w) - x;
 		}
 		zin::gfx::Image *image = share->particles[cloud_random.rand(0, 2)].get();
@@ -211,157 +192,6 @@ void Enemy_Goblin::draw_fore()
 			Uint8(255 * opacity)};
 		image->draw_tinted_rotated_scaled(tint, {float(image->size.w) / 2.0f, float(image->size.h) / 2.0f}, {x, y},
 			0.0f, 2.0f * r / float(image->size.w), flags);
-	}
-}
-
-// ---- Cutie pie ----
-
-Class_Wide<Enemy_CutiePie::Shared> Enemy_CutiePie::shared;
-
-Enemy_CutiePie::Shared::Shared() :
-	snub(std::make_unique<zin::audio::Sample>("raspberry.flac")),
-	heart(std::make_unique<zin::audio::Sample>("awww.flac")),
-	pop(std::make_unique<zin::audio::Sample>("pop.flac"))
-{
-}
-
-Enemy_CutiePie::Shared::~Shared() = default;
-
-Enemy_CutiePie::Enemy_CutiePie() : Kind_Enemy(enemy_text(text_cutie_pie), 2500, 5000), share(shared)
-{
-	heart = std::make_unique<zin::gfx::Sprite>("heart");
-	heart->set_animation("pop");
-	pop_length = int(heart->get_length());
-	heart->set_animation("normal");
-	heart_loop = std::make_unique<zin::audio::MML>("sfx/heart_loop.mml");
-}
-
-Enemy_CutiePie::~Enemy_CutiePie()
-{
-	if (heart_loop) {
-		heart_loop->stop();
-	}
-}
-
-bool Enemy_CutiePie::start()
-{
-	if (sprite == nullptr) {
-		sprite = new zin::gfx::Sprite("cutie_pie");
-	}
-	stats = kind_stats(name, 180, 40, 36, 35);
-	gold = 65;
-	draw_shadow = true;
-	shadow_size = {24, 12};
-	shadow_offset = {18, 24};
-	attacks = {"attack"};
-	attack_names = {enemy_text(text_snub)};
-	attack_sounds = {share->snub.get()};
-	attack_multipliers = {1.0f};
-	return true;
-}
-
-trestle::Battle_Game::Turn *Enemy_CutiePie::get_turn()
-{
-	Battle_Game *battle = due_battle();
-	if (battle == nullptr || battle->get_random_player() == nullptr) {
-		return nullptr;
-	}
-	auto *turn = new_turn();
-	heart_turn = engine_random().rand(0, 1) == 1;
-	turn->name = heart_turn ? "heart" : "attack";
-	for (void *member : distinct_draws(heart_turn ? 2 : 1, [battle] { return (void *)battle->get_random_player(); })) {
-		turn->targets.push_back(static_cast<trestle::Battle_Player *>(member));
-	}
-	return turn;
-}
-
-bool Enemy_CutiePie::perform_turn(trestle::Battle_Game::Turn *turn)
-{
-	const bool is_heart = turn->type == trestle::Battle_Game::TURN_ACTION && turn->name == "heart";
-	if (!turn_running) {
-		heart_turn = is_heart;
-	}
-	if (!is_heart) {
-		return Battle_Enemy::perform_turn(turn);
-	}
-	if (!turn_running) {
-		if (!begin_turn(turn)) {
-			return false;
-		}
-		attack_done = false;
-		if (sprite != nullptr) {
-			sprite->set_animation("heart", attack_callback, this);
-		}
-		if (share->heart) {
-			share->heart->play(false);
-		}
-		heart_targets = turn->targets;
-		heart->set_animation("normal");
-		popped = false;
-		heart_loop->play(true);
-		if (Battle_Game *battle = running_battle()) {
-			battle->add_notification(Battle_Game::NOTIFY_ENEMIES, enemy_text(text_heart), 1000);
-		}
-		turn_start = now();
-		return true;
-	}
-	if (since(now(), turn_start) <= uint32_t(pop_length + 1999)) {
-		return true;
-	}
-	heart_loop->stop();
-	heart_targets.clear();
-	turn_running = false;
-	draw_next_turn();
-	for (trestle::Battle_Entity *target : turn->targets) {
-		strike(target, 1.1f);
-	}
-	return false;
-}
-
-void Enemy_CutiePie::abandon_turn(trestle::Battle_Game::Turn *turn)
-{
-	heart_loop->stop();
-	heart_targets.clear();
-	Battle_Enemy::abandon_turn(turn);
-}
-
-void Enemy_CutiePie::draw_fore()
-{
-	Battle_Enemy::draw_fore();
-	Battle_Game *battle = running_battle();
-	if (heart_targets.empty() || battle == nullptr) {
-		return;
-	}
-	const uint32_t e = since(now(), turn_start);
-	if (e <= 250 || e > uint32_t(pop_length + 1999)) {
-		return;
-	}
-	for (trestle::Battle_Entity *target : heart_targets) {
-		if (!battle->holds(target)) {
-			continue;
-		}
-		const zin::util::Point<float> dp = target_draw_pos(target);
-		zin::util::Point<float> p = dp;
-		if (e < 2000) {
-			const zin::util::Point<float> from{float(position.x + 30), float(position.y)};
-			const float f = float(e - 250) / 1750.0f;
-			p = {from.x + f * (dp.x - from.x), from.y + f * (dp.y - from.y)};
-		}
-		else if (!popped) {
-			popped = true;
-			heart->set_animation("pop");
-			if (share->pop) {
-				share->pop->play(false);
-			}
-		}
-		zin::gfx::Image *image = heart->get_current_image();
-		if (image == nullptr) {
-			continue;
-		}
-		if (sneak()) {
-			p.x = float(zin::plinth::screen_size.w) - p.x - float(image->size.w);
-		}
-		image->draw(p, 0);
 	}
 }
 

@@ -1,16 +1,13 @@
-// The bosses of the second and third caves, who cannot be killed: a blow that would kill one pins
-// its hit points at 1,000,000 and shows it defeated, and the encounter ends the fight once it stands
-// alone so (`Pinned_Boss_Battle`).
-//
-// Chilly fights alone at first: while fewer than three enemies stand, each of his turns spits a
-// goblin into one of two places beside him; then he either strikes one member with a bouncing blow
-// or rages, dropping icicles on a random choice of members. Bumper either charges one to three
-// members in turn, each blow making its victim hop, or eats, which shows a healing number over him.
-// Every blow is dealt on the game clock from the turn itself; drawing only shows. Main thread only.
+// Chilly, the boss of the second cave, who cannot be killed (pinned_boss.h). He fights alone at
+// first: while fewer than three enemies stand, each of his turns spits a goblin into one of two
+// places beside him; then he either strikes one member with a bouncing blow or rages, dropping
+// icicles on a random choice of members. Every blow is dealt on the game clock from the turn
+// itself; drawing only shows. Main thread only.
 #pragma once
 
 #include "rpg/enemies/enemy_kit.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,15 +23,12 @@ class Sprite;
 
 namespace bramblet {
 
-// The hit points of a defeated boss.
-constexpr int pinned_hp = 1000000;
-
 class Enemy_Chilly : public Kind_Enemy {
 public:
 	enum Attack_Kind { SPIT = 0, ATTACK = 1, RAGE = 2 };
 
 	// Loads his samples, the icicle and the flying goblin; works out the goblins' two places.
-	Enemy_Chilly();
+	explicit Enemy_Chilly(Battle_Game &battle);
 	~Enemy_Chilly() override;
 	// Sprite "chilly", 650 hp, attack 42 and defence 32 by the difficulty, 130 gold, a big shadow;
 	// measures the spit's and the icicle impact's lengths.
@@ -57,11 +51,13 @@ public:
 	void set_impact_done();
 
 protected:
-	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
+	// Every turn but his words: a spit, an attack or a rage.
+	bool is_own_action(const trestle::Battle_Game::Turn *turn) const override;
+	void start_action(trestle::Battle_Game::Turn *turn) override;
+	bool continue_action(trestle::Battle_Game::Turn *turn) override;
 	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
 
 private:
-	void end_turn();
 	void spawn_goblin();
 	void land_icicles();
 
@@ -86,43 +82,5 @@ private:
 	bool rage_damage_dealt = false;
 	bool impact_sounds_played = false;
 };
-
-class Enemy_Bumper : public Kind_Enemy {
-public:
-	// Growls as his attack sound; loads his chewing sample.
-	Enemy_Bumper();
-	~Enemy_Bumper() override;
-	// Sprite "bumper", 2000 hp, attack 50 and defence 35 by the difficulty, 300 gold, a shadow.
-	bool start() override;
-	// Null before the next turn or once defeated; a coin flip between eating and an attack on one to
-	// three distinct members.
-	trestle::Battle_Game::Turn *get_turn() override;
-	// A blow that would kill him sits him down at 1,000,000 hp, defeated; then blows are ignored.
-	bool take_hit(trestle::Battle_Entity *attacker, int damage) override;
-
-	void set_eat_done(bool done) { eat_done = done; }
-	int get_target_index() const { return target_index; }
-	// The healing number of the last meal ("" before the first).
-	const std::string &get_meal_text() const { return meal_text; }
-
-protected:
-	bool perform_turn(trestle::Battle_Game::Turn *turn) override;
-	void abandon_turn(trestle::Battle_Game::Turn *turn) override;
-
-private:
-	bool end_meal();
-
-	bool attack_hit = false;
-	uint32_t attack_hit_time = 0;
-	int target_index = 0;
-	std::unique_ptr<zin::audio::Sample> nomnom_sample;
-	bool eat_done = false;
-	bool nomnom_played = false;
-	uint32_t eat_start = 0;
-	std::string meal_text;
-};
-
-// Sprite end callback of a boss's defeat: shows "dead". `data` is the boss.
-void chilly_dead(void *data);
 
 } // namespace bramblet

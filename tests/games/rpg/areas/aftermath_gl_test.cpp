@@ -1,15 +1,17 @@
 // What follows a battle on the map: the boss is told by the battle's class; each boss's aftermath
 // does its work at once (props removed, the party healed, the master shown again) and plays its
-// scene beat by beat; an entity the map lacks is left out of the scene instead of being acted on;
+// scene step by step; an entity the map lacks is left out of the scene instead of being acted on;
 // the scenes played by the exploration mode hold at each speech until the player has read it
 // page by page, and then reach their ends; and the autosaves after each boss (the second's and
 // the third's at their scenes' ends, none while a scene's speech waits, the master's and the
 // first's at the end of the scene they hand over to, the lost final battle's at once).
-#include "games/rpg/support/play/play_fixture.h"
+#include "games/rpg/support/areas/exploration_fixture.h"
 
-#include "rpg/enemies/encounters.h"
-#include "rpg/play/aftermath.h"
+#include "rpg/areas/aftermath.h"
 #include "rpg/areas/scene_callbacks.h"
+#include "rpg/enemies/encounters.h"
+#include "rpg/scenes/scene_area_game.h"
+#include "rpg/scenes/scene_script.h"
 #include "rpg/shell/area_hooks.h"
 #include "rpg/shell/autosave.h"
 #include "rpg/shell/dialogue_step.h"
@@ -19,7 +21,9 @@
 
 #include "content/font.h"
 #include "content/ttf.h"
+#include "rpg_framework/entity_steps.h"
 #include "rpg_framework/omnipresent.h"
+#include "rpg_framework/script_steps.h"
 #include "rpg_framework/services.h"
 
 #include <filesystem>
@@ -27,54 +31,62 @@
 
 using namespace exploration_test;
 using bramblet::Boss;
-using bramblet::Scene_Beat;
 
 namespace {
 
-// A beat as "<kind> <details>", the entity by name.
-std::string describe(const Scene_Beat &b)
+// A step of an aftermath's scene as "<kind> <details>", the entity by name.
+std::string describe(trestle::Step *step)
 {
-	const std::string who = b.entity ? b.entity->get_name() : "?";
-	switch (b.kind) {
-	case Scene_Beat::SAY:
-		return "say " + std::to_string(b.speaker) + " " + std::to_string(b.text) + " " + std::to_string(int(b.position));
-	case Scene_Beat::TURN:
-		return "turn " + who + " " + std::to_string(int(b.direction));
-	case Scene_Beat::ANIMATE:
-		return "animate " + who + " " + b.animation;
-	case Scene_Beat::RESUME_PRESSES:
+	const auto who = [](trestle::Map_Entity *entity) { return entity ? entity->get_name() : std::string("?"); };
+	if (auto *speech = dynamic_cast<bramblet::Dialogue_Step *>(step)) {
+		return "say " + speech->get_tag() + "|" + speech->get_text() + " " + std::to_string(int(speech->get_position()));
+	}
+	if (auto *turn = dynamic_cast<trestle::Set_Direction_Step *>(step)) {
+		return "turn " + who(turn->get_entity()) + " " + std::to_string(int(turn->get_direction()));
+	}
+	if (auto *animate = dynamic_cast<trestle::Set_Animation_Step *>(step)) {
+		return "animate " + who(animate->get_entity()) + " " + animate->get_animation();
+	}
+	if (dynamic_cast<trestle::Pause_Presses_Step *>(step)) {
 		return "resume presses";
-	case Scene_Beat::AUTOSAVE:
+	}
+	if (dynamic_cast<bramblet::Autosave_Step *>(step)) {
 		return "autosave";
-	case Scene_Beat::CALL:
-		if (b.callback == bramblet::run_retry) {
+	}
+	if (auto *call = dynamic_cast<trestle::Generic_Immediate_Callback_Step *>(step)) {
+		if (call->get_callback() == bramblet::run_retry) {
 			return "call run_retry";
 		}
-		if (b.callback == bramblet::sensei_leave1) {
+		if (call->get_callback() == bramblet::sensei_leave1) {
 			return "call sensei_leave1";
 		}
-		if (b.callback == bramblet::octo_leave) {
+		if (call->get_callback() == bramblet::octo_leave) {
 			return "call octo_leave";
 		}
-		if (b.callback == bramblet::credits) {
+		if (call->get_callback() == bramblet::credits) {
 			return "call credits";
 		}
-		if (b.callback == bramblet::set_following) {
-			return std::string("call set_following ") + (b.data ? "1" : "null");
+		if (call->get_callback() == bramblet::set_following) {
+			return std::string("call set_following ") + (call->get_data() ? "1" : "null");
 		}
 		return "call ?";
 	}
 	return "?";
 }
 
-std::vector<std::string> describe(const std::vector<Scene_Beat> &scene)
+// A speech as `describe` tells it: `speaker` says `text` (text ids) at `position`.
+std::string say(int speaker, int text, int position)
 {
-	std::vector<std::string> out;
-	for (const Scene_Beat &b : scene) {
-		out.push_back(describe(b));
-	}
-	return out;
+	return "say " + trestle::globals->translate(speaker) + trestle::globals->tag_end() + "|" +
+		trestle::globals->translate(text) + " " + std::to_string(position);
 }
+
+// What an aftermath wrote: its scene's steps told, and whether the ambience and an autosave follow
+// at once.
+struct Written {
+	std::vector<std::string> scene;
+	bool then_ambience_and_autosave = true;
+};
 
 // Pleasant's name for the lead in the beats.
 const std::string lead_name = "Pleasant";
@@ -86,7 +98,7 @@ public:
 		Exploration_Suite::SetUp();
 		std::filesystem::remove_all(bramblet::save_dir());
 		new_game(0);
-		mode = play_mode();
+		mode = bramblet::scene_area_game();
 		area = mode->get_current_area();
 		// A plain yard: the props of a new game go.
 		for (const char *prop : {"jellybean", "stick"}) {
@@ -149,7 +161,22 @@ public:
 		return text;
 	}
 
-	bramblet::Area_Game *mode = nullptr;
+	// The aftermath of `boss`, its scene written into a scene of the mode that is never played (it
+	// goes with its steps).
+	Written aftermath(Boss boss, trestle::Area *on, std::vector<trestle::Player_Stats> &members,
+		trestle::Map_Entity *lead)
+	{
+		bramblet::Scene scene(mode);
+		bramblet::Scene_Task task = scene.task();
+		Written written;
+		written.then_ambience_and_autosave = bramblet::begin_aftermath(boss, on, members, lead, task);
+		for (trestle::Step *step : task.get()->get_steps()) {
+			written.scene.push_back(describe(step));
+		}
+		return written;
+	}
+
+	bramblet::Scene_Area_Game *mode = nullptr;
 	trestle::Area *area = nullptr;
 };
 
@@ -179,55 +206,55 @@ TEST_F(Aftermath, EachBossDoesItsWorkAtOnceThenPlaysItsScene)
 	// The master's battle lost: shown again, everyone healed, the retry question follows.
 	area->find_entity("sensei")->set_visible(false);
 	party()[0].base.hp = 0;
-	bramblet::Aftermath after = bramblet::begin_aftermath(Boss::TUTORIAL, area, party(), lead);
+	Written after = aftermath(Boss::TUTORIAL, area, party(), lead);
 	EXPECT_TRUE(area->find_entity("sensei")->is_visible());
 	EXPECT_EQ(party()[0].base.hp, 100);
-	EXPECT_EQ(describe(after.scene), (std::vector<std::string>{"say 193 221 0", "call run_retry"}));
+	EXPECT_EQ(after.scene, (std::vector<std::string>{say(193, 221, 0), "call run_retry"}));
 	EXPECT_FALSE(after.then_ambience_and_autosave);
 	// Won: the master leaves.
 	party()[0].base.hp = 1;
-	after = bramblet::begin_aftermath(Boss::TUTORIAL, area, party(), lead);
-	EXPECT_EQ(describe(after.scene), (std::vector<std::string>{"say 193 222 0", "call sensei_leave1"}));
+	after = aftermath(Boss::TUTORIAL, area, party(), lead);
+	EXPECT_EQ(after.scene, (std::vector<std::string>{say(193, 222, 0), "call sensei_leave1"}));
 
 	// The octopus: the tentacles go at once.
-	after = bramblet::begin_aftermath(Boss::FIRST, area, party(), lead);
+	after = aftermath(Boss::FIRST, area, party(), lead);
 	for (int i = 0; i < 8; i++) {
 		EXPECT_FALSE(on_map("tentacle" + std::to_string(i))) << i;
 	}
-	EXPECT_EQ(describe(after.scene), (std::vector<std::string>{"animate octo scared", "say 258 269 0", "say 15 270 0",
-										 "animate octo alert", "say 258 271 0", "call octo_leave"}));
+	EXPECT_EQ(after.scene, (std::vector<std::string>{"animate octo scared", say(258, 269, 0), say(15, 270, 0),
+										 "animate octo alert", say(258, 271, 0), "call octo_leave"}));
 	EXPECT_FALSE(after.then_ambience_and_autosave);
 
-	after = bramblet::begin_aftermath(Boss::SECOND, area, party(), lead);
-	EXPECT_EQ(describe(after.scene), (std::vector<std::string>{"animate chilly idle", "say 419 422 2", "say 16 423 2",
+	after = aftermath(Boss::SECOND, area, party(), lead);
+	EXPECT_EQ(after.scene, (std::vector<std::string>{"animate chilly idle", say(419, 422, 2), say(16, 423, 2),
 										 "resume presses", "autosave"}));
 	EXPECT_FALSE(after.then_ambience_and_autosave);
 
-	after = bramblet::begin_aftermath(Boss::THIRD, area, party(), lead);
+	after = aftermath(Boss::THIRD, area, party(), lead);
 	for (const char *kiddie : {"kiddie1", "kiddie2", "kiddie3"}) {
 		EXPECT_FALSE(on_map(kiddie)) << kiddie;
 	}
 	EXPECT_TRUE(on_map("bumper"));
-	EXPECT_EQ(describe(after.scene),
-		(std::vector<std::string>{"say 546 545 2", "call set_following 1", "resume presses", "autosave"}));
+	EXPECT_EQ(after.scene,
+		(std::vector<std::string>{say(546, 545, 2), "call set_following 1", "resume presses", "autosave"}));
 	EXPECT_TRUE(after.then_ambience_and_autosave);
 
 	// The final battle lost: everyone healed, no ending, the fish stays.
 	party()[0].base.hp = -3;
-	after = bramblet::begin_aftermath(Boss::FINAL, area, party(), lead);
+	after = aftermath(Boss::FINAL, area, party(), lead);
 	EXPECT_EQ(party()[0].base.hp, 100);
 	EXPECT_TRUE(after.scene.empty());
 	EXPECT_TRUE(on_map("bigtuna"));
 	EXPECT_TRUE(after.then_ambience_and_autosave);
 	// Won: the ending.
-	after = bramblet::begin_aftermath(Boss::FINAL, area, party(), lead);
+	after = aftermath(Boss::FINAL, area, party(), lead);
 	EXPECT_FALSE(on_map("bigtuna"));
-	EXPECT_EQ(describe(after.scene),
-		(std::vector<std::string>{"turn jellybean 2", "turn " + lead_name + " 4", "say 15 574 1", "turn " + lead_name + " 3",
-			"say 16 575 1", "say 15 576 1", "say 16 577 1", "call credits"}));
+	EXPECT_EQ(after.scene,
+		(std::vector<std::string>{"turn jellybean 2", "turn " + lead_name + " 4", say(15, 574, 1), "turn " + lead_name + " 3",
+			say(16, 575, 1), say(15, 576, 1), say(16, 577, 1), "call credits"}));
 	EXPECT_TRUE(after.then_ambience_and_autosave);
 
-	after = bramblet::begin_aftermath(Boss::NONE, area, party(), lead);
+	after = aftermath(Boss::NONE, area, party(), lead);
 	EXPECT_TRUE(after.scene.empty());
 	EXPECT_TRUE(after.then_ambience_and_autosave);
 }
@@ -235,19 +262,19 @@ TEST_F(Aftermath, EachBossDoesItsWorkAtOnceThenPlaysItsScene)
 TEST_F(Aftermath, AnEntityTheMapLacksIsLeftOutOfTheScene)
 {
 	// Nothing of the bosses' lairs on the yard, and no lead (no map at all for the master).
-	EXPECT_EQ(describe(bramblet::begin_aftermath(Boss::FIRST, area, party(), mode->get_player(0)).scene),
-		(std::vector<std::string>{"say 258 269 0", "say 15 270 0", "say 258 271 0", "call octo_leave"}));
-	EXPECT_EQ(describe(bramblet::begin_aftermath(Boss::SECOND, area, party(), nullptr).scene),
-		(std::vector<std::string>{"say 419 422 2", "say 16 423 2", "resume presses", "autosave"}));
-	EXPECT_EQ(describe(bramblet::begin_aftermath(Boss::FINAL, area, party(), nullptr).scene),
-		(std::vector<std::string>{"say 15 574 1", "say 16 575 1", "say 15 576 1", "say 16 577 1", "call credits"}));
-	EXPECT_EQ(bramblet::begin_aftermath(Boss::THIRD, area, party(), nullptr).scene.size(), 4u);
-	EXPECT_EQ(bramblet::begin_aftermath(Boss::TUTORIAL, nullptr, party(), nullptr).scene.size(), 2u);
+	EXPECT_EQ(aftermath(Boss::FIRST, area, party(), mode->get_player(0)).scene,
+		(std::vector<std::string>{say(258, 269, 0), say(15, 270, 0), say(258, 271, 0), "call octo_leave"}));
+	EXPECT_EQ(aftermath(Boss::SECOND, area, party(), nullptr).scene,
+		(std::vector<std::string>{say(419, 422, 2), say(16, 423, 2), "resume presses", "autosave"}));
+	EXPECT_EQ(aftermath(Boss::FINAL, area, party(), nullptr).scene,
+		(std::vector<std::string>{say(15, 574, 1), say(16, 575, 1), say(15, 576, 1), say(16, 577, 1), "call credits"}));
+	EXPECT_EQ(aftermath(Boss::THIRD, area, party(), nullptr).scene.size(), 4u);
+	EXPECT_EQ(aftermath(Boss::TUTORIAL, nullptr, party(), nullptr).scene.size(), 2u);
 	// Without a party nobody stood: the master's retry, and no ending after the final battle.
 	std::vector<trestle::Player_Stats> nobody;
-	EXPECT_EQ(describe(bramblet::begin_aftermath(Boss::TUTORIAL, area, nobody, nullptr).scene),
-		(std::vector<std::string>{"say 193 221 0", "call run_retry"}));
-	EXPECT_TRUE(bramblet::begin_aftermath(Boss::FINAL, area, nobody, nullptr).scene.empty());
+	EXPECT_EQ(aftermath(Boss::TUTORIAL, area, nobody, nullptr).scene,
+		(std::vector<std::string>{say(193, 221, 0), "call run_retry"}));
+	EXPECT_TRUE(aftermath(Boss::FINAL, area, nobody, nullptr).scene.empty());
 }
 
 TEST_F(Aftermath, TheScenesPlayInTheMapAndTheAutosavesFollowEachBoss)
