@@ -24,12 +24,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace bramblet {
 
 namespace {
 
-constexpr float pi = 3.14159265358979f;
+constexpr float pi = std::numbers::pi_v<float>;
 constexpr int text_chilly_attack = 249, text_spit = 420, text_rage = 421;
 // Chilly's rage: the icicles start falling 1900 ms in and land 500 ms later.
 constexpr uint32_t icicle_start_ms = 1900, icicle_fall_ms = 500;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace bramblet {
 
@@ -22,7 +23,7 @@ namespace {
 constexpr int text_coinman = 250;
 const Enemy_Numbers coinman_numbers{70, 30, 12, 25, 55, "coinman", 249};
 constexpr uint32_t bounce_ms = 500;
-constexpr float pi = 3.14159265358979f;
+constexpr float pi = std::numbers::pi_v<float>;
 
 } // namespace
 

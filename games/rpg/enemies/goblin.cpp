@@ -16,12 +16,13 @@
 #include "rpg_framework/stats.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace bramblet {
 
 namespace {
 
-constexpr float pi = 3.14159265358979f;
+constexpr float pi = std::numbers::pi_v<float>;
 constexpr int text_goblin = 359, text_goblin_melee = 360, text_goblin_throw = 361;
 
 } // namespace

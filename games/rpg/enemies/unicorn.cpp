@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 
 namespace bramblet {
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int text_unicorn = 251;
 const Enemy_Numbers unicorn_numbers{60, 30, 12, 30, 28, "unicorn", 252};
-constexpr float pi = 3.14159265358979f;
+constexpr float pi = std::numbers::pi_v<float>;
 constexpr int rainbow_images = 150;
 // The arc's radius search moves half a pixel a step: this many steps cover any screen.
 constexpr int max_fit_steps = 100000;

@@ -18,12 +18,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace bramblet {
 
 namespace {
 
-constexpr float pi = 3.14159265358979f;
+constexpr float pi = std::numbers::pi_v<float>;
 constexpr int history_length = 25;
 constexpr int burst_per_tick = 25;
 constexpr uint32_t fade_in_ms = 500, fade_out_ms = 350;
